@@ -1,0 +1,395 @@
+// The screen: one framebuffer in memory, every drawing operation on it, and the decision of
+// when a finished frame goes to the driver.
+//
+// Two rectangles make idle programs cheap. `damage` bounds what was written since the last
+// frame went out, so the comparison with that frame and the upload touch only that part.
+// `painted` bounds what was written since the whole screen was last cleared to one colour,
+// so clearing to that same colour again only has to undo `painted`.
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <new>
+
+#include "draw/display.h"
+#include "draw/driver.h"
+#include "draw/font.h"
+
+namespace {
+
+constexpr PixelRect NO_PIXELS = {0, 0, -1, -1};
+
+struct Screen {
+    DisplayDriver* driver = nullptr;
+    Colour* pixels = nullptr;  // what the program drew
+    Colour* shown = nullptr;   // the frame last handed to the driver
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t textRows = 0;
+    Colour foreground = 0xFFFFFFFF;
+    Colour background = 0xFF000000;
+    int32_t lockDepth = 0;
+    PixelRect damage = NO_PIXELS;
+    PixelRect painted = NO_PIXELS;
+    bool uniform = false;  // every pixel outside `painted` is uniformColour
+    Colour uniformColour = 0;
+    bool framePending = false;  // a finished frame waits for the display's next turn
+    double frameInterval = 0.0;
+    double lastPresent = 0.0;
+    std::string error;
+};
+
+Screen screen;
+DisplayDriver* selectedDriver = nullptr;
+
+PixelRect unite(const PixelRect& a, const PixelRect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+// The part of the rectangle between two corners (either order) that lies on the screen.
+PixelRect clipToScreen(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    return {std::max(x1, 0), std::max(y1, 0), std::min(x2, screen.width - 1),
+            std::min(y2, screen.height - 1)};
+}
+
+bool onScreen(int32_t x, int32_t y) {
+    return x >= 0 && y >= 0 && x < screen.width && y < screen.height;
+}
+
+Colour* row(int32_t y) { return screen.pixels + static_cast<size_t>(y) * screen.width; }
+
+void touch(const PixelRect& r) {
+    screen.damage = unite(screen.damage, r);
+    screen.painted = unite(screen.painted, r);
+}
+
+// Hands the frame to the driver if one is waiting and the display is ready for it; a frame
+// that equals the one last shown is dropped.
+void presentIfDue() {
+    if (!screen.framePending || screen.lockDepth > 0 || !screen.driver) return;
+    double now = screen.driver->seconds();
+    if (screen.frameInterval > 0 && now - screen.lastPresent < screen.frameInterval) return;
+    screen.framePending = false;
+    PixelRect d = screen.damage;
+    screen.damage = NO_PIXELS;
+    if (d.empty()) return;
+
+    PixelRect changed = NO_PIXELS;
+    size_t span = static_cast<size_t>(d.x1 - d.x0 + 1) * sizeof(Colour);
+    for (int32_t y = d.y0; y <= d.y1; ++y) {
+        size_t at = static_cast<size_t>(y) * screen.width + d.x0;
+        if (std::memcmp(screen.pixels + at, screen.shown + at, span) != 0) {
+            std::memcpy(screen.shown + at, screen.pixels + at, span);
+            changed = unite(changed, {d.x0, y, d.x1, y});
+        }
+    }
+    if (changed.empty()) return;
+    screen.driver->present(screen.shown, screen.width, screen.height, changed);
+    screen.lastPresent = now;
+}
+
+// Called after every drawing operation: outside a lock the screen is shown as it is now.
+void drawn() {
+    if (screen.lockDepth > 0 || screen.damage.empty()) return;
+    screen.framePending = true;
+    presentIfDue();
+}
+
+void fillClipped(const PixelRect& r, Colour colour) {
+    if (r.empty()) return;
+    int32_t n = r.x1 - r.x0 + 1;
+    for (int32_t y = r.y0; y <= r.y1; ++y) std::fill_n(row(y) + r.x0, n, colour);
+    touch(r);
+}
+
+// Moves every channel of d towards s by (alpha + 1) / 256, rounding down:
+// d + floor((s - d) * a1 / 256) == (d * (256 - a1) + s * a1) >> 8, two channels per multiply.
+Colour blend(Colour d, Colour s, uint32_t a1) {
+    uint32_t keep = 256 - a1;
+    uint32_t rb = (((d & 0x00FF00FF) * keep + (s & 0x00FF00FF) * a1) >> 8) & 0x00FF00FF;
+    uint32_t ag = ((((d >> 8) & 0x00FF00FF) * keep + ((s >> 8) & 0x00FF00FF) * a1)) & 0xFF00FF00;
+    return rb | ag;
+}
+
+}  // namespace
+
+void displaySelectDriver(DisplayDriver* driver) { selectedDriver = driver; }
+
+// --- Screen ---------------------------------------------------------------------------------
+
+bool screenOpen(int32_t width, int32_t height, int32_t depth, int32_t scale) {
+    screenClose();
+    screen.error.clear();
+    if (depth != 32) {
+        screen.error = "only 32 bits per pixel are supported";
+        return false;
+    }
+    if (width < 1 || height < 1 || width > 16384 || height > 16384 || scale < 0) {
+        screen.error = "unsupported window size";
+        return false;
+    }
+    size_t count = static_cast<size_t>(width) * height;
+    Colour* pixels = new (std::nothrow) Colour[count];
+    Colour* shown = new (std::nothrow) Colour[count];
+    DisplayDriver* driver = selectedDriver ? selectedDriver : sdlDriver();
+    std::string why;
+    if (!pixels || !shown || !driver->open(width, height, scale, &why)) {
+        screen.error = (!pixels || !shown) ? "out of memory" : why;
+        delete[] pixels;
+        delete[] shown;
+        return false;
+    }
+    screen.driver = driver;
+    screen.pixels = pixels;
+    screen.shown = shown;
+    screen.width = width;
+    screen.height = height;
+    screen.textRows = driver->textRows(height);
+    screen.foreground = 0xFFFFFFFF;
+    screen.background = 0xFF000000;
+    screen.lockDepth = 0;
+    screen.frameInterval = driver->frameInterval();
+    screen.lastPresent = driver->seconds() - screen.frameInterval;
+    std::fill_n(pixels, count, screen.background);
+    std::fill_n(shown, count, screen.background);
+    screen.damage = NO_PIXELS;
+    screen.painted = NO_PIXELS;
+    screen.uniform = true;
+    screen.uniformColour = screen.background;
+    screen.framePending = false;
+    // The window starts out showing the cleared screen.
+    screen.driver->present(shown, width, height, {0, 0, width - 1, height - 1});
+    return true;
+}
+
+void screenClose() {
+    if (screen.driver) screen.driver->close();
+    delete[] screen.pixels;
+    delete[] screen.shown;
+    std::string error = screen.error;
+    screen = Screen{};
+    screen.error = error;
+}
+
+std::string screenError() { return screen.error; }
+
+void screenLock() { ++screen.lockDepth; }
+
+void screenUnlock() {
+    if (screen.lockDepth == 0) return;
+    if (--screen.lockDepth == 0) drawn();
+}
+
+void screenSetColours(Colour foreground, Colour background) {
+    screen.foreground = foreground;
+    screen.background = background;
+}
+
+void screenClear() {
+    if (!screen.pixels) return;
+    if (screen.uniform && screen.uniformColour == screen.background) {
+        fillClipped(screen.painted, screen.background);
+    } else {
+        fillClipped({0, 0, screen.width - 1, screen.height - 1}, screen.background);
+    }
+    screen.uniform = true;
+    screen.uniformColour = screen.background;
+    screen.painted = NO_PIXELS;
+    drawn();
+}
+
+int32_t screenInfo() { return screen.height; }
+
+int32_t screenTextGrid() {
+    return (screen.textRows << 16) | ((screen.width / FONT_WIDTH) & 0xFFFF);
+}
+
+// --- Drawing --------------------------------------------------------------------------------
+
+void fillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
+    if (!screen.pixels) return;
+    fillClipped(clipToScreen(x1, y1, x2, y2), colour);
+    drawn();
+}
+
+void strokeRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
+    if (!screen.pixels) return;
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    fillClipped(clipToScreen(x1, y1, x2, y1), colour);
+    fillClipped(clipToScreen(x1, y2, x2, y2), colour);
+    fillClipped(clipToScreen(x1, y1, x1, y2), colour);
+    fillClipped(clipToScreen(x2, y1, x2, y2), colour);
+    drawn();
+}
+
+void drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
+    if (!screen.pixels) return;
+    if (x1 == x2 || y1 == y2) {
+        fillClipped(clipToScreen(x1, y1, x2, y2), colour);
+        drawn();
+        return;
+    }
+    // Bresenham from the first end to the second, both included.
+    int64_t dx = std::abs(int64_t{x2} - x1), dy = -std::abs(int64_t{y2} - y1);
+    int32_t sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    int64_t err = dx + dy;
+    int32_t x = x1, y = y1;
+    for (;;) {
+        if (onScreen(x, y)) row(y)[x] = colour;
+        if (x == x2 && y == y2) break;
+        int64_t e2 = 2 * err;
+        if (e2 >= dy) err += dy, x += sx;
+        if (e2 <= dx) err += dx, y += sy;
+    }
+    touch(clipToScreen(x1, y1, x2, y2));
+    drawn();
+}
+
+void setPixel(int32_t x, int32_t y, Colour colour) {
+    if (!screen.pixels || !onScreen(x, y)) return;
+    row(y)[x] = colour;
+    touch({x, y, x, y});
+    drawn();
+}
+
+void setPixel(Image* image, int32_t x, int32_t y, Colour colour) {
+    if (!image || x < 0 || y < 0 || x >= image->width || y >= image->height) return;
+    image->pixels[static_cast<size_t>(y) * image->width + x] = colour;
+}
+
+Colour getPixel(int32_t x, int32_t y) {
+    if (!screen.pixels || !onScreen(x, y)) return 0xFFFFFFFF;
+    return row(y)[x];
+}
+
+Colour getPixel(const Image* image, int32_t x, int32_t y) {
+    if (!image || x < 0 || y < 0 || x >= image->width || y >= image->height) return 0xFFFFFFFF;
+    return image->pixels[static_cast<size_t>(y) * image->width + x];
+}
+
+void drawText(int32_t x, int32_t y, const std::string& bytes) {
+    drawText(x, y, bytes, screen.foreground);
+}
+
+void drawText(int32_t x, int32_t y, const std::string& bytes, Colour colour) {
+    if (!screen.pixels || bytes.empty()) return;
+    int64_t right = int64_t{x} + int64_t{FONT_WIDTH} * static_cast<int64_t>(bytes.size()) - 1;
+    PixelRect area = clipToScreen(x, y, static_cast<int32_t>(std::min<int64_t>(right, INT32_MAX)),
+                                  y + FONT_HEIGHT - 1);
+    if (area.empty()) return;
+    // Only the cells that reach the screen are visited.
+    size_t first = x < 0 ? static_cast<size_t>((int64_t{-x}) / FONT_WIDTH) : 0;
+    for (size_t i = first; i < bytes.size(); ++i) {
+        int64_t cellX = int64_t{x} + int64_t{FONT_WIDTH} * static_cast<int64_t>(i);
+        if (cellX > area.x1) break;
+        const std::uint8_t* glyph = FONT_CP437[static_cast<unsigned char>(bytes[i])];
+        for (int32_t r = area.y0 - y; r <= area.y1 - y; ++r) {
+            unsigned bits = glyph[r];
+            if (!bits) continue;
+            Colour* out = row(y + r);
+            for (int32_t c = 0; c < FONT_WIDTH; ++c) {
+                int64_t px = cellX + c;
+                if ((bits & (0x80u >> c)) && px >= area.x0 && px <= area.x1) out[px] = colour;
+            }
+        }
+    }
+    touch(area);
+    drawn();
+}
+
+// --- Images ---------------------------------------------------------------------------------
+
+Image* imageCreate(int32_t width, int32_t height) {
+    if (width < 1 || height < 1) return nullptr;
+    size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (count > std::numeric_limits<size_t>::max() / sizeof(Colour)) return nullptr;
+    Image* image = new (std::nothrow) Image{width, height, nullptr};
+    if (!image) return nullptr;
+    image->pixels = new (std::nothrow) Colour[count];
+    if (!image->pixels) {
+        delete image;
+        return nullptr;
+    }
+    std::fill_n(image->pixels, count, MASK_COLOUR);
+    return image;
+}
+
+void imageDestroy(Image* image) {
+    if (!image) return;
+    delete[] image->pixels;
+    delete image;
+}
+
+void imageCapture(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Image* image) {
+    if (!image || !screen.pixels) return;
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    // The rectangle's pixels that exist both on the screen and in the image.
+    PixelRect from = clipToScreen(x1, y1, std::min<int64_t>(x2, int64_t{x1} + image->width - 1),
+                                  std::min<int64_t>(y2, int64_t{y1} + image->height - 1));
+    if (from.empty()) return;
+    size_t span = static_cast<size_t>(from.x1 - from.x0 + 1) * sizeof(Colour);
+    for (int32_t y = from.y0; y <= from.y1; ++y) {
+        Colour* to = image->pixels + static_cast<size_t>(y - y1) * image->width + (from.x0 - x1);
+        std::memcpy(to, row(y) + from.x0, span);
+    }
+}
+
+void imagePut(int32_t x, int32_t y, const Image* image, int32_t mode, int32_t alpha) {
+    if (!image || !screen.pixels) return;
+    if (mode == PUT_BLEND && alpha <= 0) return;
+    PixelRect to = clipToScreen(x, y, static_cast<int32_t>(std::min<int64_t>(int64_t{x} + image->width - 1, INT32_MAX)),
+                                static_cast<int32_t>(std::min<int64_t>(int64_t{y} + image->height - 1, INT32_MAX)));
+    if (to.empty()) return;
+    int32_t n = to.x1 - to.x0 + 1;
+    uint32_t a1 = static_cast<uint32_t>(std::min(alpha, 255)) + 1;
+    for (int32_t py = to.y0; py <= to.y1; ++py) {
+        const Colour* from = image->pixels + static_cast<size_t>(py - y) * image->width + (to.x0 - x);
+        Colour* out = row(py) + to.x0;
+        if (mode == PUT_COPY) {
+            std::memcpy(out, from, static_cast<size_t>(n) * sizeof(Colour));
+            continue;
+        }
+        for (int32_t i = 0; i < n; ++i) {
+            Colour s = from[i];
+            Colour d = out[i];
+            out[i] = (s & 0x00FFFFFF) == (MASK_COLOUR & 0x00FFFFFF) ? d : blend(d, s, a1);
+        }
+    }
+    touch(to);
+    drawn();
+}
+
+// --- Input and time -------------------------------------------------------------------------
+
+MouseState readMouse() {
+    if (!screen.driver) return {-1, -1, -1};
+    presentIfDue();
+    return screen.driver->mouse();
+}
+
+std::string readKey() {
+    if (!screen.driver) return "";
+    presentIfDue();
+    return screen.driver->key();
+}
+
+void sleepMs(int32_t milliseconds) {
+    DisplayDriver* driver = screen.driver ? screen.driver : selectedDriver;
+    if (!driver) driver = sdlDriver();
+    presentIfDue();
+    driver->sleep(milliseconds);
+    presentIfDue();
+}
+
+double timerSeconds() {
+    DisplayDriver* driver = screen.driver ? screen.driver : selectedDriver;
+    if (!driver) driver = sdlDriver();
+    return driver->seconds();
+}

@@ -1,0 +1,101 @@
+// The raster window and polled input that everything in Bevel draws and reads through.
+//
+// One screen of 0xAARRGGBB pixels, kept in memory and shown in a window by the
+// display driver (a real window, or the headless driver of draw/headless.h for tests).
+// Coordinates are integer pixels, origin top left, y downwards. Rectangles are two
+// inclusive corners in either order. Everything is clipped to the screen or image;
+// the alpha byte of a colour is stored unchanged and the window shows RGB only.
+//
+//   Screen      screenOpen, screenClose, screenError, screenLock, screenUnlock,
+//               screenSetColours, screenClear, screenInfo, screenTextGrid
+//   Drawing     drawLine, strokeRect, fillRect, setPixel, getPixel, drawText
+//   Images      imageCreate, imageDestroy, imageCapture, imagePut
+//   Input       readMouse, readKey
+//   Time        sleepMs, timerSeconds
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+using Colour = std::uint32_t;  // 0xAARRGGBB
+
+constexpr Colour MASK_COLOUR = 0xFFFF00FF;  // opaque magenta: "no pixel here" in images and masks
+constexpr int32_t FONT_WIDTH = 8;           // the built-in font's cell, code page 437 layout
+constexpr int32_t FONT_HEIGHT = 16;
+
+// An off-screen picture in the screen's pixel format; handles may be null.
+struct Image {
+    int32_t width;
+    int32_t height;
+    Colour* pixels;  // width * height values, row by row
+};
+
+enum PutMode : int32_t {
+    PUT_COPY = 0,   // every pixel copied, magenta too
+    PUT_BLEND = 1,  // magenta skipped, the rest blended with a constant alpha
+};
+
+struct MouseState {
+    int32_t x;        // window pixels; -1 while the pointer is outside the window
+    int32_t y;        // as x
+    int32_t buttons;  // bit 0 left, bit 1 right, bit 2 middle; -1 while outside
+};
+
+// Extended keys arrive from readKey as KEY_EXTENDED followed by one of these codes.
+constexpr unsigned char KEY_EXTENDED = 255;
+enum ScanCode : int32_t {
+    SCAN_F1 = 59, SCAN_F10 = 68, SCAN_HOME = 71, SCAN_UP = 72, SCAN_PAGE_UP = 73, SCAN_LEFT = 75,
+    SCAN_RIGHT = 77, SCAN_END = 79, SCAN_DOWN = 80, SCAN_PAGE_DOWN = 81, SCAN_INSERT = 82,
+    SCAN_DELETE = 83, SCAN_CLOSE_WINDOW = 107, SCAN_F11 = 133, SCAN_F12 = 134,
+};
+
+// --- Screen ---------------------------------------------------------------------------------
+
+// Opens the one window (the programs use 800x600 and 640x480) at 32 bits, cleared to
+// black with the colours 0xFFFFFFFF on 0xFF000000. scale > 1 shows every pixel that many times
+// larger, 0 picks a scale from the display's density; the program always sees the logical size.
+// Returns false when no window can be opened; screenError() then says why.
+bool screenOpen(int32_t width, int32_t height, int32_t depth, int32_t scale = 1);
+void screenClose();               // closes the window; drawing afterwards needs a new screenOpen
+std::string screenError();        // why the last screenOpen failed
+void screenLock();                // batches drawing: nothing is shown until the matching unlock
+void screenUnlock();              // the outermost unlock shows the whole screen
+void screenSetColours(Colour foreground, Colour background);  // for screenClear and drawText
+void screenClear();               // the whole screen in the background colour
+int32_t screenInfo();             // the screen's height in pixels
+int32_t screenTextGrid();         // text rows in bits 16-31, columns in bits 0-15
+
+// --- Drawing (solid, one pixel wide, both ends included, clipped) --------------------------
+
+void drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour);
+void strokeRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour);  // outline
+void fillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour);
+void setPixel(int32_t x, int32_t y, Colour colour);                 // on the screen
+void setPixel(Image* image, int32_t x, int32_t y, Colour colour);   // in an image
+Colour getPixel(int32_t x, int32_t y);                              // 0xFFFFFFFF outside
+Colour getPixel(const Image* image, int32_t x, int32_t y);          // 0xFFFFFFFF outside or null
+// One 8x16 glyph per byte, 8 pixels apart from (x, y) = the first cell's top left; only the
+// glyph's pixels are written, in the foreground colour or the colour given.
+void drawText(int32_t x, int32_t y, const std::string& bytes);
+void drawText(int32_t x, int32_t y, const std::string& bytes, Colour colour);
+
+// --- Images ---------------------------------------------------------------------------------
+
+Image* imageCreate(int32_t width, int32_t height);  // filled with MASK_COLOUR; null below 1x1
+void imageDestroy(Image* image);                    // null is fine
+// Copies the screen rectangle (x1, y1)-(x2, y2) into the image's top left; pixels off the
+// screen leave the image's pixels as they were.
+void imageCapture(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Image* image);
+// Puts the image with its top left at (x, y). PUT_COPY copies every pixel; PUT_BLEND skips
+// pixels whose low 24 bits are 0xFF00FF and moves each channel d of the screen towards the
+// image's s as d + floor((s - d) * (alpha + 1) / 256); alpha 0 draws nothing. Null draws nothing.
+void imagePut(int32_t x, int32_t y, const Image* image, int32_t mode, int32_t alpha = 255);
+
+// --- Input and time -------------------------------------------------------------------------
+
+MouseState readMouse();  // the pointer now
+// The next buffered key, at once: "" when none, one byte for a character (8 Backspace,
+// 9 Tab, 13 Enter, 27 Esc; text in Windows-1252), or KEY_EXTENDED and a ScanCode.
+std::string readKey();
+void sleepMs(int32_t milliseconds);
+double timerSeconds();  // seconds since an arbitrary origin

@@ -1,0 +1,42 @@
+// The boundary between the display services and whatever shows the screen.
+//
+// A driver opens the window, shows finished frames, delivers input and keeps time; the
+// framebuffer, all drawing and the decision of when to present stay in draw/display.cpp.
+// Two drivers exist, one file each: the SDL2 window (driver_sdl.cpp) and the headless
+// driver for tests (driver_headless.cpp). Nothing outside draw/ sees this interface.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "draw/display.h"
+
+// A rectangle of pixels, x0..x1 and y0..y1 inclusive; empty when x1 < x0.
+struct PixelRect {
+    int32_t x0, y0, x1, y1;
+    bool empty() const { return x1 < x0 || y1 < y0; }
+};
+
+class DisplayDriver {
+public:
+    virtual ~DisplayDriver() = default;
+    // Opens a window of width x height logical pixels, each shown scale x scale (0 = choose).
+    // On failure returns false and says why in *error.
+    virtual bool open(int32_t width, int32_t height, int32_t scale, std::string* error) = 0;
+    virtual void close() = 0;
+    // Shows a finished frame. Only the pixels inside changed differ from the last frame shown.
+    virtual void present(const Colour* pixels, int32_t width, int32_t height,
+                         const PixelRect& changed) = 0;
+    // Seconds between two frames the display can show; 0 shows every frame at once.
+    virtual double frameInterval() { return 0.0; }
+    virtual MouseState mouse() = 0;
+    virtual std::string key() = 0;  // next buffered key, "" when none
+    virtual void sleep(int32_t milliseconds) = 0;
+    virtual double seconds() = 0;
+    virtual int32_t textRows(int32_t height) { return height / FONT_HEIGHT; }
+};
+
+DisplayDriver* sdlDriver();       // the real window
+DisplayDriver* headlessDriver();  // memory only, virtual clock, scripted input
+// Which driver the next screenOpen uses; the SDL window unless a test chose headless.
+void displaySelectDriver(DisplayDriver* driver);

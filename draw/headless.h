@@ -1,0 +1,57 @@
+// The headless display: the same screen in memory, no window, for tests and picture tools.
+//
+// After headlessUse() the next screenOpen opens no window. Time is virtual: sleepMs advances
+// it and timerSeconds reads it, so a test of a one-second delay runs in microseconds. The test
+// sets the pointer and queues keys, at once or scripted for a moment of virtual time, and
+// reads back what the program drew. A program that waits when no scripted input is left would
+// wait for ever; instead the wait throws HeadlessStall, which fails the test with a message.
+//
+//   Setup       headlessUse, headlessSetStallLimit, headlessSetTextRows, headlessSetFrameInterval
+//   Input       headlessSetMouse, headlessMouseOutside, headlessPushKey, headlessAtMouse,
+//               headlessAtKey, headlessPendingInput
+//   Clock       headlessNow, headlessSleepCount
+//   Output      headlessPresentCount, headlessShownPixel, headlessSavePng
+#pragma once
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "draw/display.h"
+
+// Thrown by a wait (sleepMs) when no scripted input is left and the program has waited
+// longer than the stall limit since the last input.
+struct HeadlessStall : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// --- Setup ----------------------------------------------------------------------------------
+
+// The next screenOpen opens the headless screen; resets the clock to 0, the input, the
+// script, the counters and the settings below to their defaults.
+void headlessUse();
+void headlessSetStallLimit(double seconds);    // default 60 s of virtual time
+void headlessSetTextRows(int32_t rows);        // pretend text grid rows (0: height / 16)
+void headlessSetFrameInterval(double seconds); // pretend display rate (default 0: every frame)
+
+// --- Input ----------------------------------------------------------------------------------
+
+void headlessSetMouse(int32_t x, int32_t y, int32_t buttons);  // the pointer from now on
+void headlessMouseOutside();                                   // the pointer leaves the window
+void headlessPushKey(const std::string& key);                  // appended to the key buffer
+// The same, taking effect when the virtual clock reaches the given second; events of the same
+// second apply in the order they were scripted.
+void headlessAtMouse(double seconds, int32_t x, int32_t y, int32_t buttons);
+void headlessAtKey(double seconds, const std::string& key);
+bool headlessPendingInput();  // scripted events not yet applied, or keys not yet read
+
+// --- Clock ----------------------------------------------------------------------------------
+
+double headlessNow();             // the virtual time in seconds
+int64_t headlessSleepCount();     // calls of sleepMs since headlessUse
+
+// --- Output ---------------------------------------------------------------------------------
+
+int64_t headlessPresentCount();                 // frames shown so far
+Colour headlessShownPixel(int32_t x, int32_t y);  // as the window shows it; 0xFFFFFFFF outside
+bool headlessSavePng(const std::string& path);  // the screen as drawn, as an opaque RGB PNG

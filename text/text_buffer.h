@@ -1,0 +1,107 @@
+// A text as a doubly linked list of lines with one cursor.
+//
+// Lines, columns and line numbers count from 1; column c is the position before the c-th
+// byte of the cursor's line, length + 1 the position after its last byte. Bytes are bytes:
+// every value, NUL and CR included, passes through unchanged. A buffer either has no lines
+// (all three references null, column 1, widestLine 0) or has lines with currentLine one of
+// them. Operations on a buffer without lines do nothing unless said otherwise.
+//
+//   Records     TextLine, TextBuffer
+//   Lifetime    textBufferInit, textBufferDestroy, textBufferClear
+//   Cursor      textBufferSetCursor, textBufferSetCursorLine, textBufferCursorUp/Down/Left/
+//               Right/Home/End
+//   Queries     textBufferCurrentLineNumber, textBufferCursorColumn, textBufferLineCount,
+//               textBufferFindLine, textBufferLineNumber, textBufferWidestLine
+//   Editing     textBufferInsertText, textBufferBackspace, textBufferDeleteChar,
+//               textBufferLineBreak
+//   Whole text  textBufferSetText, textBufferLoadFile, textBufferSaveFile, textBufferGetText
+//   Lines       textBufferGetLine, textBufferGetLineText, textBufferSetLine,
+//               textBufferSetLineText, textBufferAppendLine
+//   List        textLineCreate, textBufferAddEmptyLine, textBufferInsertLineAfter,
+//               textBufferRenumber (the building blocks of the operations above)
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+struct TextLine {
+    std::string text;   // the line's bytes, without any separator
+    int32_t number;     // 1-based position in the buffer
+    TextLine* previous; // null for the first line
+    TextLine* next;     // null for the last line
+};
+
+struct TextBuffer {
+    TextLine* currentLine;  // the cursor's line; null while there are no lines
+    int32_t column;         // cursor column, 1-based
+    TextLine* firstLine;    // null: no lines
+    TextLine* lastLine;     // null: no lines
+    int32_t widestLine;     // greatest line length seen since the lines were last freed
+};
+
+constexpr int32_t TAB_WIDTH = 2;  // tab stops every 2 positions of the whole text
+
+// --- Lifetime -------------------------------------------------------------------------------
+
+void textBufferInit(TextBuffer* buffer);     // no lines, column 1, widestLine 0
+void textBufferDestroy(TextBuffer* buffer);  // frees every line; the owner frees the record
+void textBufferClear(TextBuffer* buffer);    // frees every line: back to the state of Init
+
+// --- Cursor ---------------------------------------------------------------------------------
+
+void textBufferSetCursor(TextBuffer* buffer, int32_t lineNumber, int32_t column);  // column clamped
+void textBufferSetCursorLine(TextBuffer* buffer, TextLine* line, int32_t column);  // column clamped
+void textBufferCursorUp(TextBuffer* buffer);     // to the previous line, column clamped to it
+void textBufferCursorDown(TextBuffer* buffer);   // to the next line, column clamped to it
+void textBufferCursorLeft(TextBuffer* buffer);   // wraps to the end of the previous line
+void textBufferCursorRight(TextBuffer* buffer);  // wraps to column 1 of the next line
+void textBufferCursorHome(TextBuffer* buffer);   // column 1
+void textBufferCursorEnd(TextBuffer* buffer);    // after the line's last byte
+
+// --- Queries --------------------------------------------------------------------------------
+
+int32_t textBufferCurrentLineNumber(const TextBuffer* buffer);  // 0 without lines
+int32_t textBufferCursorColumn(const TextBuffer* buffer);       // 1 without lines
+int32_t textBufferLineCount(const TextBuffer* buffer);          // 0 without lines
+TextLine* textBufferFindLine(const TextBuffer* buffer, int32_t lineNumber);  // null if none
+int32_t textBufferLineNumber(const TextBuffer* buffer, const TextLine* line); // 0 without lines
+int32_t textBufferWidestLine(const TextBuffer* buffer);
+
+// --- Editing at the cursor, as one key press does -------------------------------------------
+
+void textBufferInsertText(TextBuffer* buffer, const std::string& text);  // column moves by 1
+void textBufferBackspace(TextBuffer* buffer);   // removes the byte before the cursor, or joins
+void textBufferDeleteChar(TextBuffer* buffer);  // removes the byte at the cursor, or joins
+void textBufferLineBreak(TextBuffer* buffer);   // splits the line; cursor to the new line
+
+// --- Whole text and files -------------------------------------------------------------------
+
+// Replaces the lines by the text split at every separator, tabs expanded first; cursor 1, 1.
+void textBufferSetText(TextBuffer* buffer, const std::string& text, const std::string& separator);
+// Reads a whole file into the buffer as textBufferSetText does. A missing file leaves the
+// buffer as it was and returns true; a file that cannot be read leaves it as it was and
+// returns false with the reason in *reason (when given).
+bool textBufferLoadFile(TextBuffer* buffer, const std::string& fileName,
+                        const std::string& separator, std::string* reason = nullptr);
+// Writes the lines joined by the separator, replacing the file only once the whole text is
+// written, so a failed save leaves an existing file as it was. Returns whether the text
+// reached the file (false with the reason in *reason when given). A buffer without lines
+// writes nothing, leaves any file alone and returns true.
+bool textBufferSaveFile(TextBuffer* buffer, const std::string& fileName,
+                        const std::string& separator, std::string* reason = nullptr);
+std::string textBufferGetText(const TextBuffer* buffer, const std::string& separator);  // "" without lines
+
+// --- Lines ----------------------------------------------------------------------------------
+
+std::string textBufferGetLine(const TextBuffer* buffer, int32_t lineNumber);  // "" if no such line
+std::string textBufferGetLineText(const TextBuffer* buffer, const TextLine* line);
+void textBufferSetLine(TextBuffer* buffer, int32_t lineNumber, const std::string& text);
+void textBufferSetLineText(TextBuffer* buffer, TextLine* line, const std::string& text);
+void textBufferAppendLine(TextBuffer* buffer, const std::string& text);  // first line gets the cursor
+
+// --- List operations ------------------------------------------------------------------------
+
+TextLine* textLineCreate();                                          // "", number 0, no links
+TextLine* textBufferAddEmptyLine(TextBuffer* buffer);                // after the last line
+TextLine* textBufferInsertLineAfter(TextBuffer* buffer, TextLine* line);  // line is not the last; number 0
+void textBufferRenumber(TextBuffer* buffer);                         // numbers 1, 2, 3 ... again
