@@ -1,0 +1,207 @@
+// The gadget and context records, their constants, and everything that makes, changes and
+// frees gadgets and contexts.
+//
+// A gadget is one control on the screen: a plain record registered in a GuiContext. A kind
+// (widgets/) is a constructor that fills the record and installs three handlers; a composite
+// kind owns a child context for its parts. Every constructor reads the same way:
+//
+//     Gadget* gadget = gadgetNew(context, x, y, width, height);   // hidden, not registered
+//     if (!gadget) return nullptr;
+//     gadget->params[...] = ...;                  // the kind's slots, buffer, shape mask
+//     ... make a child context and its parts ...  // composites only
+//     return gadgetRegister(gadget, kindDraw, kindEvent, kindChange);  // capture, register
+//
+// A constructor that gives up between the two calls frees its gadget with gadgetFree.
+//
+// Slot layout shared by every kind:
+//   images[IMAGE_BACKGROUND]  the screen under the gadget when it was made (hide and fade)
+//   images[IMAGE_SHAPE_MASK]  optional: the gadget's size, 0xFFFF00FF outside its shape
+//   images[IMAGE_SPARE_1], images[IMAGE_SPARE_2]  free for the kind
+//   params[0..15]             the kind's own; each kind names its slots in its header
+//   children[0..7]            a composite's parts, registered in its childContext
+//
+// Ownership: a context owns its gadgets and, through them, every non-null image, each
+// textBuffer with ownsTextBuffer exactly 1 (made with new and textBufferInit; freed with
+// textBufferDestroy and delete), each childContext with all it holds, and its menus with
+// their entries and images (gui/menu.h) and its menuBarImage. Gadgets are never removed
+// singly; guiContextFree frees the whole tree.
+//
+// Handlers: an empty slot does nothing (an empty onEvent counts as returning 0).
+//
+//   Constants   STATE_*, BUTTON_*, EVENT_*, KEY_CLOSE_WINDOW, IMAGE_*, slot counts
+//   Records     Gadget, GuiContext
+//   Lifetime    guiContextCreate, guiContextFree, guiAddGadget, gadgetNew, gadgetRegister,
+//               gadgetFree
+//   States      gadgetActivate, gadgetDisable, gadgetHide, gadgetRestoreState, and the
+//               ...Range forms of all four
+//   Handlers    gadgetGetPressed, gadgetSetPressed, gadgetRedraw, gadgetNotifyChange,
+//               gadgetSetCaption, gadgetIgnore, gadgetCallEvent
+//   Background  gadgetCaptureBackground
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "draw/display.h"
+
+struct TextBuffer;
+struct Gadget;
+struct GuiContext;
+struct Menu;       // gui/menu.h
+struct MenuEntry;  // gui/menu.h
+
+// --- Constants ------------------------------------------------------------------------------
+
+enum GadgetState : int32_t {
+    STATE_HIDDEN = 0,    // drawn as its saved background; not hit, no keys
+    STATE_ACTIVE = 1,    // drawn normally; hit by the pointer, receives keys
+    STATE_DISABLED = 2,  // drawn, then faded towards its saved background; not hit, no keys
+};
+
+enum ButtonState : int32_t {
+    BUTTON_UP = 0,        // up, and was up in the previous pass
+    BUTTON_HELD = 1,      // down, and was down in the previous pass
+    BUTTON_RELEASED = 2,  // went up in this pass
+    BUTTON_PRESSED = 3,   // went down in this pass
+};
+
+enum EventCode : int32_t {
+    EVENT_NONE = 0,             // left button up; sent to the last pressed gadget every pass
+    EVENT_PRESS = 1,            // the left button went down over this gadget
+    EVENT_HOLD_INSIDE = 2,      // held, pointer over this pressed gadget
+    EVENT_HOLD_OUTSIDE = 3,     // held, pointer elsewhere
+    EVENT_CLICK = 4,            // went up over this pressed gadget
+    EVENT_RELEASE_OUTSIDE = 5,  // went up elsewhere
+    EVENT_KEY = 6,              // a key for the focus gadget: context's key, keyCode, keyExtended
+    EVENT_BLUR = 7,             // this gadget loses the keyboard focus
+};
+
+constexpr int32_t KEY_CLOSE_WINDOW = 107;  // second byte of the extended key of the close button
+
+enum GadgetImageSlot : int32_t {
+    IMAGE_BACKGROUND = 0,  // saved background (gadgetCaptureBackground)
+    IMAGE_SHAPE_MASK = 1,  // shape mask, or null for a rectangular gadget
+    IMAGE_SPARE_1 = 2,     // free for the kind
+    IMAGE_SPARE_2 = 3,     // free for the kind
+};
+
+constexpr int32_t GADGET_PARAMS = 16;
+constexpr int32_t GADGET_IMAGES = 4;
+constexpr int32_t GADGET_CHILDREN = 8;
+
+// --- Records --------------------------------------------------------------------------------
+
+using GadgetDrawHandler = void (*)(Gadget* gadget);                     // onDraw
+using GadgetEventHandler = int32_t (*)(Gadget* gadget, int32_t event);  // onEvent
+using GadgetChangeHandler = void (*)(Gadget* gadget);                   // onChange
+
+struct Gadget {
+    GuiContext* context = nullptr;     // the context it is registered in
+    Gadget* next = nullptr;            // next gadget of that context; null for the last
+    int32_t pressed = 0;               // nonzero: the kind draws its pressed look
+    int32_t state = STATE_HIDDEN;      // GadgetState
+    int32_t previousState = STATE_HIDDEN;  // the state before the last state change
+    int32_t x = 0;                     // top left, absolute screen pixels (parts too)
+    int32_t y = 0;
+    int32_t width = 0;                 // covers columns x .. x + width - 1
+    int32_t height = 0;                // covers rows y .. y + height - 1
+    std::string caption;               // label text
+    TextBuffer* textBuffer = nullptr;  // the text it shows or edits, or null
+    int32_t ownsTextBuffer = 0;        // exactly 1: the buffer is freed with the gadget
+    int32_t params[GADGET_PARAMS] = {};       // the kind's own; the core never reads them
+    Image* images[GADGET_IMAGES] = {};        // GadgetImageSlot; non-null ones are owned
+    GuiContext* childContext = nullptr;       // a composite's parts, owned; null otherwise
+    Gadget* children[GADGET_CHILDREN] = {};   // the parts; the state setters recurse into them
+    GadgetDrawHandler onDraw = nullptr;       // draws by state and pressed
+    GadgetEventHandler onEvent = nullptr;     // reacts to an EventCode; result read by dispatch
+    GadgetChangeHandler onChange = nullptr;   // content was changed from outside
+};
+
+struct GuiContext {
+    // input of the current poll
+    std::string key;       // this call's key; for a two-byte key only its second byte
+    int32_t keyCode = 0;   // code of key's first byte; -1 when no key was read in this call
+    int32_t keyExtended = 0;  // first byte of a two-byte key (nonzero); otherwise 0
+    int32_t mouseX = 0;    // window pixels; negative while the pointer is outside
+    int32_t mouseY = 0;
+    int32_t leftButton = BUTTON_UP;  // ButtonState
+    int32_t middleButton = BUTTON_UP;
+    int32_t rightButton = BUTTON_UP;
+    // reports
+    Gadget* changedGadget = nullptr;   // whose handler reported a change in the last dispatch
+    MenuEntry* chosenEntry = nullptr;  // menu entry chosen in this poll, or null
+    int32_t chosenValue1 = 0;          // the chosen entry's value1, else 0
+    int32_t chosenValue2 = 0;          // the chosen entry's value2, else 0
+    int32_t closeRequested = 0;        // 1 once the close button was used; never cleared
+    // gadgets
+    Gadget* firstGadget = nullptr;     // registration order, oldest first
+    Gadget* lastGadget = nullptr;
+    // the five input fields as they were at the start of the current pass
+    int32_t previousMouseX = 0;
+    int32_t previousMouseY = 0;
+    int32_t previousLeftButton = BUTTON_UP;
+    int32_t previousMiddleButton = BUTTON_UP;
+    int32_t previousRightButton = BUTTON_UP;
+    // dispatch
+    Gadget* pressedGadget = nullptr;   // hit by the last left press; null if it hit nothing
+    Gadget* hoverGadget = nullptr;     // under the pointer at the last held or released pass
+    Gadget* focusGadget = nullptr;     // has the keyboard focus, or null
+    // menu bar (gui/menu.h)
+    int32_t menusEnabled = 0;          // nonzero: every poll pass runs menuTrack
+    Menu* firstMenu = nullptr;         // oldest first
+    Menu* lastMenu = nullptr;
+    Menu* openMenu = nullptr;          // whose pull-down is open, or null
+    int32_t menuOpenedByPress = 0;     // 1: opened by a press on a title with no menu open
+    Menu* menuAtPress = nullptr;       // title under the pointer in the last pressed pass
+    Menu* menuAtHold = nullptr;        // ... held pass
+    Menu* menuAtRelease = nullptr;     // ... released pass
+    Menu* menuAtIdle = nullptr;        // ... pass with the button up
+    Menu* highlightedMenu = nullptr;   // title drawn highlighted, or null
+    MenuEntry* entryAtPress = nullptr;    // entry of the open menu under a press
+    MenuEntry* entryAtRelease = nullptr;  // entry of the open menu under a release
+    MenuEntry* highlightedEntry = nullptr;  // entry drawn highlighted, or null
+    Image* menuBarImage = nullptr;     // the program's; only stored, and freed with the context
+};
+
+// --- Lifetime -------------------------------------------------------------------------------
+
+GuiContext* guiContextCreate();                  // a new empty context; null if out of memory
+void guiContextFree(GuiContext* context);        // frees it and all it owns; draws nothing; null is fine
+void guiAddGadget(GuiContext* context, Gadget* gadget);  // appends at the tail; gadget's own next untouched
+// A new hidden gadget for the context at (x, y), width x height, every other field zero or
+// empty, not yet registered; null if out of memory.
+Gadget* gadgetNew(GuiContext* context, int32_t x, int32_t y, int32_t width, int32_t height);
+// Installs the three handlers, saves the background, registers the gadget in its context and
+// returns it (still hidden). The last step of every constructor.
+Gadget* gadgetRegister(Gadget* gadget, GadgetDrawHandler onDraw, GadgetEventHandler onEvent,
+                       GadgetChangeHandler onChange);
+void gadgetFree(Gadget* gadget);  // frees an unregistered gadget and all it owns; null is fine
+
+// --- States (each setter draws the gadget, then its non-null children in slot order) --------
+
+void gadgetActivate(Gadget* gadget);     // previousState := state, state := STATE_ACTIVE, draw
+void gadgetDisable(Gadget* gadget);      // the same with STATE_DISABLED
+void gadgetHide(Gadget* gadget);         // the same with STATE_HIDDEN
+void gadgetRestoreState(Gadget* gadget); // back to previousState (other values: nothing)
+// The same along the list from first to last inclusive; to the list's end when last does not
+// follow first.
+void gadgetActivateRange(Gadget* first, Gadget* last);
+void gadgetDisableRange(Gadget* first, Gadget* last);
+void gadgetHideRange(Gadget* first, Gadget* last);
+void gadgetRestoreStateRange(Gadget* first, Gadget* last);
+
+// --- Handlers -------------------------------------------------------------------------------
+
+int32_t gadgetGetPressed(const Gadget* gadget);         // the gadget's pressed
+void gadgetSetPressed(Gadget* gadget, int32_t value);   // stores pressed, then onDraw
+void gadgetRedraw(Gadget* gadget);                      // calls onDraw
+void gadgetNotifyChange(Gadget* gadget);                // calls onChange
+void gadgetSetCaption(Gadget* gadget, const std::string& text);  // copies the text, then onChange
+void gadgetIgnore(Gadget* gadget);                      // does nothing: the do-nothing handler
+int32_t gadgetCallEvent(Gadget* gadget, int32_t event); // calls onEvent; 0 when the slot is empty
+
+// --- Background -----------------------------------------------------------------------------
+
+// images[IMAGE_BACKGROUND] := the screen under the gadget (a new image; any old one is
+// freed), magenta wherever the shape mask is magenta; null when the size is below 1x1.
+void gadgetCaptureBackground(Gadget* gadget);

@@ -1,0 +1,89 @@
+// The pull-down menu bar of a context: titles side by side in a strip along the top of the
+// window, each with a list of entries. The core decides which menu is open and what is
+// highlighted and reports a chosen entry in the context (chosenEntry, chosenValue1,
+// chosenValue2); all drawing is left to the handlers of the menus and entries.
+//
+// A program makes its menus with menuCreate and their entries with menuEntryCreate (which
+// appends the entry to its menu), fills in the handlers, appends each menu with guiAddMenu
+// and switches tracking on with guiSetMenusEnabled. From guiAddMenu on the context owns the
+// menu, its entries and its image and frees them (with delete) in guiContextFree. An empty
+// handler slot does nothing.
+//
+// While a pull-down is open, the poll sends the gadgets no events at all, keys included.
+//
+//   Records     Menu, MenuEntry, handler types
+//   Making      menuCreate, menuEntryCreate, menuFree
+//   Context     guiAddMenu, guiSetMenusEnabled, guiGetMenusEnabled, guiGetFirstMenu,
+//               guiGetLastMenu, guiSetMenuBarImage, guiGetMenuBarImage
+//   Tracking    menuTrack, menuCloseAll, menuFindTitle, menuFindEntry, menuUpdateHighlight
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "draw/display.h"
+#include "gui/gadget.h"
+
+// --- Records --------------------------------------------------------------------------------
+
+using MenuHandler = void (*)(GuiContext* context, Menu* menu);         // onOpen, onClose
+using MenuHighlightHandler = void (*)(Menu* menu, int32_t on);         // on: 1 lit, 0 normal
+using MenuEntryHighlightHandler = void (*)(MenuEntry* entry, int32_t on);
+
+struct Menu {
+    Menu* next = nullptr;              // next menu of the context; null for the last
+    int32_t enabled = 0;               // exactly 1: its entries can be highlighted and chosen
+    int32_t x = 0;                     // the title covers columns x .. x + width - 1
+    int32_t width = 0;
+    int32_t height = 0;                // and rows 0 .. height - 1
+    std::string caption;               // title text, for the handlers
+    Image* image = nullptr;            // for the handlers' use; freed with the menu
+    MenuEntry* firstEntry = nullptr;   // the pull-down's entries, linked through next
+    MenuHandler onClose = nullptr;     // takes the pull-down off the screen
+    MenuHandler onOpen = nullptr;      // draws the pull-down
+    MenuHighlightHandler onHighlight = nullptr;  // draws the title lit or normal
+};
+
+struct MenuEntry {
+    MenuEntry* next = nullptr;         // next entry of the same menu; null for the last
+    int32_t enabled = 0;               // exactly 1: the entry can be chosen
+    int32_t x = 0;                     // the entry's box in window pixels
+    int32_t y = 0;
+    int32_t width = 0;
+    int32_t height = 0;
+    std::string caption;               // entry text, for the handlers
+    int32_t value1 = 0;                // reported as chosenValue1
+    int32_t value2 = 0;                // reported as chosenValue2
+    MenuEntryHighlightHandler onHighlight = nullptr;  // draws the entry lit or normal
+};
+
+// --- Making ---------------------------------------------------------------------------------
+
+// A new enabled menu whose title covers columns x .. x + width - 1, rows 0 .. height - 1, no
+// entries, no handlers; null if out of memory.
+Menu* menuCreate(const std::string& caption, int32_t x, int32_t width, int32_t height);
+// A new enabled entry with that box and values, appended to the menu's entries; null (and
+// nothing appended) if out of memory.
+MenuEntry* menuEntryCreate(Menu* menu, const std::string& caption, int32_t x, int32_t y,
+                           int32_t width, int32_t height, int32_t value1, int32_t value2);
+void menuFree(Menu* menu);  // frees a menu that no context owns: image, entries, record
+
+// --- Context --------------------------------------------------------------------------------
+
+void guiAddMenu(GuiContext* context, Menu* menu);       // appends at the tail; menu's next untouched
+void guiSetMenusEnabled(GuiContext* context, int32_t value);  // stores menusEnabled
+int32_t guiGetMenusEnabled(const GuiContext* context);  // menusEnabled
+Menu* guiGetFirstMenu(const GuiContext* context);       // firstMenu
+Menu* guiGetLastMenu(const GuiContext* context);        // lastMenu
+void guiSetMenuBarImage(GuiContext* context, Image* image);  // stores menuBarImage (now owned)
+Image* guiGetMenuBarImage(const GuiContext* context);   // menuBarImage
+
+// --- Tracking -------------------------------------------------------------------------------
+
+void menuTrack(GuiContext* context);      // one step of the tracking, by leftButton
+// Closes the open menu (onClose), unlights the lit title (onHighlight 0), then clears every
+// tracking field; the lit entry receives no call.
+void menuCloseAll(GuiContext* context);
+Menu* menuFindTitle(const GuiContext* context);  // first title under the pointer, or null
+MenuEntry* menuFindEntry(const GuiContext* context, const Menu* menu);  // first entry under it
+void menuUpdateHighlight(GuiContext* context, Menu* title);  // moves the title/entry highlight
