@@ -1,0 +1,72 @@
+// The poll: passes of reading input, advancing the buttons, closing, menus and dispatch.
+#include "gui/poll.h"
+
+#include "draw/display.h"
+#include "gui/dispatch.h"
+#include "gui/menu.h"
+
+enum MouseBit : int32_t { MOUSE_LEFT = 1, MOUSE_RIGHT = 2, MOUSE_MIDDLE = 4 };
+
+// One button's next state; outside the window a button counts as up, whatever its bit says.
+static int32_t advanceButton(int32_t state, bool down) {
+    if (down) return (state == BUTTON_UP || state == BUTTON_RELEASED) ? BUTTON_PRESSED : BUTTON_HELD;
+    return (state == BUTTON_HELD || state == BUTTON_PRESSED) ? BUTTON_RELEASED : BUTTON_UP;
+}
+
+// One pass; returns whether something happened in it.
+static bool pollPass(GuiContext* context, int32_t closeEnabled) {
+    context->previousMouseX = context->mouseX;
+    context->previousMouseY = context->mouseY;
+    context->previousLeftButton = context->leftButton;
+    context->previousMiddleButton = context->middleButton;
+    context->previousRightButton = context->rightButton;
+
+    // read input
+    const MouseState mouse = readMouse();
+    context->mouseX = mouse.x;
+    context->mouseY = mouse.y;
+    context->key = readKey();
+
+    // advance the buttons
+    const bool inside = context->mouseX >= 0 && context->mouseY >= 0;
+    const int32_t bits = inside ? mouse.buttons : 0;
+    context->leftButton = advanceButton(context->leftButton, bits & MOUSE_LEFT);
+    context->middleButton = advanceButton(context->middleButton, bits & MOUSE_MIDDLE);
+    context->rightButton = advanceButton(context->rightButton, bits & MOUSE_RIGHT);
+
+    bool happened = context->mouseX != context->previousMouseX ||
+                    context->mouseY != context->previousMouseY ||
+                    context->leftButton != context->previousLeftButton ||
+                    context->middleButton != context->previousMiddleButton ||
+                    context->rightButton != context->previousRightButton;
+
+    // the key, and the close button among the extended keys
+    if (!context->key.empty()) {
+        if (context->key.size() == 2) {
+            context->keyExtended = static_cast<unsigned char>(context->key[0]);
+            context->key = context->key.substr(1);
+        }
+        context->keyCode = static_cast<unsigned char>(context->key[0]);
+        happened = true;
+    }
+    if (context->keyExtended != 0 && context->keyCode == KEY_CLOSE_WINDOW && closeEnabled != 0) {
+        context->closeRequested = 1;
+        happened = true;
+    }
+
+    // menus first; an open pull-down keeps every event from the gadgets
+    if (context->menusEnabled != 0) menuTrack(context);
+    if (!context->openMenu) guiDispatch(context);
+    return happened || context->changedGadget || context->chosenEntry;
+}
+
+void guiPoll(GuiContext* context, int32_t waitMode, int32_t closeEnabled) {
+    context->key.clear();
+    context->keyCode = -1;
+    context->keyExtended = 0;
+    for (;;) {
+        if (waitMode >= 0) sleepMs(1);
+        const bool last = waitMode <= 0;
+        if (pollPass(context, closeEnabled) || last) return;
+    }
+}
