@@ -1,0 +1,49 @@
+// The theme record, its initialisation and the shading arithmetic.
+
+#include "draw/theme.h"
+
+#include <algorithm>
+#include <cmath>
+
+Theme theme;
+
+void themeInit(int32_t clearScreen) {
+    theme.fontHeight = fontHeightForScreen();
+    if (theme.customColours == 0) {
+        theme.faceColour = 0x00E8E8E8;
+        theme.textColour = 0x00000000;
+        theme.buttonColour = 0x00CFDFFF;
+        theme.glyphColour = 0x00000000;
+        theme.selectionColour = 0x00337FFF;
+    }
+    if (clearScreen != 0) {
+        screenSetColours(theme.textColour, theme.faceColour);
+        screenClear();
+    }
+}
+
+int32_t fontHeightForScreen() {
+    uint32_t height = static_cast<uint32_t>(screenInfo());
+    uint32_t rows = static_cast<uint32_t>(screenTextGrid()) >> 16;
+    // No text row fits (or no screen is open): no usable cell, rather than a division by zero.
+    if (rows == 0) return 0;
+    uint32_t r = height / rows;
+    if (r < 8) return 0;
+    if (r < 14) return 8;
+    if (r < 16) return 14;
+    return 16;
+}
+
+Colour shadeColour(Colour colour, int32_t amount) {
+    // Summed in 64 bits so that any int32 amount clamps instead of overflowing.
+    auto channel = [&](int shift) {
+        int64_t v = static_cast<int64_t>((colour >> shift) & 0xFF) + amount;
+        return static_cast<Colour>(std::clamp<int64_t>(v, 0, 255)) << shift;
+    };
+    return 0xFF000000 | channel(16) | channel(8) | channel(0);
+}
+
+int32_t contrastOver(double divisor) {
+    // nearbyint in the default rounding mode rounds halves to even.
+    return static_cast<int32_t>(std::nearbyint(static_cast<double>(theme.contrast) / divisor));
+}

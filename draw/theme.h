@@ -1,0 +1,38 @@
+// The process-wide theme: base colours, the contrast every shade is derived from, the fade of
+// disabled gadgets and the font cell height, plus the one colour-shading rule.
+//
+// A program sets contrast, fadeAlpha and customColours, opens the screen, then calls
+// themeInit once; afterwards the toolkit only reads the theme.
+//
+//   Record      Theme, theme
+//   Setup       themeInit, fontHeightForScreen
+//   Shading     shadeColour, contrastOver
+#pragma once
+
+#include <cstdint>
+
+#include "draw/display.h"
+
+struct Theme {
+    int32_t contrast;        // shading unit; every shade amount is derived from it
+    int32_t fadeAlpha;       // 0..255, blend of the saved background over a disabled gadget
+    int32_t customColours;   // nonzero: themeInit keeps the five colours the program set
+    int32_t fontHeight;      // font cell height in pixels: 0, 8, 14 or 16 (cells are 8 wide)
+    Colour textColour;       // text; the screen's foreground
+    Colour faceColour;       // gadget faces; the screen's background; base of frame shades
+    Colour glyphColour;      // arrow glyphs on buttons
+    Colour buttonColour;     // faces of buttons and scroll thumbs
+    Colour selectionColour;  // the selected row of a list; the text cursor bar
+};
+
+extern Theme theme;  // the one theme, all zero until the program and themeInit fill it
+
+// Sets fontHeight, the default colours unless customColours, and with clearScreen nonzero
+// makes them the screen colours and clears the screen to faceColour. Needs an open screen.
+void themeInit(int32_t clearScreen);
+int32_t fontHeightForScreen();  // cell height for the screen's height and text rows: 0, 8, 14, 16
+// R, G and B of colour each moved by amount and clamped to 0..255; alpha becomes 0xFF.
+Colour shadeColour(Colour colour, int32_t amount);
+// contrast / divisor rounded to the nearest integer, ties to even; -contrastOver(d) is -c/d,
+// since rounding to even is symmetric about zero.
+int32_t contrastOver(double divisor);
