@@ -1,0 +1,347 @@
+// Splitting a text into lines with its tab stops, and loading and saving files: exact bytes
+// both ways, and failures that leave the file and the buffer as they were.
+
+#include <gtest/gtest.h>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <random>
+#include <set>
+
+#include "tests/text_model.h"
+#include "text/text_buffer.h"
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines linesOf(const TextBuffer* buffer) {
+    Lines lines;
+    for (const TextLine* line = buffer->firstLine; line; line = line->next) lines.push_back(line->text);
+    return lines;
+}
+
+class TextTest : public ::testing::Test {
+protected:
+    TextBuffer buffer;
+    void SetUp() override { textBufferInit(&buffer); }
+    void TearDown() override { textBufferDestroy(&buffer); }
+    std::pair<int32_t, int32_t> cursor() const {
+        return {textBufferCurrentLineNumber(&buffer), textBufferCursorColumn(&buffer)};
+    }
+};
+
+// --- Setting a text -------------------------------------------------------------------------
+
+TEST_F(TextTest, SplitsAtEverySeparator) {
+    struct Case { std::string text, separator; Lines lines; };
+    const Case cases[] = {
+        {"", "\r\n", {""}},
+        {"a\r\nb", "\r\n", {"a", "b"}},
+        {"a\r\nb\r\n", "\r\n", {"a", "b", ""}},
+        {"\r\n", "\r\n", {"", ""}},
+        {"a\r\n\r\nb", "\r\n", {"a", "", "b"}},
+        {"a\r\nb", "", {"a\r\nb"}},
+        {"a\r\nb", "xyz", {"a\r\nb"}},
+        {"a\nb\n", "\r\n", {"a\nb\n"}},
+        {"a\r\nb\r\n", "\n", {"a\r", "b\r", ""}},
+        {"aaa", "aa", {"", "a"}},
+        {std::string("\0\xff\0", 3), std::string("\xff", 1), {std::string("\0", 1), std::string("\0", 1)}},
+    };
+    for (const Case& c : cases) {
+        textBufferSetCursor(&buffer, 1, 1);
+        textBufferSetText(&buffer, c.text, c.separator);
+        EXPECT_EQ(linesOf(&buffer), c.lines) << "text " << testing::PrintToString(c.text);
+        EXPECT_EQ(cursor(), std::make_pair(1, 1));
+        size_t widest = 0;
+        for (const std::string& line : c.lines) widest = std::max(widest, line.size());
+        EXPECT_EQ(textBufferWidestLine(&buffer), static_cast<int32_t>(widest));
+        int32_t number = 0;
+        for (const TextLine* line = buffer.firstLine; line; line = line->next) EXPECT_EQ(line->number, ++number);
+        EXPECT_EQ(buffer.lastLine->number, number);
+    }
+}
+
+TEST_F(TextTest, SettingATextReplacesLinesCursorAndWidest) {
+    textBufferAppendLine(&buffer, "a much longer line than any after");
+    textBufferAppendLine(&buffer, "two");
+    textBufferSetCursor(&buffer, 2, 3);
+    textBufferSetText(&buffer, "x\ny", "\n");
+    EXPECT_EQ(linesOf(&buffer), (Lines{"x", "y"}));
+    EXPECT_EQ(cursor(), std::make_pair(1, 1));
+    EXPECT_EQ(textBufferWidestLine(&buffer), 1);
+}
+
+TEST_F(TextTest, TabsStopEveryTwoPositionsOfTheWholeText) {
+    struct Case { std::string text; Lines lines; };
+    const Case cases[] = {
+        {"\tx", {"  x"}},
+        {"a\tx", {"a x"}},
+        {"ab\tc", {"ab  c"}},
+        {"\t\tx", {"    x"}},
+        {"ab\r\n\tx", {"ab", "  x"}},   // the tab stands at position 5
+        {"abc\r\n\tx", {"abc", " x"}},  // at position 6
+        {"\t\r\n\t", {"  ", "  "}},     // at positions 1 and 5
+    };
+    for (const Case& c : cases) {
+        textBufferSetText(&buffer, c.text, "\r\n");
+        EXPECT_EQ(linesOf(&buffer), c.lines) << "text " << testing::PrintToString(c.text);
+    }
+}
+
+TEST_F(TextTest, TabExpansionGivesWhatTheRuleGivesTabByTab) {
+    std::mt19937 random(7);
+    const char alphabet[] = {'a', '\t', '\t', '\r', '\n', ' '};
+    const std::string separators[] = {"", "\r\n", "\n", " ", "\t"};
+    for (int round = 0; round < 5000; ++round) {
+        std::string text(random() % 24, 'a');
+        for (char& c : text) c = alphabet[random() % sizeof alphabet];
+        const std::string& separator = separators[round % std::size(separators)];
+        textBufferSetText(&buffer, text, separator);
+        ASSERT_EQ(linesOf(&buffer), splitByRule(expandTabsByRule(text), separator))
+            << "text " << testing::PrintToString(text) << ", separator " << testing::PrintToString(separator);
+    }
+}
+
+// --- Files ----------------------------------------------------------------------------------
+
+// Each test works in a directory of its own, removed afterwards.
+class TextFileTest : public TextTest {
+protected:
+    std::string directory;
+    void SetUp() override {
+        TextTest::SetUp();
+        std::string pattern = (std::filesystem::temp_directory_path() / "bevel-text-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        directory = pattern;
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(directory, ignored))
+            chmod(entry.path().c_str(), 0700);
+        std::filesystem::remove_all(directory, ignored);
+        TextTest::TearDown();
+    }
+    std::string path(const std::string& name) const { return directory + "/" + name; }
+
+    static std::string read(const std::string& file) {
+        std::string bytes;
+        int fd = open(file.c_str(), O_RDONLY);
+        if (fd < 0) return "<missing>";
+        char chunk[4096];
+        for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<size_t>(n));
+        close(fd);
+        return bytes;
+    }
+    static void write(const std::string& file, const std::string& bytes) {
+        int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+        close(fd);
+    }
+    std::set<std::string> names() const {
+        std::set<std::string> out;
+        for (const auto& entry : std::filesystem::directory_iterator(directory))
+            out.insert(entry.path().filename().string());
+        return out;
+    }
+    void give(const Lines& lines) {
+        textBufferClear(&buffer);
+        for (const std::string& line : lines) textBufferAppendLine(&buffer, line);
+    }
+};
+
+TEST_F(TextFileTest, EveryByteValueSurvivesASaveAndALoad) {
+    std::string ascending;
+    for (int c = 0; c < 256; ++c)
+        if (c != '\t') ascending += static_cast<char>(c);  // a loaded tab becomes spaces
+    std::string descending(ascending.rbegin(), ascending.rend());
+    auto without = [](std::string s, char c) { return s.erase(s.find(c), 1); };
+    struct Case { std::string separator; Lines lines; };
+    const Case cases[] = {
+        {"\r\n", {ascending, "", descending, "x"}},
+        {"\n", {without(ascending, '\n'), "", without(descending, '\n')}},
+        {"", {ascending, descending}},
+    };
+    for (const Case& c : cases) {
+        std::string joined;
+        for (size_t i = 0; i < c.lines.size(); ++i) joined += (i ? c.separator : "") + c.lines[i];
+        give(c.lines);
+        std::string reason = "stale";
+        ASSERT_TRUE(textBufferSaveFile(&buffer, path("t.txt"), c.separator, &reason)) << reason;
+        EXPECT_EQ(reason, "");
+        EXPECT_EQ(read(path("t.txt")), joined) << "separator " << testing::PrintToString(c.separator);
+        EXPECT_EQ(textBufferGetText(&buffer, c.separator), joined);
+
+        textBufferClear(&buffer);
+        ASSERT_TRUE(textBufferLoadFile(&buffer, path("t.txt"), c.separator));
+        Lines back = c.separator.empty() ? Lines{joined} : c.lines;
+        EXPECT_EQ(linesOf(&buffer), back) << "separator " << testing::PrintToString(c.separator);
+        EXPECT_EQ(cursor(), std::make_pair(1, 1));
+        EXPECT_EQ(textBufferWidestLine(&buffer), static_cast<int32_t>(back[0].size()));
+    }
+    EXPECT_EQ(names(), std::set<std::string>{"t.txt"}) << "no temporary file is left behind";
+}
+
+TEST_F(TextFileTest, SavesTheLinesWithSeparatorsBetweenOnly) {
+    give({"a", "b"});
+    ASSERT_TRUE(textBufferSaveFile(&buffer, path("f"), "\r\n"));
+    EXPECT_EQ(read(path("f")), "a\r\nb");
+    give({""});
+    ASSERT_TRUE(textBufferSaveFile(&buffer, path("f"), "\r\n"));
+    EXPECT_EQ(read(path("f")), "");
+
+    // A buffer without lines writes nothing: no new file, an old one untouched.
+    textBufferClear(&buffer);
+    write(path("old"), "keep");
+    EXPECT_TRUE(textBufferSaveFile(&buffer, path("old"), "\r\n"));
+    EXPECT_TRUE(textBufferSaveFile(&buffer, path("new"), "\r\n"));
+    EXPECT_EQ(read(path("old")), "keep");
+    EXPECT_EQ(names(), (std::set<std::string>{"f", "old"}));
+}
+
+TEST_F(TextFileTest, LoadsAFileAsSettingItsTextDoes) {
+    give({"kept", "lines"});
+    textBufferSetCursor(&buffer, 2, 3);
+    EXPECT_TRUE(textBufferLoadFile(&buffer, path("missing"), "\r\n"));
+    EXPECT_TRUE(textBufferLoadFile(&buffer, path("no/such/dir"), "\r\n"));
+    EXPECT_EQ(linesOf(&buffer), (Lines{"kept", "lines"})) << "a missing file loads nothing";
+    EXPECT_EQ(cursor(), std::make_pair(2, 3));
+
+    write(path("empty"), "");
+    EXPECT_TRUE(textBufferLoadFile(&buffer, path("empty"), "\r\n"));
+    EXPECT_EQ(linesOf(&buffer), Lines{""});
+    EXPECT_EQ(cursor(), std::make_pair(1, 1));
+    EXPECT_EQ(textBufferWidestLine(&buffer), 0);
+
+    write(path("tabs"), "a\tb\r\n\tc\r\n");
+    EXPECT_TRUE(textBufferLoadFile(&buffer, path("tabs"), "\r\n"));
+    EXPECT_EQ(linesOf(&buffer), (Lines{"a b", " c", ""}));  // the second tab is at position 6
+    EXPECT_EQ(textBufferWidestLine(&buffer), 3);
+
+    // Files that report no length still load whole.
+    EXPECT_TRUE(textBufferLoadFile(&buffer, "/proc/self/cmdline", ""));
+    EXPECT_FALSE(linesOf(&buffer)[0].empty());
+}
+
+TEST_F(TextFileTest, ALoadThatCannotReadLeavesTheBufferAndSaysWhy) {
+    give({"mine"});
+    textBufferCursorEnd(&buffer);
+    std::filesystem::create_directory(path("dir"));
+    struct Case { std::string file; std::string why; };
+    std::vector<Case> cases = {
+        {path("dir"), "Is a directory"},
+        {"/proc/self/mem", "Input/output error"},  // a read that fails at once
+    };
+    if (geteuid() != 0) {
+        write(path("locked"), "secret");
+        chmod(path("locked").c_str(), 0);
+        cases.push_back({path("locked"), "Permission denied"});
+    }
+    for (const Case& c : cases) {
+        std::string reason;
+        EXPECT_FALSE(textBufferLoadFile(&buffer, c.file, "\r\n", &reason)) << c.file;
+        EXPECT_EQ(reason, c.why) << c.file;
+        EXPECT_EQ(linesOf(&buffer), Lines{"mine"}) << c.file;
+        EXPECT_EQ(cursor(), std::make_pair(1, 5)) << c.file;
+    }
+}
+
+TEST_F(TextFileTest, ASaveThatFailsLeavesTheOldFileAndSaysWhy) {
+    give({"new", "text"});
+    write(path("plain"), "old");
+    std::filesystem::create_directory(path("dir"));
+    write(path("dir/inside"), "old");
+    struct Case { std::string file; std::string why; std::string unchanged; };
+    std::vector<Case> cases = {
+        {path("dir"), "Is a directory", path("dir/inside")},
+        {path("plain/child"), "Not a directory", path("plain")},
+        {"/proc/bevel-cannot-be-made", "No such file or directory", ""},
+        {"/dev/full", "No space left on device", ""},
+    };
+    if (geteuid() != 0) {
+        std::filesystem::create_directory(path("locked"));
+        write(path("locked/file"), "old");
+        chmod(path("locked").c_str(), 0555);
+        cases.push_back({path("locked/file"), "Permission denied", path("locked/file")});
+    }
+    for (const Case& c : cases) {
+        std::string reason;
+        EXPECT_FALSE(textBufferSaveFile(&buffer, c.file, "\r\n", &reason)) << c.file;
+        EXPECT_EQ(reason, c.why) << c.file;
+        if (!c.unchanged.empty()) {
+            EXPECT_EQ(read(c.unchanged), "old") << c.file;
+        }
+    }
+    std::set<std::string> left = {"dir", "plain"};
+    if (geteuid() != 0) left.insert("locked");
+    EXPECT_EQ(names(), left) << "no temporary file is left behind";
+    EXPECT_TRUE(std::filesystem::is_directory(path("dir")));
+}
+
+// The disk filling up halfway, made with a file size limit, which binds root too.
+TEST_F(TextFileTest, ASaveCutOffHalfwayLeavesTheOldFile) {
+    write(path("f"), "the old contents");
+    give({std::string(10000, 'x'), std::string(10000, 'y')});
+    struct rlimit saved;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+    struct rlimit small = saved;
+    small.rlim_cur = 4096;
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);  // a write past the limit fails instead
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    std::string reason;
+    bool saved_ok = textBufferSaveFile(&buffer, path("f"), "\r\n", &reason);
+    setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+    EXPECT_FALSE(saved_ok);
+    EXPECT_EQ(reason, "File too large");
+    EXPECT_EQ(read(path("f")), "the old contents");
+    EXPECT_EQ(names(), std::set<std::string>{"f"});
+}
+
+TEST_F(TextFileTest, AReplacedFileKeepsItsPermissionBits) {
+    give({"text"});
+    for (mode_t mode : {0640, 0604, 0755, 0400}) {
+        write(path("f"), "old");
+        ASSERT_EQ(chmod(path("f").c_str(), mode), 0);
+        ASSERT_TRUE(textBufferSaveFile(&buffer, path("f"), "\r\n"));
+        struct stat info;
+        ASSERT_EQ(stat(path("f").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, mode) << std::oct << mode;
+        EXPECT_EQ(read(path("f")), "text");
+    }
+    mode_t oldMask = umask(027);
+    ASSERT_TRUE(textBufferSaveFile(&buffer, path("fresh"), "\r\n"));
+    umask(oldMask);
+    struct stat info;
+    ASSERT_EQ(stat(path("fresh").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u) << "a new file is made as any other: 0666 less the mask";
+}
+
+TEST_F(TextFileTest, ASaveThroughASymbolicLinkReplacesTheFileItNames) {
+    give({"new"});
+    std::filesystem::create_directory(path("sub"));
+    write(path("sub/target"), "old");
+    ASSERT_EQ(symlink("target", path("sub/relative").c_str()), 0);
+    ASSERT_EQ(symlink(path("sub/relative").c_str(), path("chain").c_str()), 0);
+    ASSERT_EQ(symlink("nowhere", path("dangling").c_str()), 0);
+
+    ASSERT_TRUE(textBufferSaveFile(&buffer, path("chain"), "\r\n"));
+    EXPECT_TRUE(std::filesystem::is_symlink(path("chain")));
+    EXPECT_TRUE(std::filesystem::is_symlink(path("sub/relative")));
+    EXPECT_EQ(read(path("sub/target")), "new");
+
+    ASSERT_TRUE(textBufferSaveFile(&buffer, path("dangling"), "\r\n"));
+    EXPECT_TRUE(std::filesystem::is_symlink(path("dangling")));
+    EXPECT_EQ(read(path("nowhere")), "new");
+    EXPECT_EQ(names(), (std::set<std::string>{"chain", "dangling", "nowhere", "sub"}));
+}
+
+}  // namespace
