@@ -1,0 +1,43 @@
+// What the SDL window driver makes of SDL's input, as pure functions: key events become the
+// byte strings of readKey, the pointer becomes the logical MouseState, and the display's
+// density becomes a window scale. No window is needed to call them.
+//
+//   Keys      sdlEventBytes, sdlKeyDownBytes, sdlTextBytes
+//   Pointer   sdlMouseState
+//   Scale     sdlAutoScale
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <string>
+
+#include "draw/display.h"
+
+// --- Keys -----------------------------------------------------------------------------------
+
+// The key bytes one event delivers, "" for none: key presses through sdlKeyDownBytes, typed
+// text through sdlTextBytes, and the window's close button (or a quit request) as 255, 107.
+std::string sdlEventBytes(const SDL_Event& event);
+// The bytes of a pressed key whose meaning is not a typed character: 8 Backspace, 9 Tab,
+// 13 Enter (both), 27 Esc, or 255 and the PC scan code of a navigation or function key (the
+// keypad's too while Num Lock is off); "" for every other key and for Alt+Enter.
+std::string sdlKeyDownBytes(SDL_Keycode key, uint16_t modifiers);
+// Typed UTF-8 text as Windows-1252 bytes; characters without a Windows-1252 byte, control
+// characters (those keys arrive as key presses) and malformed sequences are dropped.
+std::string sdlTextBytes(const char* utf8);
+
+// --- Pointer --------------------------------------------------------------------------------
+
+// The pointer at window pixel (x, y) with SDL's button mask, on a width x height screen
+// shown scale times larger: logical pixels (rounded down) and buttons as bit 0 left, bit 1
+// right, bit 2 middle; all -1 unless inside is set and the point lies on the screen.
+MouseState sdlMouseState(int32_t x, int32_t y, uint32_t sdlButtons, bool inside, int32_t scale,
+                         int32_t width, int32_t height);
+
+// --- Scale ----------------------------------------------------------------------------------
+
+// The scale for a display of the given dots per inch: round(dpi / 96), at least 1, and no
+// larger than lets a width x height screen fit in the usable area (when that is known, > 0).
+int32_t sdlAutoScale(float dpi, int32_t usableWidth, int32_t usableHeight, int32_t width,
+                     int32_t height);

@@ -1,0 +1,263 @@
+// The SDL window's translations of input, without a window: events to key bytes, the pointer
+// to logical pixels, the display's density to a scale.
+
+#include "draw/sdl_keys.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string hex(const std::string& bytes) {
+    std::string out;
+    char buffer[4];
+    for (unsigned char b : bytes) {
+        std::snprintf(buffer, sizeof buffer, "%02X ", b);
+        out += buffer;
+    }
+    return out.empty() ? "(none)" : out;
+}
+
+SDL_Event keyDown(SDL_Keycode key, uint16_t modifiers = KMOD_NONE, bool repeat = false) {
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.state = SDL_PRESSED;
+    e.key.repeat = repeat ? 1 : 0;
+    e.key.keysym.sym = key;
+    e.key.keysym.mod = modifiers;
+    return e;
+}
+
+SDL_Event keyUp(SDL_Keycode key) {
+    SDL_Event e = keyDown(key);
+    e.type = SDL_KEYUP;
+    e.key.state = SDL_RELEASED;
+    return e;
+}
+
+SDL_Event text(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, utf8, sizeof e.text.text - 1);
+    return e;
+}
+
+SDL_Event windowEvent(Uint8 which) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = which;
+    return e;
+}
+
+SDL_Event quit() {
+    SDL_Event e{};
+    e.type = SDL_QUIT;
+    return e;
+}
+
+std::string ext(int code) { return std::string{'\xFF', static_cast<char>(code)}; }
+
+struct EventCase {
+    const char* name;
+    SDL_Event event;
+    std::string bytes;
+};
+
+TEST(SdlKeysTest, EventsGiveTheBytesOfReadKey) {
+    const std::vector<EventCase> cases = {
+        // control keys come from key presses only
+        {"Backspace", keyDown(SDLK_BACKSPACE), "\x08"},
+        {"Tab", keyDown(SDLK_TAB), "\x09"},
+        {"Enter", keyDown(SDLK_RETURN), "\x0D"},
+        {"keypad Enter", keyDown(SDLK_KP_ENTER, KMOD_NUM), "\x0D"},
+        {"Esc", keyDown(SDLK_ESCAPE), "\x1B"},
+        {"Shift+Enter", keyDown(SDLK_RETURN, KMOD_LSHIFT), "\x0D"},
+        {"Alt+Enter", keyDown(SDLK_RETURN, KMOD_LALT), ""},
+        {"right Alt+keypad Enter", keyDown(SDLK_KP_ENTER, KMOD_RALT), ""},
+        {"repeated Backspace", keyDown(SDLK_BACKSPACE, KMOD_NONE, true), "\x08"},
+        // extended keys
+        {"Up", keyDown(SDLK_UP), ext(72)},
+        {"Down", keyDown(SDLK_DOWN), ext(80)},
+        {"Left", keyDown(SDLK_LEFT), ext(75)},
+        {"Right", keyDown(SDLK_RIGHT), ext(77)},
+        {"Home", keyDown(SDLK_HOME), ext(71)},
+        {"End", keyDown(SDLK_END), ext(79)},
+        {"Delete", keyDown(SDLK_DELETE), ext(83)},
+        {"Insert", keyDown(SDLK_INSERT), ext(82)},
+        {"Page Up", keyDown(SDLK_PAGEUP), ext(73)},
+        {"Page Down", keyDown(SDLK_PAGEDOWN), ext(81)},
+        {"F1", keyDown(SDLK_F1), ext(59)},
+        {"F5", keyDown(SDLK_F5), ext(63)},
+        {"F10", keyDown(SDLK_F10), ext(68)},
+        {"F11", keyDown(SDLK_F11), ext(133)},
+        {"F12", keyDown(SDLK_F12), ext(134)},
+        {"Ctrl+Right", keyDown(SDLK_RIGHT, KMOD_LCTRL), ext(77)},
+        {"repeated Down", keyDown(SDLK_DOWN, KMOD_NONE, true), ext(80)},
+        // the keypad: digits arrive as text with Num Lock on, navigation with it off
+        {"keypad 8, Num Lock on", keyDown(SDLK_KP_8, KMOD_NUM), ""},
+        {"keypad 8, Num Lock off", keyDown(SDLK_KP_8), ext(72)},
+        {"keypad 2, Num Lock off", keyDown(SDLK_KP_2), ext(80)},
+        {"keypad 4, Num Lock off", keyDown(SDLK_KP_4), ext(75)},
+        {"keypad 6, Num Lock off", keyDown(SDLK_KP_6), ext(77)},
+        {"keypad 7, Num Lock off", keyDown(SDLK_KP_7), ext(71)},
+        {"keypad 1, Num Lock off", keyDown(SDLK_KP_1), ext(79)},
+        {"keypad 9, Num Lock off", keyDown(SDLK_KP_9), ext(73)},
+        {"keypad 3, Num Lock off", keyDown(SDLK_KP_3), ext(81)},
+        {"keypad 0, Num Lock off", keyDown(SDLK_KP_0), ext(82)},
+        {"keypad point, Num Lock off", keyDown(SDLK_KP_PERIOD), ext(83)},
+        {"keypad point, Num Lock on", keyDown(SDLK_KP_PERIOD, KMOD_NUM), ""},
+        {"keypad 5, Num Lock off", keyDown(SDLK_KP_5), ""},
+        // presses of character keys leave the character to the text event
+        {"letter key", keyDown(SDLK_a), ""},
+        {"space key", keyDown(SDLK_SPACE), ""},
+        {"Shift alone", keyDown(SDLK_LSHIFT), ""},
+        {"F13", keyDown(SDLK_F13), ""},
+        {"release of Enter", keyUp(SDLK_RETURN), ""},
+        {"release of Up", keyUp(SDLK_UP), ""},
+        // typed text in Windows-1252
+        {"a", text("a"), "a"},
+        {"space and tilde", text(" ~"), " ~"},
+        {"German letters", text("äöüÄÖÜß"), "\xE4\xF6\xFC\xC4\xD6\xDC\xDF"},
+        {"no-break space and y with diaeresis", text("\u00A0\u00FF"), "\xA0\xFF"},
+        {"euro sign", text("€"), "\x80"},
+        {"single low quote", text("\u201A"), "\x82"},
+        {"f with hook", text("\u0192"), "\x83"},
+        {"ellipsis", text("…"), "\x85"},
+        {"modifier circumflex", text("\u02C6"), "\x88"},
+        {"S caron", text("Š"), "\x8A"},
+        {"OE", text("Œ"), "\x8C"},
+        {"Z caron", text("Ž"), "\x8E"},
+        {"curly quotes", text("\u2018\u2019\u201C\u201D"), "\x91\x92\x93\x94"},
+        {"dashes", text("\u2013\u2014"), "\x96\x97"},
+        {"small tilde", text("\u02DC"), "\x98"},
+        {"trade mark", text("™"), "\x99"},
+        {"oe", text("œ"), "\x9C"},
+        {"z caron", text("ž"), "\x9E"},
+        {"Y with diaeresis", text("Ÿ"), "\x9F"},
+        {"several characters in one event", text("a€b"), "a\x80" "b"},
+        // characters without a byte are dropped, the rest kept
+        {"C1 control U+0081 (byte 0x81 is unused)", text("\u0081"), ""},
+        {"C1 control U+008D", text("x\u008Dy"), "xy"},
+        {"C1 control U+0090", text("\u0090"), ""},
+        {"C1 control U+009D", text("\u009D"), ""},
+        {"C1 control U+0080 (not the euro sign)", text("\u0080"), ""},
+        {"Cyrillic", text("жa"), "a"},
+        {"CJK", text("漢字"), ""},
+        {"emoji between letters", text("a\U0001F600b"), "ab"},
+        {"Greek capital sigma", text("Σ"), ""},
+        // control characters come as key presses, never twice
+        {"carriage return as text", text("\r"), ""},
+        {"tab as text", text("\t"), ""},
+        {"delete character as text", text("\x7F"), ""},
+        // malformed UTF-8 loses only its bad bytes
+        {"lone continuation byte", text("a\x80" "b"), "ab"},
+        {"cut-off sequence", text("\xC3"), ""},
+        {"cut-off sequence before a letter", text("\xE2\x82" "a"), "a"},
+        {"overlong slash", text("\xC0\xAF"), ""},
+        {"overlong three-byte a-umlaut", text("\xE0\x83\xA4"), ""},
+        {"surrogate", text("\xED\xA0\x80"), ""},
+        {"beyond U+10FFFF", text("\xF4\x90\x80\x80"), ""},
+        {"raw Latin-1 byte", text("\xE4"), ""},
+        // the close button
+        {"window close button", windowEvent(SDL_WINDOWEVENT_CLOSE), ext(107)},
+        {"quit request", quit(), ext(107)},
+        {"other window event", windowEvent(SDL_WINDOWEVENT_EXPOSED), ""},
+        {"pointer leaving", windowEvent(SDL_WINDOWEVENT_LEAVE), ""},
+    };
+    for (const EventCase& c : cases) {
+        EXPECT_EQ(hex(sdlEventBytes(c.event)), hex(c.bytes)) << c.name;
+    }
+}
+
+TEST(SdlKeysTest, NullTextGivesNothing) { EXPECT_EQ(sdlTextBytes(nullptr), ""); }
+
+struct PointerCase {
+    int32_t x, y;
+    uint32_t sdlButtons;
+    bool inside;
+    int32_t scale;
+    MouseState expected;
+};
+
+TEST(SdlKeysTest, PointerInLogicalPixels) {
+    const uint32_t L = SDL_BUTTON_LMASK, M = SDL_BUTTON_MMASK, R = SDL_BUTTON_RMASK;
+    const MouseState OUT = {-1, -1, -1};
+    // An 800x600 screen.
+    const std::vector<PointerCase> cases = {
+        {0, 0, 0, true, 1, {0, 0, 0}},
+        {799, 599, 0, true, 1, {799, 599, 0}},
+        {800, 10, 0, true, 1, OUT},
+        {10, 600, 0, true, 1, OUT},
+        {-1, 10, L, true, 1, OUT},
+        {10, -1, L, true, 1, OUT},
+        {10, 10, L, false, 1, OUT},
+        {10, 10, L, true, 1, {10, 10, 1}},
+        {10, 10, R, true, 1, {10, 10, 2}},
+        {10, 10, M, true, 1, {10, 10, 4}},
+        {10, 10, L | R | M, true, 1, {10, 10, 7}},
+        {10, 10, SDL_BUTTON_X1MASK | SDL_BUTTON_X2MASK, true, 1, {10, 10, 0}},
+        // shown twice and three times as large: every window pixel of a square maps back
+        {0, 0, 0, true, 2, {0, 0, 0}},
+        {1, 1, 0, true, 2, {0, 0, 0}},
+        {2, 3, 0, true, 2, {1, 1, 0}},
+        {1599, 1199, L, true, 2, {799, 599, 1}},
+        {1600, 0, 0, true, 2, OUT},
+        {0, 1200, 0, true, 2, OUT},
+        {8, 5, 0, true, 3, {2, 1, 0}},
+        {2399, 1799, 0, true, 3, {799, 599, 0}},
+        {2400, 1799, 0, true, 3, OUT},
+        {-1, 0, 0, true, 3, OUT},
+        {-2, 0, 0, true, 3, OUT},
+        // a scale below 1 counts as 1
+        {5, 5, 0, true, 0, {5, 5, 0}},
+    };
+    for (const PointerCase& c : cases) {
+        MouseState m = sdlMouseState(c.x, c.y, c.sdlButtons, c.inside, c.scale, 800, 600);
+        EXPECT_TRUE(m.x == c.expected.x && m.y == c.expected.y && m.buttons == c.expected.buttons)
+            << "window (" << c.x << ", " << c.y << ") buttons " << c.sdlButtons << " inside "
+            << c.inside << " scale " << c.scale << ": got (" << m.x << ", " << m.y << ", "
+            << m.buttons << "), expected (" << c.expected.x << ", " << c.expected.y << ", "
+            << c.expected.buttons << ")";
+    }
+}
+
+struct ScaleCase {
+    float dpi;
+    int32_t usableWidth, usableHeight;
+    int32_t width, height;
+    int32_t expected;
+};
+
+TEST(SdlKeysTest, AutomaticScaleFollowsDensityAndFits) {
+    const std::vector<ScaleCase> cases = {
+        {96, 1920, 1080, 800, 600, 1},
+        {143, 3840, 2160, 800, 600, 1},   // 1.49 rounds down
+        {144, 3840, 2160, 800, 600, 2},   // 1.5 rounds up
+        {192, 3840, 2160, 800, 600, 2},
+        {288, 3840, 2160, 800, 600, 3},   // 2400x1800 fits
+        {288, 3840, 2100, 640, 480, 3},
+        {384, 3840, 2160, 800, 600, 3},   // 4 would need 2400 rows
+        {288, 2399, 2000, 800, 600, 2},   // one column short of 3
+        {192, 1024, 768, 800, 600, 1},    // 2 does not fit at all
+        {192, 700, 500, 800, 600, 1},     // never below 1, even when 1 does not fit
+        {40, 1920, 1080, 800, 600, 1},    // low density rounds to 0, still 1
+        {0, 1920, 1080, 800, 600, 1},     // unknown density
+        {-5, 1920, 1080, 800, 600, 1},
+        {192, 0, 0, 800, 600, 2},         // unknown usable area: density alone
+        {1e30f, 0, 0, 800, 600, 64},      // absurd density stays bounded
+    };
+    for (const ScaleCase& c : cases) {
+        EXPECT_EQ(sdlAutoScale(c.dpi, c.usableWidth, c.usableHeight, c.width, c.height), c.expected)
+            << "dpi " << c.dpi << ", usable " << c.usableWidth << "x" << c.usableHeight << ", screen "
+            << c.width << "x" << c.height;
+    }
+    float nan = std::nanf("");
+    EXPECT_EQ(sdlAutoScale(nan, 1920, 1080, 800, 600), 1);
+}
+
+}  // namespace
