@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "draw/display.h"
@@ -50,8 +51,10 @@ protected:
     void expect(int32_t x, int32_t y, Colour colour) {
         if (x >= 0 && y >= 0 && x < W && y < H) want[static_cast<size_t>(y) * W + x] = colour;
     }
-    // Every pixel of the inclusive rectangle (x0, y0)-(x1, y1).
+    // Every pixel of the inclusive rectangle between two corners, in either order.
     void expectArea(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Colour colour) {
+        if (x1 < x0) std::swap(x0, x1);
+        if (y1 < y0) std::swap(y0, y1);
         for (int32_t y = y0; y <= y1; ++y)
             for (int32_t x = x0; x <= x1; ++x) expect(x, y, colour);
     }

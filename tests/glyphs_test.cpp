@@ -1,0 +1,280 @@
+// The glyphs drawn pixel by pixel, the German letters between Windows-1252 and code page 437,
+// and the built-in font table they are shown with.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "draw/font.h"
+#include "draw/glyphs.h"
+#include "tests/draw_probe.h"
+
+namespace {
+
+constexpr Colour INK = 0xFF0000FF;
+constexpr Colour BUTTON = 0x00CFDFFF;
+
+using GlyphsTest = DrawTest;
+
+TEST_F(GlyphsTest, ArrowsPointWhereTheyAreTold) {
+    struct Case {
+        int32_t n;
+        int32_t direction;
+        std::vector<std::string> art;  // '#' in the arrow's colour, from (10, 10)
+    };
+    const Case cases[] = {
+        {2, ARROW_LEFT, {"..#", ".##", "###", ".##", "..#"}},
+        {2, ARROW_RIGHT, {"#..", "##.", "###", "##.", "#.."}},
+        {2, ARROW_UP, {"..#..", ".###.", "#####"}},
+        {2, ARROW_DOWN, {"#####", ".###.", "..#.."}},
+        {4, ARROW_DOWN, {"#########", ".#######.", "..#####..", "...###...", "....#...."}},
+        {4, ARROW_UP, {"....#....", "...###...", "..#####..", ".#######.", "#########"}},
+        {0, ARROW_LEFT, {"#"}},
+        {0, ARROW_RIGHT, {"#"}},
+        {0, ARROW_UP, {"#"}},
+        {0, ARROW_DOWN, {"#"}},
+        {-1, ARROW_DOWN, {}},
+        {-3, ARROW_LEFT, {}},
+        {4, 4, {}},
+        {4, -1, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("n " + std::to_string(c.n) + " direction " + std::to_string(c.direction));
+        clear();
+        drawArrow(10, 10, c.n, c.direction, INK);
+        expectArt(10, 10, c.art, {{'#', INK}});
+        EXPECT_EQ(differences(), "");
+    }
+}
+
+TEST_F(GlyphsTest, RingIsDarkAboveAndLightBelow) {
+    drawRing(20, 10);
+    expectArt(20, 10,
+              {"...DDDDDD...",
+               "..D......M..",
+               ".D........K.",
+               "D..........L",
+               "D..........L",
+               "D..........L",
+               "D..........L",
+               "D..........L",
+               "D..........L",
+               ".M........L.",
+               "..K......L..",
+               "...KKKKKK..."},
+              {{'D', opaque(104, 104, 104)},    // S(F, -c)
+               {'M', opaque(206, 206, 206)},    // S(F, -c/5)
+               {'L', opaque(255, 255, 255)},    // S(F, c/3)
+               {'K', opaque(250, 250, 250)}});  // S(F, c/7)
+    EXPECT_EQ(differences(), "");
+}
+
+TEST_F(GlyphsTest, BallIsShadedAlongItsDiagonals) {
+    drawBall(30, 20, BUTTON);
+    expectArt(30, 20,
+              {"..UUUU..",
+               ".UabUdC.",
+               "UabUdCeV",
+               "UbUdCeVV",
+               "UUdCeVfV",
+               "UdCeVfgV",
+               ".CeVfgV.",
+               "..VVVV.."},
+              {{'C', BUTTON},  // unshaded, its alpha kept
+               {'U', shadeColour(BUTTON, 64)},
+               {'V', shadeColour(BUTTON, -64)},
+               {'a', shadeColour(BUTTON, 256)},
+               {'b', shadeColour(BUTTON, 128)},
+               {'d', shadeColour(BUTTON, 32)},
+               {'e', shadeColour(BUTTON, -32)},
+               {'f', shadeColour(BUTTON, -85)},  // -c/1.5
+               {'g', shadeColour(BUTTON, -128)}});
+    EXPECT_EQ(differences(), "");
+}
+
+TEST_F(GlyphsTest, CheckMarkStaysInItsCell) {
+    drawCheckMark(40, 30, INK);
+    // The 45-degree stroke and the ends of the steep one are fixed; the steep stroke's
+    // middle pixels are the line algorithm's.
+    expectArt(40, 30,
+              {"......##",
+               "........",
+               "........",
+               "........",
+               "##......",
+               ".##.....",
+               "..##....",
+               "...##..."},
+              {{'#', INK}});
+    int32_t outside = 0, wrong = 0;
+    for (int32_t y = 0; y < H; ++y) {
+        for (int32_t x = 0; x < W; ++x) {
+            Colour got = getPixel(x, y);
+            bool inCell = x >= 40 && x < 48 && y >= 30 && y < 38;
+            if (got != PAPER && !inCell) ++outside;
+            if (want[static_cast<size_t>(y) * W + x] == INK && got != INK) ++wrong;
+            if (got != PAPER && got != INK) ++wrong;
+        }
+    }
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(wrong, 0);
+    // Every row of the cell is reached by the steep stroke, so the tick has no gap.
+    for (int32_t r = 0; r < 8; ++r) {
+        int32_t inked = 0;
+        for (int32_t c = 2; c < 8; ++c) inked += getPixel(40 + c, 30 + r) == INK;
+        EXPECT_GE(inked, 1) << "row " << r;
+    }
+}
+
+TEST_F(GlyphsTest, MagnifierWithMinusAndPlus) {
+    const std::vector<std::string> minus = {
+        "..#####....",
+        ".#.....#...",
+        "#.......#..",
+        "#.......#..",
+        "#.#####.#..",
+        "#.......#..",
+        "#.......#..",
+        ".#.....##..",
+        "..########.",
+        "........###",
+        ".........##",
+    };
+    drawMagnifier(50, 20, 0);
+    expectArt(50, 20, minus, {{'#', 0x00000000}});
+    EXPECT_EQ(differences(), "");
+
+    clear();
+    drawMagnifier(50, 20, 1);
+    expectArt(50, 20, minus, {{'#', 0x00000000}});
+    expectArea(54, 22, 54, 26, 0x00000000);
+    EXPECT_EQ(differences(), "");
+}
+
+// Bytes as hex, for failure messages.
+std::string hex(const std::string& s) {
+    std::string out;
+    char b[4];
+    for (unsigned char c : s) {
+        std::snprintf(b, sizeof b, "%02X ", c);
+        out += b;
+    }
+    return out;
+}
+
+TEST(FontCodePage, GermanLettersBothWays) {
+    struct Case {
+        std::string windows, codePage;
+    };
+    const Case cases[] = {
+        {"\xE4\x41\xDF", "\x84\x41\xE1"},
+        {"\xE4\xF6\xFC\xC4\xD6\xDC\xDF", "\x84\x94\x81\x8E\x99\x9A\xE1"},
+        {"Gr\xFC\xDF" "e", "Gr\x81\xE1" "e"},
+        {"", ""},
+        {std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(hex(textToFontCodePage(c.windows)), hex(c.codePage)) << hex(c.windows);
+        EXPECT_EQ(hex(textFromFontCodePage(c.codePage)), hex(c.windows)) << hex(c.codePage);
+    }
+    // Only the seven letters move, each in its own direction: 0xE4 is not a code page letter.
+    const std::string letters1252 = "\xE4\xF6\xFC\xC4\xD6\xDC\xDF";
+    const std::string letters437 = "\x84\x94\x81\x8E\x99\x9A\xE1";
+    for (int b = 0; b < 256; ++b) {
+        std::string one(1, static_cast<char>(b));
+        if (letters1252.find(one) == std::string::npos) {
+            EXPECT_EQ(hex(textToFontCodePage(one)), hex(one));
+        }
+        if (letters437.find(one) == std::string::npos) {
+            EXPECT_EQ(hex(textFromFontCodePage(one)), hex(one));
+        }
+    }
+}
+
+bool blank(int glyph) {
+    for (int r = 0; r < 16; ++r)
+        if (FONT_CP437[glyph][r]) return false;
+    return true;
+}
+
+TEST(Font, BlankAndInkedGlyphs) {
+    EXPECT_TRUE(blank(0x00));
+    EXPECT_TRUE(blank(' '));
+    EXPECT_TRUE(blank(0xFF));  // no-break space
+    for (int g : {0x01, int{'A'}, int{'a'}, int{'0'}, int{'~'}, 0x7F, 0x84, 0xE1, 0xFE}) EXPECT_FALSE(blank(g)) << g;
+    for (int r = 0; r < 16; ++r) EXPECT_EQ(FONT_CP437[0xDB][r], 0xFF) << "full block row " << r;
+    // Lower half block: blank above, full below.
+    EXPECT_EQ(FONT_CP437[0xDC][0], 0x00);
+    EXPECT_EQ(FONT_CP437[0xDC][15], 0xFF);
+}
+
+TEST(Font, BoxDrawingJoinsCellToCell) {
+    // The row of the single horizontal stroke and the column of the single vertical one.
+    int row = -1;
+    for (int r = 0; r < 16; ++r)
+        if (FONT_CP437[0xC4][r] == 0xFF) row = r;
+    ASSERT_GE(row, 0) << "0xC4 has no row from edge to edge";
+    unsigned column = FONT_CP437[0xB3][0];
+    ASSERT_NE(column, 0u);
+    for (int r = 0; r < 16; ++r) ASSERT_EQ(FONT_CP437[0xB3][r], column) << "0xB3 row " << r;
+
+    struct Case {
+        int glyph;
+        bool left, right, up, down;
+    };
+    const Case cases[] = {
+        {0xC4, true, true, false, false},  {0xB3, false, false, true, true},
+        {0xDA, false, true, false, true},  {0xBF, true, false, false, true},
+        {0xC0, false, true, true, false},  {0xD9, true, false, true, false},
+        {0xC3, false, true, true, true},   {0xB4, true, false, true, true},
+        {0xC2, true, true, false, true},   {0xC1, true, true, true, false},
+        {0xC5, true, true, true, true},
+    };
+    for (const Case& c : cases) {
+        const std::uint8_t* g = FONT_CP437[c.glyph];
+        char name[8];
+        std::snprintf(name, sizeof name, "0x%02X", c.glyph);
+        EXPECT_EQ((g[row] & 0x80) != 0, c.left) << name << " left edge";
+        EXPECT_EQ((g[row] & 0x01) != 0, c.right) << name << " right edge";
+        EXPECT_EQ((g[0] & column) != 0, c.up) << name << " top edge";
+        EXPECT_EQ((g[15] & column) != 0, c.down) << name << " bottom edge";
+    }
+    // The double lines join their own kind: 0xCD across, 0xBA down.
+    EXPECT_EQ(FONT_CP437[0xCD][row - 1] | FONT_CP437[0xCD][row + 1], 0xFF);
+    for (int r = 0; r < 16; ++r) EXPECT_EQ(FONT_CP437[0xBA][r], FONT_CP437[0xBA][0]) << r;
+}
+
+TEST(Font, UmlautsAreTheirLettersWithTwoDots) {
+    struct Case {
+        int umlaut, base;
+    };
+    const Case cases[] = {{0x84, 'a'}, {0x94, 'o'}, {0x81, 'u'},
+                          {0x8E, 'A'}, {0x99, 'O'}, {0x9A, 'U'}};
+    for (const Case& c : cases) {
+        const std::uint8_t* u = FONT_CP437[c.umlaut];
+        const std::uint8_t* b = FONT_CP437[c.base];
+        int dots = 0;
+        while (dots < 16 && u[dots] == 0) ++dots;  // first inked row
+        ASSERT_LT(dots, 4) << c.umlaut;
+        EXPECT_EQ(u[dots], u[dots + 1]) << c.umlaut << ": two rows of dots";
+        EXPECT_EQ(u[dots] & 0x18, 0) << c.umlaut << ": two dots, not one mark";
+        EXPECT_EQ(u[dots + 2], 0) << c.umlaut << ": a gap under the dots";
+        for (int r = 8; r < 16; ++r) EXPECT_EQ(u[r], b[r]) << c.umlaut << " row " << r;
+    }
+    // Sharp s reaches up to the capitals' height and is no capital B.
+    EXPECT_NE(FONT_CP437[0xE1][2] | FONT_CP437[0xE1][3], 0);
+    EXPECT_NE(std::memcmp(FONT_CP437[0xE1], FONT_CP437['B'], 16), 0);
+}
+
+TEST_F(GlyphsTest, ConvertedTextShowsTheFontsLetter) {
+    drawText(0, 0, textToFontCodePage("\xFC"), INK);  // ü
+    for (int32_t r = 0; r < 16; ++r)
+        for (int32_t c = 0; c < 8; ++c)
+            if (FONT_CP437[0x81][r] & (0x80 >> c)) expect(c, r, INK);
+    EXPECT_EQ(differences(), "");
+}
+
+}  // namespace
