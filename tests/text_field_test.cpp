@@ -1,0 +1,455 @@
+// The text field, driven as a user drives it: presses and keys through the root context's
+// poll, then what the dispatcher reports, what the field holds and what it shows.
+
+#include "widgets/text_field.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <new>
+#include <string>
+#include <vector>
+
+#include "draw/theme.h"
+#include "gui_probe.h"
+#include "text/gadget_text.h"
+#include "text/text_buffer.h"
+#include "widgets/edit_view.h"
+
+// --- Counting allocator: the n-th nothrow allocation can be made to fail ---------------------
+
+namespace {
+long liveAllocations = 0;
+int nothrowCalls = 0;
+int failNothrowCall = 0;  // 0: none fails
+
+void* allocate(std::size_t size) {
+    void* memory = std::malloc(size ? size : 1);
+    if (memory) ++liveAllocations;
+    return memory;
+}
+void release(void* memory) {
+    if (!memory) return;
+    --liveAllocations;
+    std::free(memory);
+}
+}  // namespace
+
+void* operator new(std::size_t size) {
+    if (void* memory = allocate(size)) return memory;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return operator new(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    if (failNothrowCall != 0 && ++nothrowCalls == failNothrowCall) return nullptr;
+    return allocate(size);
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+    return operator new(size, tag);
+}
+void operator delete(void* memory) noexcept { release(memory); }
+void operator delete[](void* memory) noexcept { release(memory); }
+void operator delete(void* memory, std::size_t) noexcept { release(memory); }
+void operator delete[](void* memory, std::size_t) noexcept { release(memory); }
+
+namespace {
+
+constexpr Colour WHITE = 0x00FFFFFF;
+constexpr Colour BAR = 0x00337FFF;
+const std::string ENTER = "\r";
+const std::string BACKSPACE = "\b";
+const std::string KEY_LEFT_ARROW = "\xff\x4b";
+const std::string KEY_RIGHT_ARROW = "\xff\x4d";
+const std::string KEY_UP_ARROW = "\xff\x48";
+const std::string KEY_DOWN_ARROW = "\xff\x50";
+const std::string KEY_HOME = "\xff\x47";
+const std::string KEY_END = "\xff\x4f";
+const std::string KEY_DELETE = "\xff\x53";
+
+// The field at (10, 50): text cells from x 13, 8 wide, on the row y 53 .. 68.
+constexpr int32_t FIELD_X = 10, FIELD_Y = 50, ROW_Y = 60;
+int32_t cellX(int32_t column) { return FIELD_X + 3 + (column - 1) * 8 + 2; }
+
+class TextFieldTest : public GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        theme.customColours = 0;
+        theme.contrast = 128;
+        theme.fadeAlpha = 168;
+        themeInit(1);
+    }
+    Gadget* field(const std::string& text, int32_t filter = FILTER_ANY, int32_t cursorAtEnd = 0,
+                  int32_t enterKeepsFocus = 0) {
+        Gadget* gadget = textFieldCreate(root, FIELD_X, FIELD_Y, 10, text, filter, cursorAtEnd,
+                                         enterKeepsFocus);
+        EXPECT_NE(gadget, nullptr);
+        gadgetActivate(gadget);
+        return gadget;
+    }
+    // Press and release the left button at (x, y), one pass each.
+    void click(int32_t x, int32_t y) {
+        pass(x, y, LEFT);
+        pass(x, y, 0);
+    }
+    void type(const std::string& key) { passKey(100, 200, 0, key); }
+    void typeEach(const std::string& keys) {
+        for (char c : keys) type(std::string(1, c));
+    }
+    static Gadget* viewOf(Gadget* field) { return field->children[TEXT_FIELD_VIEW]; }
+    static int32_t column(Gadget* field) { return gadgetCursorColumn(field); }
+    static int32_t leftColumn(Gadget* field) {
+        return viewOf(field)->params[EDIT_VIEW_LEFT_COLUMN];
+    }
+    // Whether the bar cursor is drawn in front of the cell of a column (1 .. 10).
+    static bool barAt(int32_t column) {
+        const int32_t x = FIELD_X + 3 + (column - 1) * 8 - 1;
+        for (int32_t y = 53; y < 69; ++y)
+            if (getPixel(x, y) != BAR || getPixel(x + 1, y) != BAR) return false;
+        return true;
+    }
+    static bool anyBar() {
+        for (int32_t y = 51; y < 71; ++y)
+            for (int32_t x = 11; x < 95; ++x)
+                if (getPixel(x, y) == BAR) return true;
+        return false;
+    }
+};
+
+TEST_F(TextFieldTest, ConstructionMakesAHiddenFieldOverItsOwnEditView) {
+    Gadget* f = textFieldCreate(root, 10, 50, 10, "123", FILTER_INTEGER, 0, 0);
+    ASSERT_NE(f, nullptr);
+    Gadget* v = viewOf(f);
+    ASSERT_NE(v, nullptr);
+    EXPECT_EQ(f->state, STATE_HIDDEN);
+    EXPECT_EQ(v->state, STATE_HIDDEN);
+    EXPECT_EQ(getPixel(20, 60), theme.faceColour);  // nothing drawn yet
+    EXPECT_EQ(root->firstGadget, f);
+    EXPECT_EQ(f->childContext->firstGadget, v);
+    EXPECT_EQ(std::vector<int32_t>({f->x, f->y, f->width, f->height}),
+              std::vector<int32_t>({10, 50, 86, 22}));
+    EXPECT_EQ(std::vector<int32_t>({v->x, v->y, v->width, v->height}),
+              std::vector<int32_t>({10, 50, 86, 22}));
+    EXPECT_EQ(v->params[EDIT_VIEW_ROWS], 1);
+    EXPECT_EQ(v->params[EDIT_VIEW_CURSOR_STYLE], CURSOR_BAR);
+    EXPECT_EQ(f->textBuffer, v->textBuffer);
+    EXPECT_EQ(f->ownsTextBuffer, 0);
+    EXPECT_EQ(textFieldGetText(f), "123");
+    EXPECT_EQ(column(f), 1);
+
+    gadgetActivate(f);
+    EXPECT_EQ(v->state, STATE_ACTIVE);
+    EXPECT_EQ(getPixel(20, 52), WHITE);
+    EXPECT_FALSE(anyBar());  // no cursor until pressed
+
+    Gadget* atEnd = textFieldCreate(root, 10, 100, 10, "123", FILTER_ANY, 1, 0);
+    ASSERT_NE(atEnd, nullptr);
+    EXPECT_EQ(column(atEnd), 4);
+}
+
+// Every allocation the constructor makes may fail: it then returns null and leaves nothing.
+TEST_F(TextFieldTest, ConstructionThatRunsOutOfMemoryReturnsNullAndLeaksNothing) {
+    std::vector<bool> nullAt;
+    nullAt.reserve(64);  // no allocation of the test's own inside the counted stretch
+    for (int call = 1; call < 50; ++call) {
+        const long before = liveAllocations;
+        GuiContext* context = guiContextCreate();
+        ASSERT_NE(context, nullptr);
+        nothrowCalls = 0;
+        failNothrowCall = call;
+        Gadget* f = textFieldCreate(context, 10, 50, 10, "123", FILTER_ANY, 0, 0);
+        const bool injected = nothrowCalls >= call;
+        failNothrowCall = 0;
+        if (f) EXPECT_EQ(textFieldGetText(f), "123") << "allocation " << call;
+        else EXPECT_EQ(context->firstGadget, nullptr) << "allocation " << call;
+        nullAt.push_back(f == nullptr);
+        guiContextFree(context);
+        EXPECT_EQ(liveAllocations, before) << "allocation " << call;
+        if (!injected) break;
+    }
+    // the field, its child context, the edit view, the view's buffer and the line holding the
+    // initial text are each essential; the saved backgrounds are not
+    ASSERT_GE(nullAt.size(), 5u);
+    EXPECT_EQ(std::count(nullAt.begin(), nullAt.end(), true), 5);
+    EXPECT_FALSE(nullAt.back());  // the run without a failure
+}
+
+TEST_F(TextFieldTest, FiltersJudgeEachKeyAtTheCursor) {
+    struct Row {
+        int32_t filter;
+        const char* text;
+        int32_t column;  // where the press puts the cursor
+        const char* key;
+        bool accepted;
+    };
+    const Row rows[] = {
+        {FILTER_ANY, "ab", 3, "c", true},
+        {FILTER_ANY, "ab", 1, " ", true},
+        {FILTER_ANY, "ab", 1, "\xe4", true},  // a byte above 127
+        {FILTER_ANY, "ab", 1, "\x1f", false},
+        {FILTER_ANY, "ab", 1, "\x1b", false},  // Esc
+        {FILTER_ANY, "ab", 1, "\t", false},
+        {FILTER_INTEGER, "123", 1, "-", true},
+        {FILTER_INTEGER, "", 1, "-", true},
+        {FILTER_INTEGER, "-123", 1, "-", false},
+        {FILTER_INTEGER, "12-", 1, "-", false},  // a minus anywhere in the text
+        {FILTER_INTEGER, "123", 2, "-", false},
+        {FILTER_INTEGER, "-12", 1, "7", true},  // a digit in front of the minus
+        {FILTER_INTEGER, "123", 4, "0", true},
+        {FILTER_INTEGER, "123", 4, "9", true},
+        {FILTER_INTEGER, "123", 1, "a", false},
+        {FILTER_INTEGER, "123", 1, ".", false},
+        {FILTER_INTEGER, "123", 1, " ", false},
+        {FILTER_INTEGER, "123", 1, "+", false},
+        {FILTER_DECIMAL, "12", 3, ".", true},
+        {FILTER_DECIMAL, "12", 1, ".", true},
+        {FILTER_DECIMAL, "1.2", 4, ".", false},
+        {FILTER_DECIMAL, "1.2", 1, "-", true},
+        {FILTER_DECIMAL, "1.2", 2, "-", false},
+        {FILTER_DECIMAL, "12", 1, "5", true},
+        {FILTER_DECIMAL, "12", 1, "e", false},
+        {FILTER_BINARY, "10", 3, "0", true},
+        {FILTER_BINARY, "10", 3, "1", true},
+        {FILTER_BINARY, "10", 3, "2", false},
+        {FILTER_BINARY, "10", 1, "-", false},
+        {FILTER_HEX, "f", 2, "0", true},
+        {FILTER_HEX, "f", 2, "9", true},
+        {FILTER_HEX, "f", 2, "A", true},
+        {FILTER_HEX, "f", 2, "F", true},
+        {FILTER_HEX, "f", 2, "a", true},
+        {FILTER_HEX, "f", 2, "f", true},
+        {FILTER_HEX, "f", 2, "G", false},
+        {FILTER_HEX, "f", 2, "g", false},
+        {FILTER_HEX, "f", 2, "@", false},
+        {FILTER_HEX, "f", 2, ".", false},
+        {FILTER_HEX_DOTTED, "1.2", 4, ".", true},
+        {FILTER_HEX_DOTTED, "1.2", 1, "e", true},
+        {FILTER_HEX_DOTTED, "1.2", 1, "G", false},
+        {FILTER_HEX_DOTTED, "1.2", 1, "-", false},
+        {6, "1", 2, "1", false},
+        {-1, "1", 2, " ", false},
+    };
+    for (const Row& row : rows) {
+        GuiContext* context = guiContextCreate();
+        Gadget* f = textFieldCreate(context, FIELD_X, FIELD_Y, 10, row.text, row.filter, 0, 0);
+        ASSERT_NE(f, nullptr);
+        gadgetActivate(f);
+        const std::string what = "filter " + std::to_string(row.filter) + ", \"" + row.text +
+                                 "\", column " + std::to_string(row.column) + ", key code " +
+                                 std::to_string(static_cast<unsigned char>(row.key[0]));
+        for (int32_t buttons : {LEFT, 0}) {
+            headlessSetMouse(cellX(row.column), ROW_Y, buttons);
+            guiPoll(context, -1, 0);
+        }
+        EXPECT_EQ(column(f), row.column) << what;
+        headlessPushKey(row.key);
+        headlessSetMouse(100, 200, 0);
+        guiPoll(context, -1, 0);
+        std::string expected = row.text;
+        if (row.accepted) expected.insert(row.column - 1, row.key);
+        EXPECT_EQ(textFieldGetText(f), expected) << what;
+        EXPECT_EQ(column(f), row.column + (row.accepted ? 1 : 0)) << what;
+        EXPECT_EQ(context->changedGadget, nullptr) << what;  // typing is not reported
+        guiContextFree(context);
+    }
+}
+
+TEST_F(TextFieldTest, PressTakesTheFocusAndShowsTheCursorUnderThePointer) {
+    Gadget* f = field("123", FILTER_INTEGER);
+    click(cellX(2), ROW_Y);
+    EXPECT_EQ(root->focusGadget, f);
+    EXPECT_EQ(root->changedGadget, nullptr);  // a press is no change
+    EXPECT_EQ(viewOf(f)->pressed, 1);
+    EXPECT_EQ(column(f), 2);
+    EXPECT_TRUE(barAt(2));
+
+    click(90, ROW_Y);  // right of the text, on the same field
+    EXPECT_EQ(root->focusGadget, f);
+    EXPECT_EQ(column(f), 4);
+    EXPECT_TRUE(barAt(4));
+    EXPECT_FALSE(barAt(2));
+    type("4");
+    EXPECT_EQ(textFieldGetText(f), "1234");
+    EXPECT_TRUE(barAt(5));
+}
+
+TEST_F(TextFieldTest, EnterReportsTheChangeAndGivesUpTheFocus) {
+    Gadget* f = field("123", FILTER_INTEGER);
+    click(90, ROW_Y);
+    type("4");
+    type(ENTER);
+    EXPECT_EQ(root->changedGadget, f);
+    EXPECT_EQ(root->focusGadget, nullptr);
+    EXPECT_EQ(viewOf(f)->pressed, 0);
+    EXPECT_EQ(column(f), 1);  // back home
+    EXPECT_FALSE(anyBar());
+
+    type("5");  // goes nowhere
+    EXPECT_EQ(textFieldGetText(f), "1234");
+    EXPECT_EQ(root->changedGadget, nullptr);
+    EXPECT_EQ(root->key, "5");
+}
+
+TEST_F(TextFieldTest, EnterWithEnterKeepsFocusReportsTheChangeAndKeepsTheFocus) {
+    Gadget* f = field("123", FILTER_INTEGER, 0, 1);
+    click(90, ROW_Y);
+    type(ENTER);
+    EXPECT_EQ(root->changedGadget, f);
+    EXPECT_EQ(root->focusGadget, f);
+    EXPECT_EQ(viewOf(f)->pressed, 1);
+    EXPECT_EQ(column(f), 1);
+    EXPECT_TRUE(barAt(1));  // the screen shows where the next key goes
+    EXPECT_FALSE(barAt(4));
+    type("9");
+    EXPECT_EQ(textFieldGetText(f), "9123");
+    EXPECT_EQ(root->changedGadget, nullptr);
+
+    gadgetSetPressed(viewOf(f), 0);
+    EXPECT_EQ(textFieldEvent(f, EVENT_NONE), 0);
+}
+
+TEST_F(TextFieldTest, PressingAnotherGadgetBlursTheFieldAndPutsTheCursorBack) {
+    for (int32_t cursorAtEnd : {0, 1}) {
+        Gadget* f = field("123", FILTER_INTEGER, cursorAtEnd);
+        Gadget* other = probeActive(root, 200, 200, 20, 20);
+        click(cellX(2), ROW_Y);
+        ASSERT_EQ(root->focusGadget, f);
+        click(205, 205);
+        EXPECT_EQ(root->focusGadget, nullptr) << "cursorAtEnd " << cursorAtEnd;
+        EXPECT_EQ(viewOf(f)->pressed, 0) << "cursorAtEnd " << cursorAtEnd;
+        EXPECT_EQ(column(f), cursorAtEnd ? 4 : 1) << "cursorAtEnd " << cursorAtEnd;
+        EXPECT_FALSE(anyBar()) << "cursorAtEnd " << cursorAtEnd;
+        EXPECT_EQ(probeLog.events(other).front(), EVENT_PRESS);
+        gadgetHide(f);
+        gadgetHide(other);
+    }
+}
+
+TEST_F(TextFieldTest, TwelveCharactersScrollTenColumnsAndEnterScrollsBack) {
+    Gadget* f = field("123", FILTER_INTEGER);
+    click(90, ROW_Y);
+    typeEach("456789012");
+    ASSERT_EQ(textFieldGetText(f), "123456789012");
+    EXPECT_EQ(column(f), 13);
+    EXPECT_EQ(leftColumn(f), 4);
+    EXPECT_TRUE(barAt(10));  // the cursor cell is the last visible one
+
+    type(KEY_HOME);
+    EXPECT_EQ(leftColumn(f), 1);
+    EXPECT_TRUE(barAt(1));
+    type(KEY_END);
+    EXPECT_EQ(leftColumn(f), 4);
+    type(ENTER);
+    EXPECT_EQ(column(f), 1);
+    EXPECT_EQ(leftColumn(f), 1);
+    EXPECT_EQ(textFieldGetText(f), "123456789012");
+}
+
+TEST_F(TextFieldTest, CursorAtEndScrollsToTheEndWhenAnInputEnds) {
+    Gadget* f = field("123456789012", FILTER_ANY, 1);
+    EXPECT_EQ(column(f), 13);
+    EXPECT_EQ(leftColumn(f), 4);
+    click(cellX(1), ROW_Y);
+    EXPECT_EQ(column(f), 4);  // the 4th character sits in the first cell
+    type(ENTER);
+    EXPECT_EQ(column(f), 13);
+    EXPECT_EQ(leftColumn(f), 4);
+}
+
+TEST_F(TextFieldTest, EditingAndMovingKeys) {
+    struct Row {
+        const char* what;
+        int32_t startColumn;
+        std::string key;
+        const char* text;
+        int32_t column;
+    };
+    const Row rows[] = {
+        {"Backspace on column 1", 1, BACKSPACE, "123", 1},
+        {"Delete after the end", 4, KEY_DELETE, "123", 4},
+        {"Backspace", 3, BACKSPACE, "13", 2},
+        {"Delete", 1, KEY_DELETE, "23", 1},
+        {"Left", 3, KEY_LEFT_ARROW, "123", 2},
+        {"Left on column 1", 1, KEY_LEFT_ARROW, "123", 1},
+        {"Right", 3, KEY_RIGHT_ARROW, "123", 4},
+        {"Right at the end", 4, KEY_RIGHT_ARROW, "123", 4},
+        {"Home", 3, KEY_HOME, "123", 1},
+        {"End", 2, KEY_END, "123", 4},
+        {"Up", 3, KEY_UP_ARROW, "123", 3},
+        {"Down", 3, KEY_DOWN_ARROW, "123", 3},
+        {"Esc", 3, "\x1b", "123", 3},
+    };
+    for (const Row& row : rows) {
+        GuiContext* context = guiContextCreate();
+        Gadget* f = textFieldCreate(context, FIELD_X, FIELD_Y, 10, "123", FILTER_ANY, 0, 0);
+        ASSERT_NE(f, nullptr);
+        gadgetActivate(f);
+        for (int32_t buttons : {LEFT, 0}) {
+            headlessSetMouse(cellX(row.startColumn), ROW_Y, buttons);
+            guiPoll(context, -1, 0);
+        }
+        ASSERT_EQ(column(f), row.startColumn) << row.what;
+        headlessPushKey(row.key);
+        guiPoll(context, -1, 0);
+        EXPECT_EQ(textFieldGetText(f), row.text) << row.what;
+        EXPECT_EQ(gadgetLineCount(f), 1) << row.what;
+        EXPECT_EQ(column(f), row.column) << row.what;
+        EXPECT_EQ(context->changedGadget, nullptr) << row.what;
+        EXPECT_EQ(context->focusGadget, f) << row.what;
+        EXPECT_TRUE(barAt(row.column)) << row.what;
+        guiContextFree(context);
+    }
+}
+
+TEST_F(TextFieldTest, EmptyInitialTextGetsItsFirstLineFromTheFirstKey) {
+    Gadget* f = field("", FILTER_INTEGER);
+    EXPECT_EQ(gadgetLineCount(f), 0);
+    EXPECT_FALSE(anyBar());
+    click(cellX(5), ROW_Y);
+    EXPECT_EQ(root->focusGadget, f);
+    // without a line the bar starts at the first cell's left edge, not across it
+    for (int32_t y = 53; y < 69; ++y) {
+        ASSERT_EQ(getPixel(13, y), BAR) << y;
+        ASSERT_EQ(getPixel(14, y), BAR) << y;
+        ASSERT_EQ(getPixel(12, y), WHITE) << y;
+    }
+    type(BACKSPACE);  // nothing to delete, still no line
+    type(KEY_DELETE);
+    EXPECT_EQ(gadgetLineCount(f), 0);
+    type("7");
+    EXPECT_EQ(gadgetLineCount(f), 1);
+    EXPECT_EQ(textFieldGetText(f), "7");
+    EXPECT_EQ(column(f), 2);
+    EXPECT_TRUE(barAt(2));
+    type(ENTER);
+    EXPECT_EQ(root->changedGadget, f);
+    EXPECT_EQ(column(f), 1);
+}
+
+TEST_F(TextFieldTest, SetTextReplacesLineOneAndPlacesTheCursor) {
+    Gadget* f = field("123456", FILTER_ANY, 1);
+    textFieldSetText(f, "ab");
+    EXPECT_EQ(textFieldGetText(f), "ab");
+    EXPECT_EQ(column(f), 3);
+    EXPECT_EQ(gadgetLineCount(f), 1);
+
+    Gadget* empty = field("", FILTER_ANY);
+    textFieldSetText(empty, "ab");  // no line 1 to replace
+    EXPECT_EQ(gadgetLineCount(empty), 0);
+    EXPECT_EQ(textFieldGetText(empty), "");
+}
+
+TEST_F(TextFieldTest, HoldingAndReleasingElsewhereKeepTheFocusAndTheCursor) {
+    Gadget* f = field("123", FILTER_ANY);
+    pass(cellX(2), ROW_Y, LEFT);
+    pass(300, 300, LEFT);  // dragged off the field
+    pass(300, 300, 0);     // released elsewhere
+    EXPECT_EQ(root->focusGadget, f);
+    EXPECT_EQ(column(f), 2);
+    EXPECT_TRUE(barAt(2));
+    pass(300, 300, 0);  // EVENT_NONE
+    EXPECT_TRUE(barAt(2));
+}
+
+}  // namespace

@@ -1,0 +1,179 @@
+// The edit view: construction, scrolling, the press that places the cursor, and drawing.
+#include "widgets/edit_view.h"
+
+#include <algorithm>
+#include <new>
+#include <string>
+
+#include "draw/display.h"
+#include "draw/frames.h"
+#include "draw/theme.h"
+#include "text/text_buffer.h"
+#include "widgets/widget_draw.h"
+
+namespace {
+
+constexpr int32_t MARGIN = 3;                  // frame and gap between the edge and the text
+constexpr Colour FACE_COLOUR = 0xFFFFFF;       // the white box behind the text
+constexpr Colour UNDERLINE_COLOUR = 0xEEEEEE;  // the underline cursor
+constexpr int32_t UNDERLINE_HEIGHT = 2;
+constexpr int32_t BAR_WIDTH = 2;
+
+int32_t slot(const Gadget* view, EditViewSlot name) { return view->params[name]; }
+
+bool hasCursorStyle(const Gadget* view) {
+    const int32_t style = slot(view, EDIT_VIEW_CURSOR_STYLE);
+    return style == CURSOR_UNDERLINE || style == CURSOR_BAR;
+}
+
+// The part of a line that falls into the visible columns, and the cell it starts in.
+struct VisibleText {
+    std::string text;
+    int32_t firstCell;  // 0 unless leftColumn was set below 1
+};
+
+VisibleText visiblePart(const std::string& line, int32_t leftColumn, int32_t columns) {
+    const int32_t length = static_cast<int32_t>(line.size());
+    const int32_t first = std::max(leftColumn, 1);  // no characters before column 1
+    const int32_t count = std::min(leftColumn + columns, length + 1) - first;
+    if (first > length || count <= 0) return {"", 0};
+    return {line.substr(first - 1, count), first - leftColumn};
+}
+
+}  // namespace
+
+// --- Make -----------------------------------------------------------------------------------
+
+Gadget* editViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns, int32_t rows,
+                       int32_t cursorStyle) {
+    Gadget* view = gadgetNew(context, x, y, columns * FONT_WIDTH + 2 * MARGIN,
+                             rows * theme.fontHeight + 2 * MARGIN);
+    if (!view) return nullptr;
+    view->params[EDIT_VIEW_COLUMNS] = columns;
+    view->params[EDIT_VIEW_ROWS] = rows;
+    view->params[EDIT_VIEW_LEFT_COLUMN] = 1;
+    view->params[EDIT_VIEW_TOP_LINE] = 1;
+    view->params[EDIT_VIEW_CURSOR_STYLE] = cursorStyle;
+    view->textBuffer = new (std::nothrow) TextBuffer;
+    if (!view->textBuffer) {
+        gadgetFree(view);
+        return nullptr;
+    }
+    textBufferInit(view->textBuffer);
+    view->ownsTextBuffer = 1;
+    return gadgetRegister(view, editViewDraw, editViewEvent, gadgetIgnore);
+}
+
+// --- Scroll ---------------------------------------------------------------------------------
+
+void editViewSetLeftColumn(Gadget* view, int32_t column) {
+    view->params[EDIT_VIEW_LEFT_COLUMN] = column;
+}
+
+void editViewSetTopLine(Gadget* view, int32_t line) { view->params[EDIT_VIEW_TOP_LINE] = line; }
+
+int32_t editViewShowCursorColumn(Gadget* view) {
+    const int32_t cursorColumn = textBufferCursorColumn(view->textBuffer);
+    const int32_t columns = slot(view, EDIT_VIEW_COLUMNS);
+    int32_t& leftColumn = view->params[EDIT_VIEW_LEFT_COLUMN];
+    if (cursorColumn < leftColumn) leftColumn = cursorColumn;
+    if (cursorColumn > leftColumn + columns - 1) leftColumn = cursorColumn - columns + 1;
+    return leftColumn;
+}
+
+int32_t editViewShowCursorLine(Gadget* view) {
+    const int32_t cursorLine = textBufferCurrentLineNumber(view->textBuffer);
+    const int32_t lineCount = textBufferLineCount(view->textBuffer);
+    const int32_t rows = slot(view, EDIT_VIEW_ROWS);
+    const int32_t topLine = slot(view, EDIT_VIEW_TOP_LINE);
+    int32_t newTop = topLine;
+    if (newTop <= cursorLine && cursorLine < newTop + rows) {
+        // with the end of the text in view, the last line goes to the last row
+        if (newTop <= lineCount && lineCount < newTop + rows) {
+            newTop = std::max(lineCount - rows + 1, 1);
+        }
+    } else {
+        if (cursorLine < newTop) newTop = cursorLine;
+        if (cursorLine >= topLine + rows) newTop = cursorLine - rows + 1;
+    }
+    view->params[EDIT_VIEW_TOP_LINE] = newTop;
+    return newTop;
+}
+
+// --- Handlers -------------------------------------------------------------------------------
+
+int32_t editViewEvent(Gadget* view, int32_t event) {
+    if (event != EVENT_PRESS) return 0;
+    const GuiContext* context = view->context;
+    const int32_t fontHeight = theme.fontHeight;
+
+    // find the line under the pointer, the last one when below the text
+    int32_t hitLine = -1;
+    int32_t hitColumn = -1;
+    int32_t hitLength = 0;
+    const int32_t lineCount = textBufferLineCount(view->textBuffer);
+    if (view->y + MARGIN <= context->mouseY && context->mouseY < view->y + view->height - MARGIN) {
+        hitLine = slot(view, EDIT_VIEW_TOP_LINE) + (context->mouseY - view->y - MARGIN) / fontHeight;
+        if (hitLine > lineCount) hitLine = lineCount;
+        hitLength = static_cast<int32_t>(textBufferGetLine(view->textBuffer, hitLine).size());
+    }
+
+    // and the column, just after the line's end when right of it
+    if (view->x + MARGIN <= context->mouseX && context->mouseX < view->x + view->width - MARGIN &&
+        hasCursorStyle(view)) {
+        hitColumn = slot(view, EDIT_VIEW_LEFT_COLUMN) + (context->mouseX - view->x - MARGIN) / FONT_WIDTH;
+        if (hitColumn > hitLength) hitColumn = hitLength + 1;
+    }
+
+    if (hitLine == -1 || hitColumn == -1) return 0;
+    textBufferSetCursor(view->textBuffer, hitLine, hitColumn);  // nothing on an empty buffer
+    return 1;
+}
+
+// The active look: frame, white face, the visible lines and the cursor under them.
+static void editViewPicture(const Gadget* view) {
+    const TextBuffer* buffer = view->textBuffer;
+    const int32_t fontHeight = theme.fontHeight;
+    const int32_t columns = slot(view, EDIT_VIEW_COLUMNS);
+    const int32_t rows = slot(view, EDIT_VIEW_ROWS);
+    const int32_t leftColumn = slot(view, EDIT_VIEW_LEFT_COLUMN);
+    const int32_t topLine = slot(view, EDIT_VIEW_TOP_LINE);
+    const int32_t style = slot(view, EDIT_VIEW_CURSOR_STYLE);
+    const int32_t textX = view->x + MARGIN;
+    const int32_t textY = view->y + MARGIN;
+
+    const int32_t lineCount = textBufferLineCount(buffer);
+    const TextLine* line = textBufferFindLine(buffer, topLine);  // none: no rows drawn
+    const int32_t cursorLine = textBufferCurrentLineNumber(buffer);
+    const int32_t cursorColumn = textBufferCursorColumn(buffer);
+    const bool cursorVisible = topLine <= cursorLine && cursorLine < topLine + rows &&
+                               leftColumn <= cursorColumn && cursorColumn < leftColumn + columns;
+    const bool active = view->pressed == 1;
+
+    drawFrame(view->x, view->y, view->width, view->height, 1);
+    drawFilledBox(view->x + 1, view->y + 1, view->width - 2, view->height - 2, FACE_COLOUR);
+
+    if (lineCount == 0) {
+        // an empty text still shows where typing will start, whatever the style
+        if (active) drawFilledBox(textX, textY, BAR_WIDTH, fontHeight, theme.selectionColour);
+        return;
+    }
+    const Colour textColour = hasCursorStyle(view) ? theme.textColour : 0;
+    for (int32_t i = 0; line && i < rows; ++i, line = line->next) {
+        const int32_t rowY = textY + fontHeight * i;
+        // the cursor goes under the text
+        if (active && cursorVisible && topLine + i == cursorLine) {
+            const int32_t cellX = textX + (cursorColumn - leftColumn) * FONT_WIDTH;
+            if (style == CURSOR_UNDERLINE) {
+                drawFilledBox(cellX, rowY + fontHeight - UNDERLINE_HEIGHT, FONT_WIDTH,
+                              UNDERLINE_HEIGHT, UNDERLINE_COLOUR);
+            } else if (style == CURSOR_BAR) {
+                drawFilledBox(cellX - 1, rowY, BAR_WIDTH, fontHeight, theme.selectionColour);
+            }
+        }
+        const VisibleText visible = visiblePart(line->text, leftColumn, columns);
+        drawText(textX + visible.firstCell * FONT_WIDTH, rowY, visible.text, textColour);
+    }
+}
+
+void editViewDraw(Gadget* view) { widgetDraw(view, editViewPicture); }

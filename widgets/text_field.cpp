@@ -1,0 +1,186 @@
+// The text field: construction, the filters, the key handling and the nested poll.
+#include "widgets/text_field.h"
+
+#include "draw/display.h"
+#include "draw/theme.h"
+#include "gui/poll.h"
+#include "text/gadget_text.h"
+#include "text/text_buffer.h"
+#include "widgets/edit_view.h"
+
+namespace {
+
+constexpr int32_t MARGIN = 3;  // the edit view's frame and gap
+constexpr int32_t KEY_BACKSPACE = 8;
+constexpr int32_t KEY_ENTER = 13;
+constexpr int32_t FIRST_PRINTABLE = 32;
+
+Gadget* viewOf(const Gadget* field) { return field->children[TEXT_FIELD_VIEW]; }
+
+bool isDigit(int32_t code) { return code >= '0' && code <= '9'; }
+bool isHexDigit(int32_t code) {
+    return isDigit(code) || (code >= 'A' && code <= 'F') || (code >= 'a' && code <= 'f');
+}
+bool textHolds(const Gadget* field, char character) {
+    return gadgetGetLine(field, 1).find(character) != std::string::npos;
+}
+// A minus sign only leads, and only once.
+bool minusAllowed(const Gadget* field) {
+    return gadgetCursorColumn(field) == 1 && !textHolds(field, '-');
+}
+
+bool accepts(const Gadget* field, int32_t code) {
+    switch (field->params[TEXT_FIELD_FILTER]) {
+        case FILTER_ANY: return code >= FIRST_PRINTABLE;
+        case FILTER_INTEGER: return isDigit(code) || (code == '-' && minusAllowed(field));
+        case FILTER_DECIMAL:
+            return isDigit(code) || (code == '.' && !textHolds(field, '.')) ||
+                   (code == '-' && minusAllowed(field));
+        case FILTER_BINARY: return code == '0' || code == '1';
+        case FILTER_HEX: return isHexDigit(code);
+        case FILTER_HEX_DOTTED: return isHexDigit(code) || code == '.';
+        default: return false;
+    }
+}
+
+// After every edit or move: keep the cursor in sight and show the result.
+void showCursor(Gadget* field) {
+    editViewShowCursorColumn(viewOf(field));
+    gadgetRedraw(viewOf(field));
+}
+
+int32_t handleExtendedKey(Gadget* field, int32_t code) {
+    TextBuffer* buffer = field->textBuffer;
+    switch (code) {
+        case SCAN_LEFT: textBufferCursorLeft(buffer); break;
+        case SCAN_RIGHT: textBufferCursorRight(buffer); break;
+        case SCAN_HOME: textBufferCursorHome(buffer); break;
+        case SCAN_END: textBufferCursorEnd(buffer); break;
+        default: break;
+    }
+    showCursor(field);  // every two-byte key redraws, handled or not
+    if (code == SCAN_DELETE) {
+        textBufferDeleteChar(buffer);
+        showCursor(field);
+    }
+    return 0;
+}
+
+int32_t handleKey(Gadget* field, const std::string& key, int32_t code) {
+    if (code == KEY_BACKSPACE) {
+        textBufferBackspace(field->textBuffer);
+        showCursor(field);
+        return 0;
+    }
+    if (code == KEY_ENTER) {
+        textFieldPlaceCursor(field);
+        // the focus may stay, so the cursor's new place must be seen now
+        gadgetRedraw(viewOf(field));
+        return field->params[TEXT_FIELD_ENTER_KEEPS_FOCUS] != 0 ? -2 : -1;
+    }
+    if (accepts(field, code)) {  // no filter lets Backspace or Enter through
+        textBufferInsertText(field->textBuffer, key);
+        showCursor(field);
+    }
+    return 0;
+}
+
+}  // namespace
+
+// --- Make -----------------------------------------------------------------------------------
+
+Gadget* textFieldCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns,
+                        const std::string& text, int32_t filter, int32_t cursorAtEnd,
+                        int32_t enterKeepsFocus) {
+    Gadget* field = gadgetNew(context, x, y, columns * FONT_WIDTH + 2 * MARGIN,
+                              theme.fontHeight + 2 * MARGIN);
+    if (!field) return nullptr;
+    field->params[TEXT_FIELD_FILTER] = filter;
+    field->params[TEXT_FIELD_CURSOR_AT_END] = cursorAtEnd;
+    field->params[TEXT_FIELD_ENTER_KEEPS_FOCUS] = enterKeepsFocus;
+
+    // the edit view in a context of its own; the field cannot work without it
+    field->childContext = guiContextCreate();
+    if (field->childContext) {
+        field->children[TEXT_FIELD_VIEW] =
+            editViewCreate(field->childContext, x, y, columns, 1, CURSOR_BAR);
+    }
+    Gadget* view = viewOf(field);
+    if (!view) {
+        gadgetFree(field);  // with the child context, if there is one
+        return nullptr;
+    }
+    field->textBuffer = view->textBuffer;
+    field->ownsTextBuffer = 0;
+
+    if (!text.empty()) {
+        textBufferAppendLine(field->textBuffer, text);  // line 1, with the cursor
+        if (textBufferLineCount(field->textBuffer) == 0) {
+            gadgetFree(field);  // a field that lost its text would pass for an empty one
+            return nullptr;
+        }
+        gadgetNotifyChange(view);
+    }
+    textFieldPlaceCursor(field);
+    return gadgetRegister(field, textFieldDraw, textFieldEvent, textFieldDraw);
+}
+
+// --- Text -----------------------------------------------------------------------------------
+
+std::string textFieldGetText(const Gadget* field) { return gadgetGetLine(field, 1); }
+
+void textFieldSetText(Gadget* field, const std::string& text) {
+    gadgetSetLine(field, 1, text);
+    textFieldPlaceCursor(field);
+    gadgetRedraw(viewOf(field));
+}
+
+// --- Handlers -------------------------------------------------------------------------------
+
+void textFieldDraw(Gadget* field) { gadgetRedraw(viewOf(field)); }
+
+int32_t textFieldEvent(Gadget* field, int32_t event) {
+    const GuiContext* context = field->context;
+    switch (event) {
+        case EVENT_PRESS:
+            textFieldSync(field);
+            gadgetSetPressed(viewOf(field), 1);  // focused: the cursor shows
+            return -1;
+        case EVENT_HOLD_INSIDE:
+        case EVENT_HOLD_OUTSIDE:
+        case EVENT_CLICK:
+        case EVENT_RELEASE_OUTSIDE:
+            textFieldSync(field);
+            return 0;
+        case EVENT_KEY:
+            if (context->keyExtended != 0) return handleExtendedKey(field, context->keyCode);
+            return handleKey(field, context->key, context->keyCode);
+        case EVENT_BLUR:
+            textFieldPlaceCursor(field);
+            gadgetSetPressed(viewOf(field), 0);  // the cursor hides
+            return 0;
+        default: return 0;
+    }
+}
+
+// --- Steps of the handlers ------------------------------------------------------------------
+
+void textFieldPlaceCursor(Gadget* field) {
+    Gadget* view = viewOf(field);
+    if (field->params[TEXT_FIELD_CURSOR_AT_END] == 1) {
+        editViewSetLeftColumn(view, 1);
+        textBufferCursorEnd(field->textBuffer);
+    } else {
+        textBufferCursorHome(field->textBuffer);
+    }
+    editViewShowCursorColumn(view);
+}
+
+void textFieldSync(Gadget* field) {
+    Gadget* view = viewOf(field);
+    GuiContext* child = field->childContext;
+    guiPoll(child, -1, 0);  // the view sees the pointer through its own context
+    if (!child->changedGadget) return;
+    if (child->changedGadget == view) editViewShowCursorColumn(view);
+    gadgetRedraw(view);
+}
