@@ -1,0 +1,51 @@
+// fielddemo: an integer field in a window; the close button saves its text and ends.
+#include "fielddemo.h"
+
+#include <cstdio>
+#include <string>
+
+#include "draw/display.h"
+#include "draw/theme.h"
+#include "gui/gadget.h"
+#include "gui/poll.h"
+#include "text/text_buffer.h"
+#include "widgets/text_field.h"
+
+static const char* const FILE_NAME = "editierterText.txt";
+
+int fieldDemoRun() {
+    // the look, then the window
+    theme.customColours = 0;
+    theme.contrast = 128;
+    theme.fadeAlpha = 168;
+    if (!screenOpen(640, 480, 32)) {
+        std::fprintf(stderr, "fielddemo: cannot open a window: %s\n", screenError().c_str());
+        return 1;
+    }
+    themeInit(1);
+
+    // one field for an integer: the cursor goes home after an input, Enter lets go
+    GuiContext* root = guiContextCreate();
+    Gadget* field =
+        root ? textFieldCreate(root, 10, 50, 10, "123", FILTER_INTEGER, 0, 0) : nullptr;
+    if (!field) {
+        std::fprintf(stderr, "fielddemo: out of memory\n");
+        guiContextFree(root);
+        screenClose();
+        return 1;
+    }
+    gadgetActivate(field);
+
+    // the field handles everything itself; we only wait for the close button
+    while (!root->closeRequested) guiPoll(root, 1, 1);
+
+    // save through the buffer, which replaces the file only once the text is all written
+    std::string reason;
+    const bool saved = textBufferSaveFile(field->textBuffer, FILE_NAME, "\r\n", &reason);
+    if (!saved) {
+        std::fprintf(stderr, "fielddemo: could not save %s: %s\n", FILE_NAME, reason.c_str());
+    }
+    guiContextFree(root);
+    screenClose();
+    return saved ? 0 : 1;
+}
