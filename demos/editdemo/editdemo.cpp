@@ -1,0 +1,67 @@
+// editdemo: keys straight into a text buffer, the plain view after every pass.
+#include "editdemo.h"
+
+#include <cstdio>
+#include <string>
+
+#include "draw/display.h"
+#include "text/text_buffer.h"
+#include "text/text_view.h"
+
+int editDemoRun() {
+    if (!screenOpen(800, 600, 32)) {
+        std::fprintf(stderr, "editdemo: cannot open a window: %s\n", screenError().c_str());
+        return 1;
+    }
+
+    // an empty text: nothing to draw until the first key makes a line
+    TextBuffer buffer;
+    textBufferInit(&buffer);
+    textBufferDraw(&buffer);
+
+    int32_t code;
+    do {
+        sleepMs(1);
+        std::string key = readKey();
+        code = -1;
+        int32_t extended = 0;
+
+        if (!key.empty()) {
+            // an extended key is 255 and its code; the code alone decides what it does
+            if (key.size() == 2) {
+                extended = static_cast<unsigned char>(key[0]);
+                key = key.substr(1);
+            }
+            code = static_cast<unsigned char>(key[0]);
+
+            if (extended != 0) {
+                // arrows, Home, End, Delete; the close button (107) and the rest do nothing
+                if (code == SCAN_LEFT) textBufferCursorLeft(&buffer);
+                else if (code == SCAN_RIGHT) textBufferCursorRight(&buffer);
+                else if (code == SCAN_UP) textBufferCursorUp(&buffer);
+                else if (code == SCAN_DOWN) textBufferCursorDown(&buffer);
+                else if (code == SCAN_HOME) textBufferCursorHome(&buffer);
+                else if (code == SCAN_END) textBufferCursorEnd(&buffer);
+                else if (code == SCAN_DELETE) textBufferDeleteChar(&buffer);
+            } else {
+                // Backspace, Enter, and every character from the space up; Tab and Esc insert nothing
+                if (code == 8) textBufferBackspace(&buffer);
+                else if (code == 13) textBufferLineBreak(&buffer);
+                else if (code >= 32) textBufferInsertText(&buffer, key);
+            }
+        }
+
+        textBufferDraw(&buffer);  // every pass, key or not
+    } while (code != 27);
+
+    // Esc: save the text (a text that never got a line writes no file) and say so if it fails,
+    // so typed text is never lost without a word
+    std::string reason;
+    bool saved = textBufferSaveFile(&buffer, "editierterText.txt", "\r\n", &reason);
+    textBufferDestroy(&buffer);
+    if (!saved) {
+        std::fprintf(stderr, "editdemo: cannot save editierterText.txt: %s\n", reason.c_str());
+        return 1;
+    }
+    return 0;
+}

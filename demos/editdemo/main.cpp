@@ -1,0 +1,4 @@
+// editdemo: see editdemo.h.
+#include "editdemo.h"
+
+int main() { return editDemoRun(); }

@@ -1,0 +1,104 @@
+// The plain view on the headless screen: every pixel of the picture compared with one built
+// from the font's bitmaps, the cursor's underscore one pixel below its cell.
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "draw/display.h"
+#include "draw/font.h"
+#include "draw/headless.h"
+#include "text/text_view.h"
+
+namespace {
+
+constexpr int32_t W = 96;   // 12 columns
+constexpr int32_t H = 56;   // 3 whole lines and half of a fourth
+constexpr Colour INK = 0xFF40C080;
+constexpr Colour PAPER = 0xFF102030;
+
+class TextViewTest : public ::testing::Test {
+protected:
+    TextBuffer buffer;
+    void SetUp() override {
+        textBufferInit(&buffer);
+        headlessUse();
+        ASSERT_TRUE(screenOpen(W, H, 32));
+        screenSetColours(INK, PAPER);
+    }
+    void TearDown() override {
+        textBufferDestroy(&buffer);
+        screenClose();
+    }
+
+    static std::vector<Colour> screenPixels() {
+        std::vector<Colour> out;
+        for (int32_t y = 0; y < H; ++y)
+            for (int32_t x = 0; x < W; ++x) out.push_back(getPixel(x, y));
+        return out;
+    }
+    // The picture the view should give: paper, the glyphs of every line, the underscore.
+    static std::vector<Colour> expected(const std::vector<std::string>& lines, int32_t line, int32_t column) {
+        std::vector<Colour> out(static_cast<size_t>(W * H), PAPER);
+        auto glyph = [&](int32_t left, int32_t top, unsigned char c) {
+            for (int32_t r = 0; r < 16; ++r)
+                for (int32_t b = 0; b < 8; ++b) {
+                    int32_t x = left + b, y = top + r;
+                    if ((FONT_CP437[c][r] & (0x80 >> b)) && x >= 0 && x < W && y >= 0 && y < H)
+                        out[static_cast<size_t>(y * W + x)] = INK;
+                }
+        };
+        for (size_t i = 0; i < lines.size(); ++i)
+            for (size_t j = 0; j < lines[i].size(); ++j)
+                glyph(static_cast<int32_t>(8 * j), static_cast<int32_t>(16 * i), static_cast<unsigned char>(lines[i][j]));
+        glyph(8 * column - 8, 16 * line - 15, '_');
+        return out;
+    }
+    static std::string firstDifference(const std::vector<Colour>& got, const std::vector<Colour>& want) {
+        for (size_t i = 0; i < got.size(); ++i)
+            if (got[i] != want[i])
+                return "pixel (" + std::to_string(i % W) + ", " + std::to_string(i / W) + ") differs";
+        return "";
+    }
+};
+
+TEST_F(TextViewTest, DrawsEveryLineAndTheUnderscoreUnderTheCursorCell) {
+    struct Case { std::vector<std::string> lines; int32_t line, column; };
+    const Case cases[] = {
+        {{""}, 1, 1},                                     // only the underscore, at (0, 1)
+        {{"abc", "de", "fghij"}, 3, 5},                   // the underscore at (32, 33)
+        {{"0123456789"}, 1, 11},                          // in the cell after the text, x = 80
+        {{"x", "\xdb\xdb", "_", "4", "5", "6"}, 2, 1},    // lines past the bottom are cut off
+        {{"a line much wider than the screen"}, 1, 20},   // and so is what passes the right edge
+        {{"", "", "", "deep"}, 4, 2},                     // a cursor on the half-shown line
+    };
+    for (const Case& c : cases) {
+        textBufferClear(&buffer);
+        for (const std::string& line : c.lines) textBufferAppendLine(&buffer, line);
+        textBufferSetCursor(&buffer, c.line, c.column);
+        fillRect(0, 0, W - 1, H - 1, 0xFFFFFFFF);  // whatever was there is cleared away
+        textBufferDraw(&buffer);
+        EXPECT_EQ(firstDifference(screenPixels(), expected(c.lines, c.line, c.column)), "")
+            << "first line " << testing::PrintToString(c.lines[0]) << ", cursor " << c.line << ", " << c.column;
+    }
+}
+
+TEST_F(TextViewTest, ShowsThePictureAtOnceAndWhole) {
+    textBufferAppendLine(&buffer, "hi");
+    int64_t before = headlessPresentCount();
+    textBufferDraw(&buffer);
+    EXPECT_EQ(headlessPresentCount(), before + 1) << "one frame for the whole picture";
+    for (int32_t y = 0; y < H; ++y)
+        for (int32_t x = 0; x < W; ++x) ASSERT_EQ(headlessShownPixel(x, y), getPixel(x, y)) << x << "," << y;
+}
+
+TEST_F(TextViewTest, ABufferWithoutLinesLeavesTheScreenAsItWas) {
+    fillRect(3, 4, 40, 30, 0xFFAA5500);
+    std::vector<Colour> before = screenPixels();
+    int64_t frames = headlessPresentCount();
+    textBufferDraw(&buffer);
+    EXPECT_EQ(firstDifference(screenPixels(), before), "");
+    EXPECT_EQ(headlessPresentCount(), frames);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+// The plain view: the picture is rebuilt completely inside one lock, so the window never
+// shows a half-drawn text.
+#include "text/text_view.h"
+
+#include <climits>
+
+#include "draw/display.h"
+
+void textBufferDraw(const TextBuffer* buffer) {
+    if (!buffer->firstLine) return;
+    screenLock();
+    screenClear();
+    // Lines below the screen would be clipped away whole: the walk stops at the bottom edge.
+    int64_t bottom = screenInfo();
+    int64_t y = 0;
+    for (const TextLine* line = buffer->firstLine; line && y < bottom; line = line->next, y += CELL_HEIGHT)
+        drawText(0, static_cast<int32_t>(y), line->text);
+    int64_t cursorX = int64_t{CELL_WIDTH} * textBufferCursorColumn(buffer) - CELL_WIDTH;
+    int64_t cursorY = int64_t{CELL_HEIGHT} * textBufferCurrentLineNumber(buffer) - (CELL_HEIGHT - 1);
+    if (cursorX <= INT_MAX && cursorY <= INT_MAX)
+        drawText(static_cast<int32_t>(cursorX), static_cast<int32_t>(cursorY), "_");
+    screenUnlock();
+}
