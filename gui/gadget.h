@@ -166,8 +166,8 @@ struct GuiContext {
 // --- Lifetime -------------------------------------------------------------------------------
 
 GuiContext* guiContextCreate();                  // a new empty context; null if out of memory
-void guiContextFree(GuiContext* context);        // frees it and all it owns; draws nothing; null is fine
-void guiAddGadget(GuiContext* context, Gadget* gadget);  // appends at the tail; gadget's own next untouched
+void guiContextFree(GuiContext* context);        // frees it and all it owns, draws nothing; null ok
+void guiAddGadget(GuiContext* context, Gadget* gadget);  // appends at the tail; its next untouched
 // A new hidden gadget for the context at (x, y), width x height, every other field zero or
 // empty, not yet registered; null if out of memory.
 Gadget* gadgetNew(GuiContext* context, int32_t x, int32_t y, int32_t width, int32_t height);

@@ -70,7 +70,7 @@ void menuFree(Menu* menu);  // frees a menu that no context owns: image, entries
 
 // --- Context --------------------------------------------------------------------------------
 
-void guiAddMenu(GuiContext* context, Menu* menu);       // appends at the tail; menu's next untouched
+void guiAddMenu(GuiContext* context, Menu* menu);       // appends at the tail; its next untouched
 void guiSetMenusEnabled(GuiContext* context, int32_t value);  // stores menusEnabled
 int32_t guiGetMenusEnabled(const GuiContext* context);  // menusEnabled
 Menu* guiGetFirstMenu(const GuiContext* context);       // firstMenu

@@ -9,8 +9,9 @@ enum MouseBit : int32_t { MOUSE_LEFT = 1, MOUSE_RIGHT = 2, MOUSE_MIDDLE = 4 };
 
 // One button's next state; outside the window a button counts as up, whatever its bit says.
 static int32_t advanceButton(int32_t state, bool down) {
-    if (down) return (state == BUTTON_UP || state == BUTTON_RELEASED) ? BUTTON_PRESSED : BUTTON_HELD;
-    return (state == BUTTON_HELD || state == BUTTON_PRESSED) ? BUTTON_RELEASED : BUTTON_UP;
+    const bool wasDown = state == BUTTON_HELD || state == BUTTON_PRESSED;
+    if (down) return wasDown ? BUTTON_HELD : BUTTON_PRESSED;
+    return wasDown ? BUTTON_RELEASED : BUTTON_UP;
 }
 
 // One pass; returns whether something happened in it.

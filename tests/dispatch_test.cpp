@@ -60,7 +60,8 @@ TEST_F(DispatchTest, HitTestTakesTheFirstActiveGadgetUnderThePointer) {
     Gadget* masked = gadgetNew(root, 0, 0, 40, 40);  // shaped: only its right half
     masked->images[IMAGE_SHAPE_MASK] = imageCreate(40, 40);
     for (int32_t y = 0; y < 40; ++y)
-        for (int32_t x = 20; x < 40; ++x) setPixel(masked->images[IMAGE_SHAPE_MASK], x, y, 0xFF000000);
+        for (int32_t x = 20; x < 40; ++x)
+            setPixel(masked->images[IMAGE_SHAPE_MASK], x, y, 0xFF000000);
     gadgetActivate(gadgetRegister(masked, probeDraw, probeEvent, probeChange));
     Gadget* first = probeActive(root, 50, 50, 30, 30);
     Gadget* second = probeActive(root, 60, 60, 30, 30);
@@ -137,7 +138,8 @@ TEST_F(DispatchTest, PressingAnotherGadgetBlursTheOldFocusAfterTheNewPress) {
     passKey(105, 15, LEFT, "x");  // the key of the same pass goes to the new focus
     using Call = std::tuple<Gadget*, char, int32_t>;
     EXPECT_EQ(probeLog.sequence(),
-              (std::vector<Call>{{b, 'e', EVENT_PRESS}, {a, 'e', EVENT_BLUR}, {b, 'e', EVENT_KEY}}));
+              (std::vector<Call>{
+                  {b, 'e', EVENT_PRESS}, {a, 'e', EVENT_BLUR}, {b, 'e', EVENT_KEY}}));
     EXPECT_EQ(root->focusGadget, b);
 
     // A press that does not ask for the focus still takes it away.
@@ -145,7 +147,8 @@ TEST_F(DispatchTest, PressingAnotherGadgetBlursTheOldFocusAfterTheNewPress) {
     pass(105, 15, 0);
     probeLog.calls.clear();
     pass(15, 15, LEFT);
-    EXPECT_EQ(probeLog.sequence(), (std::vector<Call>{{a, 'e', EVENT_PRESS}, {b, 'e', EVENT_BLUR}}));
+    EXPECT_EQ(probeLog.sequence(),
+              (std::vector<Call>{{a, 'e', EVENT_PRESS}, {b, 'e', EVENT_BLUR}}));
     EXPECT_EQ(root->focusGadget, nullptr);
 }
 

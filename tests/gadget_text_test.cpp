@@ -66,7 +66,8 @@ TEST_F(GadgetTextTest, WithoutABufferNothingHappens) {
         [&] { return gadgetAppendLine(g, "x"); },
         [&] { return gadgetClearText(g); },
     };
-    for (size_t i = 0; i < std::size(changing); ++i) EXPECT_EQ(changing[i](), 0) << "operation " << i;
+    for (size_t i = 0; i < std::size(changing); ++i)
+        EXPECT_EQ(changing[i](), 0) << "operation " << i;
     EXPECT_EQ(gadgetCurrentLineNumber(g), 0);
     EXPECT_EQ(gadgetCursorColumn(g), 0);
     EXPECT_EQ(gadgetLineCount(g), 0);

@@ -83,7 +83,8 @@ std::string gadgetGetLineText(const Gadget* gadget, const TextLine* line) {
     return gadget->textBuffer ? textBufferGetLineText(gadget->textBuffer, line) : std::string();
 }
 int32_t gadgetSetLine(Gadget* gadget, int32_t lineNumber, const std::string& text) {
-    return forward(gadget, [&](TextBuffer* buffer) { textBufferSetLine(buffer, lineNumber, text); });
+    return forward(gadget,
+                   [&](TextBuffer* buffer) { textBufferSetLine(buffer, lineNumber, text); });
 }
 int32_t gadgetSetLineText(Gadget* gadget, TextLine* line, const std::string& text) {
     return forward(gadget, [&](TextBuffer* buffer) { textBufferSetLineText(buffer, line, text); });

@@ -32,8 +32,8 @@ int32_t gadgetLineBreak(Gadget* gadget);                            // textBuffe
 
 // --- Cursor ---------------------------------------------------------------------------------
 
-int32_t gadgetSetCursor(Gadget* gadget, int32_t lineNumber, int32_t column);  // textBufferSetCursor
-int32_t gadgetSetCursorLine(Gadget* gadget, TextLine* line, int32_t column);  // textBufferSetCursorLine
+int32_t gadgetSetCursor(Gadget* gadget, int32_t lineNumber, int32_t column);  // to line, column
+int32_t gadgetSetCursorLine(Gadget* gadget, TextLine* line, int32_t column);  // the same by line
 int32_t gadgetCursorUp(Gadget* gadget);     // textBufferCursorUp
 int32_t gadgetCursorDown(Gadget* gadget);   // textBufferCursorDown
 int32_t gadgetCursorLeft(Gadget* gadget);   // textBufferCursorLeft
@@ -47,7 +47,7 @@ int32_t gadgetCurrentLineNumber(const Gadget* gadget);  // cursor's line number;
 int32_t gadgetCursorColumn(const Gadget* gadget);       // cursor column; 0 without buffer
 int32_t gadgetLineCount(const Gadget* gadget);          // number of lines; 0 without buffer
 TextLine* gadgetFindLine(const Gadget* gadget, int32_t lineNumber);  // the line, or null
-int32_t gadgetLineNumber(const Gadget* gadget, const TextLine* line);  // its number; 0 without buffer
+int32_t gadgetLineNumber(const Gadget* gadget, const TextLine* line);  // its number, or 0
 int32_t gadgetWidestLine(const Gadget* gadget);         // widest line length; 0 without buffer
 
 // --- Whole text -----------------------------------------------------------------------------
@@ -64,7 +64,7 @@ std::string gadgetGetText(const Gadget* gadget, const std::string& separator);  
 
 std::string gadgetGetLine(const Gadget* gadget, int32_t lineNumber);      // textBufferGetLine
 std::string gadgetGetLineText(const Gadget* gadget, const TextLine* line);  // textBufferGetLineText
-int32_t gadgetSetLine(Gadget* gadget, int32_t lineNumber, const std::string& text);  // textBufferSetLine
-int32_t gadgetSetLineText(Gadget* gadget, TextLine* line, const std::string& text);  // textBufferSetLineText
+int32_t gadgetSetLine(Gadget* gadget, int32_t lineNumber, const std::string& text);  // replaces it
+int32_t gadgetSetLineText(Gadget* gadget, TextLine* line, const std::string& text);  // by line
 int32_t gadgetAppendLine(Gadget* gadget, const std::string& text);  // textBufferAppendLine
 int32_t gadgetClearText(Gadget* gadget);                            // textBufferClear
