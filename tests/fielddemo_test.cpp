@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -13,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "draw/driver.h"  // to pick the real window's driver for the one test that needs it
 #include "draw/headless.h"
 
 namespace {
@@ -149,6 +153,19 @@ TEST_F(FieldDemoTest, AFailedSaveIsReportedAndTouchesNothing) {
     EXPECT_TRUE(fs::is_directory(directory / FILE_NAME));
     EXPECT_TRUE(fs::is_empty(directory / FILE_NAME));
     EXPECT_EQ(entries(), std::vector<std::string>{FILE_NAME});  // no temporary file left
+}
+
+// With no display the real window cannot open: the program says why and fails at once.
+TEST(FieldDemoWindowTest, AWindowThatCannotOpenIsReportedWithStatusOne) {
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
+            displaySelectDriver(sdlDriver());
+            const int status = fieldDemoRun();
+            std::fflush(stderr);
+            _exit(status);
+        },
+        testing::ExitedWithCode(1), "^fielddemo: cannot open a window: .+\n$");
 }
 
 }  // namespace
