@@ -1,0 +1,122 @@
+// The arrow button and its small variant: one behaviour, two sizes.
+#include "widgets/arrow_button.h"
+
+#include "draw/display.h"
+#include "draw/frames.h"
+#include "draw/glyphs.h"
+#include "draw/theme.h"
+#include "widgets/widget_draw.h"
+
+namespace {
+
+// When the current hold began or the last repeat fired, in timerSeconds(). Only one button
+// can be held at a time, so all of them share it. Held in single precision.
+float repeatStamp = 0.0f;
+
+// What sets the two sizes apart: the box and where the triangle sits in it.
+struct ArrowButtonSize {
+    int32_t longSide;   // along the direction of a left or right button
+    int32_t shortSide;  // across it
+    int32_t glyph;      // drawArrow's size: n + 1 pixels deep, 2n + 1 across
+    int32_t along;      // triangle offset along its direction, before the pressed shift
+    int32_t across;     // triangle offset across its direction
+};
+
+constexpr ArrowButtonSize NORMAL_SIZE = {16, 15, 4, 5, 3};
+constexpr ArrowButtonSize SMALL_SIZE = {10, 9, 2, 3, 2};
+
+bool pointsSideways(int32_t direction) {
+    return direction == ARROW_LEFT || direction == ARROW_RIGHT;
+}
+
+Gadget* createArrowButton(GuiContext* context, int32_t x, int32_t y, int32_t direction,
+                          const ArrowButtonSize& size, GadgetDrawHandler draw,
+                          GadgetChangeHandler change) {
+    bool sideways = pointsSideways(direction);
+    Gadget* button = gadgetNew(context, x, y, sideways ? size.longSide : size.shortSide,
+                               sideways ? size.shortSide : size.longSide);
+    if (!button) return nullptr;
+    button->params[ARROW_BUTTON_DIRECTION] = direction;
+    button->params[ARROW_BUTTON_REPEAT_PHASE] = REPEAT_IDLE;
+    return gadgetRegister(button, draw, arrowButtonEvent, change);
+}
+
+// The active look: sunken frame, button face, and the triangle, which moves one pixel the way
+// it points while pressed.
+void drawArrowButtonPicture(const Gadget* button, const ArrowButtonSize& size) {
+    int32_t direction = button->params[ARROW_BUTTON_DIRECTION];
+    int32_t shift = button->pressed ? 1 : 0;
+    int32_t towards = (direction == ARROW_LEFT || direction == ARROW_UP) ? -shift : shift;
+    int32_t along = size.along + towards;
+    bool sideways = pointsSideways(direction);
+    drawFrame(button->x, button->y, button->width, button->height, 1);
+    drawButtonFace(button->x + 1, button->y + 1, button->width - 2, button->height - 2,
+                   theme.buttonColour, button->pressed);
+    drawArrow(button->x + (sideways ? along : size.across),
+              button->y + (sideways ? size.across : along), size.glyph, direction,
+              theme.glyphColour);
+}
+
+void normalPicture(const Gadget* button) { drawArrowButtonPicture(button, NORMAL_SIZE); }
+void smallPicture(const Gadget* button) { drawArrowButtonPicture(button, SMALL_SIZE); }
+
+// One hold event: 1 when a repeat is due. The fast test comes first, so the event that ends
+// the first delay fires once, not twice.
+int32_t repeatStep(Gadget* button) {
+    int32_t& phase = button->params[ARROW_BUTTON_REPEAT_PHASE];
+    double now = timerSeconds();
+    if (phase == REPEAT_REPEATING && now >= double{repeatStamp} + ARROW_REPEAT_INTERVAL) {
+        repeatStamp = static_cast<float>(now);
+        return 1;
+    }
+    now = timerSeconds();
+    if (phase == REPEAT_WAITING && now >= double{repeatStamp} + ARROW_REPEAT_DELAY) {
+        repeatStamp = static_cast<float>(now);
+        phase = REPEAT_REPEATING;
+        return 1;
+    }
+    now = timerSeconds();
+    if (phase == REPEAT_IDLE) {
+        repeatStamp = static_cast<float>(now);
+        phase = REPEAT_WAITING;
+    }
+    return 0;
+}
+
+}  // namespace
+
+// --- Make -----------------------------------------------------------------------------------
+
+Gadget* arrowButtonCreate(GuiContext* context, int32_t x, int32_t y, int32_t direction) {
+    // A notified arrow button simply redraws.
+    return createArrowButton(context, x, y, direction, NORMAL_SIZE, arrowButtonDraw,
+                             arrowButtonDraw);
+}
+
+Gadget* smallArrowButtonCreate(GuiContext* context, int32_t x, int32_t y, int32_t direction) {
+    // Nothing notifies the small one; a notification does nothing.
+    return createArrowButton(context, x, y, direction, SMALL_SIZE, smallArrowButtonDraw,
+                             gadgetIgnore);
+}
+
+// --- Handlers -------------------------------------------------------------------------------
+
+void arrowButtonDraw(Gadget* button) { widgetDraw(button, normalPicture); }
+void smallArrowButtonDraw(Gadget* button) { widgetDraw(button, smallPicture); }
+
+int32_t arrowButtonEvent(Gadget* button, int32_t event) {
+    switch (event) {
+        case EVENT_PRESS:
+            gadgetSetPressed(button, 1);
+            return 1;
+        case EVENT_HOLD_INSIDE:
+            return repeatStep(button);
+        case EVENT_CLICK:
+        case EVENT_RELEASE_OUTSIDE:
+            button->params[ARROW_BUTTON_REPEAT_PHASE] = REPEAT_IDLE;
+            gadgetSetPressed(button, 0);
+            return 0;
+        default:  // held outside: stays pressed, the phase waits for the pointer to come back
+            return 0;
+    }
+}

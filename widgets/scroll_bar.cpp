@@ -1,0 +1,101 @@
+// The scroll bar: two arrows and a track in a child context, one code path for both
+// orientations.
+#include "widgets/scroll_bar.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "gui/poll.h"
+#include "widgets/arrow_button.h"
+#include "widgets/scroll_track.h"
+
+namespace {
+
+Gadget* trackOf(const Gadget* bar) { return bar->children[SCROLL_BAR_TRACK]; }
+
+}  // namespace
+
+// --- Make -----------------------------------------------------------------------------------
+
+Gadget* scrollBarCreate(GuiContext* context, int32_t x, int32_t y, int32_t length,
+                        int32_t minimum, int32_t maximum, int32_t value, int32_t pageSize,
+                        int32_t vertical) {
+    Gadget* bar = vertical ? gadgetNew(context, x, y, SCROLL_TRACK_THICKNESS, length)
+                           : gadgetNew(context, x, y, length, SCROLL_TRACK_THICKNESS);
+    if (!bar) return nullptr;
+    bar->params[SCROLL_BAR_POSITION] = value;
+
+    // the parts, in the child context: offsets along the bar become x or y by orientation
+    GuiContext* parts = guiContextCreate();
+    bar->childContext = parts;
+    if (!parts) {
+        gadgetFree(bar);
+        return nullptr;
+    }
+    int32_t dx = vertical ? 0 : 1;
+    int32_t dy = vertical ? 1 : 0;
+    int32_t secondAt = length - SCROLL_BAR_ARROW_LENGTH;
+    bar->children[SCROLL_BAR_FIRST_ARROW] =
+        arrowButtonCreate(parts, x, y, vertical ? ARROW_UP : ARROW_LEFT);
+    bar->children[SCROLL_BAR_TRACK] = scrollTrackCreate(
+        parts, x + SCROLL_BAR_ARROW_LENGTH * dx, y + SCROLL_BAR_ARROW_LENGTH * dy,
+        length - 2 * SCROLL_BAR_ARROW_LENGTH, minimum, maximum, value, pageSize, vertical ? 1 : 0);
+    bar->children[SCROLL_BAR_SECOND_ARROW] = arrowButtonCreate(
+        parts, x + secondAt * dx, y + secondAt * dy, vertical ? ARROW_DOWN : ARROW_RIGHT);
+    for (int32_t part : {SCROLL_BAR_FIRST_ARROW, SCROLL_BAR_TRACK, SCROLL_BAR_SECOND_ARROW}) {
+        if (!bar->children[part]) {
+            gadgetFree(bar);  // with the child context and the parts already made
+            return nullptr;
+        }
+    }
+    return gadgetRegister(bar, gadgetIgnore, scrollBarEvent, gadgetIgnore);
+}
+
+// --- Value ----------------------------------------------------------------------------------
+
+int32_t scrollBarGetValue(const Gadget* bar) { return scrollTrackGetValue(trackOf(bar)); }
+
+void scrollBarSetValue(Gadget* bar, int32_t value) {
+    scrollTrackSetValue(trackOf(bar), value);
+    gadgetRedraw(trackOf(bar));
+}
+
+void scrollBarSetRange(Gadget* bar, int32_t minimum, int32_t maximum) {
+    scrollTrackSetRange(trackOf(bar), minimum, maximum, 0);
+    gadgetRedraw(trackOf(bar));
+}
+
+void scrollBarSetRangeAndValue(Gadget* bar, int32_t minimum, int32_t maximum, int32_t value) {
+    scrollTrackSetRange(trackOf(bar), minimum, maximum, 0);
+    scrollTrackSetValue(trackOf(bar), value);
+    gadgetRedraw(trackOf(bar));
+}
+
+// --- Handlers -------------------------------------------------------------------------------
+
+int32_t scrollBarEvent(Gadget* bar, int32_t event) {
+    if (event < EVENT_PRESS || event > EVENT_RELEASE_OUTSIDE) return 0;
+    int32_t* p = bar->params;
+    Gadget* track = trackOf(bar);
+    p[SCROLL_BAR_PREVIOUS_POSITION] = p[SCROLL_BAR_POSITION];
+
+    // the parts get their own press, hold and release events
+    guiPoll(bar->childContext, -1, 0);
+    const Gadget* changed = bar->childContext->changedGadget;
+    if (changed) {
+        p[SCROLL_BAR_POSITION] = scrollTrackGetValue(track);
+        int32_t step = changed == bar->children[SCROLL_BAR_FIRST_ARROW]    ? -1
+                       : changed == bar->children[SCROLL_BAR_SECOND_ARROW] ? 1
+                                                                           : 0;
+        if (step != 0) {  // an arrow fired: one step, as far as the track allows
+            int64_t next = int64_t{p[SCROLL_BAR_POSITION]} + step;
+            scrollTrackSetValue(track, static_cast<int32_t>(std::clamp<int64_t>(
+                                           next, std::numeric_limits<int32_t>::min(),
+                                           std::numeric_limits<int32_t>::max())));
+            p[SCROLL_BAR_POSITION] = scrollTrackGetValue(track);
+        }
+    }
+    if (p[SCROLL_BAR_POSITION] == p[SCROLL_BAR_PREVIOUS_POSITION]) return 0;
+    gadgetRedraw(track);
+    return 1;
+}

@@ -1,0 +1,215 @@
+// The scroll track: value, thumb and page jumps, one code path for both orientations.
+#include "widgets/scroll_track.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "draw/display.h"
+#include "draw/frames.h"
+#include "draw/theme.h"
+#include "widgets/widget_draw.h"
+
+namespace {
+
+constexpr int32_t MIN_THUMB = 6;      // a computed thumb shorter than this ...
+constexpr int32_t SHORT_THUMB = 8;    // ... is made this long (6 and 7 stay as they are)
+
+// Arguments are never rejected, so sums of them are taken wide and pinned to 32 bits.
+int32_t saturate(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+// numerator / denominator (> 0) to the nearest integer, halves to the even neighbour, exactly.
+int64_t roundedQuotient(int64_t numerator, int64_t denominator) {
+    int64_t quotient = numerator / denominator;
+    int64_t remainder = numerator % denominator;
+    if (remainder < 0) {  // make it the floor
+        remainder += denominator;
+        quotient -= 1;
+    }
+    int64_t twice = 2 * remainder;
+    if (twice > denominator || (twice == denominator && (quotient & 1) != 0)) quotient += 1;
+    return quotient;
+}
+
+int32_t trackLength(const Gadget* track) {
+    return track->params[SCROLL_TRACK_VERTICAL] ? track->height : track->width;
+}
+
+int32_t travelOf(const Gadget* track) {
+    return trackLength(track) - 2 - track->params[SCROLL_TRACK_THUMB_LENGTH];
+}
+
+// The thumb's share of the trough is the visible share of the items: at least 8 pixels
+// (unless it came out as 6 or 7), never longer than the trough.
+int32_t thumbLengthFor(int32_t length, int32_t minimum, int32_t maximum, int32_t pageSize) {
+    int64_t inner = int64_t{length} - 2;
+    int64_t items = int64_t{maximum} - minimum + 1;
+    int64_t thumb = roundedQuotient(inner * pageSize, items);
+    if (thumb < MIN_THUMB) thumb = SHORT_THUMB;
+    if (thumb > inner) thumb = inner;
+    return saturate(thumb);
+}
+
+int32_t rangeFor(int32_t minimum, int32_t maximum, int32_t pageSize) {
+    return saturate(int64_t{maximum} - pageSize + 1 - minimum);
+}
+
+// value pulled into minimum .. minimum + range (just minimum when range is below 1).
+int32_t clampValue(int64_t value, int32_t minimum, int32_t range) {
+    int64_t highest = int64_t{minimum} + range;
+    if (value > highest) value = highest;
+    if (value < minimum) value = minimum;
+    return saturate(value);
+}
+
+void placeThumbFromValue(Gadget* track) {
+    int32_t* p = track->params;
+    int64_t range = p[SCROLL_TRACK_RANGE];
+    if (range < 1) {
+        p[SCROLL_TRACK_THUMB_POS] = 1;
+        return;
+    }
+    // nearest((value - minimum) / range * travel + 1), with the 1 inside the rounding
+    int64_t risen = int64_t{p[SCROLL_TRACK_VALUE]} - p[SCROLL_TRACK_MINIMUM];
+    p[SCROLL_TRACK_THUMB_POS] = saturate(roundedQuotient(risen * travelOf(track) + range, range));
+}
+
+// The active look: sunken frame, a trough a shade darker than the face, the thumb.
+void trackPicture(const Gadget* track) {
+    const int32_t* p = track->params;
+    bool vertical = p[SCROLL_TRACK_VERTICAL] != 0;
+    int32_t thumbPos = p[SCROLL_TRACK_THUMB_POS];
+    int32_t thumbLength = p[SCROLL_TRACK_THUMB_LENGTH];
+    drawFrame(track->x, track->y, track->width, track->height, 1);
+    // this one shade is truncated toward zero, not rounded
+    drawFilledBox(track->x + 1, track->y + 1, track->width - 2, track->height - 2,
+                  shadeColour(theme.faceColour, -theme.contrast / 6));
+    drawThumbFace(track->x + (vertical ? 1 : thumbPos), track->y + (vertical ? thumbPos : 1),
+                  vertical ? track->width - 2 : thumbLength,
+                  vertical ? thumbLength : track->height - 2, theme.buttonColour,
+                  track->pressed);
+}
+
+// The pointer's position along the track, from the track's first pixel.
+int32_t pointerAlong(const Gadget* track) {
+    const GuiContext* context = track->context;
+    return track->params[SCROLL_TRACK_VERTICAL] ? context->mouseY - track->y
+                                                : context->mouseX - track->x;
+}
+
+}  // namespace
+
+// --- Make -----------------------------------------------------------------------------------
+
+Gadget* scrollTrackCreate(GuiContext* context, int32_t x, int32_t y, int32_t length,
+                          int32_t minimum, int32_t maximum, int32_t value, int32_t pageSize,
+                          int32_t vertical) {
+    if (maximum < minimum) maximum = minimum;
+    int32_t range = rangeFor(minimum, maximum, pageSize);
+    value = clampValue(value, minimum, range);
+    Gadget* track = vertical ? gadgetNew(context, x, y, SCROLL_TRACK_THICKNESS, length)
+                             : gadgetNew(context, x, y, length, SCROLL_TRACK_THICKNESS);
+    if (!track) return nullptr;
+    int32_t* p = track->params;
+    p[SCROLL_TRACK_VALUE] = value;
+    p[SCROLL_TRACK_MINIMUM] = minimum;
+    p[SCROLL_TRACK_MAXIMUM] = maximum;
+    p[SCROLL_TRACK_VERTICAL] = vertical;
+    p[SCROLL_TRACK_THUMB_LENGTH] = thumbLengthFor(length, minimum, maximum, pageSize);
+    p[SCROLL_TRACK_PAGE_SIZE] = pageSize;
+    p[SCROLL_TRACK_RANGE] = range;
+    placeThumbFromValue(track);
+    return gadgetRegister(track, scrollTrackDraw, scrollTrackEvent, gadgetIgnore);
+}
+
+// --- Value ----------------------------------------------------------------------------------
+
+int32_t scrollTrackGetValue(const Gadget* track) { return track->params[SCROLL_TRACK_VALUE]; }
+
+void scrollTrackSetValue(Gadget* track, int32_t value) {
+    int32_t* p = track->params;
+    p[SCROLL_TRACK_VALUE] = clampValue(value, p[SCROLL_TRACK_MINIMUM], p[SCROLL_TRACK_RANGE]);
+    placeThumbFromValue(track);
+}
+
+void scrollTrackSetRange(Gadget* track, int32_t minimum, int32_t maximum, int32_t pageSize) {
+    int32_t* p = track->params;
+    if (pageSize > 0) p[SCROLL_TRACK_PAGE_SIZE] = pageSize;
+    else pageSize = p[SCROLL_TRACK_PAGE_SIZE];
+    if (maximum < minimum) maximum = minimum;
+    int32_t range = rangeFor(minimum, maximum, pageSize);
+    p[SCROLL_TRACK_VALUE] = clampValue(p[SCROLL_TRACK_VALUE], minimum, range);
+    p[SCROLL_TRACK_MINIMUM] = minimum;
+    p[SCROLL_TRACK_MAXIMUM] = maximum;
+    p[SCROLL_TRACK_THUMB_LENGTH] = thumbLengthFor(trackLength(track), minimum, maximum, pageSize);
+    p[SCROLL_TRACK_RANGE] = range;
+    placeThumbFromValue(track);
+}
+
+void scrollTrackMoveThumb(Gadget* track, int32_t position) {
+    int32_t* p = track->params;
+    int32_t last = trackLength(track) - 1 - p[SCROLL_TRACK_THUMB_LENGTH];
+    if (position < 1) position = 1;
+    if (position > last) position = last;  // the thumb ends at the last inner pixel at most
+    p[SCROLL_TRACK_THUMB_POS] = position;
+    int64_t range = p[SCROLL_TRACK_RANGE];
+    int64_t travel = travelOf(track);
+    // The value follows the thumb; a thumb that cannot move leaves it at the minimum.
+    if (range >= 1 && travel >= 1) {
+        int64_t risen = roundedQuotient((int64_t{position} - 1) * range, travel);
+        p[SCROLL_TRACK_VALUE] = saturate(risen + p[SCROLL_TRACK_MINIMUM]);
+    } else {
+        p[SCROLL_TRACK_VALUE] = p[SCROLL_TRACK_MINIMUM];
+    }
+    gadgetRedraw(track);
+}
+
+int32_t scrollTrackGetLastVisible(const Gadget* track) {
+    return saturate(int64_t{track->params[SCROLL_TRACK_VALUE]} +
+                    track->params[SCROLL_TRACK_PAGE_SIZE] - 1);
+}
+
+// --- Handlers -------------------------------------------------------------------------------
+
+void scrollTrackDraw(Gadget* track) { widgetDraw(track, trackPicture); }
+
+int32_t scrollTrackEvent(Gadget* track, int32_t event) {
+    int32_t* p = track->params;
+    int32_t along = pointerAlong(track);
+    switch (event) {
+        case EVENT_PRESS: {
+            int32_t thumbPos = p[SCROLL_TRACK_THUMB_POS];
+            if (along >= thumbPos && along < thumbPos + p[SCROLL_TRACK_THUMB_LENGTH]) {
+                // on the thumb: take hold of it
+                p[SCROLL_TRACK_GRAB_OFFSET] = along - thumbPos;
+                p[SCROLL_TRACK_DRAGGING] = 1;
+                gadgetSetPressed(track, 1);
+                return 1;
+            }
+            // on the trough: one page towards the pointer; reported even at the ends
+            int64_t page = along < thumbPos ? -int64_t{p[SCROLL_TRACK_PAGE_SIZE]}
+                                            : int64_t{p[SCROLL_TRACK_PAGE_SIZE]};
+            scrollTrackSetValue(track, saturate(p[SCROLL_TRACK_VALUE] + page));
+            gadgetRedraw(track);
+            p[SCROLL_TRACK_DRAGGING] = 0;
+            return 1;
+        }
+        case EVENT_HOLD_INSIDE:
+        case EVENT_HOLD_OUTSIDE:  // the drag goes on off the track, along its axis only
+            if (p[SCROLL_TRACK_DRAGGING] != 1) return 0;
+            p[SCROLL_TRACK_VALUE_BEFORE_DRAG] = p[SCROLL_TRACK_VALUE];
+            scrollTrackMoveThumb(track, saturate(int64_t{along} - p[SCROLL_TRACK_GRAB_OFFSET]));
+            if (p[SCROLL_TRACK_VALUE] == p[SCROLL_TRACK_VALUE_BEFORE_DRAG]) return 0;
+            gadgetSetPressed(track, 1);
+            return 1;
+        case EVENT_CLICK:
+        case EVENT_RELEASE_OUTSIDE:
+            p[SCROLL_TRACK_DRAGGING] = 0;
+            gadgetSetPressed(track, 0);
+            return 0;
+        default:
+            return 0;
+    }
+}

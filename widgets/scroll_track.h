@@ -1,0 +1,85 @@
+// The scroll track: a 15-pixel-thick sunken trough with a movable thumb, the middle part of a
+// scroll bar (widgets/scroll_bar.h). It holds a value from minimum to minimum + range and
+// knows how many items are visible at once (pageSize), which sets the thumb's length and the
+// step of a page jump. A press on the trough before or after the thumb jumps a page; a press
+// on the thumb drags it, and the value follows the thumb. It lies across (vertical 0) or
+// down (vertical nonzero); both run through the same code.
+//
+// Along the track, length is height (vertical) or width (across); the other side is 15. The
+// trough inside the one-pixel border is length - 2 long, and the thumb can travel
+// travel = length - 2 - thumbLength pixels. Positions along the track count from its x or y.
+//
+// Slot layout:
+//   params[SCROLL_TRACK_MINIMUM]            smallest value
+//   params[SCROLL_TRACK_MAXIMUM]            largest item number; never below minimum
+//   params[SCROLL_TRACK_THUMB_POS]          the thumb's first pixel; 1 = just inside the
+//                                           border, at most length - 1 - thumbLength
+//   params[SCROLL_TRACK_GRAB_OFFSET]        where in the thumb the drag took hold, in pixels
+//   params[SCROLL_TRACK_DRAGGING]           1 while the thumb is dragged, else 0
+//   params[SCROLL_TRACK_VERTICAL]           nonzero: top to bottom; 0: left to right
+//   params[SCROLL_TRACK_THUMB_LENGTH]       the thumb's length in pixels, at most length - 2
+//   params[SCROLL_TRACK_PAGE_SIZE]          items visible at once; the page-jump step
+//   params[SCROLL_TRACK_RANGE]              maximum - pageSize + 1 - minimum: how far value
+//                                           can rise above minimum; 0 or less when all fits
+//   params[SCROLL_TRACK_VALUE_BEFORE_DRAG]  value before the latest drag step
+//   params[SCROLL_TRACK_VALUE]              minimum .. minimum + range (minimum if range < 1)
+//   pressed                                 1 while the thumb is held: drawn darker
+//   images[IMAGE_BACKGROUND]                the saved background
+//
+// Rounding is to the nearest integer, halves to the even neighbour, of the exact quotient;
+// the products behind it are taken in 64 bits, so long lists and long tracks stay exact.
+//
+//   Constants   ScrollTrackSlot, SCROLL_TRACK_THICKNESS
+//   Make        scrollTrackCreate
+//   Value       scrollTrackGetValue, scrollTrackSetValue, scrollTrackSetRange,
+//               scrollTrackMoveThumb, scrollTrackGetLastVisible
+//   Handlers    scrollTrackDraw, scrollTrackEvent (onChange is gadgetIgnore)
+#pragma once
+
+#include <cstdint>
+
+#include "gui/gadget.h"
+
+enum ScrollTrackSlot : int32_t {
+    SCROLL_TRACK_MINIMUM = 0,
+    SCROLL_TRACK_MAXIMUM = 1,
+    SCROLL_TRACK_THUMB_POS = 2,
+    SCROLL_TRACK_GRAB_OFFSET = 3,
+    SCROLL_TRACK_DRAGGING = 4,
+    SCROLL_TRACK_VERTICAL = 5,
+    SCROLL_TRACK_THUMB_LENGTH = 6,
+    SCROLL_TRACK_PAGE_SIZE = 7,
+    SCROLL_TRACK_RANGE = 8,
+    SCROLL_TRACK_VALUE_BEFORE_DRAG = 14,
+    SCROLL_TRACK_VALUE = 15,
+};
+
+constexpr int32_t SCROLL_TRACK_THICKNESS = 15;  // across the track, in pixels
+
+// --- Make -----------------------------------------------------------------------------------
+
+// A hidden, registered track at (x, y), length pixels along; maximum is raised to minimum and
+// value pulled into its range. Not drawn; null when memory runs out.
+Gadget* scrollTrackCreate(GuiContext* context, int32_t x, int32_t y, int32_t length,
+                          int32_t minimum, int32_t maximum, int32_t value, int32_t pageSize,
+                          int32_t vertical);
+
+// --- Value (only scrollTrackMoveThumb redraws) ----------------------------------------------
+
+int32_t scrollTrackGetValue(const Gadget* track);               // the current value
+void scrollTrackSetValue(Gadget* track, int32_t value);         // clamps, stores, places the thumb
+// New minimum and maximum, and pageSize unless it is 0 or less; the value is clamped into the
+// new range, and the thumb's length and place recomputed.
+void scrollTrackSetRange(Gadget* track, int32_t minimum, int32_t maximum, int32_t pageSize);
+// Puts the thumb's first pixel at position (clamped to 1 .. length - 1 - thumbLength), derives
+// the value from it (minimum when the thumb cannot move) and redraws.
+void scrollTrackMoveThumb(Gadget* track, int32_t position);
+int32_t scrollTrackGetLastVisible(const Gadget* track);  // value + pageSize - 1
+
+// --- Handlers -------------------------------------------------------------------------------
+
+void scrollTrackDraw(Gadget* track);  // frame, darker trough, thumb face, by state
+// Press on the thumb starts a drag; press before or after it jumps a page (1 either way).
+// Hold, inside or out, while dragging: the thumb follows the pointer along the track; 1 when
+// the value changed. Release: the drag ends, drawn unpressed; 0. Never takes the focus.
+int32_t scrollTrackEvent(Gadget* track, int32_t event);

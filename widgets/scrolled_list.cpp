@@ -1,0 +1,90 @@
+// The scrolled list: a list view and its scroll bar, kept in line with each other.
+#include "widgets/scrolled_list.h"
+
+#include "draw/display.h"
+#include "draw/theme.h"
+#include "gui/poll.h"
+#include "text/gadget_text.h"
+#include "widgets/list_view.h"
+#include "widgets/scroll_bar.h"
+#include "widgets/scroll_track.h"
+
+namespace {
+
+Gadget* viewOf(const Gadget* list) { return list->children[SCROLLED_LIST_VIEW]; }
+Gadget* barOf(const Gadget* list) { return list->children[SCROLLED_LIST_BAR]; }
+
+}  // namespace
+
+// --- Make -----------------------------------------------------------------------------------
+
+Gadget* scrolledListCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns,
+                           int32_t rows) {
+    int32_t listWidth = columns * FONT_WIDTH + 6;
+    int32_t listHeight = rows * theme.fontHeight + 6;
+    Gadget* list = gadgetNew(context, x, y, listWidth + SCROLL_TRACK_THICKNESS, listHeight);
+    if (!list) return nullptr;
+
+    // the parts, in the child context; the bar's value is the first line shown
+    GuiContext* parts = guiContextCreate();
+    list->childContext = parts;
+    if (!parts) {
+        gadgetFree(list);
+        return nullptr;
+    }
+    list->children[SCROLLED_LIST_VIEW] = listViewCreate(parts, x, y, columns, rows);
+    list->children[SCROLLED_LIST_BAR] =
+        scrollBarCreate(parts, x + listWidth, y, listHeight + 1, 1, 1, 1, rows, 1);
+    if (!viewOf(list) || !barOf(list)) {
+        gadgetFree(list);  // with the child context and the parts already made
+        return nullptr;
+    }
+    list->textBuffer = viewOf(list)->textBuffer;
+    list->ownsTextBuffer = 0;
+    return gadgetRegister(list, scrolledListDraw, scrolledListEvent, scrolledListChange);
+}
+
+// --- Selection ------------------------------------------------------------------------------
+
+int32_t scrolledListGetSelection(const Gadget* list) {
+    return viewOf(list)->params[LIST_VIEW_SELECTED_LINE];
+}
+
+void scrolledListSelect(Gadget* list, int32_t n) {
+    int32_t lineCount = gadgetLineCount(list);
+    if (n < 0) n = 0;
+    if (n > lineCount) n = lineCount;
+    viewOf(list)->params[LIST_VIEW_SELECTED_LINE] = n;
+    scrollBarSetValue(barOf(list), n);  // the track keeps it within the scroll range
+    listViewSetTopLine(viewOf(list), scrollBarGetValue(barOf(list)));
+    gadgetRedraw(list);
+}
+
+// --- Handlers -------------------------------------------------------------------------------
+
+void scrolledListSync(Gadget* list) {
+    guiPoll(list->childContext, -1, 0);
+    list->params[SCROLLED_LIST_CLICKED] = 0;
+    const Gadget* changed = list->childContext->changedGadget;
+    if (changed == viewOf(list)) {
+        list->params[SCROLLED_LIST_CLICKED] = 1;
+    } else if (changed == barOf(list)) {
+        listViewSetTopLine(viewOf(list), scrollBarGetValue(barOf(list)));
+        gadgetRedraw(viewOf(list));
+    }
+}
+
+void scrolledListDraw(Gadget* list) { gadgetRedraw(viewOf(list)); }
+
+int32_t scrolledListEvent(Gadget* list, int32_t event) {
+    if (event < EVENT_PRESS || event > EVENT_RELEASE_OUTSIDE) return 0;
+    scrolledListSync(list);
+    return list->params[SCROLLED_LIST_CLICKED] != 0 ? 1 : 0;
+}
+
+void scrolledListChange(Gadget* list) {
+    viewOf(list)->params[LIST_VIEW_SELECTED_LINE] = 0;
+    scrollBarSetRangeAndValue(barOf(list), 1, gadgetLineCount(list), 1);
+    listViewSetTopLine(viewOf(list), 1);
+    gadgetRedraw(viewOf(list));
+}
