@@ -101,7 +101,7 @@ TEST_F(DisplayTest, EverythingIsClippedAtEveryEdge) {
     setPixel(-1, 0, RED);
     setPixel(W, 0, RED);
     setPixel(0, H, RED);
-    drawText(W - 4, H - 8, "AB");
+    drawText(W - 4, -8, "AB");
     drawText(-1000000000, 0, std::string(10, 'A'));
 
     EXPECT_EQ(getPixel(4, 4), MASK_COLOUR);  // the copied image's corner
