@@ -113,7 +113,8 @@ int32_t editViewEvent(Gadget* view, int32_t event) {
     int32_t hitLength = 0;
     const int32_t lineCount = textBufferLineCount(view->textBuffer);
     if (view->y + MARGIN <= context->mouseY && context->mouseY < view->y + view->height - MARGIN) {
-        hitLine = slot(view, EDIT_VIEW_TOP_LINE) + (context->mouseY - view->y - MARGIN) / fontHeight;
+        const int32_t row = (context->mouseY - view->y - MARGIN) / fontHeight;
+        hitLine = slot(view, EDIT_VIEW_TOP_LINE) + row;
         if (hitLine > lineCount) hitLine = lineCount;
         hitLength = static_cast<int32_t>(textBufferGetLine(view->textBuffer, hitLine).size());
     }
@@ -121,7 +122,8 @@ int32_t editViewEvent(Gadget* view, int32_t event) {
     // and the column, just after the line's end when right of it
     if (view->x + MARGIN <= context->mouseX && context->mouseX < view->x + view->width - MARGIN &&
         hasCursorStyle(view)) {
-        hitColumn = slot(view, EDIT_VIEW_LEFT_COLUMN) + (context->mouseX - view->x - MARGIN) / FONT_WIDTH;
+        const int32_t cell = (context->mouseX - view->x - MARGIN) / FONT_WIDTH;
+        hitColumn = slot(view, EDIT_VIEW_LEFT_COLUMN) + cell;
         if (hitColumn > hitLength) hitColumn = hitLength + 1;
     }
 
