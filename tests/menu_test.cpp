@@ -24,7 +24,7 @@ void logEntry(MenuEntry* entry, int32_t on) {
 void ignoreDraw(Gadget*) {}
 // The gadget under the bar: takes the focus on a press, logs "G<event>".
 int32_t logGadget(Gadget*, int32_t event) {
-    calls.push_back("G" + std::to_string(event));
+    calls.push_back(std::string("G").append(std::to_string(event)));
     return event == EVENT_PRESS ? -1 : 0;
 }
 
