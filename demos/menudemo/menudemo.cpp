@@ -19,16 +19,16 @@ static const int32_t ENTRY_WIDTH = 120;
 static const int32_t ENTRY_HEIGHT = 20;
 static const Colour LIT_TEXT = 0xFFFFFFFF;
 
-struct EntrySpec {
+struct EntryRow {
     const char* caption;
     int32_t enabled;
 };
-struct MenuSpec {
+struct MenuRow {
     const char* title;
-    EntrySpec entries[3];  // a null caption ends the list
+    EntryRow entries[3];  // a null caption ends the list
 };
 // value1 is the menu's number, value2 the entry's, both from 1
-static const MenuSpec MENUS[] = {
+static const MenuRow MENUS[] = {
     {"File", {{"New", 1}, {"Open", 1}, {"Save", 1}}},
     {"Edit", {{"Cut", 1}, {"Copy", 1}, {"Paste", 0}}},
     {"Help", {{"About", 1}, {nullptr, 0}}},
@@ -101,19 +101,19 @@ static void showChoice(const MenuEntry* entry) {
 static bool addMenus(GuiContext* context) {
     int32_t x = 8;
     int32_t number = 1;
-    for (const MenuSpec& spec : MENUS) {
-        Menu* menu = menuCreate(spec.title, x, TITLE_WIDTH, BAR_HEIGHT);
+    for (const MenuRow& row : MENUS) {
+        Menu* menu = menuCreate(row.title, x, TITLE_WIDTH, BAR_HEIGHT);
         if (!menu) return false;
         guiAddMenu(context, menu);  // from here on the context frees it
         menu->onOpen = openPullDown;
         menu->onClose = closePullDown;
         menu->onHighlight = drawTitle;
         int32_t y = BAR_HEIGHT + 2;
-        for (int32_t i = 0; i < 3 && spec.entries[i].caption; ++i) {
-            MenuEntry* entry = menuEntryCreate(menu, spec.entries[i].caption, x + 2, y,
+        for (int32_t i = 0; i < 3 && row.entries[i].caption; ++i) {
+            MenuEntry* entry = menuEntryCreate(menu, row.entries[i].caption, x + 2, y,
                                                ENTRY_WIDTH, ENTRY_HEIGHT, number, i + 1);
             if (!entry) return false;
-            entry->enabled = spec.entries[i].enabled;
+            entry->enabled = row.entries[i].enabled;
             entry->onHighlight = drawEntry;
             y += ENTRY_HEIGHT;
         }
