@@ -1,0 +1,6 @@
+// listdemo: see listdemo.h.
+#include <cstdio>
+
+#include "listdemo.h"
+
+int main() { return listDemoRun(stdout); }

@@ -1,0 +1,162 @@
+// listdemo from start to end on the headless display: a scripted user types and presses,
+// and the test reads the exit status, standard output byte for byte, and the last picture.
+#include "listdemo.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "draw/display.h"
+#include "draw/driver.h"  // to pick the real window's driver for the one test that needs it
+#include "draw/headless.h"
+
+namespace {
+
+const std::string CLOSE = "\xff\x6b";  // the window's close button
+
+// The list is at (10, 10): text row r spans y 13 + 16r .. 28 + 16r; the bar's arrows are at
+// (160, 10) and (160, 321), its track at (160, 26) to (174, 320).
+constexpr int32_t ENTRY_X = 60;
+int32_t rowY(int32_t row) { return 13 + 16 * row + 8; }
+
+constexpr Colour SELECTION = 0x00337FFF;
+constexpr Colour WHITE = 0x00FFFFFF;
+
+class ListDemoTest : public ::testing::Test {
+protected:
+    void SetUp() override { headlessUse(); }
+
+    // The user's actions, one every tenth of a second of virtual time.
+    double next() { return at += 0.1; }
+    void press(int32_t x, int32_t y) {
+        headlessAtMouse(next(), x, y, 1);
+        headlessAtMouse(next(), x, y, 0);
+    }
+    void key(const std::string& k) { headlessAtKey(next(), k); }
+    void keys(int n) {
+        for (int i = 0; i < n; ++i) key("x");
+    }
+
+    // Runs the program with standard output on a pipe and returns what reached the pipe
+    // before the stream was closed: only what the program flushed itself.
+    std::string run() {
+        int fds[2];
+        EXPECT_EQ(pipe(fds), 0);
+        fcntl(fds[0], F_SETFL, O_NONBLOCK);
+        std::FILE* out = fdopen(fds[1], "w");
+        status = listDemoRun(out);
+        std::string text;
+        char buffer[4096];
+        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+        std::fclose(out);
+        close(fds[0]);
+        return text;
+    }
+
+    double at = 0.0;
+    int status = -1;
+};
+
+TEST_F(ListDemoTest, KeysAddEntriesAndAPressOnTheThirdOfFiveWritesIt) {
+    keys(5);
+    press(ENTRY_X, rowY(2));
+    key(CLOSE);
+    EXPECT_EQ(run(), "selektierter Eintrag: 3\n");
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(ListDemoTest, EveryPressOnAnEntryWritesALineAndBelowTheLastMeansTheLast) {
+    headlessAtKey(next(), "\xff\x48");  // an extended key adds an entry too
+    keys(4);
+    press(ENTRY_X, rowY(0));
+    press(ENTRY_X, rowY(0));  // the same entry again
+    press(ENTRY_X, rowY(12));
+    press(ENTRY_X, 10 + 326 - 4);  // the last pixel row with text
+    key(CLOSE);
+    EXPECT_EQ(run(),
+              "selektierter Eintrag: 1\n"
+              "selektierter Eintrag: 1\n"
+              "selektierter Eintrag: 5\n"
+              "selektierter Eintrag: 5\n");
+}
+
+TEST_F(ListDemoTest, PressesOnAnEmptyListTheMarginsAndTheScrollBarWriteNothing) {
+    press(ENTRY_X, rowY(0));
+    keys(25);
+    press(167, 15);             // up arrow
+    press(167, 330);            // down arrow
+    press(167, 40);             // trough above the thumb
+    press(167, 300);            // the thumb
+    press(ENTRY_X, 11);         // top margin
+    press(400, 400);            // beside the list
+    key(CLOSE);
+    EXPECT_EQ(run(), "");
+    EXPECT_EQ(status, 0);
+}
+
+TEST_F(ListDemoTest, HoldingAndReleasingOnAnEntryWritesOneLine) {
+    keys(3);
+    headlessAtMouse(1.0, ENTRY_X, rowY(1), 1);
+    headlessAtMouse(1.5, ENTRY_X + 20, rowY(1) + 2, 1);  // moved while held
+    headlessAtMouse(3.0, ENTRY_X + 20, rowY(1) + 2, 0);
+    headlessAtKey(3.5, CLOSE);
+    EXPECT_EQ(run(), "selektierter Eintrag: 2\n");
+}
+
+TEST_F(ListDemoTest, TwentyFiveKeysSelectTheLastEntryAndScrollItIntoView) {
+    keys(25);
+    press(ENTRY_X, rowY(19));  // the last row shows entry 25 ...
+    press(ENTRY_X, rowY(0));   // ... and the first entry 6
+    key(CLOSE);
+    EXPECT_EQ(run(), "selektierter Eintrag: 25\nselektierter Eintrag: 6\n");
+}
+
+TEST_F(ListDemoTest, TheCloseButtonEndsTheProgramAfterOneLastEntry) {
+    keys(2);
+    key(CLOSE);
+    headlessAtKey(10.0, "x");  // never read: the program has ended
+    EXPECT_EQ(run(), "");
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(headlessPendingInput());
+    // the close key's entry is the third, selected, in the third row
+    EXPECT_EQ(getPixel(11, 13 + 16 * 2), SELECTION);
+    EXPECT_EQ(getPixel(158, 13 + 16 * 3 - 1), SELECTION);
+    EXPECT_EQ(getPixel(11, 13 + 16 * 3), WHITE);
+    EXPECT_EQ(getPixel(11, 13 + 16 * 1), WHITE);
+}
+
+TEST_F(ListDemoTest, LastPictureAfterTwentyFiveEntries) {
+    keys(24);
+    key(CLOSE);  // the 25th entry
+    run();
+    EXPECT_EQ(getPixel(10, 10), 0xFF686868u);  // the list's sunken frame
+    EXPECT_EQ(getPixel(159, 10), 0x00E8E8E8u);
+    EXPECT_EQ(getPixel(159, 11), 0xFFFFFFFFu);
+    EXPECT_EQ(getPixel(11, 11), WHITE);
+    EXPECT_EQ(getPixel(11, 13 + 16 * 19), SELECTION);  // entry 25 in the last row
+    EXPECT_EQ(getPixel(11, 13 + 16 * 18), WHITE);
+    // the thumb, 234 pixels, sits at the end of the trough (thumbPos 60), below the trough
+    EXPECT_EQ(getPixel(165, 26 + 59), 0xFFD3D3D3u);
+    EXPECT_EQ(getPixel(161, 26 + 60), 0xFFFFFFFFu);
+    EXPECT_EQ(getPixel(162, 26 + 61), 0xFFE4F4FFu);
+    EXPECT_EQ(headlessShownPixel(11, 13 + 16 * 19), SELECTION);  // and the window shows it
+}
+
+// With no display the real window cannot open: the program says why and fails at once.
+TEST(ListDemoWindowTest, AWindowThatCannotOpenIsReportedWithStatusOne) {
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "no-such-video-driver", 1);
+            displaySelectDriver(sdlDriver());
+            const int status = listDemoRun(stdout);
+            std::fflush(stderr);
+            _exit(status);
+        },
+        testing::ExitedWithCode(1), "^listdemo: cannot open a window: .+\n$");
+}
+
+}  // namespace
