@@ -4,6 +4,11 @@
 // The window surface is copied into directly and only the changed rectangle is sent to the
 // window. With framebuffer acceleration off, SDL's X11 surface is shared memory put straight
 // into the window, about ten times cheaper than a texture drawn by OpenGL (present_bench).
+//
+// The pointer is sampled once per wait: all readings between two sleeps agree, so the nested
+// polls of one pass see the same buttons, and a press and release that arrive together are
+// read in two passes instead of being lost. A program that never sleeps gets a new reading
+// every SAMPLE_SECONDS.
 
 #include <SDL.h>
 
@@ -21,6 +26,7 @@ namespace {
 
 constexpr size_t KEY_BUFFER_LIMIT = 4096;   // keys nobody reads are dropped beyond this
 constexpr size_t MOUSE_CHANGE_LIMIT = 256;  // pointer changes nobody reads, likewise
+constexpr double SAMPLE_SECONDS = 0.02;
 constexpr int64_t WINDOW_SIZE_LIMIT = 16384;
 constexpr double DEFAULT_FRAME_INTERVAL = 1.0 / 60.0;
 
@@ -109,6 +115,7 @@ public:
         inside_ = SDL_GetMouseFocus() == window_;
         keys_.clear();
         mouseChanges_.clear();
+        sample();
         return true;
     }
 
@@ -150,10 +157,8 @@ public:
     MouseState mouse() override {
         if (!window_) return {-1, -1, -1};
         pump();
-        if (mouseChanges_.empty()) return pointer();
-        MouseState next = mouseChanges_.front();
-        mouseChanges_.pop_front();
-        return next;
+        if (seconds() - sampledAt_ >= SAMPLE_SECONDS) sample();
+        return sampled_;
     }
 
     std::string key() override {
@@ -168,6 +173,9 @@ public:
     void sleep(int32_t milliseconds) override {
         pump();
         if (milliseconds > 0) SDL_Delay(static_cast<Uint32>(milliseconds));
+        if (!window_) return;
+        pump();
+        sample();
     }
 
     double seconds() override {
@@ -280,7 +288,18 @@ private:
         return sdlMouseState(pointerX_, pointerY_, buttons_, inside_, scale_, width_, height_);
     }
 
-    // A press and release that arrive between two readings must both be read, in order.
+    // The next reading: the oldest change not yet read, else the pointer as it is now.
+    void sample() {
+        if (mouseChanges_.empty()) {
+            sampled_ = pointer();
+        } else {
+            sampled_ = mouseChanges_.front();
+            mouseChanges_.pop_front();
+        }
+        sampledAt_ = seconds();
+    }
+
+    // Button changes and crossings are kept until read, so that none is missed.
     void noteMouseChange() {
         if (mouseChanges_.size() >= MOUSE_CHANGE_LIMIT) mouseChanges_.pop_front();
         mouseChanges_.push_back(pointer());
@@ -339,6 +358,8 @@ private:
     std::vector<Colour> staging_;  // scaled pixels waiting for conversion
     std::deque<std::string> keys_;
     std::deque<MouseState> mouseChanges_;  // pointer readings not yet taken, oldest first
+    MouseState sampled_ = {-1, -1, -1};    // what mouse() reports until the next sample
+    double sampledAt_ = 0.0;
     int32_t pointerX_ = 0;  // window pixels
     int32_t pointerY_ = 0;
     uint32_t buttons_ = 0;  // SDL's button mask
