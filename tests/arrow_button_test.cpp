@@ -19,6 +19,15 @@ std::string listTimes(const std::vector<double>& times) {
     return out;
 }
 
+// The stamp is single precision, so a repeat may come one pass (1 ms) after its interval.
+void expectFastRepeats(const std::vector<double>& fires, size_t from) {
+    for (size_t i = from; i < fires.size(); ++i) {
+        double gap = fires[i] - fires[i - 1];
+        EXPECT_TRUE(gap >= 0.050 - 1e-9 && gap <= 0.051 + 1e-9)
+            << "gap before fire " << i << ": " << listTimes(fires);
+    }
+}
+
 // d + floor((s - d) * (alpha + 1) / 256) in each of the four channels.
 Colour faded(Colour drawn, Colour background, int32_t alpha) {
     Colour out = 0;
@@ -54,15 +63,6 @@ TEST_F(ArrowButtonTest, PressAndReleaseWithinTheDelayFiresOnce) {
     EXPECT_NEAR(fires[0], 0.010, 1e-9);
     EXPECT_EQ(button->params[ARROW_BUTTON_REPEAT_PHASE], REPEAT_IDLE);
     EXPECT_EQ(button->pressed, 0);
-}
-
-// The stamp is single precision, so a repeat may come one pass (1 ms) after its interval.
-void expectFastRepeats(const std::vector<double>& fires, size_t from) {
-    for (size_t i = from; i < fires.size(); ++i) {
-        double gap = fires[i] - fires[i - 1];
-        EXPECT_TRUE(gap >= 0.050 - 1e-9 && gap <= 0.051 + 1e-9)
-            << "gap before fire " << i << ": " << listTimes(fires);
-    }
 }
 
 TEST_F(ArrowButtonTest, HoldingFiresOnThePressAfterTheDelayAndThenAtTheFastRate) {

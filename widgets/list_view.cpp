@@ -45,7 +45,7 @@ Gadget* listViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t column
     Gadget* list = gadgetNew(context, x, y, columns * FONT_WIDTH + 2 * TEXT_INSET,
                              rows * theme.fontHeight + 2 * TEXT_INSET);
     if (!list) return nullptr;
-    list->textBuffer = new (std::nothrow) TextBuffer;
+    list->textBuffer = new (std::nothrow) TextBuffer();
     if (!list->textBuffer) {
         gadgetFree(list);
         return nullptr;
