@@ -171,11 +171,11 @@ public:
     }
 
     void sleep(int32_t milliseconds) override {
-        pump();
+        if (window_) {
+            pump();
+            sample();
+        }
         if (milliseconds > 0) SDL_Delay(static_cast<Uint32>(milliseconds));
-        if (!window_) return;
-        pump();
-        sample();
     }
 
     double seconds() override {
