@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <random>
 #include <set>
+#include <thread>
 
 #include "tests/text_model.h"
 #include "text/text_buffer.h"
@@ -107,6 +108,37 @@ TEST_F(TextTest, TabExpansionGivesWhatTheRuleGivesTabByTab) {
         textBufferSetText(&buffer, text, separator);
         ASSERT_EQ(linesOf(&buffer), splitByRule(expandTabsByRule(text), separator))
             << "text " << testing::PrintToString(text) << ", separator " << testing::PrintToString(separator);
+    }
+}
+
+// The whole text expanded the simple way (pad to the next even length at each tab) and split
+// in one go: the reference for texts too long for the tab-by-tab rule.
+Lines splitWhole(const std::string& text, const std::string& separator) {
+    std::string expanded;
+    for (char c : text) {
+        if (c == '\t') expanded.append(2 - expanded.size() % 2, ' ');
+        else expanded += c;
+    }
+    return splitByRule(expanded, separator);
+}
+
+// Long texts are split a piece at a time; separators and tabs anywhere across the seams of
+// the pieces must split as in one go.
+TEST_F(TextTest, LongTextsSplitAsInOneGo) {
+    // A tab, a separator and a letter over and over, shifted by one more byte in each round,
+    // so that some seam falls at every point of a separator and on either side of a tab.
+    for (const std::string separator : {"\r\n", "\n", "abc", "aa", ""}) {
+        std::string pattern = "\t" + separator + "y";
+        for (size_t shift = 0; shift < pattern.size(); ++shift) {
+            std::string text(shift, 'x');
+            while (text.size() < 600000) text += pattern;
+            textBufferSetText(&buffer, text, separator);
+            Lines want = splitWhole(text, separator);
+            Lines got = linesOf(&buffer);
+            ASSERT_EQ(got.size(), want.size()) << "separator " << testing::PrintToString(separator);
+            for (size_t i = 0; i < want.size(); ++i)
+                ASSERT_EQ(got[i], want[i]) << "line " << i + 1 << ", separator " << testing::PrintToString(separator);
+        }
     }
 }
 
@@ -342,6 +374,33 @@ TEST_F(TextFileTest, ASaveThroughASymbolicLinkReplacesTheFileItNames) {
     EXPECT_TRUE(std::filesystem::is_symlink(path("dangling")));
     EXPECT_EQ(read(path("nowhere")), "new");
     EXPECT_EQ(names(), (std::set<std::string>{"chain", "dangling", "nowhere", "sub"}));
+}
+
+// A pipe hands the text over in reads of a few bytes, so separators and tabs come split over
+// several reads.
+TEST_F(TextFileTest, ATextArrivingInSmallReadsLoadsTheSame) {
+    ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
+    std::mt19937 random(5);
+    const char alphabet[] = {'a', 'b', 'c', '\t', '\r', '\n'};
+    std::string text(3000, 'a');
+    for (char& c : text) c = alphabet[random() % sizeof alphabet];
+    for (const std::string separator : {"\r\n", "abc"}) {
+        std::thread writer([&] {
+            int fd = open(path("pipe").c_str(), O_WRONLY);
+            std::mt19937 sizes(9);
+            for (size_t at = 0; fd >= 0 && at < text.size();) {
+                size_t n = std::min<size_t>(1 + sizes() % 4, text.size() - at);
+                if (::write(fd, text.data() + at, n) != static_cast<ssize_t>(n)) break;
+                at += n;
+                usleep(50);  // let the reader take each bit on its own
+            }
+            if (fd >= 0) close(fd);
+        });
+        bool loaded = textBufferLoadFile(&buffer, path("pipe"), separator);
+        writer.join();
+        ASSERT_TRUE(loaded);
+        EXPECT_EQ(linesOf(&buffer), splitWhole(text, separator)) << "separator " << testing::PrintToString(separator);
+    }
 }
 
 }  // namespace

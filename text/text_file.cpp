@@ -9,48 +9,32 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string_view>
 
 // --- Setting a text -------------------------------------------------------------------------
 
-// Tabs become spaces up to the next stop, stops every TAB_WIDTH positions of the whole text.
-// A tab at 0-based output offset q moves the byte after it to the next multiple of TAB_WIDTH
-// above q, so one pass over the text gives what replacing the tabs one by one would.
-static std::string expandTabs(std::string_view text, size_t tabs) {
-    std::string out;
-    out.reserve(text.size() + tabs * (TAB_WIDTH - 1));
-    size_t start = 0;
-    while (start < text.size()) {
-        const void* found = std::memchr(text.data() + start, '\t', text.size() - start);
-        size_t tab = found ? static_cast<const char*>(found) - text.data() : text.size();
-        out.append(text.data() + start, tab - start);
-        if (!found) break;
-        out.append(TAB_WIDTH - out.size() % TAB_WIDTH, ' ');
-        start = tab + 1;
-    }
-    return out;
-}
+// A text arrives in pieces (a string in slices, a file in reads) and is split as it comes, so
+// no second copy of a whole text is ever made. The new lines are built beside the buffer's
+// old ones and replace them only at the end: running out of memory or a failed read leaves
+// the buffer as it was.
+struct Splitter {
+    std::string_view separator;
+    std::string pending;     // the bytes of the line not yet ended by a separator
+    std::string expanded;    // a piece with its tabs turned to spaces
+    uint64_t position = 0;   // bytes after tab expansion so far, for the tab stops
+    TextLine* first = nullptr;
+    TextLine* last = nullptr;
+    int32_t number = 0;
+    int32_t widest = 0;
+};
 
-static size_t countTabs(std::string_view text) {
-    size_t tabs = 0;
-    for (const char* p = text.data(), *end = p + text.size();
-         (p = static_cast<const char*>(std::memchr(p, '\t', end - p))); ++p)
-        ++tabs;
-    return tabs;
-}
-
-// Offset of the first separator at or after `from`, or text.size() when there is none.
-static size_t findSeparator(std::string_view text, size_t from, std::string_view separator) {
-    if (separator.empty() || from >= text.size()) return text.size();
-    const void* found = separator.size() == 1
-        ? std::memchr(text.data() + from, separator[0], text.size() - from)
-        : memmem(text.data() + from, text.size() - from, separator.data(), separator.size());
-    return found ? static_cast<const char*>(found) - text.data() : text.size();
-}
+constexpr size_t PIECE = size_t(1) << 18;  // bytes split at a time: stays in the cache
 
 static void freeList(TextLine* line) {
     while (line) {
@@ -60,43 +44,108 @@ static void freeList(TextLine* line) {
     }
 }
 
-void textBufferSetText(TextBuffer* buffer, const std::string& text, const std::string& separator) {
-    size_t tabs = countTabs(text);
-    std::string expanded = tabs ? expandTabs(text, tabs) : std::string();
-    std::string_view all = tabs ? std::string_view(expanded) : std::string_view(text);
-
-    // The new lines are built beside the old ones, so running out of memory leaves the buffer
-    // as it was instead of half replaced.
-    TextLine* first = nullptr;
-    TextLine* last = nullptr;
-    int32_t widest = 0;
-    int32_t number = 0;
-    size_t start = 0;
-    for (;;) {
-        size_t end = findSeparator(all, start, separator);
-        TextLine* line = textLineCreate();
-        if (!line) {
-            freeList(first);
-            return;
-        }
-        line->text.assign(all.data() + start, end - start);
-        line->number = ++number;
-        line->previous = last;
-        if (last) last->next = line;
-        else first = line;
-        last = line;
-        if (line->text.size() > static_cast<size_t>(widest))
-            widest = line->text.size() < INT32_MAX ? static_cast<int32_t>(line->text.size()) : INT32_MAX;
-        if (end >= all.size()) break;
-        start = end + separator.size();
+// Ends a line: the pending bytes followed by `size` bytes of `data`.
+static bool endLine(Splitter* split, const char* data, size_t size) {
+    TextLine* line = textLineCreate();
+    if (!line) return false;
+    if (split->pending.empty()) {
+        if (size > 0) line->text.assign(data, size);
+    } else {
+        if (size > 0) split->pending.append(data, size);
+        line->text = std::move(split->pending);
+        split->pending.clear();
     }
+    line->number = ++split->number;
+    line->previous = split->last;
+    if (split->last) split->last->next = line;
+    else split->first = line;
+    split->last = line;
+    size_t length = line->text.size();
+    if (length > static_cast<size_t>(split->widest))
+        split->widest = length < INT32_MAX ? static_cast<int32_t>(length) : INT32_MAX;
+    return true;
+}
 
+// Offset of the first separator at or after `from`, or size when there is none.
+static size_t findSeparator(const char* data, size_t size, size_t from, std::string_view separator) {
+    if (separator.empty() || from >= size) return size;
+    const void* found = separator.size() == 1
+        ? std::memchr(data + from, separator[0], size - from)
+        : memmem(data + from, size - from, separator.data(), separator.size());
+    return found ? static_cast<size_t>(static_cast<const char*>(found) - data) : size;
+}
+
+// Splits bytes whose tabs are already expanded.
+static bool splitBytes(Splitter* split, const char* data, size_t size) {
+    std::string_view separator = split->separator;
+    size_t at = 0;
+    // A separator may have begun in the bytes of an earlier piece: look at its last
+    // separator-length - 1 bytes joined to the first bytes of this one.
+    if (separator.size() > 1 && !split->pending.empty()) {
+        size_t tail = std::min(split->pending.size(), separator.size() - 1);
+        std::string window = split->pending.substr(split->pending.size() - tail);
+        window.append(data, std::min(size, separator.size() - 1));
+        size_t match = window.find(separator);
+        if (match < tail) {
+            split->pending.resize(split->pending.size() - (tail - match));
+            if (!endLine(split, data, 0)) return false;
+            at = match + separator.size() - tail;
+        }
+    }
+    for (;;) {
+        size_t end = findSeparator(data, size, at, separator);
+        if (end == size) break;
+        if (!endLine(split, data + at, end - at)) return false;
+        at = end + separator.size();
+    }
+    split->pending.append(data + at, size - at);
+    return true;
+}
+
+// Tabs become spaces up to the next stop, stops every TAB_WIDTH positions of the whole text.
+// A tab at 0-based offset q of the expanded text moves the byte after it to the next multiple
+// of TAB_WIDTH above q, so one pass gives what replacing the tabs one by one would.
+static bool splitPiece(Splitter* split, const char* data, size_t size) {
+    const char* tab = static_cast<const char*>(std::memchr(data, '\t', size));
+    if (!tab) {
+        split->position += size;
+        return splitBytes(split, data, size);
+    }
+    std::string& out = split->expanded;
+    out.clear();
+    const char* end = data + size;
+    for (const char* from = data; from < end;) {
+        if (!tab) tab = end;
+        out.append(from, static_cast<size_t>(tab - from));
+        if (tab == end) break;
+        out.append(TAB_WIDTH - (split->position + out.size()) % TAB_WIDTH, ' ');
+        from = tab + 1;
+        tab = static_cast<const char*>(std::memchr(from, '\t', static_cast<size_t>(end - from)));
+    }
+    split->position += out.size();
+    return splitBytes(split, out.data(), out.size());
+}
+
+// Ends the last line and gives the buffer the new lines, cursor at line 1, column 1.
+static bool splitFinish(Splitter* split, TextBuffer* buffer) {
+    if (!endLine(split, nullptr, 0)) return false;
     textBufferClear(buffer);
-    buffer->firstLine = first;
-    buffer->lastLine = last;
-    buffer->currentLine = first;
+    buffer->firstLine = split->first;
+    buffer->lastLine = split->last;
+    buffer->currentLine = split->first;
     buffer->column = 1;
-    buffer->widestLine = widest;
+    buffer->widestLine = split->widest;
+    split->first = split->last = nullptr;
+    return true;
+}
+
+void textBufferSetText(TextBuffer* buffer, const std::string& text, const std::string& separator) {
+    Splitter split;
+    split.separator = separator;
+    bool whole = true;
+    for (size_t at = 0; whole && at < text.size(); at += PIECE)
+        whole = splitPiece(&split, text.data() + at, std::min(PIECE, text.size() - at));
+    if (!whole || !splitFinish(&split, buffer)) freeList(split.first);
 }
 
 // --- Files ----------------------------------------------------------------------------------
@@ -111,25 +160,6 @@ static bool succeed(std::string* reason) {
     return true;
 }
 
-// Reads from fd until the end of the file, starting with room for `expected` bytes.
-static bool readAll(int fd, size_t expected, std::string* contents) {
-    std::string& data = *contents;
-    data.resize(expected > 0 ? expected : 65536);
-    size_t got = 0;
-    for (;;) {
-        if (got == data.size()) data.resize(data.size() * 2);
-        ssize_t n = read(fd, &data[got], data.size() - got);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
-        }
-        if (n == 0) break;
-        got += static_cast<size_t>(n);
-    }
-    data.resize(got);
-    return true;
-}
-
 bool textBufferLoadFile(TextBuffer* buffer, const std::string& fileName,
                         const std::string& separator, std::string* reason) {
     int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
@@ -139,24 +169,29 @@ bool textBufferLoadFile(TextBuffer* buffer, const std::string& fileName,
         return fail(reason, errno);
     }
     struct stat info;
-    if (fstat(fd, &info) != 0) {
-        int error = errno;
+    int error = fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+    if (error != 0) {
         close(fd);
         return fail(reason, error);
     }
-    if (S_ISDIR(info.st_mode)) {
-        close(fd);
-        return fail(reason, EISDIR);
-    }
-    std::string contents;
-    size_t expected = S_ISREG(info.st_mode) && info.st_size > 0 ? static_cast<size_t>(info.st_size) : 0;
-    if (!readAll(fd, expected, &contents)) {
-        int error = errno;
-        close(fd);
-        return fail(reason, error);
+    // Read to the end, whatever length the file reports (some report none).
+    Splitter split;
+    split.separator = separator;
+    std::unique_ptr<char[]> piece(new (std::nothrow) char[PIECE]);
+    if (!piece) error = ENOMEM;
+    while (error == 0) {
+        ssize_t n = read(fd, piece.get(), PIECE);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) error = errno;
+        else if (n == 0) break;
+        else if (!splitPiece(&split, piece.get(), static_cast<size_t>(n))) error = ENOMEM;
     }
     close(fd);
-    textBufferSetText(buffer, contents, separator);
+    if (error == 0 && !splitFinish(&split, buffer)) error = ENOMEM;
+    if (error != 0) {
+        freeList(split.first);
+        return fail(reason, error);
+    }
     return succeed(reason);
 }
 
@@ -180,22 +215,38 @@ static bool writeAll(int fd, const char* data, size_t size) {
 // Writes the lines joined by the separator, gathered into large writes.
 static bool writeLines(int fd, const TextBuffer* buffer, const std::string& separator) {
     constexpr size_t CHUNK = size_t(1) << 20;
-    std::string chunk;
-    chunk.reserve(CHUNK);
-    auto put = [&](const std::string& bytes) {
-        if (chunk.size() + bytes.size() > CHUNK) {
-            if (!writeAll(fd, chunk.data(), chunk.size())) return false;
-            chunk.clear();
+    std::unique_ptr<char[]> chunk(new (std::nothrow) char[CHUNK]);
+    if (!chunk) {
+        errno = ENOMEM;
+        return false;
+    }
+    char* out = chunk.get();
+    char* const limit = out + CHUNK;
+    // Appends bytes to the chunk, writing it out first when they do not fit; bytes of a
+    // chunk's size or more go out directly.
+    auto put = [&](const char* bytes, size_t size) {
+        if (size > static_cast<size_t>(limit - out)) {
+            if (!writeAll(fd, chunk.get(), static_cast<size_t>(out - chunk.get()))) return false;
+            out = chunk.get();
+            if (size >= CHUNK) return writeAll(fd, bytes, size);
         }
-        if (bytes.size() >= CHUNK) return writeAll(fd, bytes.data(), bytes.size());
-        chunk += bytes;
+        std::memcpy(out, bytes, size);
+        out += size;
         return true;
     };
+    // The lines lie wherever the allocator put them: a second walk a few lines ahead fetches
+    // their bytes early, so waiting for memory overlaps with copying.
+    const TextLine* ahead = buffer->firstLine;
+    for (int i = 0; i < 32 && ahead; ++i) ahead = ahead->next;
     for (const TextLine* line = buffer->firstLine; line; line = line->next) {
-        if (!put(line->text)) return false;
-        if (line->next && !put(separator)) return false;
+        if (ahead) {
+            __builtin_prefetch(ahead->text.data());
+            ahead = ahead->next;
+        }
+        if (!put(line->text.data(), line->text.size())) return false;
+        if (line->next && !put(separator.data(), separator.size())) return false;
     }
-    return writeAll(fd, chunk.data(), chunk.size());
+    return writeAll(fd, chunk.get(), static_cast<size_t>(out - chunk.get()));
 }
 
 static std::string directoryOf(const std::string& path) {
