@@ -4,7 +4,9 @@
 // byte of the cursor's line, length + 1 the position after its last byte. Bytes are bytes:
 // every value, NUL and CR included, passes through unchanged. A buffer either has no lines
 // (all three references null, column 1, widestLine 0) or has lines with currentLine one of
-// them. Operations on a buffer without lines do nothing unless said otherwise.
+// them. Operations on a buffer without lines do nothing unless said otherwise. A column left
+// beyond the end of a line whose text was replaced (SetLine) counts as the line's end for the
+// next edit or move.
 //
 //   Records     TextLine, TextBuffer
 //   Lifetime    textBufferInit, textBufferDestroy, textBufferClear
@@ -49,8 +51,10 @@ void textBufferClear(TextBuffer* buffer);    // frees every line: back to the st
 
 // --- Cursor ---------------------------------------------------------------------------------
 
-void textBufferSetCursor(TextBuffer* buffer, int32_t lineNumber, int32_t column);  // column clamped
-void textBufferSetCursorLine(TextBuffer* buffer, TextLine* line, int32_t column);  // column clamped
+// Cursor to that line, column clamped to 1 ... length + 1; no such line: the cursor stays.
+void textBufferSetCursor(TextBuffer* buffer, int32_t lineNumber, int32_t column);
+// The same by reference; null or a line of another buffer: the cursor stays.
+void textBufferSetCursorLine(TextBuffer* buffer, TextLine* line, int32_t column);
 void textBufferCursorUp(TextBuffer* buffer);     // to the previous line, column clamped to it
 void textBufferCursorDown(TextBuffer* buffer);   // to the next line, column clamped to it
 void textBufferCursorLeft(TextBuffer* buffer);   // wraps to the end of the previous line
@@ -69,7 +73,7 @@ int32_t textBufferWidestLine(const TextBuffer* buffer);
 
 // --- Editing at the cursor, as one key press does -------------------------------------------
 
-void textBufferInsertText(TextBuffer* buffer, const std::string& text);  // column moves by 1
+void textBufferInsertText(TextBuffer* buffer, const std::string& text);  // column moves by 1 ("" by 0)
 void textBufferBackspace(TextBuffer* buffer);   // removes the byte before the cursor, or joins
 void textBufferDeleteChar(TextBuffer* buffer);  // removes the byte at the cursor, or joins
 void textBufferLineBreak(TextBuffer* buffer);   // splits the line; cursor to the new line
@@ -77,16 +81,20 @@ void textBufferLineBreak(TextBuffer* buffer);   // splits the line; cursor to th
 // --- Whole text and files -------------------------------------------------------------------
 
 // Replaces the lines by the text split at every separator, tabs expanded first; cursor 1, 1.
+// An empty separator, or one that does not occur, gives one line; the result has a line always.
 void textBufferSetText(TextBuffer* buffer, const std::string& text, const std::string& separator);
 // Reads a whole file into the buffer as textBufferSetText does. A missing file leaves the
-// buffer as it was and returns true; a file that cannot be read leaves it as it was and
-// returns false with the reason in *reason (when given).
+// buffer as it was and returns true; a file that cannot be read (a directory, no permission,
+// a read error) leaves it as it was and returns false with the reason (strerror text) in
+// *reason when given; *reason is "" after a success.
 bool textBufferLoadFile(TextBuffer* buffer, const std::string& fileName,
                         const std::string& separator, std::string* reason = nullptr);
-// Writes the lines joined by the separator, replacing the file only once the whole text is
-// written, so a failed save leaves an existing file as it was. Returns whether the text
-// reached the file (false with the reason in *reason when given). A buffer without lines
-// writes nothing, leaves any file alone and returns true.
+// Writes the lines joined by the separator into a new file beside the target, flushed to disk,
+// then renamed over the target, so a failed save leaves an existing file as it was. A
+// replaced file keeps its permission bits (and owner where allowed); a symbolic link stays a
+// link and the file it names is replaced; devices and pipes are written in place. Returns
+// whether the text reached the file (false with the strerror text in *reason when given, ""
+// after a success). A buffer without lines writes nothing, leaves any file alone, returns true.
 bool textBufferSaveFile(TextBuffer* buffer, const std::string& fileName,
                         const std::string& separator, std::string* reason = nullptr);
 std::string textBufferGetText(const TextBuffer* buffer, const std::string& separator);  // "" without lines
@@ -94,14 +102,16 @@ std::string textBufferGetText(const TextBuffer* buffer, const std::string& separ
 // --- Lines ----------------------------------------------------------------------------------
 
 std::string textBufferGetLine(const TextBuffer* buffer, int32_t lineNumber);  // "" if no such line
-std::string textBufferGetLineText(const TextBuffer* buffer, const TextLine* line);
-void textBufferSetLine(TextBuffer* buffer, int32_t lineNumber, const std::string& text);
-void textBufferSetLineText(TextBuffer* buffer, TextLine* line, const std::string& text);
+std::string textBufferGetLineText(const TextBuffer* buffer, const TextLine* line);  // "" for null
+void textBufferSetLine(TextBuffer* buffer, int32_t lineNumber, const std::string& text);  // no such line: nothing
+void textBufferSetLineText(TextBuffer* buffer, TextLine* line, const std::string& text);  // column untouched
 void textBufferAppendLine(TextBuffer* buffer, const std::string& text);  // first line gets the cursor
 
 // --- List operations ------------------------------------------------------------------------
 
-TextLine* textLineCreate();                                          // "", number 0, no links
-TextLine* textBufferAddEmptyLine(TextBuffer* buffer);                // after the last line
-TextLine* textBufferInsertLineAfter(TextBuffer* buffer, TextLine* line);  // line is not the last; number 0
-void textBufferRenumber(TextBuffer* buffer);                         // numbers 1, 2, 3 ... again
+TextLine* textLineCreate();                            // "", number 0, no links; null if no memory
+TextLine* textBufferAddEmptyLine(TextBuffer* buffer);  // after the last line, numbered; cursor untouched
+// A new empty line right after `line`, numbered 0 until textBufferRenumber; after the last
+// line it is added as textBufferAddEmptyLine does. Null when `line` is null or memory is short.
+TextLine* textBufferInsertLineAfter(TextBuffer* buffer, TextLine* line);
+void textBufferRenumber(TextBuffer* buffer);           // numbers 1, 2, 3 ... again
