@@ -89,7 +89,7 @@ public:
         std::string why;
         bool surfaceFailed = false;
         if (!start(width, height, scale, "0", &why, &surfaceFailed)) {
-            // A video driver without a surface of its own (Wayland, KMS/DRM) gets SDL's
+            // A video driver without a surface of its own (Wayland, for one) gets SDL's
             // texture-backed one instead.
             if (!surfaceFailed || !start(width, height, scale, "1", &why, &surfaceFailed)) {
                 if (error) *error = why;
