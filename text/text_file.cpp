@@ -106,24 +106,29 @@ static bool splitBytes(Splitter* split, const char* data, size_t size) {
 // A tab at 0-based offset q of the expanded text moves the byte after it to the next multiple
 // of TAB_WIDTH above q, so one pass gives what replacing the tabs one by one would.
 static bool splitPiece(Splitter* split, const char* data, size_t size) {
-    const char* tab = static_cast<const char*>(std::memchr(data, '\t', size));
-    if (!tab) {
+    if (!std::memchr(data, '\t', size)) {
         split->position += size;
         return splitBytes(split, data, size);
     }
+    // Room for the worst case, every byte a tab; a plain byte loop beats searching when tabs
+    // are dense, and a piece only comes here when it has one.
     std::string& out = split->expanded;
-    out.clear();
-    const char* end = data + size;
-    for (const char* from = data; from < end;) {
-        if (!tab) tab = end;
-        out.append(from, static_cast<size_t>(tab - from));
-        if (tab == end) break;
-        out.append(TAB_WIDTH - (split->position + out.size()) % TAB_WIDTH, ' ');
-        from = tab + 1;
-        tab = static_cast<const char*>(std::memchr(from, '\t', static_cast<size_t>(end - from)));
+    if (out.size() < size * TAB_WIDTH) out.resize(size * TAB_WIDTH);
+    char* const begin = &out[0];
+    char* o = begin;
+    size_t base = static_cast<size_t>(split->position % TAB_WIDTH);
+    for (const char* p = data, *end = data + size; p < end; ++p) {
+        if (*p != '\t') {
+            *o++ = *p;
+            continue;
+        }
+        size_t fill = TAB_WIDTH - (base + static_cast<size_t>(o - begin)) % TAB_WIDTH;
+        for (int32_t k = 0; k < TAB_WIDTH; ++k) o[k] = ' ';
+        o += fill;
     }
-    split->position += out.size();
-    return splitBytes(split, out.data(), out.size());
+    size_t length = static_cast<size_t>(o - begin);
+    split->position += length;
+    return splitBytes(split, begin, length);
 }
 
 // Ends the last line and gives the buffer the new lines, cursor at line 1, column 1.
