@@ -56,14 +56,19 @@ const std::string& longLines64() {
     return text;
 }
 
-// A directory for the files, removed at exit.
+// A directory for the files, removed at exit. The name is made before the exit handler is
+// registered, so it still exists when the handler runs.
 const std::string& benchDirectory() {
-    static const std::string directory = [] {
+    static std::string directory;
+    if (directory.empty()) {
         std::string pattern = (std::filesystem::temp_directory_path() / "bevel-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
-        std::atexit([] { std::filesystem::remove_all(benchDirectory()); });
-        return pattern;
-    }();
+        directory = pattern;
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(directory, ignored);
+        });
+    }
     return directory;
 }
 
