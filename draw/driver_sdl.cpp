@@ -195,7 +195,7 @@ private:
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");   // the click that focuses counts
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            *why = std::string("cannot open a window: ") + SDL_GetError();
+            *why = SDL_GetError();
             return false;
         }
         const char* driver = SDL_GetCurrentVideoDriver();
@@ -206,7 +206,7 @@ private:
         }
         if (scale == 0) scale = chooseScale(width, height);
         if (int64_t{width} * scale > WINDOW_SIZE_LIMIT || int64_t{height} * scale > WINDOW_SIZE_LIMIT) {
-            *why = "cannot open a window: too large at scale " + std::to_string(scale);
+            *why = "the window would be too large at scale " + std::to_string(scale);
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
@@ -216,8 +216,7 @@ private:
         if (window_) surface_ = SDL_GetWindowSurface(window_);
         if (!window_ || !surface_) {
             *surfaceFailed = window_ != nullptr;
-            *why = std::string(window_ ? "cannot draw into the window: " : "cannot open a window: ") +
-                   SDL_GetError();
+            *why = std::string(window_ ? "no surface to draw into: " : "") + SDL_GetError();
             if (window_) SDL_DestroyWindow(window_);
             window_ = nullptr;
             surface_ = nullptr;

@@ -145,7 +145,7 @@ TEST_F(FieldDemoTest, AFailedSaveIsReportedAndTouchesNothing) {
     fs::create_directory(directory / FILE_NAME);
     key(CLOSE);
     EXPECT_EQ(run(), 1);
-    const std::string prefix = "fielddemo: could not save editierterText.txt: ";
+    const std::string prefix = "fielddemo: cannot save editierterText.txt: ";
     ASSERT_EQ(err.rfind(prefix, 0), 0u) << err;
     EXPECT_GT(err.size(), prefix.size() + 1) << "no reason given: " << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << "not one line: " << err;

@@ -43,7 +43,7 @@ int fieldDemoRun() {
     std::string reason;
     const bool saved = textBufferSaveFile(field->textBuffer, FILE_NAME, "\r\n", &reason);
     if (!saved) {
-        std::fprintf(stderr, "fielddemo: could not save %s: %s\n", FILE_NAME, reason.c_str());
+        std::fprintf(stderr, "fielddemo: cannot save %s: %s\n", FILE_NAME, reason.c_str());
     }
     guiContextFree(root);
     screenClose();

@@ -129,7 +129,7 @@ int menuDemoRun() {
     theme.contrast = 128;
     theme.fadeAlpha = 168;
     if (!screenOpen(640, 480, 32)) {
-        std::fprintf(stderr, "menudemo: %s\n", screenError().c_str());
+        std::fprintf(stderr, "menudemo: cannot open a window: %s\n", screenError().c_str());
         return 1;
     }
     themeInit(1);
