@@ -194,8 +194,21 @@ private:
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");         // Ctrl+C ends the program as usual
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
         SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");   // the click that focuses counts
+        bool onlyX11 = false;
+#ifdef __linux__
+        // Without a Wayland compositor, trying Wayland only prints noise on stderr.
+        if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY")) {
+            const char* display = std::getenv("DISPLAY");
+            if (!display || !*display) {
+                *why = noDisplayReason();
+                return false;
+            }
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+            onlyX11 = true;
+        }
+#endif
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-            *why = SDL_GetError();
+            *why = onlyX11 ? noDisplayReason() : SDL_GetError();
             return false;
         }
         const char* driver = SDL_GetCurrentVideoDriver();
