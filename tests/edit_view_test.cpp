@@ -315,3 +315,9 @@ TEST_F(EditViewTest, HiddenPutsTheBackgroundBackAndDisabledFadesTowardsIt) {
 }
 
 }  // namespace
+
+TEST_F(EditViewTest, GermanLettersShowAsTyped) {
+    view(10, 1, CURSOR_BAR, {"\xe4\xd6"});  // Windows-1252 a-umlaut, O-umlaut
+    EXPECT_TRUE(cellShows(13, 53, '\x84'));
+    EXPECT_TRUE(cellShows(21, 53, '\x99'));
+}

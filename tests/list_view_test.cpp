@@ -132,3 +132,17 @@ TEST_F(WidgetTest, ListViewDrawsEntriesCutToItsColumnsAndTheSelectionBar) {
     gadgetRedraw(list);
     EXPECT_EQ(inkIn(X + 3, X + 3 + 8, 0, 0x00000000), 0);
 }
+
+TEST_F(WidgetTest, ListViewShowsGermanLettersAsTyped) {
+    Gadget* list = listViewCreate(root, X, Y, 18, 20);
+    ASSERT_NE(list, nullptr);
+    gadgetAppendLine(list, "\xfc\xdf");  // Windows-1252 u-umlaut, sharp s
+    gadgetActivate(list);
+    // the same letters drawn from the font's own code page, on white in a free corner
+    fillRect(600, 500, 615, 515, WHITE_FACE);
+    drawText(600, 500, "\x81\xe1", theme.textColour);
+    for (int32_t row = 0; row < 16; ++row)
+        for (int32_t column = 0; column < 16; ++column)
+            ASSERT_EQ(getPixel(X + 3 + column, Y + 3 + row), getPixel(600 + column, 500 + row))
+                << column << ", " << row;
+}

@@ -83,6 +83,15 @@ TEST_F(TextViewTest, DrawsEveryLineAndTheUnderscoreUnderTheCursorCell) {
     }
 }
 
+TEST_F(TextViewTest, GermanLettersShowAsTypedNotAsTheFontsBytes) {
+    // Windows-1252 in the buffer, the code page 437 glyphs of the same letters on the screen
+    textBufferAppendLine(&buffer, "\xe4\xf6\xfc\xc4\xd6\xdc\xdf!");
+    textBufferDraw(&buffer);
+    EXPECT_EQ(firstDifference(screenPixels(), expected({"\x84\x94\x81\x8e\x99\x9a\xe1!"}, 1, 1)), "");
+    std::string kept = textBufferGetLine(&buffer, 1);
+    EXPECT_EQ(kept, "\xe4\xf6\xfc\xc4\xd6\xdc\xdf!") << "the text itself is not converted";
+}
+
 TEST_F(TextViewTest, ShowsThePictureAtOnceAndWhole) {
     textBufferAppendLine(&buffer, "hi");
     int64_t before = headlessPresentCount();

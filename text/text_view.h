@@ -13,6 +13,7 @@ constexpr int32_t CELL_WIDTH = 8;    // pixel width of one character column
 constexpr int32_t CELL_HEIGHT = 16;  // pixels from one line to the next, whatever the theme's font
 
 // Clears the screen and draws the whole buffer from the top left in the display's foreground
-// colour, the cursor as "_" one pixel below its cell's top, all in one screen lock. A buffer
-// without lines draws nothing and leaves the screen as it was.
+// colour, the cursor as "_" one pixel below its cell's top, all in one screen lock. The text is
+// Windows-1252: its German letters are drawn through textToFontCodePage, so they show as typed.
+// A buffer without lines draws nothing and leaves the screen as it was.
 void textBufferDraw(const TextBuffer* buffer);

@@ -7,6 +7,7 @@
 
 #include "draw/display.h"
 #include "draw/frames.h"
+#include "draw/glyphs.h"
 #include "draw/theme.h"
 #include "text/text_buffer.h"
 #include "widgets/widget_draw.h"
@@ -174,7 +175,8 @@ static void editViewPicture(const Gadget* view) {
             }
         }
         const VisibleText visible = visiblePart(line->text, leftColumn, columns);
-        drawText(textX + visible.firstCell * FONT_WIDTH, rowY, visible.text, textColour);
+        drawText(textX + visible.firstCell * FONT_WIDTH, rowY, textToFontCodePage(visible.text),
+                 textColour);
     }
 }
 

@@ -6,7 +6,8 @@
 //
 // Geometry: width = columns * 8 + 6, height = rows * fontHeight + 6. Text row i (from 0) has
 // its top left at (x + 3, y + 3 + fontHeight * i); the buffer's column c (from 1) is drawn at
-// x + 3 + (c - leftColumn) * 8.
+// x + 3 + (c - leftColumn) * 8. The text is Windows-1252; the German letters are drawn through
+// textToFontCodePage, so they show as they were typed.
 //
 // Slot layout:
 //   params[EDIT_VIEW_COLUMNS]       visible width in character cells

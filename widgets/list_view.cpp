@@ -6,6 +6,7 @@
 
 #include "draw/display.h"
 #include "draw/frames.h"
+#include "draw/glyphs.h"
 #include "draw/theme.h"
 #include "text/gadget_text.h"
 #include "text/text_buffer.h"
@@ -33,7 +34,7 @@ void listPicture(const Gadget* list) {
             drawFilledBox(list->x + 1, top, list->width - 2, fontHeight, theme.selectionColour);
             ink = WHITE;
         }
-        drawText(list->x + TEXT_INSET, top, line->text.substr(0, columns), ink);
+        drawText(list->x + TEXT_INSET, top, textToFontCodePage(line->text.substr(0, columns)), ink);
     }
 }
 
