@@ -5,12 +5,22 @@
 // frame went out, so the comparison with that frame and the upload touch only that part.
 // `painted` bounds what was written since the whole screen was last cleared to one colour,
 // so clearing to that same colour again only has to undo `painted`.
+//
+// A program that clears and redraws everything in every pass (the full-screen editor) would
+// still pay for a clear, the drawing and a comparison of the whole picture each time, even
+// when one letter changed. So the screen also keeps `log`, the drawing operations since that
+// clear. A clear to the same colour inside a lock is held back and the operations that
+// follow are only collected. At the unlock (or when the screen is read before) the new list
+// is compared with the log: the operations both begin and end with are left as they are on
+// the screen, and only the rectangle that the others cover is cleared and drawn again. A
+// redraw of the same picture touches no pixel at all.
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
+#include <vector>
 
 #include "draw/display.h"
 #include "draw/driver.h"
@@ -19,6 +29,18 @@
 namespace {
 
 constexpr PixelRect NO_PIXELS = {0, 0, -1, -1};
+constexpr size_t LOG_LIMIT = 4096;              // operations since a clear, beyond which none
+constexpr size_t LOG_BYTES_LIMIT = 1024 * 1024;  // are logged; likewise the bytes of their texts
+
+// One drawing operation on the screen, as logged since the last one-colour clear.
+enum OpKind : int32_t { OP_FILL, OP_STROKE, OP_LINE, OP_PIXEL, OP_TEXT };
+struct DrawOp {
+    int32_t kind;
+    int32_t x1, y1, x2, y2;  // corners as drawn; a pixel twice; a text the corners of its cells
+    Colour colour;
+    std::string bytes;  // OP_TEXT
+    bool operator==(const DrawOp&) const = default;
+};
 
 struct Screen {
     DisplayDriver* driver = nullptr;
@@ -34,6 +56,15 @@ struct Screen {
     PixelRect painted = NO_PIXELS;
     bool uniform = false;  // every pixel outside `painted` is uniformColour
     Colour uniformColour = 0;
+    // While `logging`, the screen is uniformColour with the operations of `log` drawn on it.
+    bool logging = false;
+    std::vector<DrawOp> log;
+    size_t logBytes = 0;
+    // A clear held back: the pixels still show `log`, the program has drawn `next` since.
+    bool holding = false;
+    std::vector<DrawOp> next;
+    size_t nextBytes = 0;
+    PixelRect clip = NO_PIXELS;  // where drawing may write: the screen, or less while settling
     bool framePending = false;  // a finished frame waits for the display's next turn
     double frameInterval = 0.0;
     double lastPresent = 0.0;
@@ -49,12 +80,17 @@ PixelRect unite(const PixelRect& a, const PixelRect& b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-// The part of the rectangle between two corners (either order) that lies on the screen.
+// The part of the rectangle between two corners (either order) that lies on the screen, or
+// inside the narrower clip while settling.
 PixelRect clipToScreen(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
-    return {std::max(x1, 0), std::max(y1, 0), std::min(x2, screen.width - 1),
-            std::min(y2, screen.height - 1)};
+    return {std::max(x1, screen.clip.x0), std::max(y1, screen.clip.y0), std::min(x2, screen.clip.x1),
+            std::min(y2, screen.clip.y1)};
+}
+
+bool inClip(int32_t x, int32_t y) {
+    return x >= screen.clip.x0 && y >= screen.clip.y0 && x <= screen.clip.x1 && y <= screen.clip.y1;
 }
 
 bool onScreen(int32_t x, int32_t y) {
@@ -105,6 +141,93 @@ void fillClipped(const PixelRect& r, Colour colour) {
     int32_t n = r.x1 - r.x0 + 1;
     for (int32_t y = r.y0; y <= r.y1; ++y) std::fill_n(row(y) + r.x0, n, colour);
     touch(r);
+}
+
+void perform(const DrawOp& op);
+
+// The pixels an operation may write: its rectangle, a line's box, a text's cells.
+PixelRect areaOf(const DrawOp& op) { return clipToScreen(op.x1, op.y1, op.x2, op.y2); }
+
+bool overlaps(const PixelRect& a, const PixelRect& b) {
+    return !a.empty() && !b.empty() && a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+// The one-colour clear itself: undoes `painted`, or fills everything when the screen is not
+// all one colour outside it. The log starts anew.
+void clearNow() {
+    if (screen.uniform && screen.uniformColour == screen.background) {
+        fillClipped(screen.painted, screen.background);
+    } else {
+        fillClipped({0, 0, screen.width - 1, screen.height - 1}, screen.background);
+    }
+    screen.uniform = true;
+    screen.uniformColour = screen.background;
+    screen.painted = NO_PIXELS;
+    screen.holding = false;
+    screen.next.clear();
+    screen.nextBytes = 0;
+    screen.logging = true;
+    screen.log.clear();
+    screen.logBytes = 0;
+}
+
+// Makes the pixels what the program has drawn since the held-back clear. The operations that
+// `log` and `next` both begin and end with give the same pixels outside the rectangle of the
+// others; inside it the clear happens now and every new operation reaching it is drawn again.
+void settle() {
+    if (!screen.holding) return;
+    screen.holding = false;
+    const std::vector<DrawOp>& was = screen.log;
+    const std::vector<DrawOp>& now = screen.next;
+    size_t shorter = std::min(was.size(), now.size());
+    size_t head = 0;
+    while (head < shorter && was[head] == now[head]) ++head;
+    size_t tail = 0;
+    while (tail < shorter - head && was[was.size() - 1 - tail] == now[now.size() - 1 - tail]) ++tail;
+
+    PixelRect redo = NO_PIXELS;
+    for (size_t i = head; i < was.size() - tail; ++i) redo = unite(redo, areaOf(was[i]));
+    for (size_t i = head; i < now.size() - tail; ++i) redo = unite(redo, areaOf(now[i]));
+    if (!redo.empty()) {
+        fillClipped(redo, screen.uniformColour);
+        screen.clip = redo;
+        for (const DrawOp& op : now)
+            if (overlaps(areaOf(op), redo)) perform(op);
+        screen.clip = {0, 0, screen.width - 1, screen.height - 1};
+    }
+    std::swap(screen.log, screen.next);
+    screen.logBytes = screen.nextBytes;
+    screen.next.clear();
+}
+
+// The screen stops being a clear plus the log: the next clear clears for real.
+void stopLogging() {
+    settle();
+    screen.logging = false;
+    screen.log.clear();
+    screen.logBytes = 0;
+}
+
+// Carries out a drawing operation, or only collects it while a clear is held back.
+void draw(DrawOp&& op) {
+    bool full = screen.logBytes + op.bytes.size() > LOG_BYTES_LIMIT || screen.log.size() >= LOG_LIMIT;
+    if (screen.holding) {
+        full = screen.nextBytes + op.bytes.size() > LOG_BYTES_LIMIT || screen.next.size() >= LOG_LIMIT;
+        if (!full) {
+            screen.nextBytes += op.bytes.size();
+            screen.next.push_back(std::move(op));
+            return;
+        }
+        settle();
+    }
+    perform(op);
+    if (!screen.logging) return;
+    if (full) {
+        stopLogging();
+        return;
+    }
+    screen.logBytes += op.bytes.size();
+    screen.log.push_back(std::move(op));
 }
 
 // Moves every channel of d towards s by (alpha + 1) / 256, rounding down:
@@ -161,6 +284,11 @@ bool screenOpen(int32_t width, int32_t height, int32_t depth, int32_t scale) {
     screen.painted = NO_PIXELS;
     screen.uniform = true;
     screen.uniformColour = screen.background;
+    screen.clip = {0, 0, width - 1, height - 1};
+    screen.logging = true;
+    screen.log.clear();
+    screen.logBytes = 0;
+    screen.holding = false;
     screen.framePending = false;
     // The window starts out showing the cleared screen.
     screen.driver->present(shown, width, height, {0, 0, width - 1, height - 1});
@@ -182,7 +310,10 @@ void screenLock() { ++screen.lockDepth; }
 
 void screenUnlock() {
     if (screen.lockDepth == 0) return;
-    if (--screen.lockDepth == 0) drawn();
+    if (--screen.lockDepth == 0) {
+        settle();
+        drawn();
+    }
 }
 
 void screenSetColours(Colour foreground, Colour background) {
@@ -192,14 +323,14 @@ void screenSetColours(Colour foreground, Colour background) {
 
 void screenClear() {
     if (!screen.pixels) return;
-    if (screen.uniform && screen.uniformColour == screen.background) {
-        fillClipped(screen.painted, screen.background);
-    } else {
-        fillClipped({0, 0, screen.width - 1, screen.height - 1}, screen.background);
+    if (screen.logging && screen.lockDepth > 0 && screen.uniformColour == screen.background) {
+        // Held back until the redraw differs from what is on the screen (see the top).
+        screen.holding = true;  // a second clear in the same lock starts the list again
+        screen.next.clear();
+        screen.nextBytes = 0;
+        return;
     }
-    screen.uniform = true;
-    screen.uniformColour = screen.background;
-    screen.painted = NO_PIXELS;
+    clearNow();
     drawn();
 }
 
@@ -211,28 +342,20 @@ int32_t screenTextGrid() {
 
 // --- Drawing --------------------------------------------------------------------------------
 
-void fillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
-    if (!screen.pixels) return;
-    fillClipped(clipToScreen(x1, y1, x2, y2), colour);
-    drawn();
-}
+namespace {
 
-void strokeRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
-    if (!screen.pixels) return;
+void strokePixels(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     fillClipped(clipToScreen(x1, y1, x2, y1), colour);
     fillClipped(clipToScreen(x1, y2, x2, y2), colour);
     fillClipped(clipToScreen(x1, y1, x1, y2), colour);
     fillClipped(clipToScreen(x2, y1, x2, y2), colour);
-    drawn();
 }
 
-void drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
-    if (!screen.pixels) return;
+void linePixels(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
     if (x1 == x2 || y1 == y2) {
         fillClipped(clipToScreen(x1, y1, x2, y2), colour);
-        drawn();
         return;
     }
     // Bresenham from the first end to the second, both included.
@@ -241,20 +364,77 @@ void drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
     int64_t err = dx + dy;
     int32_t x = x1, y = y1;
     for (;;) {
-        if (onScreen(x, y)) row(y)[x] = colour;
+        if (inClip(x, y)) row(y)[x] = colour;
         if (x == x2 && y == y2) break;
         int64_t e2 = 2 * err;
         if (e2 >= dy) err += dy, x += sx;
         if (e2 <= dx) err += dx, y += sy;
     }
     touch(clipToScreen(x1, y1, x2, y2));
+}
+
+void textPixels(const DrawOp& op) {
+    const int32_t x = op.x1, y = op.y1;
+    const std::string& bytes = op.bytes;
+    PixelRect area = clipToScreen(op.x1, op.y1, op.x2, op.y2);
+    if (area.empty()) return;
+    // Only the cells that reach the area are visited.
+    size_t first = static_cast<size_t>((int64_t{area.x0} - x) / FONT_WIDTH);
+    for (size_t i = first; i < bytes.size(); ++i) {
+        int64_t cellX = int64_t{x} + int64_t{FONT_WIDTH} * static_cast<int64_t>(i);
+        if (cellX > area.x1) break;
+        const std::uint8_t* glyph = FONT_CP437[static_cast<unsigned char>(bytes[i])];
+        for (int32_t r = area.y0 - y; r <= area.y1 - y; ++r) {
+            unsigned bits = glyph[r];
+            if (!bits) continue;
+            Colour* out = row(y + r);
+            for (int32_t c = 0; c < FONT_WIDTH; ++c) {
+                int64_t px = cellX + c;
+                if ((bits & (0x80u >> c)) && px >= area.x0 && px <= area.x1) out[px] = op.colour;
+            }
+        }
+    }
+    touch(area);
+}
+
+void perform(const DrawOp& op) {
+    switch (op.kind) {
+    case OP_FILL: fillClipped(clipToScreen(op.x1, op.y1, op.x2, op.y2), op.colour); break;
+    case OP_STROKE: strokePixels(op.x1, op.y1, op.x2, op.y2, op.colour); break;
+    case OP_LINE: linePixels(op.x1, op.y1, op.x2, op.y2, op.colour); break;
+    case OP_PIXEL:
+        if (inClip(op.x1, op.y1)) {
+            row(op.y1)[op.x1] = op.colour;
+            touch({op.x1, op.y1, op.x1, op.y1});
+        }
+        break;
+    case OP_TEXT: textPixels(op); break;
+    }
+}
+
+}  // namespace
+
+void fillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
+    if (!screen.pixels) return;
+    draw({OP_FILL, x1, y1, x2, y2, colour, {}});
+    drawn();
+}
+
+void strokeRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
+    if (!screen.pixels) return;
+    draw({OP_STROKE, x1, y1, x2, y2, colour, {}});
+    drawn();
+}
+
+void drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
+    if (!screen.pixels) return;
+    draw({OP_LINE, x1, y1, x2, y2, colour, {}});
     drawn();
 }
 
 void setPixel(int32_t x, int32_t y, Colour colour) {
     if (!screen.pixels || !onScreen(x, y)) return;
-    row(y)[x] = colour;
-    touch({x, y, x, y});
+    draw({OP_PIXEL, x, y, x, y, colour, {}});
     drawn();
 }
 
@@ -265,6 +445,7 @@ void setPixel(Image* image, int32_t x, int32_t y, Colour colour) {
 
 Colour getPixel(int32_t x, int32_t y) {
     if (!screen.pixels || !onScreen(x, y)) return 0xFFFFFFFF;
+    settle();
     return row(y)[x];
 }
 
@@ -280,26 +461,9 @@ void drawText(int32_t x, int32_t y, const std::string& bytes) {
 void drawText(int32_t x, int32_t y, const std::string& bytes, Colour colour) {
     if (!screen.pixels || bytes.empty()) return;
     int64_t right = int64_t{x} + int64_t{FONT_WIDTH} * static_cast<int64_t>(bytes.size()) - 1;
-    PixelRect area = clipToScreen(x, y, static_cast<int32_t>(std::min<int64_t>(right, INT32_MAX)),
-                                  y + FONT_HEIGHT - 1);
-    if (area.empty()) return;
-    // Only the cells that reach the screen are visited.
-    size_t first = x < 0 ? static_cast<size_t>((int64_t{-x}) / FONT_WIDTH) : 0;
-    for (size_t i = first; i < bytes.size(); ++i) {
-        int64_t cellX = int64_t{x} + int64_t{FONT_WIDTH} * static_cast<int64_t>(i);
-        if (cellX > area.x1) break;
-        const std::uint8_t* glyph = FONT_CP437[static_cast<unsigned char>(bytes[i])];
-        for (int32_t r = area.y0 - y; r <= area.y1 - y; ++r) {
-            unsigned bits = glyph[r];
-            if (!bits) continue;
-            Colour* out = row(y + r);
-            for (int32_t c = 0; c < FONT_WIDTH; ++c) {
-                int64_t px = cellX + c;
-                if ((bits & (0x80u >> c)) && px >= area.x0 && px <= area.x1) out[px] = colour;
-            }
-        }
-    }
-    touch(area);
+    int64_t bottom = int64_t{y} + FONT_HEIGHT - 1;
+    draw({OP_TEXT, x, y, static_cast<int32_t>(std::min<int64_t>(right, INT32_MAX)),
+          static_cast<int32_t>(std::min<int64_t>(bottom, INT32_MAX)), colour, bytes});
     drawn();
 }
 
@@ -328,6 +492,7 @@ void imageDestroy(Image* image) {
 
 void imageCapture(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Image* image) {
     if (!image || !screen.pixels) return;
+    settle();
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     // The rectangle's pixels that exist both on the screen and in the image.
@@ -344,6 +509,7 @@ void imageCapture(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Image* image) 
 void imagePut(int32_t x, int32_t y, const Image* image, int32_t mode, int32_t alpha) {
     if (!image || !screen.pixels) return;
     if (mode == PUT_BLEND && alpha <= 0) return;
+    stopLogging();  // images are not logged: their pixels may change between two puts
     PixelRect to = clipToScreen(x, y, static_cast<int32_t>(std::min<int64_t>(int64_t{x} + image->width - 1, INT32_MAX)),
                                 static_cast<int32_t>(std::min<int64_t>(int64_t{y} + image->height - 1, INT32_MAX)));
     if (to.empty()) return;

@@ -228,6 +228,239 @@ TEST_F(DisplayTest, AFrameEqualToTheLastShownIsNotPresented) {
     EXPECT_EQ(headlessShownPixel(25, 25), 0xFF00FF00u);
 }
 
+// --- Redrawing a whole picture in every pass -------------------------------------------------
+// The screen skips what a redraw repeats; whatever it skips, the picture must be the one a
+// plain clear and drawing give.
+
+struct Op {
+    char kind;  // f fillRect, s strokeRect, l drawLine, p setPixel, t drawText
+    int32_t x1, y1, x2, y2;
+    Colour colour;
+    std::string text;
+};
+using Frame = std::vector<Op>;
+
+void drawOp(const Op& op) {
+    switch (op.kind) {
+    case 'f': fillRect(op.x1, op.y1, op.x2, op.y2, op.colour); break;
+    case 's': strokeRect(op.x1, op.y1, op.x2, op.y2, op.colour); break;
+    case 'l': drawLine(op.x1, op.y1, op.x2, op.y2, op.colour); break;
+    case 'p': setPixel(op.x1, op.y1, op.colour); break;
+    case 't': drawText(op.x1, op.y1, op.text, op.colour); break;
+    }
+}
+
+std::vector<Colour> screenPixels() {
+    std::vector<Colour> out;
+    for (int32_t y = 0; y < H; ++y)
+        for (int32_t x = 0; x < W; ++x) out.push_back(getPixel(x, y));
+    return out;
+}
+
+std::vector<Colour> shownPixels() {
+    std::vector<Colour> out;
+    for (int32_t y = 0; y < H; ++y)
+        for (int32_t x = 0; x < W; ++x) out.push_back(headlessShownPixel(x, y));
+    return out;
+}
+
+// The picture of a frame drawn on a new screen without a lock: one real clear, then each
+// operation at once.
+std::vector<Colour> plainPicture(const Frame& frame) {
+    headlessUse();
+    EXPECT_TRUE(screenOpen(W, H, 32));
+    screenClear();
+    for (const Op& op : frame) drawOp(op);
+    std::vector<Colour> pixels = screenPixels();
+    screenClose();
+    return pixels;
+}
+
+// Where two pictures first differ, or "" when they are equal.
+std::string firstDifference(const std::vector<Colour>& got, const std::vector<Colour>& want) {
+    for (size_t i = 0; i < want.size(); ++i) {
+        if (got[i] != want[i]) {
+            char text[96];
+            std::snprintf(text, sizeof text, "pixel (%d, %d) is %08X, not %08X", int(i % W), int(i / W), got[i], want[i]);
+            return text;
+        }
+    }
+    return "";
+}
+
+// Draws each frame inside a lock after a clear, as the full-screen editor does, and compares
+// the screen and the window with the plain picture after every unlock.
+void expectFramesAsDrawnPlainly(const std::vector<Frame>& frames) {
+    std::vector<std::vector<Colour>> want;
+    for (const Frame& frame : frames) want.push_back(plainPicture(frame));
+    headlessUse();
+    ASSERT_TRUE(screenOpen(W, H, 32));
+    for (size_t f = 0; f < frames.size(); ++f) {
+        screenLock();
+        screenClear();
+        for (const Op& op : frames[f]) drawOp(op);
+        screenUnlock();
+        EXPECT_EQ(firstDifference(screenPixels(), want[f]), "") << "frame " << f << " on the screen";
+        EXPECT_EQ(firstDifference(shownPixels(), want[f]), "") << "frame " << f << " in the window";
+    }
+    screenClose();
+}
+
+const Frame BASE = {
+    {'t', 0, 0, 0, 0, 0xFFFFFFFF, "Hello"},
+    {'f', 36, 4, 60, 20, RED, ""},
+    {'t', 30, 6, 0, 0, 0xFF0000FF, "AB"},  // over the fill's left half
+    {'t', 0, 16, 0, 0, 0xFFFFFFFF, "World"},
+    {'l', 0, 47, 63, 30, 0xFF00FF00, ""},
+    {'p', 5, 40, 0, 0, 0xFF123456, ""},
+    {'s', 30, 30, 50, 45, 0xFFFFFFFF, ""},
+};
+
+Frame with(Frame frame, size_t at, const Op& op) {
+    frame[at] = op;
+    return frame;
+}
+
+TEST(DisplayRedraw, RedrawnPicturesEqualPlainlyDrawnOnes) {
+    Frame shorter(BASE.begin(), BASE.end() - 1);
+    Frame longer = BASE;
+    longer.push_back({'t', 34, 12, 0, 0, 0xFFFFFF00, "CD"});
+    Frame reversed(BASE.rbegin(), BASE.rend());
+    Frame offScreen = BASE;
+    offScreen.insert(offScreen.begin() + 2, {'t', -100, -100, 0, 0, RED, "far"});
+    Frame manyPixels;  // more operations than the screen keeps a list of
+    for (int32_t i = 0; i < 5000; ++i) manyPixels.push_back({'p', i % W, (i / W) % H, 0, 0, 0xFF000000u | i, ""});
+    const std::vector<Frame> frames = {
+        BASE,
+        BASE,                                                  // the same again
+        with(BASE, 3, {'t', 0, 16, 0, 0, 0xFFFFFFFF, "Wor1d"}),  // one letter in the middle
+        BASE,
+        shorter,                                               // the last operation gone
+        longer,                                                // one more at the end
+        with(BASE, 0, {'t', 1, 0, 0, 0, 0xFFFFFFFF, "Hello"}),  // the first one moved
+        with(BASE, 1, {'f', 36, 4, 60, 20, 0xFF00FFFF, ""}),   // a fill under a text recoloured
+        reversed,
+        {},                                                    // nothing but the clear
+        BASE,
+        offScreen,
+        manyPixels,
+        BASE,
+        BASE,
+    };
+    expectFramesAsDrawnPlainly(frames);
+}
+
+TEST(DisplayRedraw, ARandomWalkOfEditsEqualsPlainDrawing) {
+    uint32_t seed = 12345;
+    auto next = [&seed](uint32_t n) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) % n;
+    };
+    auto randomOp = [&]() {
+        Op op{"fsltp"[next(5)], int32_t(next(80)) - 8, int32_t(next(64)) - 8, int32_t(next(80)) - 8,
+              int32_t(next(64)) - 8, 0xFF000000u | next(0x1000000), ""};
+        if (op.kind == 't') op.text = std::string(1 + next(6), char('A' + next(26)));
+        return op;
+    };
+    std::vector<Frame> frames = {BASE};
+    for (int i = 0; i < 300; ++i) {
+        Frame frame = frames.back();
+        switch (next(5)) {
+        case 0: break;  // unchanged
+        case 1: if (!frame.empty()) frame[next(uint32_t(frame.size()))] = randomOp(); break;
+        case 2: frame.insert(frame.begin() + next(uint32_t(frame.size()) + 1), randomOp()); break;
+        case 3: if (!frame.empty()) frame.erase(frame.begin() + next(uint32_t(frame.size()))); break;
+        case 4: if (!frame.empty()) frame[next(uint32_t(frame.size()))].colour ^= 0x00808080; break;
+        }
+        frames.push_back(frame);
+    }
+    expectFramesAsDrawnPlainly(frames);
+}
+
+TEST(DisplayRedraw, ReadsInsideARedrawSeeThePictureSoFar) {
+    const std::vector<Colour> base = plainPicture(BASE);
+    const std::vector<Colour> first = plainPicture({BASE[0]});
+    const std::vector<Colour> cleared = plainPicture({});
+    headlessUse();
+    ASSERT_TRUE(screenOpen(W, H, 32));
+    for (const Op& op : BASE) drawOp(op);
+
+    screenLock();
+    screenClear();
+    EXPECT_EQ(firstDifference(screenPixels(), cleared), "") << "a read after the clear";
+    for (const Op& op : BASE) drawOp(op);
+    screenUnlock();
+    EXPECT_EQ(firstDifference(screenPixels(), base), "");
+
+    screenLock();
+    screenClear();
+    drawOp(BASE[0]);
+    Image* image = imageCreate(W, H);
+    imageCapture(0, 0, W - 1, H - 1, image);
+    EXPECT_EQ(getPixel(image, 40, 10), BLACK) << "a capture after the first operation";
+    EXPECT_EQ(firstDifference(screenPixels(), first), "") << "a read after the first operation";
+    for (size_t i = 1; i < BASE.size(); ++i) drawOp(BASE[i]);
+    screenUnlock();
+    EXPECT_EQ(firstDifference(screenPixels(), base), "");
+    EXPECT_EQ(firstDifference(shownPixels(), base), "");
+
+    // a second clear in the same lock starts the picture again
+    screenLock();
+    screenClear();
+    for (const Op& op : BASE) drawOp(op);
+    screenClear();
+    drawOp(BASE[0]);
+    screenUnlock();
+    EXPECT_EQ(firstDifference(screenPixels(), first), "") << "after two clears";
+    EXPECT_EQ(firstDifference(shownPixels(), first), "") << "after two clears";
+
+    // a new background colour clears every pixel, inside a lock too
+    screenSetColours(0xFFFFFFFF, 0xFF00FF00);
+    screenLock();
+    screenClear();
+    screenUnlock();
+    EXPECT_EQ(firstDifference(shownPixels(), std::vector<Colour>(W * H, 0xFF00FF00)), "");
+    imageDestroy(image);
+    screenClose();
+}
+
+TEST(DisplayRedraw, AnImagePutInARedrawIsDrawnAndLaterRedrawsStillMatch) {
+    Image* image = imageCreate(20, 20);
+    for (int32_t y = 0; y < 20; ++y)
+        for (int32_t x = 0; x < 20; ++x)
+            if ((x + y) % 3) setPixel(image, x, y, 0xFF000000u | (x * 0x0A0B0C + y));
+    // the base picture with a blended image after its first operation
+    auto drawWithImage = [image]() {
+        drawOp(BASE[0]);
+        imagePut(40, 0, image, PUT_BLEND, 128);
+        for (size_t i = 1; i < BASE.size(); ++i) drawOp(BASE[i]);
+    };
+    headlessUse();
+    ASSERT_TRUE(screenOpen(W, H, 32));
+    drawWithImage();
+    const std::vector<Colour> withImage = screenPixels();
+    screenClose();
+    const std::vector<Colour> base = plainPicture(BASE);
+
+    headlessUse();
+    ASSERT_TRUE(screenOpen(W, H, 32));
+    for (int pass = 0; pass < 4; ++pass) {
+        screenLock();
+        screenClear();
+        if (pass == 1) {
+            drawWithImage();
+        } else {
+            for (const Op& op : BASE) drawOp(op);
+        }
+        screenUnlock();
+        const std::vector<Colour>& want = pass == 1 ? withImage : base;
+        EXPECT_EQ(firstDifference(screenPixels(), want), "") << "pass " << pass;
+        EXPECT_EQ(firstDifference(shownPixels(), want), "") << "pass " << pass;
+    }
+    screenClose();
+    imageDestroy(image);
+}
+
 TEST(DisplayRate, FramesWaitForTheDisplaysNextTurnAtMostOneInterval) {
     headlessUse();
     headlessSetFrameInterval(0.016);
