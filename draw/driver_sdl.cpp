@@ -8,7 +8,9 @@
 // The pointer is sampled once per wait: all readings between two sleeps agree, so the nested
 // polls of one pass see the same buttons, and a press and release that arrive together are
 // read in two passes instead of being lost. A program that never sleeps gets a new reading
-// every SAMPLE_SECONDS.
+// every SAMPLE_SECONDS. Events are likewise read once per wait, by the first reading after
+// it, since every read of the X connection is a system call and a polling program passes
+// here every millisecond.
 
 #include <SDL.h>
 
@@ -131,6 +133,7 @@ public:
         keys_.clear();
         mouseChanges_.clear();
         inside_ = false;
+        pumpedSinceWait_ = false;
         exposed_ = repaintPending_ = false;
     }
 
@@ -156,14 +159,14 @@ public:
 
     MouseState mouse() override {
         if (!window_) return {-1, -1, -1};
-        pump();
+        refresh();
         if (seconds() - sampledAt_ >= SAMPLE_SECONDS) sample();
         return sampled_;
     }
 
     std::string key() override {
         if (!window_) return "";
-        pump();
+        refresh();
         if (keys_.empty()) return "";
         std::string next = keys_.front();
         keys_.pop_front();
@@ -172,10 +175,11 @@ public:
 
     void sleep(int32_t milliseconds) override {
         if (window_) {
-            pump();
+            refresh();
             sample();
         }
         if (milliseconds > 0) SDL_Delay(static_cast<Uint32>(milliseconds));
+        pumpedSinceWait_ = false;
     }
 
     double seconds() override {
@@ -250,10 +254,18 @@ private:
         return sdlAutoScale(dpi, usable.w, usable.h, width, height);
     }
 
+    // Pumps unless that already happened since the last wait (and not too long ago).
+    void refresh() {
+        if (pumpedSinceWait_ && seconds() - pumpedAt_ < SAMPLE_SECONDS) return;
+        pump();
+    }
+
     // Reads every waiting event; keeps the window's picture up when the window system lost it.
     void pump() {
         if (!window_) return;
         SDL_PumpEvents();
+        pumpedSinceWait_ = true;
+        pumpedAt_ = seconds();
         SDL_Event event;
         while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
             handle(event);
@@ -372,6 +384,8 @@ private:
     std::deque<MouseState> mouseChanges_;  // pointer readings not yet taken, oldest first
     MouseState sampled_ = {-1, -1, -1};    // what mouse() reports until the next sample
     double sampledAt_ = 0.0;
+    bool pumpedSinceWait_ = false;
+    double pumpedAt_ = 0.0;
     int32_t pointerX_ = 0;  // window pixels
     int32_t pointerY_ = 0;
     uint32_t buttons_ = 0;  // SDL's button mask
