@@ -1,0 +1,654 @@
+// The three programs in a real window: a private X server (Xvfb), the built programs, and a
+// user played by xdotool. Each test starts a program in an empty directory, finds its window,
+// moves, presses and types in window pixels, and checks what a user would: standard output,
+// the bytes of the saved file, the exit status, and pixels of the window (ImageMagick's import).
+//
+// Every wait is bounded and says what it waited for; a program still running at the end of a
+// test is killed with its process group. Only the X server's start is retried: Xvfb can lose
+// the race for a display number to another server starting at the same moment.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "draw/display.h"
+#include "draw/font.h"
+
+#include <X11/Xlib.h>  // last: its macros (None, Status, Bool) would clash with the headers above
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr double START_SECONDS = 30;   // for a window to appear; the ASan builds start slowly
+constexpr double SCREEN_SECONDS = 20;  // for the window to show what the input should give
+constexpr double EXIT_SECONDS = 20;    // for a program to end
+constexpr double TOOL_SECONDS = 30;    // for one xdotool or import command
+
+const char* const FILE_NAME = "editierterText.txt";
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Shows bytes with everything outside printable ASCII escaped, for failure messages.
+std::string visible(const std::string& bytes) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        if (c >= 32 && c < 127 && c != '\\') {
+            out += static_cast<char>(c);
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            out += hex;
+        }
+    }
+    return out;
+}
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// --- Processes ------------------------------------------------------------------------------
+
+// Starts argv[0] in a process group of its own, in `directory`, with the extra environment
+// entries, standard input from /dev/null and the output fds given (-1: /dev/null). keepFd is
+// passed on to the child under its own number.
+pid_t spawn(const std::vector<std::string>& argv, const fs::path& directory,
+            const std::vector<std::string>& environment, int outFd, int errFd, int keepFd = -1) {
+    std::vector<char*> args;
+    for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+    pid_t pid = fork();
+    if (pid > 0) setpgid(pid, pid);  // also here, so that the group exists before fork returns
+    if (pid != 0) return pid;
+    // the child: only async-signal-safe calls until exec, and putenv on prepared strings
+    setpgid(0, 0);
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(outFd >= 0 ? outFd : null, 1);
+    dup2(errFd >= 0 ? errFd : null, 2);
+    if (keepFd >= 0) fcntl(keepFd, F_SETFD, 0);
+    if (!directory.empty() && chdir(directory.c_str()) != 0) _exit(126);
+    for (const std::string& e : environment) putenv(const_cast<char*>(e.c_str()));
+    execvp(args[0], args.data());
+    _exit(127);
+}
+
+// Waits for the child to end; returns its waitpid status, or -1 when it outlived the time.
+int waitForExit(pid_t pid, double seconds) {
+    Clock::time_point start = Clock::now();
+    for (;;) {
+        int status = 0;
+        pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) return status;
+        if (done < 0) return -1;
+        if (secondsSince(start) > seconds) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Ends a process group this test started, and collects its leader.
+void endGroup(pid_t pid) {
+    if (pid <= 0) return;
+    kill(-pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+}
+
+std::string describeStatus(int status) {
+    if (status == -1) return "still running";
+    if (WIFEXITED(status)) return "exit status " + std::to_string(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) return std::string("killed by signal ") + strsignal(WTERMSIG(status));
+    return "status " + std::to_string(status);
+}
+
+struct ToolResult {
+    bool ok = false;     // ran to its end with exit status 0
+    std::string output;  // its standard output
+    std::string error;   // what went wrong, for the failure message
+};
+
+// Runs a command to its end with its standard output captured, killed after `seconds`.
+ToolResult runTool(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
+                   double seconds = TOOL_SECONDS) {
+    ToolResult result;
+    int out[2];
+    if (pipe2(out, O_CLOEXEC) != 0) {
+        result.error = "pipe failed";
+        return result;
+    }
+    pid_t pid = spawn(argv, {}, environment, out[1], -1);
+    close(out[1]);
+    Clock::time_point start = Clock::now();
+    bool timedOut = false;
+    for (;;) {
+        double left = seconds - secondsSince(start);
+        if (left <= 0) {
+            timedOut = true;
+            break;
+        }
+        pollfd p = {out[0], POLLIN, 0};
+        if (poll(&p, 1, static_cast<int>(left * 1000) + 1) <= 0) continue;
+        char chunk[65536];
+        ssize_t n = read(out[0], chunk, sizeof chunk);
+        if (n <= 0) break;
+        result.output.append(chunk, static_cast<size_t>(n));
+    }
+    close(out[0]);
+    std::string command = argv[0];
+    for (size_t i = 1; i < argv.size() && i < 6; ++i) command += " " + argv[i];
+    if (timedOut) {
+        endGroup(pid);
+        result.error = "`" + command + "` did not end within " + std::to_string(int(seconds)) + " s";
+        return result;
+    }
+    int status = waitForExit(pid, seconds);
+    if (status == -1) endGroup(pid);
+    result.ok = status != -1 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (!result.ok) result.error = "`" + command + "` ended with " + describeStatus(status);
+    return result;
+}
+
+bool installed(const std::string& tool) {
+    return runTool({"sh", "-c", "command -v " + tool}, {}, 10).ok;
+}
+
+// --- The X server ---------------------------------------------------------------------------
+
+struct XServer {
+    pid_t pid = -1;
+    std::string display;  // ":<number>"
+    std::string error;    // why there is none
+};
+
+// Starts Xvfb on a display number it picks itself and reads the number from its pipe.
+bool startXvfb(XServer* server, const fs::path& log) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    int logFd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // -noreset: otherwise the server resets whenever its last client leaves
+    pid_t pid = spawn({"Xvfb", "-displayfd", std::to_string(fds[1]), "-noreset", "-nolisten", "tcp",
+                       "-screen", "0", "1024x768x24"},
+                      {}, {}, logFd, logFd, fds[1]);
+    close(fds[1]);
+    if (logFd >= 0) close(logFd);
+    std::string number;
+    Clock::time_point start = Clock::now();
+    while (secondsSince(start) < 20 && number.find('\n') == std::string::npos) {
+        pollfd p = {fds[0], POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) {
+            if (waitpid(pid, nullptr, WNOHANG) == pid) break;  // it gave up
+            continue;
+        }
+        char chunk[32];
+        ssize_t n = read(fds[0], chunk, sizeof chunk);
+        if (n <= 0) break;
+        number.append(chunk, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    if (number.empty() || number.find('\n') == std::string::npos) {
+        endGroup(pid);
+        return false;
+    }
+    server->pid = pid;
+    server->display = ":" + number.substr(0, number.find('\n'));
+    return true;
+}
+
+void stopXvfb(XServer* server) {
+    if (server->pid <= 0) return;
+    kill(-server->pid, SIGTERM);
+    if (waitForExit(server->pid, 10) == -1) endGroup(server->pid);
+    server->pid = -1;
+}
+
+// --- Window pixels --------------------------------------------------------------------------
+
+struct Shot {
+    int32_t width = 0;
+    int32_t height = 0;
+    std::string rgb;  // 3 bytes per pixel, row by row
+    uint32_t at(int32_t x, int32_t y) const {
+        size_t i = (static_cast<size_t>(y) * width + x) * 3;
+        return static_cast<uint32_t>(static_cast<unsigned char>(rgb[i])) << 16 |
+               static_cast<uint32_t>(static_cast<unsigned char>(rgb[i + 1])) << 8 |
+               static_cast<unsigned char>(rgb[i + 2]);
+    }
+};
+
+std::string hex(uint32_t colour) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%06X", colour & 0xFFFFFF);
+    return text;
+}
+
+// "" when the 8x16 cell at (x, y) shows the glyph of code in ink on paper, else what differs.
+std::string cellShows(const Shot& shot, int32_t x, int32_t y, unsigned char code, uint32_t ink,
+                      uint32_t paper) {
+    for (int32_t r = 0; r < FONT_HEIGHT; ++r) {
+        for (int32_t c = 0; c < FONT_WIDTH; ++c) {
+            bool on = (FONT_CP437[code][r] >> (7 - c)) & 1;
+            uint32_t got = shot.at(x + c, y + r);
+            if (got != (on ? ink : paper)) {
+                return "cell at (" + std::to_string(x) + ", " + std::to_string(y) + ") is not glyph " +
+                       std::to_string(code) + ": pixel (" + std::to_string(x + c) + ", " +
+                       std::to_string(y + r) + ") is " + hex(got);
+            }
+        }
+    }
+    return "";
+}
+
+// "" when every cell from (x, y) on shows the next byte of text, 8 pixels apart.
+std::string cellsShow(const Shot& shot, int32_t x, int32_t y, const std::string& text, uint32_t ink,
+                      uint32_t paper) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        std::string wrong = cellShows(shot, x + 8 * static_cast<int32_t>(i), y,
+                                      static_cast<unsigned char>(text[i]), ink, paper);
+        if (!wrong.empty()) return wrong;
+    }
+    return "";
+}
+
+std::string pixelIs(const Shot& shot, int32_t x, int32_t y, uint32_t want, const char* what) {
+    uint32_t got = shot.at(x, y);
+    if (got == want) return "";
+    return std::string(what) + " at (" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+           hex(got) + ", not " + hex(want);
+}
+
+// --- The fixture ----------------------------------------------------------------------------
+
+class WindowTest : public ::testing::Test {
+protected:
+    static XServer server;
+    static fs::path serverDirectory;
+
+    // One X server for all the tests of this process.
+    static void SetUpTestSuite() {
+        for (const char* tool : {"Xvfb", "xdotool", "import"}) {
+            if (!installed(tool)) {
+                server.error = std::string(tool) + " is not installed (tools/deps installs it)";
+                return;
+            }
+        }
+        std::string pattern = (fs::temp_directory_path() / "bevel-window-xvfb-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            server.error = "cannot make a temporary directory";
+            return;
+        }
+        serverDirectory = pattern;
+        for (int attempt = 0; attempt < 3 && server.pid < 0; ++attempt) {
+            startXvfb(&server, serverDirectory / "xvfb.log");
+        }
+        if (server.pid < 0) {
+            server.error = "Xvfb did not start three times; its last words: " +
+                           readFile(serverDirectory / "xvfb.log");
+        }
+    }
+    static void TearDownTestSuite() {
+        stopXvfb(&server);
+        if (!serverDirectory.empty()) fs::remove_all(serverDirectory);
+    }
+
+    void SetUp() override {
+        ASSERT_GT(server.pid, 0) << server.error;
+        std::string pattern = (fs::temp_directory_path() / "bevel-window-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        directory = pattern;
+        environment = {"DISPLAY=" + server.display, "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"};
+        const char* lsan = std::getenv("LSAN_OPTIONS");
+        // SDL's video start leaks a block inside libdbus that SDL_Quit does not free.
+        environment.push_back(std::string("LSAN_OPTIONS=") + (lsan ? lsan : "") + (lsan && *lsan ? ":" : "") +
+                              "suppressions=" BEVEL_LSAN_SUPPRESSIONS);
+    }
+
+    void TearDown() override {
+        if (pid > 0) {
+            endGroup(pid);
+            ADD_FAILURE() << "the program was still running at the end and was killed" << output();
+        }
+        if (!directory.empty()) fs::remove_all(directory);
+    }
+
+    // Starts the program in the test's directory and waits for its window to be shown.
+    void start(const std::string& program, int32_t width, int32_t height) {
+        int out = open((directory / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        int err = open((directory / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        pid = spawn({program}, directory, environment, out, err);
+        close(out);
+        close(err);
+        name = fs::path(program).filename().string();
+        windowWidth = width;
+        windowHeight = height;
+        Clock::time_point begin = Clock::now();
+        while (window.empty()) {
+            ToolResult found = runTool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)}, environment);
+            if (found.ok) window = found.output.substr(0, found.output.find('\n'));
+            if (!window.empty()) break;
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                FAIL() << name << " ended before showing a window, with " << describeStatus(status) << output();
+            }
+            if (secondsSince(begin) > START_SECONDS) {
+                FAIL() << name << " showed no window within " << START_SECONDS << " s" << output();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        // Keys go to the window with the focus; the pointer starts in a corner of the window.
+        xdo({"windowfocus", "--sync", window});
+        xdo({"mousemove", "--window", window, std::to_string(width - 1), std::to_string(height - 1)});
+    }
+
+    // One xdotool command line.
+    void xdo(std::vector<std::string> args) {
+        args.insert(args.begin(), "xdotool");
+        ToolResult result = runTool(args, environment);
+        ASSERT_TRUE(result.ok) << result.error << output();
+    }
+
+    // A press of the left button at window pixel (x, y), held a moment so that the press and
+    // the release arrive apart.
+    void press(int32_t x, int32_t y) {
+        xdo({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "mousedown", "1",
+             "sleep", "0.05", "mouseup", "1"});
+    }
+
+    // Types text: non-ASCII letters arrive only as text input, and only this slowly.
+    void type(const std::string& text) {
+        bool ascii = true;
+        for (unsigned char c : text) ascii &= c < 128;
+        xdo({"type", "--delay", ascii ? "30" : "150", "--", text});
+    }
+
+    void key(const std::string& keysym) { xdo({"key", keysym}); }
+
+    // The window's close button: only a WM_DELETE_WINDOW message makes SDL report it.
+    void closeWindow() {
+        Display* display = XOpenDisplay(server.display.c_str());
+        ASSERT_NE(display, nullptr) << "cannot connect to " << server.display;
+        XEvent event;
+        std::memset(&event, 0, sizeof event);
+        event.xclient.type = ClientMessage;
+        event.xclient.window = std::stoul(window);
+        event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+        event.xclient.format = 32;
+        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[1] = CurrentTime;
+        XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+        XSync(display, False);
+        XCloseDisplay(display);
+    }
+
+    // The window's pixels as the X server has them.
+    bool screenshot(Shot* shot, std::string* error) {
+        ToolResult result = runTool({"import", "-silent", "-window", window, "-depth", "8", "rgb:-"}, environment);
+        if (!result.ok) {
+            *error = result.error;
+            return false;
+        }
+        size_t want = static_cast<size_t>(windowWidth) * windowHeight * 3;
+        if (result.output.size() != want) {
+            *error = "the screenshot has " + std::to_string(result.output.size()) + " bytes, not " +
+                     std::to_string(want);
+            return false;
+        }
+        shot->width = windowWidth;
+        shot->height = windowHeight;
+        shot->rgb = std::move(result.output);
+        return true;
+    }
+
+    // Takes screenshots until check finds nothing wrong ("") and returns the last one.
+    Shot waitForScreen(const std::string& what, const std::function<std::string(const Shot&)>& check) {
+        Clock::time_point begin = Clock::now();
+        Shot shot;
+        std::string wrong;
+        for (;;) {
+            if (screenshot(&shot, &wrong)) {
+                wrong = check(shot);
+                if (wrong.empty()) return shot;
+            }
+            int status = 0;
+            if (waitpid(pid, &status, WNOHANG) == pid) {
+                pid = -1;
+                ADD_FAILURE() << name << " ended with " << describeStatus(status) << " while waiting for "
+                              << what << output();
+                return shot;
+            }
+            if (secondsSince(begin) > SCREEN_SECONDS) {
+                ADD_FAILURE() << "the window did not show " << what << " within " << SCREEN_SECONDS
+                              << " s: " << wrong << output();
+                return shot;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+
+    // Waits until standard output holds exactly `want`; fails at once when it cannot become it.
+    void waitForOutput(const std::string& want) {
+        Clock::time_point begin = Clock::now();
+        for (;;) {
+            std::string got = readFile(directory / "stdout");
+            if (got == want) return;
+            if (got.size() >= want.size() || want.compare(0, got.size(), got) != 0) {
+                FAIL() << "standard output is \"" << visible(got) << "\", not \"" << visible(want) << "\"";
+            }
+            if (secondsSince(begin) > SCREEN_SECONDS) {
+                FAIL() << "standard output is \"" << visible(got) << "\" after " << SCREEN_SECONDS
+                       << " s, waiting for \"" << visible(want) << "\"" << output();
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+
+    // Waits for the program to end; returns its exit status (-1 when it had to be killed).
+    int finish() {
+        int status = waitForExit(pid, EXIT_SECONDS);
+        if (status == -1) {
+            endGroup(pid);
+            pid = -1;
+            ADD_FAILURE() << name << " did not end within " << EXIT_SECONDS << " s and was killed" << output();
+            return -1;
+        }
+        pid = -1;
+        std::string errors = readFile(directory / "stderr");
+        EXPECT_EQ(errors.find("Sanitizer"), std::string::npos) << errors;
+        EXPECT_EQ(errors.find("runtime error"), std::string::npos) << errors;
+        if (!WIFEXITED(status)) {
+            ADD_FAILURE() << name << " ended with " << describeStatus(status) << output();
+            return -1;
+        }
+        return WEXITSTATUS(status);
+    }
+
+    bool running() {
+        if (pid <= 0) return false;
+        int status = 0;
+        if (waitpid(pid, &status, WNOHANG) == 0) return true;
+        ADD_FAILURE() << name << " ended with " << describeStatus(status) << output();
+        pid = -1;
+        return false;
+    }
+
+    std::string saved() {
+        if (!fs::exists(directory / FILE_NAME)) return "<no file>";
+        return readFile(directory / FILE_NAME);
+    }
+
+    // What the program wrote, for failure messages.
+    std::string output() {
+        return "\n--- standard output of " + name + ":\n" + visible(readFile(directory / "stdout")) +
+               "\n--- standard error:\n" + readFile(directory / "stderr");
+    }
+
+    fs::path directory;
+    std::vector<std::string> environment;
+    pid_t pid = -1;
+    std::string name;
+    std::string window;  // the X window id, in decimal
+    int32_t windowWidth = 0;
+    int32_t windowHeight = 0;
+};
+
+XServer WindowTest::server;
+fs::path WindowTest::serverDirectory;
+
+// --- listdemo -------------------------------------------------------------------------------
+
+// The list is at (10, 10): text row r spans y 13 + 16r .. 28 + 16r. The scroll bar's arrows
+// are at (160, 10) and (160, 321), its track from (160, 26) to (174, 320).
+constexpr uint32_t FACE = 0xE8E8E8;
+constexpr uint32_t DARK_EDGE = 0x686868;
+constexpr uint32_t SELECTION = 0x337FFF;
+constexpr uint32_t WHITE = 0xFFFFFF;
+constexpr uint32_t BLACK = 0x000000;
+constexpr uint32_t TROUGH = 0xD3D3D3;
+constexpr uint32_t THUMB_FACE = 0xE4F4FF;
+constexpr int32_t ENTRY_X = 60;
+int32_t rowY(int32_t row) { return 13 + 16 * row + 8; }
+
+// "" when the selection bar is on text row `row` of the list and on no other.
+std::string selectionOnRow(const Shot& shot, int32_t row) {
+    for (int32_t r = 0; r < 20; ++r) {
+        uint32_t want = r == row ? SELECTION : WHITE;
+        std::string wrong = pixelIs(shot, 11, 13 + 16 * r, want, "the list's left edge");
+        if (wrong.empty()) wrong = pixelIs(shot, 158, 28 + 16 * r, want, "the list's right edge");
+        if (!wrong.empty()) return "row " + std::to_string(r) + ": " + wrong;
+    }
+    return "";
+}
+
+TEST_F(WindowTest, ListdemoSelectsAnEntryAddedWithKeysAndEndsWithTheCloseButton) {
+    ASSERT_NO_FATAL_FAILURE(start(LISTDEMO_PATH, 800, 600));
+    type("abcde");  // five entries, the fifth selected
+    Shot shot = waitForScreen("the fifth entry selected", [](const Shot& s) { return selectionOnRow(s, 4); });
+    EXPECT_EQ(pixelIs(shot, 10, 10, DARK_EDGE, "the list's frame"), "");
+    EXPECT_EQ(pixelIs(shot, 400, 400, FACE, "the face"), "");
+    EXPECT_EQ(readFile(directory / "stdout"), "");  // a selection by key writes nothing
+
+    press(ENTRY_X, rowY(2));
+    waitForOutput("selektierter Eintrag: 3\n");
+    waitForScreen("the third entry selected", [](const Shot& s) { return selectionOnRow(s, 2); });
+
+    closeWindow();
+    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(readFile(directory / "stdout"), "selektierter Eintrag: 3\n");
+}
+
+TEST_F(WindowTest, ListdemoScrollsWithTheArrowsAndTheThumb) {
+    ASSERT_NO_FATAL_FAILURE(start(LISTDEMO_PATH, 800, 600));
+    type(std::string(25, 'x'));  // 25 entries: the view shows 6 to 25, 25 selected at the bottom
+    waitForScreen("the 25th entry selected in the last row", [](const Shot& s) { return selectionOnRow(s, 19); });
+    press(ENTRY_X, rowY(10));
+    waitForOutput("selektierter Eintrag: 16\n");
+
+    press(167, 15);  // the up arrow: one line up, entry 16 one row lower
+    waitForScreen("entry 16 one row lower", [](const Shot& s) { return selectionOnRow(s, 11); });
+
+    // The thumb dragged above the track's top: the view is back at the first entry.
+    xdo({"mousemove", "--window", window, "167", "200", "mousedown", "1", "sleep", "0.1", "mousemove",
+         "--window", window, "167", "150", "sleep", "0.1", "mousemove", "--window", window, "167", "20",
+         "sleep", "0.1", "mouseup", "1"});
+    Shot shot = waitForScreen("entry 16 in row 16", [](const Shot& s) { return selectionOnRow(s, 15); });
+    // the thumb at the track's top, the trough below it
+    EXPECT_EQ(pixelIs(shot, 161, 27, WHITE, "the thumb's light edge"), "");
+    EXPECT_EQ(pixelIs(shot, 162, 28, THUMB_FACE, "the thumb's face"), "");
+    EXPECT_EQ(pixelIs(shot, 165, 300, TROUGH, "the trough"), "");
+
+    press(167, 330);  // the down arrow: one line down
+    waitForScreen("entry 16 in row 15", [](const Shot& s) { return selectionOnRow(s, 14); });
+    press(ENTRY_X, rowY(0));
+    waitForOutput("selektierter Eintrag: 16\nselektierter Eintrag: 2\n");
+
+    closeWindow();
+    EXPECT_EQ(finish(), 0);
+}
+
+// --- fielddemo ------------------------------------------------------------------------------
+
+// The field is at (10, 50), 86 by 22 pixels; its text cells start at (13, 53).
+constexpr int32_t FIELD_TEXT_X = 13, FIELD_TEXT_Y = 53;
+
+TEST_F(WindowTest, FielddemoEditsTheFieldAndSavesItWhenClosed) {
+    ASSERT_NO_FATAL_FAILURE(start(FIELDDEMO_PATH, 640, 480));
+    Shot shot = waitForScreen("the field with 123", [](const Shot& s) {
+        return cellsShow(s, FIELD_TEXT_X, FIELD_TEXT_Y, "123 ", BLACK, WHITE);
+    });
+    EXPECT_EQ(pixelIs(shot, 10, 50, DARK_EDGE, "the field's frame"), "");
+    EXPECT_EQ(pixelIs(shot, 95, 71, WHITE, "the field's light corner"), "");
+    EXPECT_EQ(pixelIs(shot, 300, 300, FACE, "the face"), "");
+
+    press(15, 60);  // on the first cell: a minus sign goes in front
+    type("-");
+    waitForScreen("-123", [](const Shot& s) { return cellShows(s, FIELD_TEXT_X + 24, FIELD_TEXT_Y, '3', BLACK, WHITE); });
+    type("a.-");  // not part of an integer: nothing changes
+    press(80, 60);  // right of the text: digits go at the end
+    type("45");
+    key("Return");  // the input ends: the cursor is gone
+    waitForScreen("-12345 without a cursor", [](const Shot& s) {
+        return cellsShow(s, FIELD_TEXT_X, FIELD_TEXT_Y, "-12345    ", BLACK, WHITE);
+    });
+
+    closeWindow();
+    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(visible(saved()), "-12345");
+    EXPECT_EQ(readFile(directory / "stdout"), "");
+}
+
+// --- editdemo -------------------------------------------------------------------------------
+
+// White text on black from the top left, 8 by 16 pixel cells; the cursor "_" one pixel down.
+TEST_F(WindowTest, EditdemoTypesLinesWithAGermanLetterAndSavesThemWithEsc) {
+    ASSERT_NO_FATAL_FAILURE(start(EDITDEMO_PATH, 800, 600));
+    type("B\xC3\xA4r");  // UTF-8 for xdotool; the program sees the letter as 0xE4
+    key("Return");
+    type("zwei");
+    Shot shot = waitForScreen("two lines and the cursor after the second", [](const Shot& s) {
+        std::string wrong = cellsShow(s, 0, 0, "B\x84r ", WHITE, BLACK);  // in the font's code page
+        if (wrong.empty()) wrong = cellsShow(s, 0, 16, "zwei", WHITE, BLACK);
+        if (wrong.empty()) wrong = cellShows(s, 32, 17, '_', WHITE, BLACK);
+        return wrong;
+    });
+    EXPECT_EQ(pixelIs(shot, 799, 599, BLACK, "the background"), "");
+
+    key("Escape");
+    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(visible(saved()), "B\\xE4r\\x0D\\x0Azwei");
+}
+
+TEST_F(WindowTest, EditdemoKeepsRunningWhenItsWindowIsClosed) {
+    ASSERT_NO_FATAL_FAILURE(start(EDITDEMO_PATH, 800, 600));
+    type("a");
+    waitForScreen("the a", [](const Shot& s) { return cellShows(s, 0, 0, 'a', WHITE, BLACK); });
+    closeWindow();
+    type("b");  // arrives after the close, so once it shows, the close was read and ignored
+    waitForScreen("the b after the close", [](const Shot& s) { return cellsShow(s, 0, 0, "ab", WHITE, BLACK); });
+    ASSERT_TRUE(running());
+
+    key("Escape");
+    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(saved(), "ab");
+}
+
+}  // namespace
