@@ -514,6 +514,14 @@ void imagePut(int32_t x, int32_t y, const Image* image, int32_t mode, int32_t al
                                 static_cast<int32_t>(std::min<int64_t>(int64_t{y} + image->height - 1, INT32_MAX)));
     if (to.empty()) return;
     int32_t n = to.x1 - to.x0 + 1;
+    if (mode == PUT_COPY && n == screen.width && image->width == screen.width) {
+        // whole rows on both sides: one block
+        const Colour* from = image->pixels + static_cast<size_t>(to.y0 - y) * image->width;
+        std::memcpy(row(to.y0), from, static_cast<size_t>(to.y1 - to.y0 + 1) * n * sizeof(Colour));
+        touch(to);
+        drawn();
+        return;
+    }
     uint32_t a1 = static_cast<uint32_t>(std::min(alpha, 255)) + 1;
     for (int32_t py = to.y0; py <= to.y1; ++py) {
         const Colour* from = image->pixels + static_cast<size_t>(py - y) * image->width + (to.x0 - x);

@@ -156,6 +156,25 @@ TEST_F(DisplayTest, CaptureThenPutRestoresTheScreen) {
     imageDestroy(edge);
 }
 
+TEST_F(DisplayTest, ImagesAsWideAsTheScreenAreCopiedRowForRow) {
+    Image* image = imageCreate(W, 6);
+    for (int32_t y = 0; y < 6; ++y)
+        for (int32_t x = 0; x < W; ++x) setPixel(image, x, y, 0xFF000000u | (y << 8) | x);
+    for (int32_t top : {-3, 0, 20, H - 4}) {  // cut off above, whole, whole, cut off below
+        screenClear();
+        imagePut(0, top, image, PUT_COPY);
+        for (int32_t y = 0; y < H; ++y) {
+            for (int32_t x = 0; x < W; ++x) {
+                bool inside = y >= top && y < top + 6;
+                Colour want = inside ? 0xFF000000u | ((y - top) << 8) | x : BLACK;
+                ASSERT_EQ(getPixel(x, y), want) << "image at y " << top << ", pixel " << x << "," << y;
+                ASSERT_EQ(headlessShownPixel(x, y), want) << "image at y " << top << ", pixel " << x << "," << y;
+            }
+        }
+    }
+    imageDestroy(image);
+}
+
 TEST_F(DisplayTest, BlendMovesEachChannelByTheAlphaRoundingDown) {
     struct Case { Colour d, s; int32_t a; Colour want; };
     const Case cases[] = {
