@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <limits>
 #include <new>
 #include <vector>
@@ -136,10 +137,24 @@ void drawn() {
     presentIfDue();
 }
 
+// Pixels in one colour. The C library's wide-character fill stores as wide as the processor
+// allows, and its speed does not hang on where the compiler happened to place a loop of ours.
+void fillPixels(Colour* to, size_t count, Colour colour) {
+    if constexpr (sizeof(wchar_t) == sizeof(Colour)) {
+        std::wmemset(reinterpret_cast<wchar_t*>(to), static_cast<wchar_t>(colour), count);
+    } else {
+        std::fill_n(to, count, colour);
+    }
+}
+
 void fillClipped(const PixelRect& r, Colour colour) {
     if (r.empty()) return;
-    int32_t n = r.x1 - r.x0 + 1;
-    for (int32_t y = r.y0; y <= r.y1; ++y) std::fill_n(row(y) + r.x0, n, colour);
+    size_t n = static_cast<size_t>(r.x1 - r.x0 + 1);
+    if (n == static_cast<size_t>(screen.width)) {
+        fillPixels(row(r.y0), n * (r.y1 - r.y0 + 1), colour);  // whole rows: one block
+    } else {
+        for (int32_t y = r.y0; y <= r.y1; ++y) fillPixels(row(y) + r.x0, n, colour);
+    }
     touch(r);
 }
 
