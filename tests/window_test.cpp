@@ -79,7 +79,7 @@ pid_t spawn(const std::vector<std::string>& argv, const fs::path& directory,
     for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
     args.push_back(nullptr);
     pid_t pid = fork();
-    if (pid > 0) setpgid(pid, pid);  // also here, so that the group exists before fork returns
+    if (pid > 0) setpgid(pid, pid);  // here too, so the group exists before anyone signals it
     if (pid != 0) return pid;
     // the child: only async-signal-safe calls until exec, and putenv on prepared strings
     setpgid(0, 0);
