@@ -1,5 +1,5 @@
 // The three programs in a real window: a private X server (Xvfb), the built programs, and a
-// user played by xdotool. Each test starts a program in an empty directory, finds its window,
+// user played by xdotool. Each test starts a program in a new directory, finds its window,
 // moves, presses and types in window pixels, and checks what a user would: standard output,
 // the bytes of the saved file, the exit status, and pixels of the window (ImageMagick's import).
 //
@@ -360,10 +360,12 @@ protected:
         xdo({"mousemove", "--window", window, std::to_string(width - 1), std::to_string(height - 1)});
     }
 
-    // One xdotool command line.
+    // One xdotool command line; it reads its text in the locale's encoding, so UTF-8 it is.
     void xdo(std::vector<std::string> args) {
         args.insert(args.begin(), "xdotool");
-        ToolResult result = runTool(args, environment);
+        std::vector<std::string> utf8 = environment;
+        utf8.push_back("LC_ALL=C.UTF-8");
+        ToolResult result = runTool(args, utf8);
         ASSERT_TRUE(result.ok) << result.error << output();
     }
 
