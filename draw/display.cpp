@@ -55,8 +55,7 @@ struct Screen {
     int32_t lockDepth = 0;
     PixelRect damage = NO_PIXELS;
     PixelRect painted = NO_PIXELS;
-    bool uniform = false;  // every pixel outside `painted` is uniformColour
-    Colour uniformColour = 0;
+    Colour uniformColour = 0;  // every pixel outside `painted` has this colour
     // While `logging`, the screen is uniformColour with the operations of `log` drawn on it.
     bool logging = false;
     std::vector<DrawOp> log;
@@ -167,15 +166,14 @@ bool overlaps(const PixelRect& a, const PixelRect& b) {
     return !a.empty() && !b.empty() && a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
 }
 
-// The one-colour clear itself: undoes `painted`, or fills everything when the screen is not
-// all one colour outside it. The log starts anew.
+// The one-colour clear itself: undoes `painted` when the colour is the one outside it, else
+// fills everything. The log starts anew.
 void clearNow() {
-    if (screen.uniform && screen.uniformColour == screen.background) {
+    if (screen.uniformColour == screen.background) {
         fillClipped(screen.painted, screen.background);
     } else {
         fillClipped({0, 0, screen.width - 1, screen.height - 1}, screen.background);
     }
-    screen.uniform = true;
     screen.uniformColour = screen.background;
     screen.painted = NO_PIXELS;
     screen.holding = false;
@@ -297,7 +295,6 @@ bool screenOpen(int32_t width, int32_t height, int32_t depth, int32_t scale) {
     std::fill_n(shown, count, screen.background);
     screen.damage = NO_PIXELS;
     screen.painted = NO_PIXELS;
-    screen.uniform = true;
     screen.uniformColour = screen.background;
     screen.clip = {0, 0, width - 1, height - 1};
     screen.logging = true;

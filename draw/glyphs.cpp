@@ -22,18 +22,28 @@ constexpr LetterPair GERMAN_LETTERS[] = {
     {0xDF, 0xE1},  // ß
 };
 
-// Each byte found in the `from` column becomes its partner; every other byte is copied.
-std::string translate(const std::string& text, bool toCodePage) {
-    std::string out = text;
-    for (char& ch : out) {
-        unsigned char b = static_cast<unsigned char>(ch);
-        for (const LetterPair& p : GERMAN_LETTERS) {
-            if (b == (toCodePage ? p.windows1252 : p.codePage437)) {
-                ch = static_cast<char>(toCodePage ? p.codePage437 : p.windows1252);
-                break;
-            }
-        }
+// A byte-for-byte table for one direction: each letter's byte becomes its partner, every
+// other byte stays. Built once from the pairs, so a conversion is one lookup per byte.
+struct ByteMap {
+    unsigned char to[256];
+};
+
+constexpr ByteMap byteMap(bool toCodePage) {
+    ByteMap map{};
+    for (int b = 0; b < 256; ++b) map.to[b] = static_cast<unsigned char>(b);
+    for (const LetterPair& p : GERMAN_LETTERS) {
+        if (toCodePage) map.to[p.windows1252] = p.codePage437;
+        else map.to[p.codePage437] = p.windows1252;
     }
+    return map;
+}
+
+constexpr ByteMap TO_CODE_PAGE = byteMap(true);
+constexpr ByteMap FROM_CODE_PAGE = byteMap(false);
+
+std::string translate(const std::string& text, const ByteMap& map) {
+    std::string out = text;
+    for (char& ch : out) ch = static_cast<char>(map.to[static_cast<unsigned char>(ch)]);
     return out;
 }
 
@@ -122,6 +132,8 @@ void drawMagnifier(int32_t x, int32_t y, int32_t plus) {
     if (plus != 0) drawLine(x + 4, y + 2, x + 4, y + 6, INK);
 }
 
-std::string textToFontCodePage(const std::string& text) { return translate(text, true); }
+std::string textToFontCodePage(const std::string& text) { return translate(text, TO_CODE_PAGE); }
 
-std::string textFromFontCodePage(const std::string& text) { return translate(text, false); }
+std::string textFromFontCodePage(const std::string& text) {
+    return translate(text, FROM_CODE_PAGE);
+}
