@@ -19,7 +19,8 @@ std::string listTimes(const std::vector<double>& times) {
     return out;
 }
 
-// The stamp is single precision, so a repeat may come one pass (1 ms) after its interval.
+// Decimal seconds are not exact in binary, so a repeat may come one pass (1 ms) after its
+// interval.
 void expectFastRepeats(const std::vector<double>& fires, size_t from) {
     for (size_t i = from; i < fires.size(); ++i) {
         double gap = fires[i] - fires[i - 1];
@@ -89,6 +90,24 @@ TEST_F(ArrowButtonTest, DraggingOffSuspendsTheRepeatAndComingBackResumesIt) {
     EXPECT_NEAR(fires[1], 1.300, 1e-9);
     expectFastRepeats(fires, 2);
     EXPECT_EQ(button->pressed, 0);
+}
+
+// The real window's clock counts from the machine's start, so after days or weeks of uptime
+// it reads in the hundreds of thousands or millions of seconds: the rate must not change.
+TEST_F(ArrowButtonTest, HoldingRepeatsAtTheSameRateOnAClockFarFromZero) {
+    for (double origin : {604800.0, 2000000.0}) {  // a week, about 23 days
+        SCOPED_TRACE(std::to_string(origin));
+        headlessAtMouse(origin + 0.010, 107, 107, LEFT_BUTTON);
+        headlessAtMouse(origin + 1.010, 107, 107, 0);
+        sleepMs(static_cast<int32_t>((origin - headlessNow()) * 1000));  // the clock jumps on
+        std::vector<double> fires = changesUntil(button, origin + 2.0, 300, 300);
+        ASSERT_EQ(fires.size(), 5u) << listTimes(fires);
+        EXPECT_NEAR(fires[0], origin + 0.010, 1e-6);
+        EXPECT_NEAR(fires[1], origin + 0.8115, 0.0006) << listTimes(fires);
+        for (size_t i = 2; i < fires.size(); ++i) {
+            EXPECT_NEAR(fires[i] - fires[i - 1], 0.0505, 0.0006) << listTimes(fires);
+        }
+    }
 }
 
 TEST_F(ArrowButtonTest, ReleasedOffTheButtonEndsThePressSequence) {

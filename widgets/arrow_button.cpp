@@ -10,8 +10,10 @@
 namespace {
 
 // When the current hold began or the last repeat fired, in timerSeconds(). Only one button
-// can be held at a time, so all of them share it. Held in single precision.
-float repeatStamp = 0.0f;
+// can be held at a time, so all of them share it. A double, like the clock: a clock counting
+// from the machine's start reads millions of seconds after some weeks, which a float rounds
+// by a tenth of a second and more.
+double repeatStamp = 0.0;
 
 // What sets the two sizes apart: the box and where the triangle sits in it.
 struct ArrowButtonSize {
@@ -65,19 +67,19 @@ void smallPicture(const Gadget* button) { drawArrowButtonPicture(button, SMALL_S
 int32_t repeatStep(Gadget* button) {
     int32_t& phase = button->params[ARROW_BUTTON_REPEAT_PHASE];
     double now = timerSeconds();
-    if (phase == REPEAT_REPEATING && now >= double{repeatStamp} + ARROW_REPEAT_INTERVAL) {
-        repeatStamp = static_cast<float>(now);
+    if (phase == REPEAT_REPEATING && now >= repeatStamp + ARROW_REPEAT_INTERVAL) {
+        repeatStamp = now;
         return 1;
     }
     now = timerSeconds();
-    if (phase == REPEAT_WAITING && now >= double{repeatStamp} + ARROW_REPEAT_DELAY) {
-        repeatStamp = static_cast<float>(now);
+    if (phase == REPEAT_WAITING && now >= repeatStamp + ARROW_REPEAT_DELAY) {
+        repeatStamp = now;
         phase = REPEAT_REPEATING;
         return 1;
     }
     now = timerSeconds();
     if (phase == REPEAT_IDLE) {
-        repeatStamp = static_cast<float>(now);
+        repeatStamp = now;
         phase = REPEAT_WAITING;
     }
     return 0;
