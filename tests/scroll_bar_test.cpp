@@ -139,6 +139,11 @@ TEST_F(ScrollBarTest, SettersMoveTheTrackAloneAndThePositionCatchesUpLater) {
     // the next press compares against the old position: a change of 50
     EXPECT_TRUE(click(167, 325));
     EXPECT_EQ(value(), 51);
+    // so at the last value a press that cannot move it still reports the catch-up, once
+    scrollBarSetValue(bar, 81);
+    EXPECT_TRUE(click(167, 325));
+    EXPECT_FALSE(click(167, 325));
+    EXPECT_EQ(value(), 81);
     scrollBarSetRangeAndValue(bar, 1, 10, 9);  // the value is clamped by the new range
     EXPECT_EQ(value(), 1);
     EXPECT_EQ(track->params[SCROLL_TRACK_THUMB_LENGTH], 293);
