@@ -244,6 +244,27 @@ TEST_F(EditViewTest, BarCursorStraddlesTheLeftEdgeOfItsCellAfterScrolling) {
     EXPECT_TRUE(allPixels(barX, 53, 2, 16, WHITE));
 }
 
+// The bar is drawn first and the letters over it: where "M" has ink in the pixel columns the
+// bar covers (the last of the cell before, the first of its own), the ink shows.
+TEST_F(EditViewTest, LettersAreDrawnOverTheBarCursor) {
+    Gadget* v = view(10, 1, CURSOR_BAR, {"MM"});
+    textBufferSetCursor(v->textBuffer, 1, 2);
+    gadgetSetPressed(v, 1);
+    fillRect(600, 440, 615, 455, WHITE);
+    drawText(600, 440, "MM", theme.textColour);  // the same letters, without a cursor
+    const int32_t barX = 13 + 8 - 1;
+    int32_t inked = 0;
+    for (int32_t row = 0; row < 16; ++row) {
+        for (int32_t dx = 0; dx < 2; ++dx) {
+            const bool ink = getPixel(600 + 7 + dx, 440 + row) == theme.textColour;
+            inked += ink;
+            EXPECT_EQ(getPixel(barX + dx, 53 + row), ink ? theme.textColour : BAR)
+                << "row " << row << ", column " << dx;
+        }
+    }
+    EXPECT_GT(inked, 0);  // "M" does reach into the bar
+}
+
 TEST_F(EditViewTest, UnderlineCursorLiesUnderItsCell) {
     Gadget* v = view(10, 2, CURSOR_UNDERLINE, {"12", "123"});
     textBufferSetCursor(v->textBuffer, 2, 4);  // after the last character of line 2
