@@ -279,8 +279,8 @@ private:
     }
 
     void handle(const SDL_Event& event) {
-        std::string bytes = sdlEventBytes(event);
-        if (!bytes.empty() && keys_.size() < KEY_BUFFER_LIMIT) keys_.push_back(bytes);
+        for (std::string& key : sdlEventKeys(event))
+            if (keys_.size() < KEY_BUFFER_LIMIT) keys_.push_back(std::move(key));
         switch (event.type) {
         case SDL_MOUSEMOTION:
             pointerX_ = event.motion.x;

@@ -69,6 +69,17 @@ SDL_Keycode keypadNavigation(SDL_Keycode key) {
 
 }  // namespace
 
+std::vector<std::string> sdlEventKeys(const SDL_Event& event) {
+    std::vector<std::string> keys;
+    std::string bytes = sdlEventBytes(event);
+    if (event.type == SDL_TEXTINPUT) {
+        for (char c : bytes) keys.emplace_back(1, c);
+    } else if (!bytes.empty()) {
+        keys.push_back(bytes);
+    }
+    return keys;
+}
+
 std::string sdlEventBytes(const SDL_Event& event) {
     switch (event.type) {
     case SDL_KEYDOWN: return sdlKeyDownBytes(event.key.keysym.sym, event.key.keysym.mod);

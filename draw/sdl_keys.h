@@ -2,7 +2,7 @@
 // byte strings of readKey, the pointer becomes the logical MouseState, and the display's
 // density becomes a window scale. No window is needed to call them.
 //
-//   Keys      sdlEventBytes, sdlKeyDownBytes, sdlTextBytes
+//   Keys      sdlEventKeys, sdlEventBytes, sdlKeyDownBytes, sdlTextBytes
 //   Pointer   sdlMouseState
 //   Scale     sdlAutoScale
 #pragma once
@@ -11,11 +11,15 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "draw/display.h"
 
 // --- Keys -----------------------------------------------------------------------------------
 
+// The keys one event delivers, each as readKey returns it: a text of several characters gives
+// one key per character, since a caller takes a two-byte key for an extended one.
+std::vector<std::string> sdlEventKeys(const SDL_Event& event);
 // The key bytes one event delivers, "" for none: key presses through sdlKeyDownBytes, typed
 // text through sdlTextBytes, and the window's close button (or a quit request) as 255, 107.
 std::string sdlEventBytes(const SDL_Event& event);

@@ -174,6 +174,32 @@ TEST(SdlKeysTest, EventsGiveTheBytesOfReadKey) {
     }
 }
 
+// A text event may carry several characters (an input method commits a word at once); each
+// must reach the program as a key of its own, or "ab" would read as the extended key 'a', 'b'.
+TEST(SdlKeysTest, EveryTypedCharacterIsAKeyOfItsOwn) {
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {"two letters", text("ab"), {"a", "b"}},
+        {"three characters", text("a€b"), {"a", "\x80", "b"}},
+        {"characters without a byte dropped", text("жaж"), {"a"}},
+        {"nothing typable", text("漢字"), {}},
+        {"an extended key stays one key", keyDown(SDLK_UP), {ext(72)}},
+        {"the close button", windowEvent(SDL_WINDOWEVENT_CLOSE), {ext(107)}},
+        {"no key", keyDown(SDLK_a), {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> got = sdlEventKeys(c.event);
+        std::vector<std::string> gotHex, wantHex;
+        for (const std::string& k : got) gotHex.push_back(hex(k));
+        for (const std::string& k : c.keys) wantHex.push_back(hex(k));
+        EXPECT_EQ(gotHex, wantHex) << c.name;
+    }
+}
+
 TEST(SdlKeysTest, NullTextGivesNothing) { EXPECT_EQ(sdlTextBytes(nullptr), ""); }
 
 struct PointerCase {
