@@ -6,7 +6,7 @@
 // (all three references null, column 1, widestLine 0) or has lines with currentLine one of
 // them. Operations on a buffer without lines do nothing unless said otherwise. A column left
 // beyond the end of a line whose text was replaced (SetLine) counts as the line's end for the
-// next edit or move.
+// next edit or move along the line; Up and Down clamp it to the line they reach.
 //
 //   Records     TextLine, TextBuffer
 //   Lifetime    textBufferInit, textBufferDestroy, textBufferClear
