@@ -83,6 +83,9 @@ TEST_F(ScrollBarTest, EachArrowFireIsOneStepAndTheEndsReportNothing) {
     EXPECT_TRUE(click(167, 325));
     EXPECT_EQ(value(), 2);
     EXPECT_EQ(bar->params[SCROLL_BAR_POSITION], 2);
+    // the thumb is drawn at its new place: nearest(1 / 5 x 59 + 1) = 13 down the track
+    EXPECT_EQ(getPixel(161, 26 + 12), TROUGH);
+    EXPECT_EQ(getPixel(161, 26 + 13), LIGHT_EDGE);
     EXPECT_TRUE(click(167, 15));
     EXPECT_EQ(value(), 1);
     // holding the down arrow: one on the press, one after the delay, then the fast rate

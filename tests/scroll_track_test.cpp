@@ -144,6 +144,8 @@ TEST_F(ScrollTrackTest, TroughPressesJumpAPageAndReportEvenAtTheEnds) {
     EXPECT_TRUE(at(200, LEFT_BUTTON));
     EXPECT_EQ(value(), 21);
     EXPECT_EQ(thumbPos(), 60);  // nearest(20 / 80 x 234 + 1) = 59.5, to even
+    EXPECT_EQ(getPixel(101, 50 + 59), TROUGH);  // and drawn there at once
+    EXPECT_EQ(getPixel(101, 50 + 60), LIGHT_EDGE);
     EXPECT_FALSE(at(200, LEFT_BUTTON));  // holding does not repeat the jump
     EXPECT_EQ(value(), 21);
     at(200, 0);
@@ -152,6 +154,26 @@ TEST_F(ScrollTrackTest, TroughPressesJumpAPageAndReportEvenAtTheEnds) {
     EXPECT_EQ(value(), 81);
     at(294, 0);
     EXPECT_EQ(track->pressed, 0);
+}
+
+// The thumb's first and last pixel take hold of it; the pixels just before and after jump.
+TEST_F(ScrollTrackTest, PressesAtTheThumbsEdgesTakeHoldOrJump) {
+    struct {
+        int32_t value, p;  // thumb at 1 .. 59 for value 1, at 118 .. 176 for value 41
+        bool onThumb;
+        int32_t valueAfter;
+    } rows[] = {{1, 1, true, 1},     {1, 59, true, 1},     {1, 60, false, 21},
+                {41, 117, false, 21}, {41, 118, true, 41}, {41, 176, true, 41},
+                {41, 177, false, 61}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE("value " + std::to_string(row.value) + ", p " + std::to_string(row.p));
+        scrollTrackSetValue(track, row.value);
+        EXPECT_TRUE(at(row.p, LEFT_BUTTON));
+        EXPECT_EQ(track->params[SCROLL_TRACK_DRAGGING], row.onThumb ? 1 : 0);
+        EXPECT_EQ(track->pressed, row.onThumb ? 1 : 0);
+        EXPECT_EQ(value(), row.valueAfter);
+        at(row.p, 0);
+    }
 }
 
 TEST_F(ScrollTrackTest, DragFollowsThePointerAndStopsAtBothEnds) {
@@ -210,6 +232,19 @@ TEST_F(ScrollTrackTest, FrameTroughAndThumbFaceRaisedAndHeld) {
     at(10, LEFT_BUTTON);                        // held: the darker thumb
     EXPECT_EQ(getPixel(102, 52), 0xFFCFDFFFu);  // (button - 21) + 21
     EXPECT_EQ(getPixel(113, 52), 0xFF7A8AAAu);  // (button - 21) - 64
+    at(10, 0);                                  // let go: light again
+    EXPECT_EQ(getPixel(102, 52), 0xFFE4F4FFu);
+    EXPECT_EQ(getPixel(113, 52), 0xFF8F9FBFu);
+}
+
+// The trough's shade is contrast / 6 cut toward zero: at contrast 130 that is 21, where
+// rounding would give 22.
+TEST_F(WidgetTest, ScrollTrackTroughShadeIsTruncated) {
+    theme.contrast = 130;
+    Gadget* track = scrollTrackCreate(root, 100, 50, 295, 1, 100, 1, 20, 1);
+    ASSERT_NE(track, nullptr);
+    gadgetActivate(track);
+    EXPECT_EQ(getPixel(105, 50 + 200), 0xFFD3D3D3u);
 }
 
 TEST_F(WidgetTest, ScrollTrackLyingAcrossDrawsItsThumbAlongX) {
