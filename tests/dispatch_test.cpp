@@ -152,6 +152,26 @@ TEST_F(DispatchTest, PressingAnotherGadgetBlursTheOldFocusAfterTheNewPress) {
     EXPECT_EQ(root->focusGadget, nullptr);
 }
 
+TEST_F(DispatchTest, MouseResultsReportChangesOrTakeTheFocus) {
+    struct Row {
+        int32_t result;
+        bool changed;
+        bool takesFocus;
+    } rows[] = {{0, false, false}, {1, true, false}, {5, true, false}, {-1, false, true},
+                {-2, false, false}};
+    int32_t x = 10;
+    for (const Row& row : rows) {  // a gadget each; pressing it blurs the one before
+        SCOPED_TRACE(row.result);
+        Gadget* a = probeActive(root, x, 10, 20, 20);
+        probeLog.results[{a, EVENT_PRESS}] = row.result;
+        pass(x + 5, 15, LEFT);
+        EXPECT_EQ(root->changedGadget, row.changed ? a : nullptr);
+        EXPECT_EQ(root->focusGadget, row.takesFocus ? a : nullptr);
+        pass(x + 5, 15, 0);
+        x += 30;
+    }
+}
+
 TEST_F(DispatchTest, KeyResultsReportChangesAndMoveTheFocus) {
     struct Row {
         int32_t result;
