@@ -109,6 +109,27 @@ protected:
             if (getPixel(x, y) != BAR || getPixel(x + 1, y) != BAR) return false;
         return true;
     }
+    // Whether the field at (10, 50) looks exactly like a new focused field holding text with
+    // the cursor on column, drawn below it for the comparison.
+    static ::testing::AssertionResult looksLike(const std::string& text, int32_t column) {
+        GuiContext* context = guiContextCreate();
+        Gadget* fresh = textFieldCreate(context, FIELD_X, FIELD_Y + 100, 10, text, FILTER_ANY,
+                                        0, 0);
+        textBufferSetCursor(fresh->textBuffer, 1, column);
+        editViewShowCursorColumn(viewOf(fresh));
+        viewOf(fresh)->pressed = 1;
+        gadgetActivate(fresh);
+        ::testing::AssertionResult same = ::testing::AssertionSuccess();
+        for (int32_t y = 0; y < 22 && same; ++y)
+            for (int32_t x = 0; x < 86 && same; ++x)
+                if (getPixel(FIELD_X + x, FIELD_Y + y) != getPixel(FIELD_X + x, FIELD_Y + 100 + y))
+                    same = ::testing::AssertionFailure()
+                           << "the field differs from a new one showing \"" << text
+                           << "\" at pixel (" << x << ", " << y << ")";
+        gadgetHide(fresh);
+        guiContextFree(context);
+        return same;
+    }
     static bool anyBar() {
         for (int32_t y = 51; y < 71; ++y)
             for (int32_t x = 11; x < 95; ++x)
@@ -146,6 +167,9 @@ TEST_F(TextFieldTest, ConstructionMakesAHiddenFieldOverItsOwnEditView) {
     Gadget* atEnd = textFieldCreate(root, 10, 100, 10, "123", FILTER_ANY, 1, 0);
     ASSERT_NE(atEnd, nullptr);
     EXPECT_EQ(column(atEnd), 4);
+    Gadget* notExactlyOne = textFieldCreate(root, 10, 150, 10, "123", FILTER_ANY, 2, 0);
+    ASSERT_NE(notExactlyOne, nullptr);
+    EXPECT_EQ(column(notExactlyOne), 1);
 }
 
 // Every allocation the constructor makes may fail: it then returns null and leaves nothing.
@@ -355,6 +379,12 @@ TEST_F(TextFieldTest, CursorAtEndScrollsToTheEndWhenAnInputEnds) {
     type(ENTER);
     EXPECT_EQ(column(f), 13);
     EXPECT_EQ(leftColumn(f), 4);
+    click(cellX(1), ROW_Y);  // column 4 in the first cell again
+    type(BACKSPACE);         // the cursor leaves the view on the left: the view follows
+    EXPECT_EQ(textFieldGetText(f), "12456789012");
+    EXPECT_EQ(column(f), 3);
+    EXPECT_EQ(leftColumn(f), 3);
+    EXPECT_TRUE(barAt(1));
 }
 
 TEST_F(TextFieldTest, EditingAndMovingKeys) {
@@ -398,6 +428,7 @@ TEST_F(TextFieldTest, EditingAndMovingKeys) {
         EXPECT_EQ(context->changedGadget, nullptr) << row.what;
         EXPECT_EQ(context->focusGadget, f) << row.what;
         EXPECT_TRUE(barAt(row.column)) << row.what;
+        EXPECT_TRUE(looksLike(row.text, row.column)) << row.what;
         guiContextFree(context);
     }
 }
