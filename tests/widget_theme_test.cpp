@@ -1,0 +1,78 @@
+// A program's own colours (customColours set before themeInit) reach every widget: each
+// part that the default theme draws in a theme colour is drawn in the program's colour.
+#include <gtest/gtest.h>
+
+#include "draw/glyphs.h"
+#include "tests/widget_screen.h"
+#include "text/gadget_text.h"
+#include "text/text_buffer.h"
+#include "widgets/arrow_button.h"
+#include "widgets/edit_view.h"
+#include "widgets/list_view.h"
+#include "widgets/scroll_track.h"
+
+namespace {
+
+constexpr Colour TEXT = 0x00203040;
+constexpr Colour FACE_OWN = 0x00C0B0A0;
+constexpr Colour GLYPHS = 0x00105010;
+constexpr Colour BUTTON = 0x00A0C0E0;
+constexpr Colour SELECTED = 0x00902050;
+
+class WidgetThemeTest : public WidgetTest {
+protected:
+    void SetUp() override {
+        WidgetTest::SetUp();
+        theme.customColours = 1;
+        theme.textColour = TEXT;
+        theme.faceColour = FACE_OWN;
+        theme.glyphColour = GLYPHS;
+        theme.buttonColour = BUTTON;
+        theme.selectionColour = SELECTED;
+        themeInit(1);
+    }
+    void TearDown() override {
+        WidgetTest::TearDown();
+        theme.customColours = 0;
+    }
+    // How many pixels of the area (x, y) w x h have the colour.
+    static int32_t count(int32_t x, int32_t y, int32_t w, int32_t h, Colour colour) {
+        int32_t n = 0;
+        for (int32_t row = y; row < y + h; ++row)
+            for (int32_t column = x; column < x + w; ++column) n += getPixel(column, row) == colour;
+        return n;
+    }
+};
+
+TEST_F(WidgetThemeTest, WidgetsDrawInTheProgramsColours) {
+    Gadget* arrow = arrowButtonCreate(root, 400, 40, ARROW_UP);
+    ASSERT_NE(arrow, nullptr);
+    gadgetActivate(arrow);
+    EXPECT_EQ(getPixel(407, 45), GLYPHS);                             // the apex
+    EXPECT_EQ(getPixel(400 + 14, 40 + 1), shadeColour(FACE_OWN, 43));  // the frame's right edge
+
+    Gadget* track = scrollTrackCreate(root, 100, 50, 295, 1, 100, 1, 20, 1);
+    ASSERT_NE(track, nullptr);
+    gadgetActivate(track);
+    EXPECT_EQ(getPixel(105, 50 + 200), shadeColour(FACE_OWN, -21));  // the trough
+    EXPECT_EQ(getPixel(113, 52), shadeColour(BUTTON, -64));  // the thumb's right edge
+
+    Gadget* list = listViewCreate(root, 200, 50, 18, 4);
+    ASSERT_NE(list, nullptr);
+    gadgetAppendLine(list, "#####");
+    gadgetAppendLine(list, "#####");
+    list->params[LIST_VIEW_SELECTED_LINE] = 2;
+    gadgetActivate(list);
+    EXPECT_GT(count(203, 53, 40, 16, TEXT), 0);  // the first entry's letters
+    EXPECT_EQ(getPixel(201, 53 + 16), SELECTED);  // the second entry's bar
+
+    Gadget* view = editViewCreate(root, 200, 200, 10, 1, CURSOR_BAR);
+    ASSERT_NE(view, nullptr);
+    textBufferAppendLine(view->textBuffer, "  ");
+    textBufferSetCursor(view->textBuffer, 1, 2);
+    view->pressed = 1;
+    gadgetActivate(view);
+    EXPECT_EQ(count(203 + 8 - 1, 203, 2, 16, SELECTED), 32);  // the bar cursor
+}
+
+}  // namespace
