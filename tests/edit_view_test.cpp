@@ -304,6 +304,16 @@ TEST_F(EditViewTest, RowsScrolledPastTheirEndAreBlank) {
     EXPECT_TRUE(allPixels(11, 51, 84, 36, WHITE));
 }
 
+// Only rows lines are drawn, and a cursor outside the visible columns is not drawn at all.
+TEST_F(EditViewTest, NothingIsDrawnBeyondTheRowsAndColumns) {
+    Gadget* v = view(10, 1, CURSOR_BAR, {"##########M", "########"});
+    textBufferSetCursor(v->textBuffer, 1, 11);  // on the "M", just right of the view
+    gadgetSetPressed(v, 1);
+    EXPECT_TRUE(allPixels(93, 51, 2, 20, WHITE));  // the right margin
+    EXPECT_TRUE(allPixels(11, 69, 84, 2, WHITE));  // the bottom margin
+    EXPECT_TRUE(allPixels(10, 72, 100, 32, FACE));  // below the view
+}
+
 TEST_F(EditViewTest, TextIsBlackWithoutACursorStyle) {
     theme.customColours = 1;
     theme.textColour = 0x00C00000;

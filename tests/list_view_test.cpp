@@ -133,6 +133,20 @@ TEST_F(WidgetTest, ListViewDrawsEntriesCutToItsColumnsAndTheSelectionBar) {
     EXPECT_EQ(inkIn(X + 3, X + 3 + 8, 0, 0x00000000), 0);
 }
 
+// Only rows lines are drawn: the entries after them leave the bottom margin and the screen
+// below the list alone.
+TEST_F(WidgetTest, ListViewDrawsNoMoreThanItsRows) {
+    Gadget* list = listViewCreate(root, X, Y, 18, 2);
+    ASSERT_NE(list, nullptr);
+    for (int i = 0; i < 4; ++i) gadgetAppendLine(list, "########");
+    gadgetActivate(list);
+    ASSERT_EQ(list->height, 38);
+    for (int32_t y = Y + 35; y < Y + 37; ++y)  // the bottom margin, inside the frame
+        for (int32_t x = X + 1; x < X + 149; ++x) ASSERT_EQ(getPixel(x, y), WHITE_FACE) << x << ", " << y;
+    for (int32_t y = Y + 38; y < Y + 38 + 16; ++y)  // below the list
+        for (int32_t x = X; x < X + 150; ++x) ASSERT_EQ(getPixel(x, y), FACE) << x << ", " << y;
+}
+
 TEST_F(WidgetTest, ListViewShowsGermanLettersAsTyped) {
     Gadget* list = listViewCreate(root, X, Y, 18, 20);
     ASSERT_NE(list, nullptr);
