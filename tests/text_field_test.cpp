@@ -109,15 +109,16 @@ protected:
             if (getPixel(x, y) != BAR || getPixel(x + 1, y) != BAR) return false;
         return true;
     }
-    // Whether the field at (10, 50) looks exactly like a new focused field holding text with
-    // the cursor on column, drawn below it for the comparison.
-    static ::testing::AssertionResult looksLike(const std::string& text, int32_t column) {
+    // Whether the field at (10, 50) looks exactly like a new field holding text (focused with
+    // the cursor on column, or not focused), drawn below it for the comparison.
+    static ::testing::AssertionResult looksLike(const std::string& text, int32_t column,
+                                                bool focused = true) {
         GuiContext* context = guiContextCreate();
         Gadget* fresh = textFieldCreate(context, FIELD_X, FIELD_Y + 100, 10, text, FILTER_ANY,
                                         0, 0);
         textBufferSetCursor(fresh->textBuffer, 1, column);
         editViewShowCursorColumn(viewOf(fresh));
-        viewOf(fresh)->pressed = 1;
+        viewOf(fresh)->pressed = focused ? 1 : 0;
         gadgetActivate(fresh);
         ::testing::AssertionResult same = ::testing::AssertionSuccess();
         for (int32_t y = 0; y < 22 && same; ++y)
@@ -469,6 +470,15 @@ TEST_F(TextFieldTest, SetTextReplacesLineOneAndPlacesTheCursor) {
     textFieldSetText(empty, "ab");  // no line 1 to replace
     EXPECT_EQ(gadgetLineCount(empty), 0);
     EXPECT_EQ(textFieldGetText(empty), "");
+}
+
+// A program that changes the text through the gadget text interface notifies the field,
+// which shows the new text.
+TEST_F(TextFieldTest, ANotifiedFieldShowsItsNewText) {
+    Gadget* f = field("123");
+    EXPECT_EQ(gadgetSetLine(f, 1, "MMMM"), 1);
+    gadgetNotifyChange(f);
+    EXPECT_TRUE(looksLike("MMMM", 1, false));
 }
 
 TEST_F(TextFieldTest, HoldingAndReleasingElsewhereKeepTheFocusAndTheCursor) {
