@@ -443,6 +443,38 @@ TEST(DisplayRedraw, ReadsInsideARedrawSeeThePictureSoFar) {
     screenClose();
 }
 
+// New colours after a held-back clear belong to what follows it: the clear keeps the colour it
+// was made in, and text without a colour takes the new foreground. Inside nested locks too.
+TEST(DisplayRedraw, ColoursSetAfterTheClearDoNotChangeIt) {
+    const Colour GREEN = 0xFF00FF00, BLUE = 0xFF0000FF;
+    auto drawPass = [&](bool locked) {
+        if (locked) screenLock();
+        screenSetColours(0xFFFFFFFF, BLACK);
+        screenClear();
+        if (locked) screenLock();
+        screenSetColours(BLUE, GREEN);
+        drawText(2, 2, "Hi");
+        fillRect(30, 20, 40, 30, RED);
+        if (locked) screenUnlock();
+        if (locked) screenUnlock();
+    };
+    headlessUse();
+    ASSERT_TRUE(screenOpen(W, H, 32));
+    drawPass(false);
+    const std::vector<Colour> want = screenPixels();
+    screenClose();
+
+    headlessUse();
+    ASSERT_TRUE(screenOpen(W, H, 32));
+    for (const Op& op : BASE) drawOp(op);
+    for (int pass = 0; pass < 3; ++pass) {
+        drawPass(true);
+        EXPECT_EQ(firstDifference(screenPixels(), want), "") << "pass " << pass;
+        EXPECT_EQ(firstDifference(shownPixels(), want), "") << "pass " << pass;
+    }
+    screenClose();
+}
+
 TEST(DisplayRedraw, AnImagePutInARedrawIsDrawnAndLaterRedrawsStillMatch) {
     Image* image = imageCreate(20, 20);
     for (int32_t y = 0; y < 20; ++y)
