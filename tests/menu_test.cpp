@@ -68,10 +68,11 @@ struct Step {
     int32_t chosen;                  // chosenValue1, 0 for no choice
 };
 
-// Press, hold and release on File: the usual way to open it.
+// Press, hold and release on File: the usual way to open it. Holding on goes on quietly.
 const std::vector<Step> openFile = {
     {10, 5, LEFT, "", {"G1"}, "", 0},
     {10, 5, LEFT, "", {"open File", "lit File 1"}, "File", 0},
+    {10, 5, LEFT, "", {}, "File", 0},
     {10, 5, 0, "", {}, "File", 0},
 };
 
@@ -104,6 +105,11 @@ TEST_F(MenuTest, ScenariosOfTheMenuBar) {
          after(openFile, {{50, 5, 0, "", {"close File", "open Edit", "lit File 0", "lit Edit 1"},
                            "Edit", 0},
                           {60, 5, 0, "", {}, "Edit", 0}})},
+        {"the entry lit in the menu left behind is not called again",
+         after(openFile, {{10, 20, 0, "", {"lit Open 1"}, "File", 0},
+                          {50, 5, 0, "", {"close File", "open Edit", "lit File 0", "lit Edit 1"},
+                           "Edit", 0},
+                          {50, 20, 0, "", {"lit Copy 1"}, "Edit", 0}})},
         {"dragging to another title and releasing on its entry chooses it",
          {{10, 5, LEFT, "", {"G1"}, "", 0},
           {10, 5, LEFT, "", {"open File", "lit File 1"}, "File", 0},
@@ -133,6 +139,11 @@ TEST_F(MenuTest, ScenariosOfTheMenuBar) {
          {{300, 300, LEFT, "", {"G1"}, "", 0},
           {10, 5, LEFT, "", {"G2"}, "", 0},
           {10, 5, 0, "", {"lit File 1", "G4"}, "", 0}}},
+        {"a release outside the bar and the entries closes the menu",
+         {{10, 5, LEFT, "", {"G1"}, "", 0},
+          {10, 5, LEFT, "", {"open File", "lit File 1"}, "File", 0},
+          {300, 300, LEFT, "", {}, "File", 0},
+          {300, 300, 0, "", {"close File", "lit File 0", "G4"}, "", 0}}},
         {"a press outside closes the menu and reaches the gadget in the same pass",
          after(openFile, {{300, 300, LEFT, "", {"close File", "lit File 0", "G1"}, "", 0}})},
         {"a key while a menu is open stays in the context",
