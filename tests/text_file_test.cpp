@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -340,7 +341,7 @@ TEST_F(TextFileTest, ASaveCutOffHalfwayLeavesTheOldFile) {
 
 TEST_F(TextFileTest, AReplacedFileKeepsItsPermissionBits) {
     give({"text"});
-    for (mode_t mode : {0640, 0604, 0755, 0400}) {
+    for (mode_t mode : {0640, 0604, 0755, 0600}) {
         write(path("f"), "old");
         ASSERT_EQ(chmod(path("f").c_str(), mode), 0);
         ASSERT_TRUE(textBufferSaveFile(&buffer, path("f"), "\r\n"));
@@ -355,6 +356,29 @@ TEST_F(TextFileTest, AReplacedFileKeepsItsPermissionBits) {
     struct stat info;
     ASSERT_EQ(stat(path("fresh").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0640u) << "a new file is made as any other: 0666 less the mask";
+}
+
+// A read-only file is not replaced, although the directory would allow the rename. Run as a
+// user without rights of its own over the file (root drops to nobody in a child process).
+TEST_F(TextFileTest, AFileThatMayNotBeWrittenIsLeftAlone) {
+    give({"new"});
+    write(path("readonly"), "old");
+    ASSERT_EQ(chmod(path("readonly").c_str(), 0444), 0);
+    ASSERT_EQ(chmod(directory.c_str(), 0777), 0);  // the directory lets anyone rename in it
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) _exit(3);
+        std::string reason;
+        bool saved = textBufferSaveFile(&buffer, path("readonly"), "\r\n", &reason);
+        _exit(saved ? 1 : reason == "Permission denied" ? 0 : 2);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the file was replaced; 2: another reason; 3: no user to run as";
+    EXPECT_EQ(read(path("readonly")), "old");
+    EXPECT_EQ(names(), std::set<std::string>{"readonly"}) << "no temporary file is left behind";
 }
 
 TEST_F(TextFileTest, ASaveThroughASymbolicLinkReplacesTheFileItNames) {

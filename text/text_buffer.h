@@ -92,7 +92,8 @@ bool textBufferLoadFile(TextBuffer* buffer, const std::string& fileName,
 // Writes the lines joined by the separator into a new file beside the target, flushed to disk,
 // then renamed over the target, so a failed save leaves an existing file as it was. A
 // replaced file keeps its permission bits (and owner where allowed); a symbolic link stays a
-// link and the file it names is replaced; devices and pipes are written in place. Returns
+// link and the file it names is replaced; devices and pipes are written in place; a file that
+// may not be written is refused, as opening it for writing would be. Returns
 // whether the text reached the file (false with the strerror text in *reason when given, ""
 // after a success). A buffer without lines writes nothing, leaves any file alone, returns true.
 bool textBufferSaveFile(TextBuffer* buffer, const std::string& fileName,

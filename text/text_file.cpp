@@ -313,6 +313,8 @@ bool textBufferSaveFile(TextBuffer* buffer, const std::string& fileName,
     struct stat existing;
     bool exists = stat(path.c_str(), &existing) == 0;
     if (exists && S_ISDIR(existing.st_mode)) return fail(reason, EISDIR);
+    // A file we may not write stays as it is, although replacing it by a rename would work.
+    if (exists && access(path.c_str(), W_OK) != 0) return fail(reason, errno);
     if (exists && !S_ISREG(existing.st_mode)) return saveInPlace(buffer, path, separator, reason);
 
     std::string tempName;
