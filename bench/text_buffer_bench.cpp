@@ -131,20 +131,26 @@ const std::string& fileText(const benchmark::State& state) {
     return state.range(0) == 0 ? text64() : longLines64();
 }
 
+// The whole file with one length query and plain reads: the baseline of loading.
+std::string readWhole(const std::string& path) {
+    int fd = open(path.c_str(), O_RDONLY);
+    struct stat info;
+    fstat(fd, &info);
+    std::string bytes(static_cast<size_t>(info.st_size), '\0');
+    for (size_t done = 0; done < bytes.size();) {
+        ssize_t n = read(fd, &bytes[done], bytes.size() - done);
+        if (n <= 0) std::abort();
+        done += static_cast<size_t>(n);
+    }
+    close(fd);
+    return bytes;
+}
+
 void ReadBaseline(benchmark::State& state) {
     std::string path = benchDirectory() + "/read.txt";
     writeFile(path, fileText(state), false);
     for (auto _ : state) {
-        int fd = open(path.c_str(), O_RDONLY);
-        struct stat info;
-        fstat(fd, &info);
-        std::string bytes(static_cast<size_t>(info.st_size), '\0');
-        for (size_t done = 0; done < bytes.size();) {
-            ssize_t n = read(fd, &bytes[done], bytes.size() - done);
-            if (n <= 0) std::abort();
-            done += static_cast<size_t>(n);
-        }
-        close(fd);
+        std::string bytes = readWhole(path);
         benchmark::DoNotOptimize(bytes.data());
     }
     state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(text64().size()));
@@ -155,16 +161,7 @@ void ReadSplitBaseline(benchmark::State& state) {
     std::string path = benchDirectory() + "/read.txt";
     writeFile(path, text64(), false);
     for (auto _ : state) {
-        int fd = open(path.c_str(), O_RDONLY);
-        struct stat info;
-        fstat(fd, &info);
-        std::string bytes(static_cast<size_t>(info.st_size), '\0');
-        for (size_t done = 0; done < bytes.size();) {
-            ssize_t n = read(fd, &bytes[done], bytes.size() - done);
-            if (n <= 0) std::abort();
-            done += static_cast<size_t>(n);
-        }
-        close(fd);
+        std::string bytes = readWhole(path);
         std::vector<std::string> lines;
         const char* start = bytes.data();
         const char* end = start + bytes.size();
