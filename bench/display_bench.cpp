@@ -14,10 +14,12 @@
 #include <cstring>
 #include <vector>
 
-#include "draw/display.h"
-#include "draw/headless.h"
-#include "text/text_buffer.h"
-#include "text/text_view.h"
+#include <bevel/draw/display.h>
+#include <bevel/draw/headless.h>
+#include <bevel/text/text_buffer.h>
+#include <bevel/text/text_view.h>
+
+using namespace bevel;
 
 namespace {
 

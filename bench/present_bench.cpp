@@ -12,7 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "draw/driver.h"
+#include <bevel/draw/driver.h>
+
+using namespace bevel;
 
 namespace {
 

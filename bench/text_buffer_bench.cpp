@@ -21,7 +21,9 @@
 #include <string>
 #include <vector>
 
-#include "text/text_buffer.h"
+#include <bevel/text/text_buffer.h>
+
+using namespace bevel;
 
 namespace {
 

@@ -23,9 +23,11 @@
 #include <new>
 #include <vector>
 
-#include "draw/display.h"
-#include "draw/driver.h"
-#include "draw/font.h"
+#include <bevel/draw/display.h>
+#include <bevel/draw/driver.h>
+#include <bevel/draw/font.h>
+
+namespace bevel {
 
 namespace {
 
@@ -579,3 +581,5 @@ double timerSeconds() {
     if (!driver) driver = sdlDriver();
     return driver->seconds();
 }
+
+}  // namespace bevel

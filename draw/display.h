@@ -17,6 +17,8 @@
 #include <cstdint>
 #include <string>
 
+namespace bevel {
+
 using Colour = std::uint32_t;  // 0xAARRGGBB
 
 constexpr Colour MASK_COLOUR = 0xFFFF00FF;  // opaque magenta: "no pixel here" in images and masks
@@ -99,3 +101,5 @@ MouseState readMouse();  // the pointer now
 std::string readKey();
 void sleepMs(int32_t milliseconds);
 double timerSeconds();  // seconds since an arbitrary origin
+
+}  // namespace bevel

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <string>
 
-#include "draw/display.h"
+#include <bevel/draw/display.h>
+
+namespace bevel {
 
 // A rectangle of pixels, x0..x1 and y0..y1 inclusive; empty when x1 < x0.
 struct PixelRect {
@@ -40,3 +42,5 @@ DisplayDriver* sdlDriver();       // the real window
 DisplayDriver* headlessDriver();  // memory only, virtual clock, scripted input
 // Which driver the next screenOpen uses; the SDL window unless a test chose headless.
 void displaySelectDriver(DisplayDriver* driver);
+
+}  // namespace bevel

@@ -7,8 +7,10 @@
 #include <deque>
 #include <vector>
 
-#include "draw/driver.h"
-#include "draw/headless.h"
+#include <bevel/draw/driver.h>
+#include <bevel/draw/headless.h>
+
+namespace bevel {
 
 namespace {
 
@@ -184,3 +186,5 @@ bool headlessSavePng(const std::string& path) {
     png_image_free(&image);
     return ok;
 }
+
+}  // namespace bevel

@@ -21,8 +21,10 @@
 #include <deque>
 #include <vector>
 
-#include "draw/driver.h"
-#include "draw/sdl_keys.h"
+#include <bevel/draw/driver.h>
+#include <bevel/draw/sdl_keys.h>
+
+namespace bevel {
 
 namespace {
 
@@ -399,3 +401,5 @@ SdlDriver sdl;
 }  // namespace
 
 DisplayDriver* sdlDriver() { return &sdl; }
+
+}  // namespace bevel

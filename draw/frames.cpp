@@ -1,12 +1,14 @@
 // The frame and bevel primitives: one outline routine coloured by a table per primitive,
 // and the gradients, groove and lines built on the display's line and rectangle calls.
 
-#include "draw/frames.h"
+#include <bevel/draw/frames.h>
 
 #include <cmath>
 #include <utility>
 
-#include "draw/theme.h"
+#include <bevel/draw/theme.h>
+
+namespace bevel {
 
 namespace {
 
@@ -140,3 +142,5 @@ void drawEtchedLine(int32_t x, int32_t y, int32_t length) {
     drawLine(x, y, x + length - 1, y, shadeColour(theme.faceColour, -theme.contrast));
     drawLine(x, y + 1, x + length - 1, y + 1, shadeColour(theme.faceColour, theme.contrast));
 }
+
+}  // namespace bevel

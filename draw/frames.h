@@ -18,7 +18,9 @@
 #include <cstdint>
 #include <string>
 
-#include "draw/display.h"
+#include <bevel/draw/display.h>
+
+namespace bevel {
 
 void drawFilledBox(int32_t x, int32_t y, int32_t w, int32_t h, Colour colour);  // solid area
 void drawBox(int32_t x, int32_t y, int32_t w, int32_t h, Colour colour);        // one-pixel outline
@@ -41,3 +43,5 @@ void drawGroupBox(int32_t x, int32_t y, int32_t w, int32_t h, const std::string&
 void drawSeparator(int32_t x, int32_t y, int32_t length, int32_t vertical);
 // A dark line over a light one, across; the length is not checked.
 void drawEtchedLine(int32_t x, int32_t y, int32_t length);
+
+}  // namespace bevel

@@ -1,8 +1,10 @@
 // The glyphs, step by step as lines and pixels, and the two code-page conversions.
 
-#include "draw/glyphs.h"
+#include <bevel/draw/glyphs.h>
 
-#include "draw/theme.h"
+#include <bevel/draw/theme.h>
+
+namespace bevel {
 
 namespace {
 
@@ -137,3 +139,5 @@ std::string textToFontCodePage(const std::string& text) { return translate(text,
 std::string textFromFontCodePage(const std::string& text) {
     return translate(text, FROM_CODE_PAGE);
 }
+
+}  // namespace bevel

@@ -11,7 +11,9 @@
 #include <cstdint>
 #include <string>
 
-#include "draw/display.h"
+#include <bevel/draw/display.h>
+
+namespace bevel {
 
 enum ArrowDirection : int32_t {
     ARROW_LEFT = 0,   // point at the left
@@ -29,3 +31,5 @@ void drawCheckMark(int32_t x, int32_t y, Colour colour);  // 8 x 8 tick
 void drawMagnifier(int32_t x, int32_t y, int32_t plus);   // 11 x 11 black lens with minus, or plus
 std::string textToFontCodePage(const std::string& text);    // copy, ä ö ü Ä Ö Ü ß as code page 437
 std::string textFromFontCodePage(const std::string& text);  // copy, those letters back to 1252
+
+}  // namespace bevel

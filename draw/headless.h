@@ -17,7 +17,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "draw/display.h"
+#include <bevel/draw/display.h>
+
+namespace bevel {
 
 // Thrown by a wait (sleepMs) when no scripted input is left and the program has waited
 // longer than the stall limit since the last input.
@@ -55,3 +57,5 @@ int64_t headlessSleepCount();     // calls of sleepMs since headlessUse
 int64_t headlessPresentCount();                 // frames shown so far
 Colour headlessShownPixel(int32_t x, int32_t y);  // as the window shows it; 0xFFFFFFFF outside
 bool headlessSavePng(const std::string& path);  // the screen as drawn, as an opaque RGB PNG
+
+}  // namespace bevel

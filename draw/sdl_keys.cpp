@@ -1,9 +1,11 @@
 // Pure translations of SDL input for the window driver (see sdl_keys.h).
 
-#include "draw/sdl_keys.h"
+#include <bevel/draw/sdl_keys.h>
 
 #include <algorithm>
 #include <cmath>
+
+namespace bevel {
 
 namespace {
 
@@ -156,3 +158,5 @@ int32_t sdlAutoScale(float dpi, int32_t usableWidth, int32_t usableHeight, int32
     }
     return std::max(scale, 1);
 }
+
+}  // namespace bevel

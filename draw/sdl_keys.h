@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "draw/display.h"
+#include <bevel/draw/display.h>
+
+namespace bevel {
 
 // --- Keys -----------------------------------------------------------------------------------
 
@@ -45,3 +47,5 @@ MouseState sdlMouseState(int32_t x, int32_t y, uint32_t sdlButtons, bool inside,
 // larger than lets a width x height screen fit in the usable area (when that is known, > 0).
 int32_t sdlAutoScale(float dpi, int32_t usableWidth, int32_t usableHeight, int32_t width,
                      int32_t height);
+
+}  // namespace bevel

@@ -1,9 +1,11 @@
 // The theme record, its initialisation and the shading arithmetic.
 
-#include "draw/theme.h"
+#include <bevel/draw/theme.h>
 
 #include <algorithm>
 #include <cmath>
+
+namespace bevel {
 
 Theme theme;
 
@@ -47,3 +49,5 @@ int32_t contrastOver(double divisor) {
     // nearbyint in the default rounding mode rounds halves to even.
     return static_cast<int32_t>(std::nearbyint(static_cast<double>(theme.contrast) / divisor));
 }
+
+}  // namespace bevel

@@ -11,7 +11,9 @@
 
 #include <cstdint>
 
-#include "draw/display.h"
+#include <bevel/draw/display.h>
+
+namespace bevel {
 
 struct Theme {
     int32_t contrast;        // shading unit; every shade amount is derived from it
@@ -36,3 +38,5 @@ Colour shadeColour(Colour colour, int32_t amount);
 // contrast / divisor rounded to the nearest integer, ties to even; -contrastOver(d) is -c/d,
 // since rounding to even is symmetric about zero.
 int32_t contrastOver(double divisor);
+
+}  // namespace bevel

@@ -1,7 +1,9 @@
 // Hit testing and dispatch of the left button's events and the pass's key.
-#include "gui/dispatch.h"
+#include <bevel/gui/dispatch.h>
 
-#include "draw/display.h"
+#include <bevel/draw/display.h>
+
+namespace bevel {
 
 static bool hits(const Gadget* gadget, int32_t mouseX, int32_t mouseY) {
     if (gadget->state != STATE_ACTIVE) return false;
@@ -66,3 +68,5 @@ void guiDispatch(GuiContext* context) {
         context->focusGadget = nullptr;
     }
 }
+
+}  // namespace bevel

@@ -13,9 +13,13 @@
 //   Dispatch    guiHitTest, guiDispatch
 #pragma once
 
-#include "gui/gadget.h"
+#include <bevel/gui/gadget.h>
+
+namespace bevel {
 
 // The first active gadget in registration order whose box (and shape mask, if any) holds the
 // pointer; null when none.
 Gadget* guiHitTest(const GuiContext* context);
 void guiDispatch(GuiContext* context);  // one pass of events to the pressed and focus gadgets
+
+}  // namespace bevel

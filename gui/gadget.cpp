@@ -1,10 +1,12 @@
 // Gadget and context lifetime, state setters, handler invokers and the background capture.
-#include "gui/gadget.h"
+#include <bevel/gui/gadget.h>
 
 #include <new>
 
-#include "gui/menu.h"
-#include "text/text_buffer.h"
+#include <bevel/gui/menu.h>
+#include <bevel/text/text_buffer.h>
+
+namespace bevel {
 
 // --- Lifetime -------------------------------------------------------------------------------
 
@@ -159,3 +161,5 @@ void gadgetCaptureBackground(Gadget* gadget) {
         }
     }
 }
+
+}  // namespace bevel

@@ -42,7 +42,9 @@
 #include <cstdint>
 #include <string>
 
-#include "draw/display.h"
+#include <bevel/draw/display.h>
+
+namespace bevel {
 
 struct TextBuffer;
 struct Gadget;
@@ -205,3 +207,5 @@ int32_t gadgetCallEvent(Gadget* gadget, int32_t event); // calls onEvent; 0 when
 // images[IMAGE_BACKGROUND] := the screen under the gadget (a new image; any old one is
 // freed), magenta wherever the shape mask is magenta; null when the size is below 1x1.
 void gadgetCaptureBackground(Gadget* gadget);
+
+}  // namespace bevel

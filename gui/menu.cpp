@@ -1,7 +1,9 @@
 // The menu bar: making menus, the context's menu list, and the tracking of one pass.
-#include "gui/menu.h"
+#include <bevel/gui/menu.h>
 
 #include <new>
+
+namespace bevel {
 
 // --- Making ---------------------------------------------------------------------------------
 
@@ -225,3 +227,5 @@ void menuTrack(GuiContext* context) {
         default: trackIdle(context); break;
     }
 }
+
+}  // namespace bevel

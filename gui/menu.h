@@ -21,8 +21,10 @@
 #include <cstdint>
 #include <string>
 
-#include "draw/display.h"
-#include "gui/gadget.h"
+#include <bevel/draw/display.h>
+#include <bevel/gui/gadget.h>
+
+namespace bevel {
 
 // --- Records --------------------------------------------------------------------------------
 
@@ -87,3 +89,5 @@ void menuCloseAll(GuiContext* context);
 Menu* menuFindTitle(const GuiContext* context);  // first title under the pointer, or null
 MenuEntry* menuFindEntry(const GuiContext* context, const Menu* menu);  // first entry under it
 void menuUpdateHighlight(GuiContext* context, Menu* title);  // moves the title/entry highlight
+
+}  // namespace bevel

@@ -1,9 +1,11 @@
 // The poll: passes of reading input, advancing the buttons, closing, menus and dispatch.
-#include "gui/poll.h"
+#include <bevel/gui/poll.h>
 
-#include "draw/display.h"
-#include "gui/dispatch.h"
-#include "gui/menu.h"
+#include <bevel/draw/display.h>
+#include <bevel/gui/dispatch.h>
+#include <bevel/gui/menu.h>
+
+namespace bevel {
 
 enum MouseBit : int32_t { MOUSE_LEFT = 1, MOUSE_RIGHT = 2, MOUSE_MIDDLE = 4 };
 
@@ -71,3 +73,5 @@ void guiPoll(GuiContext* context, int32_t waitMode, int32_t closeEnabled) {
         if (pollPass(context, closeEnabled) || last) return;
     }
 }
+
+}  // namespace bevel

@@ -12,7 +12,11 @@
 
 #include <cstdint>
 
-#include "gui/gadget.h"
+#include <bevel/gui/gadget.h>
+
+namespace bevel {
 
 // One poll of the context; closeEnabled nonzero lets the close button set closeRequested.
 void guiPoll(GuiContext* context, int32_t waitMode, int32_t closeEnabled);
+
+}  // namespace bevel

@@ -1,6 +1,6 @@
 // Arrow buttons: the repeat timing against the virtual clock, the triangle's place raised and
 // pressed for every direction and both sizes, and the hidden and disabled looks.
-#include "widgets/arrow_button.h"
+#include <bevel/widgets/arrow_button.h>
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "draw/glyphs.h"
-#include "tests/widget_screen.h"
+#include <bevel/draw/glyphs.h>
+#include "widget_screen.h"
+
+using namespace bevel;
 
 namespace {
 

@@ -5,8 +5,10 @@
 
 #include <vector>
 
-#include "gui/dispatch.h"
+#include <bevel/gui/dispatch.h>
 #include "gui_probe.h"
+
+using namespace bevel;
 
 namespace {
 

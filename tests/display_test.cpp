@@ -5,9 +5,11 @@
 
 #include <vector>
 
-#include "draw/display.h"
-#include "draw/font.h"
-#include "draw/headless.h"
+#include <bevel/draw/display.h>
+#include <bevel/draw/font.h>
+#include <bevel/draw/headless.h>
+
+using namespace bevel;
 
 namespace {
 

@@ -11,9 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "draw/display.h"
-#include "draw/headless.h"
-#include "draw/theme.h"
+#include <bevel/draw/display.h>
+#include <bevel/draw/headless.h>
+#include <bevel/draw/theme.h>
+
+namespace bevel {
 
 constexpr Colour PAPER = 0xFF203040;
 
@@ -91,3 +93,5 @@ protected:
 
     std::vector<Colour> want;
 };
+
+}  // namespace bevel

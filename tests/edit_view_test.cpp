@@ -1,7 +1,7 @@
 // The edit view: its box, where a press puts the cursor, the two show operations, and the
 // pixels of both cursor styles, of an empty view and of the hidden and faded looks.
 
-#include "widgets/edit_view.h"
+#include <bevel/widgets/edit_view.h>
 
 #include <gtest/gtest.h>
 
@@ -9,12 +9,14 @@
 #include <utility>
 #include <vector>
 
-#include "draw/display.h"
-#include "draw/frames.h"
-#include "draw/headless.h"
-#include "draw/theme.h"
-#include "gui/poll.h"
-#include "text/text_buffer.h"
+#include <bevel/draw/display.h>
+#include <bevel/draw/frames.h>
+#include <bevel/draw/headless.h>
+#include <bevel/draw/theme.h>
+#include <bevel/gui/poll.h>
+#include <bevel/text/text_buffer.h>
+
+using namespace bevel;
 
 namespace {
 

@@ -9,11 +9,13 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "draw/display.h"
-#include "draw/driver.h"
-#include "draw/headless.h"
+#include <bevel/draw/display.h>
+#include <bevel/draw/driver.h>
+#include <bevel/draw/headless.h>
 #include "editdemo.h"
-#include "text/text_view.h"
+#include <bevel/text/text_view.h>
+
+using namespace bevel;
 
 namespace {
 

@@ -16,8 +16,10 @@
 #include <utility>
 #include <vector>
 
-#include "draw/driver.h"  // to pick the real window's driver for the one test that needs it
-#include "draw/headless.h"
+#include <bevel/draw/driver.h>  // to pick the real window's driver for the one test that needs it
+#include <bevel/draw/headless.h>
+
+using namespace bevel;
 
 namespace {
 

@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "draw/font.h"
-#include "draw/frames.h"
-#include "tests/draw_probe.h"
+#include <bevel/draw/font.h>
+#include <bevel/draw/frames.h>
+#include "draw_probe.h"
+
+using namespace bevel;
 
 namespace {
 

@@ -8,10 +8,12 @@
 #include <tuple>
 #include <vector>
 
-#include "gui/gadget.h"
-#include "gui/menu.h"
+#include <bevel/gui/gadget.h>
+#include <bevel/gui/menu.h>
 #include "gui_probe.h"
-#include "text/text_buffer.h"
+#include <bevel/text/text_buffer.h>
+
+using namespace bevel;
 
 namespace {
 

@@ -11,9 +11,11 @@
 #include <string>
 #include <unistd.h>
 
-#include "gui/gadget.h"
-#include "text/gadget_text.h"
-#include "text/text_buffer.h"
+#include <bevel/gui/gadget.h>
+#include <bevel/text/gadget_text.h>
+#include <bevel/text/text_buffer.h>
+
+using namespace bevel;
 
 namespace {
 

@@ -8,9 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "draw/font.h"
-#include "draw/glyphs.h"
-#include "tests/draw_probe.h"
+#include <bevel/draw/font.h>
+#include <bevel/draw/glyphs.h>
+#include "draw_probe.h"
+
+using namespace bevel;
 
 namespace {
 

@@ -12,11 +12,13 @@
 #include <utility>
 #include <vector>
 
-#include "draw/display.h"
-#include "draw/headless.h"
-#include "gui/dispatch.h"
-#include "gui/gadget.h"
-#include "gui/poll.h"
+#include <bevel/draw/display.h>
+#include <bevel/draw/headless.h>
+#include <bevel/gui/dispatch.h>
+#include <bevel/gui/gadget.h>
+#include <bevel/gui/poll.h>
+
+namespace bevel {
 
 // One handler call as a probe saw it, with the context's key fields at that moment.
 struct ProbeCall {
@@ -114,3 +116,5 @@ protected:
 
     GuiContext* root = nullptr;
 };
+
+}  // namespace bevel

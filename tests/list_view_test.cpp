@@ -1,14 +1,16 @@
 // List views: geometry, which entry a press selects, and the picture of the entries and the
 // selection bar.
-#include "widgets/list_view.h"
+#include <bevel/widgets/list_view.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "tests/widget_screen.h"
-#include "text/gadget_text.h"
+#include "widget_screen.h"
+#include <bevel/text/gadget_text.h>
+
+using namespace bevel;
 
 namespace {
 

@@ -10,9 +10,11 @@
 #include <cstdlib>
 #include <string>
 
-#include "draw/display.h"
-#include "draw/driver.h"  // to pick the real window's driver for the one test that needs it
-#include "draw/headless.h"
+#include <bevel/draw/display.h>
+#include <bevel/draw/driver.h>  // to pick the real window's driver for the one test that needs it
+#include <bevel/draw/headless.h>
+
+using namespace bevel;
 
 namespace {
 

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "gui/menu.h"
+#include <bevel/gui/menu.h>
 #include "gui_probe.h"
+
+using namespace bevel;
 
 namespace {
 

@@ -8,8 +8,10 @@
 #include <cstdio>
 #include <string>
 
-#include "draw/headless.h"
+#include <bevel/draw/headless.h>
 #include "menudemo.h"
+
+using namespace bevel;
 
 namespace {
 

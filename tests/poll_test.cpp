@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "gui/poll.h"
+#include <bevel/gui/poll.h>
 #include "gui_probe.h"
+
+using namespace bevel;
 
 namespace {
 

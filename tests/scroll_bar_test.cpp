@@ -1,16 +1,18 @@
 // Scroll bars: the layout both ways, a step of one per arrow fire with repeats, nothing
 // reported at the ends, page jumps and drags through the track, and the setters.
-#include "widgets/scroll_bar.h"
+#include <bevel/widgets/scroll_bar.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "draw/glyphs.h"
-#include "tests/widget_screen.h"
-#include "widgets/arrow_button.h"
-#include "widgets/scroll_track.h"
+#include <bevel/draw/glyphs.h>
+#include "widget_screen.h"
+#include <bevel/widgets/arrow_button.h>
+#include <bevel/widgets/scroll_track.h>
+
+using namespace bevel;
 
 namespace {
 

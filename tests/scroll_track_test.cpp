@@ -1,12 +1,14 @@
 // Scroll tracks: the thumb rule, value to thumb and thumb to value (exact, also where the
 // products pass 32 bits), page jumps, dragging with its clamps, and the picture.
-#include "widgets/scroll_track.h"
+#include <bevel/widgets/scroll_track.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tests/widget_screen.h"
+#include "widget_screen.h"
+
+using namespace bevel;
 
 namespace {
 

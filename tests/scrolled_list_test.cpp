@@ -1,16 +1,18 @@
 // Scrolled lists: geometry, the first picture, which presses are reported, scrolling by the
 // bar, the change notification and the select rule.
-#include "widgets/scrolled_list.h"
+#include <bevel/widgets/scrolled_list.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "tests/widget_screen.h"
-#include "text/gadget_text.h"
-#include "widgets/list_view.h"
-#include "widgets/scroll_bar.h"
-#include "widgets/scroll_track.h"
+#include "widget_screen.h"
+#include <bevel/text/gadget_text.h>
+#include <bevel/widgets/list_view.h>
+#include <bevel/widgets/scroll_bar.h>
+#include <bevel/widgets/scroll_track.h>
+
+using namespace bevel;
 
 class ScrolledListTest : public WidgetTest {
 protected:

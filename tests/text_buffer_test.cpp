@@ -8,8 +8,10 @@
 #include <random>
 #include <sstream>
 
-#include "tests/text_model.h"
-#include "text/text_buffer.h"
+#include "text_model.h"
+#include <bevel/text/text_buffer.h>
+
+using namespace bevel;
 
 namespace {
 

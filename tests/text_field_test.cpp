@@ -1,7 +1,7 @@
 // The text field, driven as a user drives it: presses and keys through the root context's
 // poll, then what the dispatcher reports, what the field holds and what it shows.
 
-#include "widgets/text_field.h"
+#include <bevel/widgets/text_field.h>
 
 #include <gtest/gtest.h>
 
@@ -11,11 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "draw/theme.h"
+#include <bevel/draw/theme.h>
 #include "gui_probe.h"
-#include "text/gadget_text.h"
-#include "text/text_buffer.h"
-#include "widgets/edit_view.h"
+#include <bevel/text/gadget_text.h>
+#include <bevel/text/text_buffer.h>
+#include <bevel/widgets/edit_view.h>
+
+using namespace bevel;
 
 // --- Counting allocator: the n-th nothrow allocation can be made to fail ---------------------
 

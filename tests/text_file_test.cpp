@@ -17,8 +17,10 @@
 #include <set>
 #include <thread>
 
-#include "tests/text_model.h"
-#include "text/text_buffer.h"
+#include "text_model.h"
+#include <bevel/text/text_buffer.h>
+
+using namespace bevel;
 
 namespace {
 

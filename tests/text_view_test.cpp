@@ -5,10 +5,12 @@
 
 #include <vector>
 
-#include "draw/display.h"
-#include "draw/font.h"
-#include "draw/headless.h"
-#include "text/text_view.h"
+#include <bevel/draw/display.h>
+#include <bevel/draw/font.h>
+#include <bevel/draw/headless.h>
+#include <bevel/text/text_view.h>
+
+using namespace bevel;
 
 namespace {
 

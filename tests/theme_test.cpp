@@ -7,10 +7,12 @@
 #include <cstring>
 #include <limits>
 
-#include "draw/display.h"
-#include "draw/headless.h"
-#include "draw/theme.h"
-#include "tests/draw_probe.h"
+#include <bevel/draw/display.h>
+#include <bevel/draw/headless.h>
+#include <bevel/draw/theme.h>
+#include "draw_probe.h"
+
+using namespace bevel;
 
 namespace {
 

@@ -7,11 +7,13 @@
 #include <cstdint>
 #include <vector>
 
-#include "draw/display.h"
-#include "draw/headless.h"
-#include "draw/theme.h"
-#include "gui/gadget.h"
-#include "gui/poll.h"
+#include <bevel/draw/display.h>
+#include <bevel/draw/headless.h>
+#include <bevel/draw/theme.h>
+#include <bevel/gui/gadget.h>
+#include <bevel/gui/poll.h>
+
+namespace bevel {
 
 constexpr int32_t LEFT_BUTTON = 1;  // readMouse's bit for the left button
 
@@ -70,3 +72,5 @@ protected:
 
     GuiContext* root = nullptr;
 };
+
+}  // namespace bevel

@@ -2,14 +2,16 @@
 // part that the default theme draws in a theme colour is drawn in the program's colour.
 #include <gtest/gtest.h>
 
-#include "draw/glyphs.h"
-#include "tests/widget_screen.h"
-#include "text/gadget_text.h"
-#include "text/text_buffer.h"
-#include "widgets/arrow_button.h"
-#include "widgets/edit_view.h"
-#include "widgets/list_view.h"
-#include "widgets/scroll_track.h"
+#include <bevel/draw/glyphs.h>
+#include "widget_screen.h"
+#include <bevel/text/gadget_text.h>
+#include <bevel/text/text_buffer.h>
+#include <bevel/widgets/arrow_button.h>
+#include <bevel/widgets/edit_view.h>
+#include <bevel/widgets/list_view.h>
+#include <bevel/widgets/scroll_track.h>
+
+using namespace bevel;
 
 namespace {
 

@@ -8,12 +8,14 @@
 #include <new>
 #include <string>
 
-#include "tests/widget_screen.h"
-#include "widgets/arrow_button.h"
-#include "widgets/list_view.h"
-#include "widgets/scroll_bar.h"
-#include "widgets/scroll_track.h"
-#include "widgets/scrolled_list.h"
+#include "widget_screen.h"
+#include <bevel/widgets/arrow_button.h>
+#include <bevel/widgets/list_view.h>
+#include <bevel/widgets/scroll_bar.h>
+#include <bevel/widgets/scroll_track.h>
+#include <bevel/widgets/scrolled_list.h>
+
+using namespace bevel;
 
 namespace {
 

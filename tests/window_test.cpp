@@ -27,10 +27,12 @@
 #include <thread>
 #include <vector>
 
-#include "draw/display.h"
-#include "draw/font.h"
+#include <bevel/draw/display.h>
+#include <bevel/draw/font.h>
 
 #include <X11/Xlib.h>  // last: its macros (None, Status, Bool) would clash with the headers above
+
+using namespace bevel;
 
 namespace {
 

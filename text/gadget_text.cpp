@@ -1,5 +1,7 @@
 // The text operations of a gadget, forwarded to its buffer.
-#include "text/gadget_text.h"
+#include <bevel/text/gadget_text.h>
+
+namespace bevel {
 
 // Runs a changing operation on the gadget's buffer: 1 when there is one, 0 (nothing done)
 // when there is none. Whether the operation itself changed anything is not reported.
@@ -93,3 +95,5 @@ int32_t gadgetAppendLine(Gadget* gadget, const std::string& text) {
     return forward(gadget, [&](TextBuffer* buffer) { textBufferAppendLine(buffer, text); });
 }
 int32_t gadgetClearText(Gadget* gadget) { return forward(gadget, textBufferClear); }
+
+}  // namespace bevel

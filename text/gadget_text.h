@@ -20,8 +20,10 @@
 #include <cstdint>
 #include <string>
 
-#include "gui/gadget.h"
-#include "text/text_buffer.h"
+#include <bevel/gui/gadget.h>
+#include <bevel/text/text_buffer.h>
+
+namespace bevel {
 
 // --- Editing --------------------------------------------------------------------------------
 
@@ -68,3 +70,5 @@ int32_t gadgetSetLine(Gadget* gadget, int32_t lineNumber, const std::string& tex
 int32_t gadgetSetLineText(Gadget* gadget, TextLine* line, const std::string& text);  // by line
 int32_t gadgetAppendLine(Gadget* gadget, const std::string& text);  // textBufferAppendLine
 int32_t gadgetClearText(Gadget* gadget);                            // textBufferClear
+
+}  // namespace bevel

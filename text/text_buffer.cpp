@@ -1,10 +1,12 @@
 // The line list, the cursor, editing at the cursor, queries and whole-line reads and writes.
-#include "text/text_buffer.h"
+#include <bevel/text/text_buffer.h>
 
 #include <cstddef>
 #include <limits>
 #include <new>
 #include <utility>
+
+namespace bevel {
 
 // --- Helpers --------------------------------------------------------------------------------
 
@@ -329,3 +331,5 @@ TextLine* textBufferInsertLineAfter(TextBuffer* buffer, TextLine* line) {
 }
 
 void textBufferRenumber(TextBuffer* buffer) { renumberFrom(buffer->firstLine); }
+
+}  // namespace bevel

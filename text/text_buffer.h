@@ -26,6 +26,8 @@
 #include <cstdint>
 #include <string>
 
+namespace bevel {
+
 struct TextLine {
     std::string text;   // the line's bytes, without any separator
     int32_t number;     // 1-based position in the buffer
@@ -116,3 +118,5 @@ TextLine* textBufferAddEmptyLine(TextBuffer* buffer);  // after the last line, n
 // line it is added as textBufferAddEmptyLine does. Null when `line` is null or memory is short.
 TextLine* textBufferInsertLineAfter(TextBuffer* buffer, TextLine* line);
 void textBufferRenumber(TextBuffer* buffer);           // numbers 1, 2, 3 ... again
+
+}  // namespace bevel

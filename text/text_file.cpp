@@ -3,7 +3,7 @@
 // Files are raw bytes through POSIX calls. A save writes a new file next to the target and
 // renames it over the target only once every byte is on disk, so no failure can leave a
 // half-written file in place of a good one.
-#include "text/text_buffer.h"
+#include <bevel/text/text_buffer.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -16,6 +16,8 @@
 #include <memory>
 #include <new>
 #include <string_view>
+
+namespace bevel {
 
 // --- Setting a text -------------------------------------------------------------------------
 
@@ -350,3 +352,5 @@ bool textBufferSaveFile(TextBuffer* buffer, const std::string& fileName,
     }
     return succeed(reason);
 }
+
+}  // namespace bevel

@@ -1,11 +1,13 @@
 // The plain view: the picture is rebuilt completely inside one lock, so the window never
 // shows a half-drawn text.
-#include "text/text_view.h"
+#include <bevel/text/text_view.h>
 
 #include <climits>
 
-#include "draw/display.h"
-#include "draw/glyphs.h"
+#include <bevel/draw/display.h>
+#include <bevel/draw/glyphs.h>
+
+namespace bevel {
 
 void textBufferDraw(const TextBuffer* buffer) {
     if (!buffer->firstLine) return;
@@ -22,3 +24,5 @@ void textBufferDraw(const TextBuffer* buffer) {
         drawText(static_cast<int32_t>(cursorX), static_cast<int32_t>(cursorY), "_");
     screenUnlock();
 }
+
+}  // namespace bevel

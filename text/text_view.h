@@ -7,7 +7,9 @@
 
 #include <cstdint>
 
-#include "text/text_buffer.h"
+#include <bevel/text/text_buffer.h>
+
+namespace bevel {
 
 constexpr int32_t CELL_WIDTH = 8;    // pixel width of one character column
 constexpr int32_t CELL_HEIGHT = 16;  // pixels from one line to the next, whatever the theme's font
@@ -17,3 +19,5 @@ constexpr int32_t CELL_HEIGHT = 16;  // pixels from one line to the next, whatev
 // Windows-1252: its German letters are drawn through textToFontCodePage, so they show as typed.
 // A buffer without lines draws nothing and leaves the screen as it was.
 void textBufferDraw(const TextBuffer* buffer);
+
+}  // namespace bevel

@@ -6,12 +6,14 @@
 #include <cstdio>
 #include <string>
 
-#include "draw/display.h"
-#include "draw/headless.h"
-#include "draw/theme.h"
-#include "gui/gadget.h"
-#include "gui/poll.h"
-#include "widgets/text_field.h"
+#include <bevel/draw/display.h>
+#include <bevel/draw/headless.h>
+#include <bevel/draw/theme.h>
+#include <bevel/gui/gadget.h>
+#include <bevel/gui/poll.h>
+#include <bevel/widgets/text_field.h>
+
+using namespace bevel;
 
 namespace {
 

@@ -6,13 +6,15 @@
 #include <cstdio>
 #include <string>
 
-#include "draw/display.h"
-#include "draw/headless.h"
-#include "draw/theme.h"
-#include "gui/gadget.h"
-#include "gui/poll.h"
-#include "text/gadget_text.h"
-#include "widgets/scrolled_list.h"
+#include <bevel/draw/display.h>
+#include <bevel/draw/headless.h>
+#include <bevel/draw/theme.h>
+#include <bevel/gui/gadget.h>
+#include <bevel/gui/poll.h>
+#include <bevel/text/gadget_text.h>
+#include <bevel/widgets/scrolled_list.h>
+
+using namespace bevel;
 
 namespace {
 

@@ -290,13 +290,13 @@ def cp437_glyphs(glyphs, codes):
 
 def write_source(path, table):
     names = cp437_to_unicode()
-    lines = [NOTICE.format(sha=FONT_SHA256), '#include "draw/font.h"', "",
-             "const std::uint8_t FONT_CP437[256][16] = {"]
+    lines = [NOTICE.format(sha=FONT_SHA256), "#include <bevel/draw/font.h>", "",
+             "namespace bevel {", "", "const std::uint8_t FONT_CP437[256][16] = {"]
     for byte, rows in enumerate(table):
         label = "blank" if names[byte] is None else "U+%04X" % names[byte]
         body = ", ".join("0x%02X" % r for r in rows)
         lines.append("    {%s},  // 0x%02X %s" % (body, byte, label))
-    lines.append("};")
+    lines += ["};", "", "}  // namespace bevel"]
     with open(path, "w", newline="\n") as f:
         f.write("\n".join(lines) + "\n")
 

@@ -6,11 +6,13 @@
 #include <cstdio>
 #include <string>
 
-#include "draw/display.h"
-#include "draw/frames.h"
-#include "draw/glyphs.h"
-#include "draw/headless.h"
-#include "draw/theme.h"
+#include <bevel/draw/display.h>
+#include <bevel/draw/frames.h>
+#include <bevel/draw/glyphs.h>
+#include <bevel/draw/headless.h>
+#include <bevel/draw/theme.h>
+
+using namespace bevel;
 
 namespace {
 

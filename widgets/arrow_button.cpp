@@ -1,11 +1,13 @@
 // The arrow button and its small variant: one behaviour, two sizes.
-#include "widgets/arrow_button.h"
+#include <bevel/widgets/arrow_button.h>
 
-#include "draw/display.h"
-#include "draw/frames.h"
-#include "draw/glyphs.h"
-#include "draw/theme.h"
-#include "widgets/widget_draw.h"
+#include <bevel/draw/display.h>
+#include <bevel/draw/frames.h>
+#include <bevel/draw/glyphs.h>
+#include <bevel/draw/theme.h>
+#include <bevel/widgets/widget_draw.h>
+
+namespace bevel {
 
 namespace {
 
@@ -122,3 +124,5 @@ int32_t arrowButtonEvent(Gadget* button, int32_t event) {
             return 0;
     }
 }
+
+}  // namespace bevel

@@ -27,8 +27,10 @@
 
 #include <cstdint>
 
-#include "draw/glyphs.h"
-#include "gui/gadget.h"
+#include <bevel/draw/glyphs.h>
+#include <bevel/gui/gadget.h>
+
+namespace bevel {
 
 enum ArrowButtonSlot : int32_t {
     ARROW_BUTTON_DIRECTION = 0,
@@ -56,3 +58,5 @@ void smallArrowButtonDraw(Gadget* button);  // the same with the size-2 triangle
 // Press: drawn pressed, returns 1. Hold inside: returns 1 when a repeat is due. Release
 // (inside or out): phase back to idle, drawn raised. Everything else: 0. Never takes the focus.
 int32_t arrowButtonEvent(Gadget* button, int32_t event);
+
+}  // namespace bevel

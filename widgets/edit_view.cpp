@@ -1,16 +1,18 @@
 // The edit view: construction, scrolling, the press that places the cursor, and drawing.
-#include "widgets/edit_view.h"
+#include <bevel/widgets/edit_view.h>
 
 #include <algorithm>
 #include <new>
 #include <string>
 
-#include "draw/display.h"
-#include "draw/frames.h"
-#include "draw/glyphs.h"
-#include "draw/theme.h"
-#include "text/text_buffer.h"
-#include "widgets/widget_draw.h"
+#include <bevel/draw/display.h>
+#include <bevel/draw/frames.h>
+#include <bevel/draw/glyphs.h>
+#include <bevel/draw/theme.h>
+#include <bevel/text/text_buffer.h>
+#include <bevel/widgets/widget_draw.h>
+
+namespace bevel {
 
 namespace {
 
@@ -181,3 +183,5 @@ static void editViewPicture(const Gadget* view) {
 }
 
 void editViewDraw(Gadget* view) { widgetDraw(view, editViewPicture); }
+
+}  // namespace bevel

@@ -30,7 +30,9 @@
 
 #include <cstdint>
 
-#include "gui/gadget.h"
+#include <bevel/gui/gadget.h>
+
+namespace bevel {
 
 enum EditViewSlot : int32_t {
     EDIT_VIEW_COLUMNS = 0,
@@ -68,3 +70,5 @@ void editViewDraw(Gadget* view);  // frame, white face, visible text and cursor,
 // line's end when right of it, on the last line when below it) and returns 1; a press on the
 // margins, a view without a cursor style and every other event return 0.
 int32_t editViewEvent(Gadget* view, int32_t event);
+
+}  // namespace bevel

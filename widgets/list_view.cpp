@@ -1,16 +1,18 @@
 // The list view: entries from a text buffer, a press selects one.
-#include "widgets/list_view.h"
+#include <bevel/widgets/list_view.h>
 
 #include <new>
 #include <string>
 
-#include "draw/display.h"
-#include "draw/frames.h"
-#include "draw/glyphs.h"
-#include "draw/theme.h"
-#include "text/gadget_text.h"
-#include "text/text_buffer.h"
-#include "widgets/widget_draw.h"
+#include <bevel/draw/display.h>
+#include <bevel/draw/frames.h>
+#include <bevel/draw/glyphs.h>
+#include <bevel/draw/theme.h>
+#include <bevel/text/gadget_text.h>
+#include <bevel/text/text_buffer.h>
+#include <bevel/widgets/widget_draw.h>
+
+namespace bevel {
 
 namespace {
 
@@ -86,3 +88,5 @@ int32_t listViewEvent(Gadget* list, int32_t event) {
     gadgetRedraw(list);
     return 1;
 }
+
+}  // namespace bevel

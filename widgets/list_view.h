@@ -26,7 +26,9 @@
 
 #include <cstdint>
 
-#include "gui/gadget.h"
+#include <bevel/gui/gadget.h>
+
+namespace bevel {
 
 enum ListViewSlot : int32_t {
     LIST_VIEW_COLUMNS = 0,
@@ -52,3 +54,5 @@ void listViewDraw(Gadget* list);  // frame, white face, the visible entries, by 
 // and returns 1, also for the entry already selected. A press on the top or bottom margin, on
 // a list whose first line is empty, and every other event return 0.
 int32_t listViewEvent(Gadget* list, int32_t event);
+
+}  // namespace bevel

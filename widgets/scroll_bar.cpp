@@ -1,13 +1,15 @@
 // The scroll bar: two arrows and a track in a child context, one code path for both
 // orientations.
-#include "widgets/scroll_bar.h"
+#include <bevel/widgets/scroll_bar.h>
 
 #include <algorithm>
 #include <limits>
 
-#include "gui/poll.h"
-#include "widgets/arrow_button.h"
-#include "widgets/scroll_track.h"
+#include <bevel/gui/poll.h>
+#include <bevel/widgets/arrow_button.h>
+#include <bevel/widgets/scroll_track.h>
+
+namespace bevel {
 
 namespace {
 
@@ -99,3 +101,5 @@ int32_t scrollBarEvent(Gadget* bar, int32_t event) {
     gadgetRedraw(track);
     return 1;
 }
+
+}  // namespace bevel

@@ -32,7 +32,9 @@
 
 #include <cstdint>
 
-#include "gui/gadget.h"
+#include <bevel/gui/gadget.h>
+
+namespace bevel {
 
 enum ScrollBarSlot : int32_t {
     SCROLL_BAR_POSITION = 0,
@@ -69,3 +71,5 @@ void scrollBarSetRangeAndValue(Gadget* bar, int32_t minimum, int32_t maximum, in
 // Mouse events go on to the parts through one nested poll of the child context; returns 1
 // when the value moved, else 0 (also at the ends, and for keys, blur and no event).
 int32_t scrollBarEvent(Gadget* bar, int32_t event);
+
+}  // namespace bevel

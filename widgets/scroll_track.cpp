@@ -1,13 +1,15 @@
 // The scroll track: value, thumb and page jumps, one code path for both orientations.
-#include "widgets/scroll_track.h"
+#include <bevel/widgets/scroll_track.h>
 
 #include <algorithm>
 #include <limits>
 
-#include "draw/display.h"
-#include "draw/frames.h"
-#include "draw/theme.h"
-#include "widgets/widget_draw.h"
+#include <bevel/draw/display.h>
+#include <bevel/draw/frames.h>
+#include <bevel/draw/theme.h>
+#include <bevel/widgets/widget_draw.h>
+
+namespace bevel {
 
 namespace {
 
@@ -213,3 +215,5 @@ int32_t scrollTrackEvent(Gadget* track, int32_t event) {
             return 0;
     }
 }
+
+}  // namespace bevel

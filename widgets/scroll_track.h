@@ -38,7 +38,9 @@
 
 #include <cstdint>
 
-#include "gui/gadget.h"
+#include <bevel/gui/gadget.h>
+
+namespace bevel {
 
 enum ScrollTrackSlot : int32_t {
     SCROLL_TRACK_MINIMUM = 0,
@@ -83,3 +85,5 @@ void scrollTrackDraw(Gadget* track);  // frame, darker trough, thumb face, by st
 // Hold, inside or out, while dragging: the thumb follows the pointer along the track; 1 when
 // the value changed. Release: the drag ends, drawn unpressed; 0. Never takes the focus.
 int32_t scrollTrackEvent(Gadget* track, int32_t event);
+
+}  // namespace bevel

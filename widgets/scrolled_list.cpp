@@ -1,13 +1,15 @@
 // The scrolled list: a list view and its scroll bar, kept in line with each other.
-#include "widgets/scrolled_list.h"
+#include <bevel/widgets/scrolled_list.h>
 
-#include "draw/display.h"
-#include "draw/theme.h"
-#include "gui/poll.h"
-#include "text/gadget_text.h"
-#include "widgets/list_view.h"
-#include "widgets/scroll_bar.h"
-#include "widgets/scroll_track.h"
+#include <bevel/draw/display.h>
+#include <bevel/draw/theme.h>
+#include <bevel/gui/poll.h>
+#include <bevel/text/gadget_text.h>
+#include <bevel/widgets/list_view.h>
+#include <bevel/widgets/scroll_bar.h>
+#include <bevel/widgets/scroll_track.h>
+
+namespace bevel {
 
 namespace {
 
@@ -88,3 +90,5 @@ void scrolledListChange(Gadget* list) {
     listViewSetTopLine(viewOf(list), 1);
     gadgetRedraw(viewOf(list));
 }
+
+}  // namespace bevel

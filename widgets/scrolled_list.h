@@ -29,7 +29,9 @@
 
 #include <cstdint>
 
-#include "gui/gadget.h"
+#include <bevel/gui/gadget.h>
+
+namespace bevel {
 
 enum ScrolledListSlot : int32_t {
     SCROLLED_LIST_CLICKED = 15,
@@ -66,3 +68,5 @@ int32_t scrolledListEvent(Gadget* list, int32_t event);
 // After the entries changed: nothing selected, the bar's range 1 .. lines with value 1, the
 // list shown from its first line.
 void scrolledListChange(Gadget* list);
+
+}  // namespace bevel

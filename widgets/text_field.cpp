@@ -1,12 +1,14 @@
 // The text field: construction, the filters, the key handling and the nested poll.
-#include "widgets/text_field.h"
+#include <bevel/widgets/text_field.h>
 
-#include "draw/display.h"
-#include "draw/theme.h"
-#include "gui/poll.h"
-#include "text/gadget_text.h"
-#include "text/text_buffer.h"
-#include "widgets/edit_view.h"
+#include <bevel/draw/display.h>
+#include <bevel/draw/theme.h>
+#include <bevel/gui/poll.h>
+#include <bevel/text/gadget_text.h>
+#include <bevel/text/text_buffer.h>
+#include <bevel/widgets/edit_view.h>
+
+namespace bevel {
 
 namespace {
 
@@ -184,3 +186,5 @@ void textFieldSync(Gadget* field) {
     if (child->changedGadget == view) editViewShowCursorColumn(view);
     gadgetRedraw(view);
 }
+
+}  // namespace bevel

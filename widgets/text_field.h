@@ -34,7 +34,9 @@
 #include <cstdint>
 #include <string>
 
-#include "gui/gadget.h"
+#include <bevel/gui/gadget.h>
+
+namespace bevel {
 
 enum TextFieldSlot : int32_t {
     TEXT_FIELD_FILTER = 0,
@@ -86,3 +88,5 @@ void textFieldPlaceCursor(Gadget* field);
 // One pass of the child context for a mouse event: a press there moves the cursor; on any
 // change the view scrolls to the cursor and is redrawn.
 void textFieldSync(Gadget* field);
+
+}  // namespace bevel

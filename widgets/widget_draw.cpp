@@ -1,8 +1,10 @@
 // The shared state handling of the simple kinds' draw routines.
-#include "widgets/widget_draw.h"
+#include <bevel/widgets/widget_draw.h>
 
-#include "draw/display.h"
-#include "draw/theme.h"
+#include <bevel/draw/display.h>
+#include <bevel/draw/theme.h>
+
+namespace bevel {
 
 void widgetDraw(const Gadget* gadget, WidgetPicture picture) {
     const Image* background = gadget->images[IMAGE_BACKGROUND];
@@ -17,3 +19,5 @@ void widgetDraw(const Gadget* gadget, WidgetPicture picture) {
     }
     screenUnlock();
 }
+
+}  // namespace bevel

@@ -8,9 +8,13 @@
 //   Drawing     widgetDraw
 #pragma once
 
-#include "gui/gadget.h"
+#include <bevel/gui/gadget.h>
+
+namespace bevel {
 
 using WidgetPicture = void (*)(const Gadget* gadget);  // draws the kind's active look
 
 // Locks the screen, draws the gadget by its state with picture for the active look, unlocks.
 void widgetDraw(const Gadget* gadget, WidgetPicture picture);
+
+}  // namespace bevel

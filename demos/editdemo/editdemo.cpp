@@ -4,9 +4,11 @@
 #include <cstdio>
 #include <string>
 
-#include "draw/display.h"
-#include "text/text_buffer.h"
-#include "text/text_view.h"
+#include <bevel/draw/display.h>
+#include <bevel/text/text_buffer.h>
+#include <bevel/text/text_view.h>
+
+using namespace bevel;
 
 int editDemoRun() {
     if (!screenOpen(800, 600, 32)) {

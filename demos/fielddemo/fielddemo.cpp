@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <string>
 
-#include "draw/display.h"
-#include "draw/theme.h"
-#include "gui/gadget.h"
-#include "gui/poll.h"
-#include "text/text_buffer.h"
-#include "widgets/text_field.h"
+#include <bevel/draw/display.h>
+#include <bevel/draw/theme.h>
+#include <bevel/gui/gadget.h>
+#include <bevel/gui/poll.h>
+#include <bevel/text/text_buffer.h>
+#include <bevel/widgets/text_field.h>
+
+using namespace bevel;
 
 static const char* const FILE_NAME = "editierterText.txt";
 

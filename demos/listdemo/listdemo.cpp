@@ -1,12 +1,14 @@
 // listdemo: a scrolled list that keys fill and the mouse picks from.
 #include "listdemo.h"
 
-#include "draw/display.h"
-#include "draw/theme.h"
-#include "gui/gadget.h"
-#include "gui/poll.h"
-#include "text/gadget_text.h"
-#include "widgets/scrolled_list.h"
+#include <bevel/draw/display.h>
+#include <bevel/draw/theme.h>
+#include <bevel/gui/gadget.h>
+#include <bevel/gui/poll.h>
+#include <bevel/text/gadget_text.h>
+#include <bevel/widgets/scrolled_list.h>
+
+using namespace bevel;
 
 int listDemoRun(std::FILE* out) {
     // the theme: default colours, contrast and fade

@@ -4,12 +4,14 @@
 #include <cstdio>
 #include <string>
 
-#include "draw/display.h"
-#include "draw/frames.h"
-#include "draw/theme.h"
-#include "gui/gadget.h"
-#include "gui/menu.h"
-#include "gui/poll.h"
+#include <bevel/draw/display.h>
+#include <bevel/draw/frames.h>
+#include <bevel/draw/theme.h>
+#include <bevel/gui/gadget.h>
+#include <bevel/gui/menu.h>
+#include <bevel/gui/poll.h>
+
+using namespace bevel;
 
 // Layout: the title strip is rows 0..BAR_HEIGHT-1, titles TITLE_WIDTH wide from x = 8; each
 // pull-down hangs below its title with its entries ENTRY_HEIGHT high, 2 pixels inside its edge.
