@@ -3,7 +3,9 @@
 
 #include <bevel/draw/frames.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <utility>
 
 #include <bevel/draw/theme.h>
@@ -44,7 +46,9 @@ void gradientRows(int32_t x0, int32_t x1, int32_t y0, int32_t rows, Colour base,
     if (rows < 1) return;
     float m = static_cast<float>(start);
     float step = static_cast<float>(spread / rows);
-    for (int32_t i = 0; i < rows; ++i) {
+    // rows below the screen draw nothing, so a face taller than any screen ends there
+    const int64_t below = std::max<int64_t>(int64_t{screenInfo()} - y0, 0);
+    for (int32_t i = 0; i < rows && i < below; ++i) {
         drawLine(x0, y0 + i, x1, y0 + i, shadeColour(base, static_cast<int32_t>(std::floor(m))));
         m = m - step;
     }

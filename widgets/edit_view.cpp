@@ -2,6 +2,7 @@
 #include <bevel/widgets/edit_view.h>
 
 #include <algorithm>
+#include <limits>
 #include <new>
 #include <string>
 
@@ -36,11 +37,18 @@ struct VisibleText {
 };
 
 VisibleText visiblePart(const std::string& line, int32_t leftColumn, int32_t columns) {
-    const int32_t length = static_cast<int32_t>(line.size());
-    const int32_t first = std::max(leftColumn, 1);  // no characters before column 1
-    const int32_t count = std::min(leftColumn + columns, length + 1) - first;
+    const int64_t length = static_cast<int64_t>(line.size());
+    const int64_t first = std::max(leftColumn, 1);  // no characters before column 1
+    const int64_t count = std::min(int64_t{leftColumn} + columns, length + 1) - first;
     if (first > length || count <= 0) return {"", 0};
-    return {line.substr(first - 1, count), first - leftColumn};
+    return {line.substr(static_cast<size_t>(first - 1), static_cast<size_t>(count)),
+            static_cast<int32_t>(first - leftColumn)};  // below columns, as count is above 0
+}
+
+// Scroll positions are stored unchecked, so sums with them are taken wide and pinned.
+int32_t saturate(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 
 }  // namespace
@@ -49,6 +57,8 @@ VisibleText visiblePart(const std::string& line, int32_t leftColumn, int32_t col
 
 Gadget* editViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns, int32_t rows,
                        int32_t cursorStyle) {
+    columns = widgetCellsThatFit(columns, FONT_WIDTH, 2 * MARGIN, x);
+    rows = widgetCellsThatFit(rows, theme.fontHeight, 2 * MARGIN, y);
     Gadget* view = gadgetNew(context, x, y, columns * FONT_WIDTH + 2 * MARGIN,
                              rows * theme.fontHeight + 2 * MARGIN);
     if (!view) return nullptr;
@@ -80,7 +90,8 @@ int32_t editViewShowCursorColumn(Gadget* view) {
     const int32_t columns = slot(view, EDIT_VIEW_COLUMNS);
     int32_t& leftColumn = view->params[EDIT_VIEW_LEFT_COLUMN];
     if (cursorColumn < leftColumn) leftColumn = cursorColumn;
-    if (cursorColumn > leftColumn + columns - 1) leftColumn = cursorColumn - columns + 1;
+    if (cursorColumn > int64_t{leftColumn} + columns - 1)
+        leftColumn = saturate(int64_t{cursorColumn} - columns + 1);
     return leftColumn;
 }
 
@@ -90,14 +101,14 @@ int32_t editViewShowCursorLine(Gadget* view) {
     const int32_t rows = slot(view, EDIT_VIEW_ROWS);
     const int32_t topLine = slot(view, EDIT_VIEW_TOP_LINE);
     int32_t newTop = topLine;
-    if (newTop <= cursorLine && cursorLine < newTop + rows) {
+    if (newTop <= cursorLine && cursorLine < int64_t{newTop} + rows) {
         // with the end of the text in view, the last line goes to the last row
-        if (newTop <= lineCount && lineCount < newTop + rows) {
-            newTop = std::max(lineCount - rows + 1, 1);
+        if (newTop <= lineCount && lineCount < int64_t{newTop} + rows) {
+            newTop = saturate(std::max<int64_t>(int64_t{lineCount} - rows + 1, 1));
         }
     } else {
         if (cursorLine < newTop) newTop = cursorLine;
-        if (cursorLine >= topLine + rows) newTop = cursorLine - rows + 1;
+        if (cursorLine >= int64_t{topLine} + rows) newTop = saturate(int64_t{cursorLine} - rows + 1);
     }
     view->params[EDIT_VIEW_TOP_LINE] = newTop;
     return newTop;
@@ -115,19 +126,19 @@ int32_t editViewEvent(Gadget* view, int32_t event) {
     int32_t hitColumn = -1;
     int32_t hitLength = 0;
     const int32_t lineCount = textBufferLineCount(view->textBuffer);
-    if (view->y + MARGIN <= context->mouseY && context->mouseY < view->y + view->height - MARGIN) {
-        const int32_t row = (context->mouseY - view->y - MARGIN) / fontHeight;
-        hitLine = slot(view, EDIT_VIEW_TOP_LINE) + row;
-        if (hitLine > lineCount) hitLine = lineCount;
-        hitLength = static_cast<int32_t>(textBufferGetLine(view->textBuffer, hitLine).size());
+    const int64_t intoY = int64_t{context->mouseY} - view->y - MARGIN;  // from the text's top
+    if (0 <= intoY && intoY < int64_t{view->height} - 2 * MARGIN) {
+        const int64_t row = intoY / fontHeight;
+        hitLine = saturate(std::min<int64_t>(slot(view, EDIT_VIEW_TOP_LINE) + row, lineCount));
+        hitLength = saturate(static_cast<int64_t>(textBufferGetLine(view->textBuffer, hitLine).size()));
     }
 
     // and the column, just after the line's end when right of it
-    if (view->x + MARGIN <= context->mouseX && context->mouseX < view->x + view->width - MARGIN &&
-        hasCursorStyle(view)) {
-        const int32_t cell = (context->mouseX - view->x - MARGIN) / FONT_WIDTH;
-        hitColumn = slot(view, EDIT_VIEW_LEFT_COLUMN) + cell;
-        if (hitColumn > hitLength) hitColumn = hitLength + 1;
+    const int64_t intoX = int64_t{context->mouseX} - view->x - MARGIN;
+    if (0 <= intoX && intoX < int64_t{view->width} - 2 * MARGIN && hasCursorStyle(view)) {
+        const int64_t cell = intoX / FONT_WIDTH;
+        hitColumn = saturate(std::min<int64_t>(slot(view, EDIT_VIEW_LEFT_COLUMN) + cell,
+                                               int64_t{hitLength} + 1));
     }
 
     if (hitLine == -1 || hitColumn == -1) return 0;
@@ -151,8 +162,9 @@ static void editViewPicture(const Gadget* view) {
     const TextLine* line = textBufferFindLine(buffer, topLine);  // none: no rows drawn
     const int32_t cursorLine = textBufferCurrentLineNumber(buffer);
     const int32_t cursorColumn = textBufferCursorColumn(buffer);
-    const bool cursorVisible = topLine <= cursorLine && cursorLine < topLine + rows &&
-                               leftColumn <= cursorColumn && cursorColumn < leftColumn + columns;
+    const bool cursorVisible =
+        topLine <= cursorLine && cursorLine < int64_t{topLine} + rows &&
+        leftColumn <= cursorColumn && cursorColumn < int64_t{leftColumn} + columns;
     const bool active = view->pressed == 1;
 
     drawFrame(view->x, view->y, view->width, view->height, 1);
@@ -167,8 +179,8 @@ static void editViewPicture(const Gadget* view) {
     for (int32_t i = 0; line && i < rows; ++i, line = line->next) {
         const int32_t rowY = textY + fontHeight * i;
         // the cursor goes under the text
-        if (active && cursorVisible && topLine + i == cursorLine) {
-            const int32_t cellX = textX + (cursorColumn - leftColumn) * FONT_WIDTH;
+        if (active && cursorVisible && int64_t{topLine} + i == cursorLine) {
+            const int32_t cellX = saturate(textX + (int64_t{cursorColumn} - leftColumn) * FONT_WIDTH);
             if (style == CURSOR_UNDERLINE) {
                 drawFilledBox(cellX, rowY + fontHeight - UNDERLINE_HEIGHT, FONT_WIDTH,
                               UNDERLINE_HEIGHT, UNDERLINE_COLOUR);

@@ -49,8 +49,9 @@ enum CursorStyle : int32_t {
 
 // --- Make -----------------------------------------------------------------------------------
 
-// A hidden, registered view at (x, y) with an empty buffer, leftColumn 1 and topLine 1; not
-// drawn. Null when memory runs out (nothing is left behind).
+// A hidden, registered view at (x, y) with an empty buffer, leftColumn 1 and topLine 1;
+// columns and rows are cut to what 32-bit coordinates can hold (widgetCellsThatFit). Not
+// drawn; null when memory runs out (nothing is left behind).
 Gadget* editViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns, int32_t rows,
                        int32_t cursorStyle);
 

@@ -1,6 +1,7 @@
 // The list view: entries from a text buffer, a press selects one.
 #include <bevel/widgets/list_view.h>
 
+#include <algorithm>
 #include <new>
 #include <string>
 
@@ -32,7 +33,7 @@ void listPicture(const Gadget* list) {
     for (int32_t i = 0; line && i < p[LIST_VIEW_ROWS]; ++i, line = line->next) {
         int32_t top = list->y + TEXT_INSET + fontHeight * i;
         Colour ink = theme.textColour;
-        if (p[LIST_VIEW_TOP_LINE] + i == p[LIST_VIEW_SELECTED_LINE]) {
+        if (int64_t{p[LIST_VIEW_TOP_LINE]} + i == p[LIST_VIEW_SELECTED_LINE]) {
             drawFilledBox(list->x + 1, top, list->width - 2, fontHeight, theme.selectionColour);
             ink = WHITE;
         }
@@ -45,6 +46,8 @@ void listPicture(const Gadget* list) {
 // --- Make -----------------------------------------------------------------------------------
 
 Gadget* listViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns, int32_t rows) {
+    columns = widgetCellsThatFit(columns, FONT_WIDTH, 2 * TEXT_INSET, x);
+    rows = widgetCellsThatFit(rows, theme.fontHeight, 2 * TEXT_INSET, y);
     Gadget* list = gadgetNew(context, x, y, columns * FONT_WIDTH + 2 * TEXT_INSET,
                              rows * theme.fontHeight + 2 * TEXT_INSET);
     if (!list) return nullptr;
@@ -75,16 +78,16 @@ int32_t listViewEvent(Gadget* list, int32_t event) {
     int32_t* p = list->params;
     int32_t lineCount = gadgetLineCount(list);
     int32_t fontHeight = theme.fontHeight;
-    int32_t mouseY = list->context->mouseY;
-    int32_t candidate = 0;
-    // the pointer's row; below the last entry means the last entry
-    bool onText = mouseY >= list->y + TEXT_INSET && mouseY < list->y + list->height - TEXT_INSET;
+    int64_t intoY = int64_t{list->context->mouseY} - list->y - TEXT_INSET;  // from the text's top
+    int64_t candidate = 0;
+    // the pointer's row; below the last entry means the last entry (the top line is unchecked,
+    // so the sum is taken wide)
+    bool onText = intoY >= 0 && intoY < int64_t{list->height} - 2 * TEXT_INSET;
     if (!gadgetGetLine(list, 1).empty() && onText && fontHeight > 0) {
-        candidate = p[LIST_VIEW_TOP_LINE] + (mouseY - list->y - TEXT_INSET) / fontHeight;
-        if (candidate > lineCount) candidate = lineCount;
+        candidate = std::min<int64_t>(p[LIST_VIEW_TOP_LINE] + intoY / fontHeight, lineCount);
     }
     if (candidate < 1) return 0;
-    p[LIST_VIEW_SELECTED_LINE] = candidate;
+    p[LIST_VIEW_SELECTED_LINE] = static_cast<int32_t>(candidate);  // 1 .. lineCount
     gadgetRedraw(list);
     return 1;
 }

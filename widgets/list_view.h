@@ -39,8 +39,9 @@ enum ListViewSlot : int32_t {
 
 // --- Make -----------------------------------------------------------------------------------
 
-// A hidden, registered view at (x, y) with an empty buffer, topLine 1 and nothing selected.
-// Not drawn; null when memory runs out (nothing is left behind).
+// A hidden, registered view at (x, y) with an empty buffer, topLine 1 and nothing selected;
+// columns and rows are cut to what 32-bit coordinates can hold (widgetCellsThatFit). Not
+// drawn; null when memory runs out (nothing is left behind).
 Gadget* listViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns, int32_t rows);
 
 // --- Scroll ---------------------------------------------------------------------------------

@@ -94,11 +94,12 @@ void trackPicture(const Gadget* track) {
                   track->pressed);
 }
 
-// The pointer's position along the track, from the track's first pixel.
+// The pointer's position along the track, from the track's first pixel; a pointer beyond
+// what 32 bits can hold from there is as far off as they can.
 int32_t pointerAlong(const Gadget* track) {
     const GuiContext* context = track->context;
-    return track->params[SCROLL_TRACK_VERTICAL] ? context->mouseY - track->y
-                                                : context->mouseX - track->x;
+    return track->params[SCROLL_TRACK_VERTICAL] ? saturate(int64_t{context->mouseY} - track->y)
+                                                : saturate(int64_t{context->mouseX} - track->x);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <bevel/widgets/list_view.h>
 #include <bevel/widgets/scroll_bar.h>
 #include <bevel/widgets/scroll_track.h>
+#include <bevel/widgets/widget_draw.h>
 
 namespace bevel {
 
@@ -22,6 +23,8 @@ Gadget* barOf(const Gadget* list) { return list->children[SCROLLED_LIST_BAR]; }
 
 Gadget* scrolledListCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns,
                            int32_t rows) {
+    columns = widgetCellsThatFit(columns, FONT_WIDTH, 6 + SCROLL_TRACK_THICKNESS, x);
+    rows = widgetCellsThatFit(rows, theme.fontHeight, 7, y);  // the bar is a pixel longer
     int32_t listWidth = columns * FONT_WIDTH + 6;
     int32_t listHeight = rows * theme.fontHeight + 6;
     Gadget* list = gadgetNew(context, x, y, listWidth + SCROLL_TRACK_THICKNESS, listHeight);

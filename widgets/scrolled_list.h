@@ -44,8 +44,9 @@ enum ScrolledListChild : int32_t {
 
 // --- Make -----------------------------------------------------------------------------------
 
-// A hidden, registered scrolled list with no entries, the bar's range 1 .. 1. Not drawn; null
-// when memory runs out (nothing is left behind).
+// A hidden, registered scrolled list with no entries, the bar's range 1 .. 1; columns and rows
+// are cut to what 32-bit coordinates can hold (widgetCellsThatFit). Not drawn; null when
+// memory runs out (nothing is left behind).
 Gadget* scrolledListCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns,
                            int32_t rows);
 

@@ -7,6 +7,7 @@
 #include <bevel/text/gadget_text.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/widgets/edit_view.h>
+#include <bevel/widgets/widget_draw.h>
 
 namespace bevel {
 
@@ -94,6 +95,7 @@ int32_t handleKey(Gadget* field, const std::string& key, int32_t code) {
 Gadget* textFieldCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns,
                         const std::string& text, int32_t filter, int32_t cursorAtEnd,
                         int32_t enterKeepsFocus) {
+    columns = widgetCellsThatFit(columns, FONT_WIDTH, 2 * MARGIN, x);
     Gadget* field = gadgetNew(context, x, y, columns * FONT_WIDTH + 2 * MARGIN,
                               theme.fontHeight + 2 * MARGIN);
     if (!field) return nullptr;

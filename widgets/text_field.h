@@ -60,8 +60,9 @@ enum CharacterFilter : int32_t {
 
 // --- Make -----------------------------------------------------------------------------------
 
-// A hidden, registered field at (x, y), columns wide, holding text (an empty text leaves the
-// buffer without lines until the first character is typed); not drawn. Null when memory runs
+// A hidden, registered field at (x, y), columns wide (cut to what 32-bit coordinates can
+// hold, widgetCellsThatFit), holding text (an empty text leaves the buffer without lines
+// until the first character is typed); not drawn. Null when memory runs
 // out for the field, its child context, its edit view or the line holding the text (nothing
 // is left behind).
 Gadget* textFieldCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns,

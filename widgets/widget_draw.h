@@ -6,7 +6,10 @@
 // fadeAlpha, so that it looks faded. The whole picture is one visible update.
 //
 //   Drawing     widgetDraw
+//   Geometry    widgetCellsThatFit
 #pragma once
+
+#include <cstdint>
 
 #include <bevel/gui/gadget.h>
 
@@ -16,5 +19,11 @@ using WidgetPicture = void (*)(const Gadget* gadget);  // draws the kind's activ
 
 // Locks the screen, draws the gadget by its state with picture for the active look, unlocks.
 void widgetDraw(const Gadget* gadget, WidgetPicture picture);
+
+// A count of cells (columns, rows) for a box that starts at `start` and is count * cellSize +
+// margins pixels long: cut to the most whose far edge still has a 32-bit coordinate (and
+// raised to the fewest whose size does), so no sum over the box can overflow. Counts that
+// fit come back unchanged; a cellSize below 1 leaves the count alone.
+int32_t widgetCellsThatFit(int32_t count, int32_t cellSize, int32_t margins, int32_t start);
 
 }  // namespace bevel
