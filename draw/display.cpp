@@ -26,6 +26,7 @@
 #include <bevel/draw/display.h>
 #include <bevel/draw/driver.h>
 #include <bevel/draw/font.h>
+#include <bevel/draw/glyphs.h>
 
 namespace bevel {
 
@@ -75,6 +76,7 @@ struct Screen {
 
 Screen screen;
 DisplayDriver* selectedDriver = nullptr;
+bool controlCodes = false;  // keySetControlCodes; outlives the screen
 
 PixelRect unite(const PixelRect& a, const PixelRect& b) {
     if (a.empty()) return b;
@@ -292,6 +294,7 @@ bool screenOpen(int32_t width, int32_t height, int32_t depth, int32_t scale) {
     screen.background = 0xFF000000;
     screen.lockDepth = 0;
     screen.frameInterval = driver->frameInterval();
+    driver->setControlCodes(controlCodes);
     screen.lastPresent = driver->seconds() - screen.frameInterval;
     std::fill_n(pixels, count, screen.background);
     std::fill_n(shown, count, screen.background);
@@ -567,6 +570,29 @@ std::string readKey() {
     presentIfDue();
     return screen.driver->key();
 }
+
+int32_t readModifiers() { return screen.driver ? screen.driver->modifiers() : 0; }
+
+int32_t readWheel() { return screen.driver ? screen.driver->wheel() : 0; }
+
+void keySetControlCodes(int32_t on) {
+    controlCodes = on != 0;
+    if (screen.driver) screen.driver->setControlCodes(controlCodes);
+}
+
+int32_t keyGetControlCodes() { return controlCodes ? 1 : 0; }
+
+// --- Clipboard ------------------------------------------------------------------------------
+
+std::string clipboardGetText() {
+    return screen.driver ? textFromUtf8(screen.driver->clipboard()) : "";
+}
+
+bool clipboardSetText(const std::string& text) {
+    return screen.driver && screen.driver->setClipboard(textToUtf8(text));
+}
+
+// --- Time -----------------------------------------------------------------------------------
 
 void sleepMs(int32_t milliseconds) {
     DisplayDriver* driver = screen.driver ? screen.driver : selectedDriver;

@@ -10,7 +10,9 @@
 //               screenSetColours, screenClear, screenInfo, screenTextGrid
 //   Drawing     drawLine, strokeRect, fillRect, setPixel, getPixel, drawText
 //   Images      imageCreate, imageDestroy, imageCapture, imagePut
-//   Input       readMouse, readKey
+//   Input       readMouse, readKey, readModifiers, readWheel, keySetControlCodes,
+//               keyGetControlCodes
+//   Clipboard   clipboardGetText, clipboardSetText
 //   Time        sleepMs, timerSeconds
 #pragma once
 
@@ -44,11 +46,29 @@ struct MouseState {
 };
 
 // Extended keys arrive from readKey as KEY_EXTENDED followed by one of these codes.
+// SCAN_BACK_TAB (Shift+Tab) only while keySetControlCodes is on.
 constexpr unsigned char KEY_EXTENDED = 255;
 enum ScanCode : int32_t {
-    SCAN_F1 = 59, SCAN_F10 = 68, SCAN_HOME = 71, SCAN_UP = 72, SCAN_PAGE_UP = 73, SCAN_LEFT = 75,
+    SCAN_BACK_TAB = 15, SCAN_F1 = 59, SCAN_F10 = 68, SCAN_HOME = 71, SCAN_UP = 72, SCAN_PAGE_UP = 73, SCAN_LEFT = 75,
     SCAN_RIGHT = 77, SCAN_END = 79, SCAN_DOWN = 80, SCAN_PAGE_DOWN = 81, SCAN_INSERT = 82,
     SCAN_DELETE = 83, SCAN_CLOSE_WINDOW = 107, SCAN_F11 = 133, SCAN_F12 = 134,
+};
+
+constexpr unsigned char KEY_TAB = 9;
+
+// Ctrl with a letter, while keySetControlCodes is on: the PC control byte, Ctrl+A 1 to Ctrl+Z 26.
+constexpr unsigned char KEY_CTRL_A = 1;
+constexpr unsigned char KEY_CTRL_C = 3;
+constexpr unsigned char KEY_CTRL_S = 19;
+constexpr unsigned char KEY_CTRL_V = 22;
+constexpr unsigned char KEY_CTRL_X = 24;
+constexpr unsigned char KEY_CTRL_Z = 26;
+
+// The modifier keys readModifiers reports, one bit each; either key of a pair counts.
+enum KeyModifier : int32_t {
+    MODIFIER_SHIFT = 1,
+    MODIFIER_CTRL = 2,
+    MODIFIER_ALT = 4,
 };
 
 // --- Screen ---------------------------------------------------------------------------------
@@ -99,6 +119,26 @@ MouseState readMouse();  // the pointer now
 // The next buffered key, at once: "" when none, one byte for a character (8 Backspace,
 // 9 Tab, 13 Enter, 27 Esc; text in Windows-1252), or KEY_EXTENDED and a ScanCode.
 std::string readKey();
+// The KeyModifier bits held when the key last returned by readKey was typed; after a readKey
+// that returned "", the bits held now. So a buffered Shift+Right keeps its Shift.
+int32_t readModifiers();
+// Steps the mouse wheel turned since the last call: positive away from the user (up, as to
+// scroll towards the start), negative towards the user; 0 when it did not turn.
+int32_t readWheel();
+// Off (the default): readKey gives every key as it always did, Ctrl+letter gives nothing and
+// Shift+Tab gives 9. On: Ctrl+letter (without Alt) gives KEY_CTRL_A .. 26 and Shift+Tab gives
+// KEY_EXTENDED, SCAN_BACK_TAB. Kept across screenOpen and screenClose.
+void keySetControlCodes(int32_t on);
+int32_t keyGetControlCodes();  // 1 while on, else 0
+
+// --- Clipboard (the system's; text in Windows-1252 here, UTF-8 towards the system) ---------
+
+// The clipboard's text in Windows-1252, each character without a Windows-1252 byte and each
+// malformed byte as "?"; "" when it holds no text or no window is open.
+std::string clipboardGetText();
+// Puts the Windows-1252 text on the clipboard (the five bytes Windows-1252 leaves undefined
+// go as "?"); false when no window is open or the system refused it.
+bool clipboardSetText(const std::string& text);
 void sleepMs(int32_t milliseconds);
 double timerSeconds();  // seconds since an arbitrary origin
 

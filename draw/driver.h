@@ -33,6 +33,15 @@ public:
     virtual double frameInterval() { return 0.0; }
     virtual MouseState mouse() = 0;
     virtual std::string key() = 0;  // next buffered key, "" when none
+    // KeyModifier bits of the key last taken by key(), or those held now after a key() that
+    // found none.
+    virtual int32_t modifiers() { return 0; }
+    virtual int32_t wheel() { return 0; }  // steps since the last call, positive away from the user
+    // Ctrl+letter as its control byte and Shift+Tab as KEY_EXTENDED, SCAN_BACK_TAB (see
+    // keySetControlCodes); off until switched on.
+    virtual void setControlCodes(bool) {}
+    virtual std::string clipboard() { return ""; }                  // UTF-8; "" when empty
+    virtual bool setClipboard(const std::string&) { return false; }  // UTF-8
     virtual void sleep(int32_t milliseconds) = 0;
     virtual double seconds() = 0;
     virtual int32_t textRows(int32_t height) { return height / FONT_HEIGHT; }

@@ -14,12 +14,20 @@ namespace bevel {
 
 namespace {
 
+enum InputKind : int32_t { INPUT_MOUSE, INPUT_KEY, INPUT_MODIFIERS, INPUT_WHEEL };
+
 struct ScriptedInput {
     int64_t atMicros;
     int64_t order;  // keeps inputs of the same moment in the order they were scripted
-    bool isKey;
+    int32_t kind;   // InputKind
     MouseState mouse;
     std::string key;
+    int32_t value;  // the modifier bits, or the wheel's steps
+};
+
+struct BufferedKey {
+    std::string bytes;
+    int32_t modifiers;  // held when it entered the buffer
 };
 
 constexpr double DEFAULT_STALL_LIMIT = 60.0;
@@ -50,11 +58,27 @@ public:
     }
     std::string key() override {
         applyDueInput();
-        if (keys_.empty()) return "";
-        std::string k = keys_.front();
+        if (keys_.empty()) {
+            keyModifiers_ = modifiers_;
+            return "";
+        }
+        std::string k = std::move(keys_.front().bytes);
+        keyModifiers_ = keys_.front().modifiers;
         keys_.pop_front();
         lastInputMicros_ = nowMicros_;
         return k;
+    }
+    int32_t modifiers() override { return keyModifiers_; }
+    int32_t wheel() override {
+        applyDueInput();
+        int32_t steps = wheel_;
+        wheel_ = 0;
+        return steps;
+    }
+    std::string clipboard() override { return clipboard_; }
+    bool setClipboard(const std::string& utf8) override {
+        clipboard_ = utf8;
+        return true;
     }
     void sleep(int32_t milliseconds) override {
         ++sleeps_;
@@ -79,11 +103,20 @@ public:
         lastInputMicros_ = nowMicros_;
     }
     void pushKey(const std::string& key) {
-        keys_.push_back(key);
+        keys_.push_back({key, modifiers_});
         lastInputMicros_ = nowMicros_;
     }
-    void script(double seconds, bool isKey, MouseState m, const std::string& key) {
-        ScriptedInput input{toMicros(seconds), nextOrder_++, isKey, m, key};
+    void setModifiers(int32_t bits) {
+        modifiers_ = bits;
+        lastInputMicros_ = nowMicros_;
+    }
+    void turnWheel(int32_t steps) {
+        wheel_ += steps;
+        lastInputMicros_ = nowMicros_;
+    }
+    void script(double seconds, int32_t kind, MouseState m, const std::string& key,
+                int32_t value = 0) {
+        ScriptedInput input{toMicros(seconds), nextOrder_++, kind, m, key, value};
         auto later = std::upper_bound(script_.begin(), script_.end(), input,
                                       [](const ScriptedInput& a, const ScriptedInput& b) {
                                           return a.atMicros < b.atMicros ||
@@ -91,7 +124,7 @@ public:
                                       });
         script_.insert(later, input);
     }
-    bool pendingInput() const { return !script_.empty() || !keys_.empty(); }
+    bool pendingInput() const { return !script_.empty() || !keys_.empty() || wheel_ != 0; }
     int32_t width() const { return width_; }
     int32_t height() const { return height_; }
     Colour shownPixel(int32_t x, int32_t y) const {
@@ -99,6 +132,7 @@ public:
         return shown_[static_cast<size_t>(y) * width_ + x];
     }
 
+    std::string clipboard_;  // UTF-8, as the system would hold it
     int64_t sleeps_ = 0;
     int64_t presents_ = 0;
     int64_t stallLimitMicros_ = toMicros(DEFAULT_STALL_LIMIT);
@@ -111,8 +145,12 @@ private:
     void applyDueInput() {
         while (!script_.empty() && script_.front().atMicros <= nowMicros_) {
             ScriptedInput& input = script_.front();
-            if (input.isKey) keys_.push_back(input.key);
-            else mouse_ = input.mouse;
+            switch (input.kind) {
+                case INPUT_KEY: keys_.push_back({input.key, modifiers_}); break;
+                case INPUT_MODIFIERS: modifiers_ = input.value; break;
+                case INPUT_WHEEL: wheel_ += input.value; break;
+                default: mouse_ = input.mouse; break;
+            }
             script_.erase(script_.begin());
             lastInputMicros_ = nowMicros_;
         }
@@ -122,7 +160,10 @@ private:
     int32_t height_ = 0;
     std::vector<Colour> shown_;
     MouseState mouse_ = {0, 0, 0};
-    std::deque<std::string> keys_;
+    std::deque<BufferedKey> keys_;
+    int32_t modifiers_ = 0;     // held now
+    int32_t keyModifiers_ = 0;  // what modifiers() reports
+    int32_t wheel_ = 0;         // steps not yet read
     std::vector<ScriptedInput> script_;
     int64_t nextOrder_ = 0;
     int64_t nowMicros_ = 0;
@@ -149,12 +190,22 @@ void headlessSetFrameInterval(double seconds) { headless.frameInterval_ = second
 void headlessSetMouse(int32_t x, int32_t y, int32_t buttons) { headless.setMouse({x, y, buttons}); }
 void headlessMouseOutside() { headless.setMouse({-1, -1, -1}); }
 void headlessPushKey(const std::string& key) { headless.pushKey(key); }
+void headlessSetModifiers(int32_t bits) { headless.setModifiers(bits); }
+void headlessTurnWheel(int32_t steps) { headless.turnWheel(steps); }
 void headlessAtMouse(double seconds, int32_t x, int32_t y, int32_t buttons) {
-    headless.script(seconds, false, {x, y, buttons}, "");
+    headless.script(seconds, INPUT_MOUSE, {x, y, buttons}, "");
 }
 void headlessAtKey(double seconds, const std::string& key) {
-    headless.script(seconds, true, {0, 0, 0}, key);
+    headless.script(seconds, INPUT_KEY, {0, 0, 0}, key);
 }
+void headlessAtModifiers(double seconds, int32_t bits) {
+    headless.script(seconds, INPUT_MODIFIERS, {0, 0, 0}, "", bits);
+}
+void headlessAtWheel(double seconds, int32_t steps) {
+    headless.script(seconds, INPUT_WHEEL, {0, 0, 0}, "", steps);
+}
+void headlessSetClipboard(const std::string& utf8) { headless.clipboard_ = utf8; }
+std::string headlessClipboard() { return headless.clipboard_; }
 bool headlessPendingInput() { return headless.pendingInput(); }
 
 double headlessNow() { return headless.seconds(); }

@@ -119,6 +119,8 @@ public:
         inside_ = SDL_GetMouseFocus() == window_;
         keys_.clear();
         mouseChanges_.clear();
+        heldModifiers_ = keyModifiers_ = sdlModifiers(static_cast<uint16_t>(SDL_GetModState()));
+        wheel_ = 0;
         sample();
         return true;
     }
@@ -134,6 +136,8 @@ public:
         staging_ = {};
         keys_.clear();
         mouseChanges_.clear();
+        heldModifiers_ = keyModifiers_ = 0;
+        wheel_ = 0;
         inside_ = false;
         pumpedSinceWait_ = false;
         exposed_ = repaintPending_ = false;
@@ -169,10 +173,38 @@ public:
     std::string key() override {
         if (!window_) return "";
         refresh();
-        if (keys_.empty()) return "";
-        std::string next = keys_.front();
+        if (keys_.empty()) {
+            keyModifiers_ = heldModifiers_;
+            return "";
+        }
+        std::string next = std::move(keys_.front().bytes);
+        keyModifiers_ = keys_.front().modifiers;
         keys_.pop_front();
         return next;
+    }
+
+    int32_t modifiers() override { return keyModifiers_; }
+
+    int32_t wheel() override {
+        if (!window_) return 0;
+        refresh();
+        int32_t steps = wheel_;
+        wheel_ = 0;
+        return steps;
+    }
+
+    void setControlCodes(bool on) override { controlCodes_ = on; }
+
+    std::string clipboard() override {
+        if (!window_ || !SDL_HasClipboardText()) return "";
+        char* text = SDL_GetClipboardText();
+        std::string out = text ? text : "";
+        SDL_free(text);
+        return out;
+    }
+
+    bool setClipboard(const std::string& utf8) override {
+        return window_ && SDL_SetClipboardText(utf8.c_str()) == 0;
     }
 
     void sleep(int32_t milliseconds) override {
@@ -281,9 +313,15 @@ private:
     }
 
     void handle(const SDL_Event& event) {
-        for (std::string& key : sdlEventKeys(event))
-            if (keys_.size() < KEY_BUFFER_LIMIT) keys_.push_back(std::move(key));
+        // a key event carries the modifiers as they are after it, so in event order they
+        // are the ones held for the keys and text that follow
+        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+            heldModifiers_ = sdlModifiers(event.key.keysym.mod);
+        }
+        for (std::string& key : sdlEventKeys(event, controlCodes_))
+            if (keys_.size() < KEY_BUFFER_LIMIT) keys_.push_back({std::move(key), heldModifiers_});
         switch (event.type) {
+        case SDL_MOUSEWHEEL: wheel_ += sdlWheelSteps(event.wheel); break;
         case SDL_MOUSEMOTION:
             pointerX_ = event.motion.x;
             pointerY_ = event.motion.y;
@@ -382,7 +420,15 @@ private:
     double frameInterval_ = DEFAULT_FRAME_INTERVAL;
     std::vector<Colour> frame_;    // the screen as last presented, to repaint a new surface
     std::vector<Colour> staging_;  // scaled pixels waiting for conversion
-    std::deque<std::string> keys_;
+    struct BufferedKey {
+        std::string bytes;
+        int32_t modifiers;  // KeyModifier bits held when it was typed
+    };
+    std::deque<BufferedKey> keys_;
+    int32_t heldModifiers_ = 0;  // after the last key event read
+    int32_t keyModifiers_ = 0;   // what modifiers() reports
+    int32_t wheel_ = 0;          // steps not yet read
+    bool controlCodes_ = false;
     std::deque<MouseState> mouseChanges_;  // pointer readings not yet taken, oldest first
     MouseState sampled_ = {-1, -1, -1};    // what mouse() reports until the next sample
     double sampledAt_ = 0.0;

@@ -1,8 +1,9 @@
-// The glyphs, step by step as lines and pixels, and the two code-page conversions.
+// The glyphs, step by step as lines and pixels, and the code-page conversions.
 
 #include <bevel/draw/glyphs.h>
 
 #include <bevel/draw/theme.h>
+#include <bevel/draw/windows1252.h>
 
 namespace bevel {
 
@@ -138,6 +139,31 @@ std::string textToFontCodePage(const std::string& text) { return translate(text,
 
 std::string textFromFontCodePage(const std::string& text) {
     return translate(text, FROM_CODE_PAGE);
+}
+
+std::string textFromUtf8(const std::string& utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8.data());
+    const unsigned char* end = s + utf8.size();
+    while (s < end) {
+        int32_t length;
+        int32_t c = utf8Decode(s, end, &length);
+        int32_t byte = c < 0 ? -1 : windows1252Byte(static_cast<char32_t>(c));
+        out.push_back(byte < 0 ? '?' : static_cast<char>(byte));
+        s += length;
+    }
+    return out;
+}
+
+std::string textToUtf8(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (unsigned char byte : text) {
+        char32_t c = windows1252Character(byte);
+        utf8Append(out, c == 0xFFFD ? U'?' : c);
+    }
+    return out;
 }
 
 }  // namespace bevel

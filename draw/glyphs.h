@@ -1,11 +1,12 @@
-// Small fixed pictures drawn pixel by pixel, and the German letters between the programs'
-// Windows-1252 text and the built-in font's code page 437.
+// Small fixed pictures drawn pixel by pixel, the German letters between the programs'
+// Windows-1252 text and the built-in font's code page 437, and Windows-1252 text to and from
+// the UTF-8 of the rest of the world.
 //
 // (x, y) is the top-left corner of the glyph's cell. Like the frame primitives, the glyphs
 // draw on the screen, lock nothing and return nothing; shades come from the theme.
 //
 //   Glyphs      drawArrow, drawRing, drawBall, drawCheckMark, drawMagnifier
-//   Code page   textToFontCodePage, textFromFontCodePage
+//   Code page   textToFontCodePage, textFromFontCodePage, textFromUtf8, textToUtf8
 #pragma once
 
 #include <cstdint>
@@ -31,5 +32,11 @@ void drawCheckMark(int32_t x, int32_t y, Colour colour);  // 8 x 8 tick
 void drawMagnifier(int32_t x, int32_t y, int32_t plus);   // 11 x 11 black lens with minus, or plus
 std::string textToFontCodePage(const std::string& text);    // copy, ä ö ü Ä Ö Ü ß as code page 437
 std::string textFromFontCodePage(const std::string& text);  // copy, those letters back to 1252
+// UTF-8 to Windows-1252: each character without a Windows-1252 byte, and each byte of a
+// malformed sequence, becomes "?"; control characters and NUL pass unchanged.
+std::string textFromUtf8(const std::string& utf8);
+// Windows-1252 to UTF-8; the five bytes Windows-1252 leaves undefined (0x81, 0x8D, 0x8F,
+// 0x90, 0x9D) become "?".
+std::string textToUtf8(const std::string& text);
 
 }  // namespace bevel

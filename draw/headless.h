@@ -7,8 +7,10 @@
 // wait for ever; instead the wait throws HeadlessStall, which fails the test with a message.
 //
 //   Setup       headlessUse, headlessSetStallLimit, headlessSetTextRows, headlessSetFrameInterval
-//   Input       headlessSetMouse, headlessMouseOutside, headlessPushKey, headlessAtMouse,
-//               headlessAtKey, headlessPendingInput
+//   Input       headlessSetMouse, headlessMouseOutside, headlessPushKey, headlessSetModifiers,
+//               headlessTurnWheel, headlessAtMouse, headlessAtKey, headlessAtModifiers,
+//               headlessAtWheel, headlessPendingInput
+//   Clipboard   headlessSetClipboard, headlessClipboard
 //   Clock       headlessNow, headlessSleepCount
 //   Output      headlessPresentCount, headlessShownPixel, headlessSavePng
 #pragma once
@@ -29,8 +31,8 @@ struct HeadlessStall : std::runtime_error {
 
 // --- Setup ----------------------------------------------------------------------------------
 
-// The next screenOpen opens the headless screen; resets the clock to 0, the input, the
-// script, the counters and the settings below to their defaults.
+// The next screenOpen opens the headless screen; resets the clock to 0, the input (clipboard
+// included), the script, the counters and the settings below to their defaults.
 void headlessUse();
 void headlessSetStallLimit(double seconds);    // default 60 s of virtual time
 void headlessSetTextRows(int32_t rows);        // pretend text grid rows (0: height / 16)
@@ -40,12 +42,22 @@ void headlessSetFrameInterval(double seconds); // pretend display rate (default 
 
 void headlessSetMouse(int32_t x, int32_t y, int32_t buttons);  // the pointer from now on
 void headlessMouseOutside();                                   // the pointer leaves the window
-void headlessPushKey(const std::string& key);                  // appended to the key buffer
+// Appended to the key buffer with the modifiers held at that moment (readModifiers).
+void headlessPushKey(const std::string& key);
+void headlessSetModifiers(int32_t bits);  // the KeyModifier bits held from now on
+void headlessTurnWheel(int32_t steps);    // added to the steps readWheel reports next
 // The same, taking effect when the virtual clock reaches the given second; events of the same
 // second apply in the order they were scripted.
 void headlessAtMouse(double seconds, int32_t x, int32_t y, int32_t buttons);
 void headlessAtKey(double seconds, const std::string& key);
-bool headlessPendingInput();  // scripted events not yet applied, or keys not yet read
+void headlessAtModifiers(double seconds, int32_t bits);
+void headlessAtWheel(double seconds, int32_t steps);
+bool headlessPendingInput();  // scripted events not yet applied, keys or wheel steps not yet read
+
+// --- Clipboard (UTF-8, the system's side of clipboardGetText and clipboardSetText) ---------
+
+void headlessSetClipboard(const std::string& utf8);  // as if another program had copied it
+std::string headlessClipboard();                     // what the program put there last
 
 // --- Clock ----------------------------------------------------------------------------------
 

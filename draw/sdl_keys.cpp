@@ -5,51 +5,14 @@
 #include <algorithm>
 #include <cmath>
 
+#include <bevel/draw/windows1252.h>
+
 namespace bevel {
 
 namespace {
 
 std::string extended(ScanCode code) {
     return std::string{static_cast<char>(KEY_EXTENDED), static_cast<char>(code)};
-}
-
-// Characters of Windows-1252's bytes 0x80-0x9F, in byte order; 0 marks the five unused bytes.
-constexpr char32_t WINDOWS_1252_HIGH[32] = {
-    0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-    0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
-};
-
-// The Windows-1252 byte of a printable character, -1 when there is none.
-int32_t windows1252Byte(char32_t c) {
-    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) return -1;
-    if (c <= 0xFF) return static_cast<int32_t>(c);
-    for (int32_t i = 0; i < 32; ++i) {
-        if (WINDOWS_1252_HIGH[i] == c) return 0x80 + i;
-    }
-    return -1;
-}
-
-// Decodes one UTF-8 character at s; sets *length to the bytes it takes. A malformed
-// sequence (overlong, surrogate, beyond U+10FFFF, cut short) yields -1 with *length 1.
-int32_t decodeUtf8(const unsigned char* s, int32_t* length) {
-    *length = 1;
-    unsigned char b = s[0];
-    if (b < 0x80) return b;
-    int32_t n;
-    char32_t c, least;
-    if (b >= 0xC2 && b <= 0xDF) n = 2, c = b & 0x1F, least = 0x80;
-    else if (b >= 0xE0 && b <= 0xEF) n = 3, c = b & 0x0F, least = 0x800;
-    else if (b >= 0xF0 && b <= 0xF4) n = 4, c = b & 0x07, least = 0x10000;
-    else return -1;
-    for (int32_t i = 1; i < n; ++i) {
-        if ((s[i] & 0xC0) != 0x80) return -1;  // also stops at the terminating zero
-        c = (c << 6) | (s[i] & 0x3F);
-    }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return -1;
-    *length = n;
-    return static_cast<int32_t>(c);
 }
 
 // The navigation key a keypad key stands for while Num Lock is off, SDLK_UNKNOWN if none.
@@ -71,9 +34,9 @@ SDL_Keycode keypadNavigation(SDL_Keycode key) {
 
 }  // namespace
 
-std::vector<std::string> sdlEventKeys(const SDL_Event& event) {
+std::vector<std::string> sdlEventKeys(const SDL_Event& event, bool controlCodes) {
     std::vector<std::string> keys;
-    std::string bytes = sdlEventBytes(event);
+    std::string bytes = sdlEventBytes(event, controlCodes);
     if (event.type == SDL_TEXTINPUT) {
         for (char c : bytes) keys.emplace_back(1, c);
     } else if (!bytes.empty()) {
@@ -82,9 +45,10 @@ std::vector<std::string> sdlEventKeys(const SDL_Event& event) {
     return keys;
 }
 
-std::string sdlEventBytes(const SDL_Event& event) {
+std::string sdlEventBytes(const SDL_Event& event, bool controlCodes) {
     switch (event.type) {
-    case SDL_KEYDOWN: return sdlKeyDownBytes(event.key.keysym.sym, event.key.keysym.mod);
+    case SDL_KEYDOWN:
+        return sdlKeyDownBytes(event.key.keysym.sym, event.key.keysym.mod, controlCodes);
     case SDL_TEXTINPUT: return sdlTextBytes(event.text.text);
     case SDL_QUIT: return extended(SCAN_CLOSE_WINDOW);
     case SDL_WINDOWEVENT:
@@ -93,9 +57,16 @@ std::string sdlEventBytes(const SDL_Event& event) {
     }
 }
 
-std::string sdlKeyDownBytes(SDL_Keycode key, uint16_t modifiers) {
+std::string sdlKeyDownBytes(SDL_Keycode key, uint16_t modifiers, bool controlCodes) {
     if (!(modifiers & KMOD_NUM) && keypadNavigation(key) != SDLK_UNKNOWN) {
         key = keypadNavigation(key);
+    }
+    if (controlCodes) {
+        // Ctrl with Alt is AltGr on some systems, which types characters instead
+        if ((modifiers & KMOD_CTRL) && !(modifiers & KMOD_ALT) && key >= SDLK_a && key <= SDLK_z) {
+            return std::string(1, static_cast<char>(key - SDLK_a + 1));
+        }
+        if ((modifiers & KMOD_SHIFT) && key == SDLK_TAB) return extended(SCAN_BACK_TAB);
     }
     switch (key) {
     case SDLK_BACKSPACE: return "\x08";
@@ -127,14 +98,25 @@ std::string sdlTextBytes(const char* utf8) {
     std::string bytes;
     if (!utf8) return bytes;
     const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8);
+    const unsigned char* end = s + std::char_traits<char>::length(utf8);
     while (*s) {
         int32_t length;
-        int32_t c = decodeUtf8(s, &length);
+        int32_t c = utf8Decode(s, end, &length);
         int32_t byte = c < 0 ? -1 : windows1252Byte(static_cast<char32_t>(c));
-        if (byte >= 0) bytes.push_back(static_cast<char>(byte));
+        bool control = byte < 0x20 || byte == 0x7F;  // -1 included
+        if (!control) bytes.push_back(static_cast<char>(byte));
         s += length;
     }
     return bytes;
+}
+
+int32_t sdlModifiers(uint16_t modifiers) {
+    return ((modifiers & KMOD_SHIFT) ? MODIFIER_SHIFT : 0) |
+           ((modifiers & KMOD_CTRL) ? MODIFIER_CTRL : 0) | ((modifiers & KMOD_ALT) ? MODIFIER_ALT : 0);
+}
+
+int32_t sdlWheelSteps(const SDL_MouseWheelEvent& wheel) {
+    return wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
 }
 
 MouseState sdlMouseState(int32_t x, int32_t y, uint32_t sdlButtons, bool inside, int32_t scale,

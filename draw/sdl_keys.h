@@ -2,8 +2,8 @@
 // byte strings of readKey, the pointer becomes the logical MouseState, and the display's
 // density becomes a window scale. No window is needed to call them.
 //
-//   Keys      sdlEventKeys, sdlEventBytes, sdlKeyDownBytes, sdlTextBytes
-//   Pointer   sdlMouseState
+//   Keys      sdlEventKeys, sdlEventBytes, sdlKeyDownBytes, sdlTextBytes, sdlModifiers
+//   Pointer   sdlMouseState, sdlWheelSteps
 //   Scale     sdlAutoScale
 #pragma once
 
@@ -21,17 +21,20 @@ namespace bevel {
 
 // The keys one event delivers, each as readKey returns it: a text of several characters gives
 // one key per character, since a caller takes a two-byte key for an extended one.
-std::vector<std::string> sdlEventKeys(const SDL_Event& event);
+std::vector<std::string> sdlEventKeys(const SDL_Event& event, bool controlCodes = false);
 // The key bytes one event delivers, "" for none: key presses through sdlKeyDownBytes, typed
 // text through sdlTextBytes, and the window's close button (or a quit request) as 255, 107.
-std::string sdlEventBytes(const SDL_Event& event);
+std::string sdlEventBytes(const SDL_Event& event, bool controlCodes = false);
 // The bytes of a pressed key whose meaning is not a typed character: 8 Backspace, 9 Tab,
 // 13 Enter (both), 27 Esc, or 255 and the PC scan code of a navigation or function key (the
-// keypad's too while Num Lock is off); "" for every other key and for Alt+Enter.
-std::string sdlKeyDownBytes(SDL_Keycode key, uint16_t modifiers);
+// keypad's too while Num Lock is off); "" for every other key and for Alt+Enter. With
+// controlCodes (keySetControlCodes) also Ctrl+letter without Alt as 1 .. 26 and Shift+Tab as
+// 255, 15.
+std::string sdlKeyDownBytes(SDL_Keycode key, uint16_t modifiers, bool controlCodes = false);
 // Typed UTF-8 text as Windows-1252 bytes; characters without a Windows-1252 byte, control
 // characters (those keys arrive as key presses) and malformed sequences are dropped.
 std::string sdlTextBytes(const char* utf8);
+int32_t sdlModifiers(uint16_t modifiers);  // SDL's KMOD bits as KeyModifier bits
 
 // --- Pointer --------------------------------------------------------------------------------
 
@@ -40,6 +43,9 @@ std::string sdlTextBytes(const char* utf8);
 // right, bit 2 middle; all -1 unless inside is set and the point lies on the screen.
 MouseState sdlMouseState(int32_t x, int32_t y, uint32_t sdlButtons, bool inside, int32_t scale,
                          int32_t width, int32_t height);
+
+// The wheel's vertical steps, positive away from the user whichever way the system scrolls.
+int32_t sdlWheelSteps(const SDL_MouseWheelEvent& wheel);
 
 // --- Scale ----------------------------------------------------------------------------------
 

@@ -196,6 +196,55 @@ TEST(FontCodePage, GermanLettersBothWays) {
     }
 }
 
+// UTF-8 from the rest of the world into Windows-1252 and back; nothing malformed may crash it
+// or be passed on.
+TEST(Utf8, ToAndFromWindows1252) {
+    struct Case {
+        const char* name;
+        std::string utf8, windows;
+    };
+    const Case cases[] = {
+        {"ASCII", "plain text ~", "plain text ~"},
+        {"empty", "", ""},
+        {"letters of the high half", "é ç ñ © ½ Ø ÿ", "\xE9 \xE7 \xF1 \xA9 \xBD \xD8 \xFF"},
+        {"the German letters", "äöüÄÖÜß", "\xE4\xF6\xFC\xC4\xD6\xDC\xDF"},
+        {"the characters of 0x80-0x9F", "€‚ƒ„…†‡ˆ‰Š‹ŒŽ‘’“”•–—˜™š›œžŸ",
+         "\x80\x82\x83\x84\x85\x86\x87\x88\x89\x8A\x8B\x8C\x8E\x91\x92\x93\x94\x95"
+         "\x96\x97\x98\x99\x9A\x9B\x9C\x9E\x9F"},
+        {"controls and NUL pass", std::string("a\0\t\r\n\x7F", 6), std::string("a\0\t\r\n\x7F", 6)},
+        {"no-break and soft hyphen", "\u00A0\u00AD", "\xA0\xAD"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(hex(textFromUtf8(c.utf8)), hex(c.windows)) << c.name;
+        EXPECT_EQ(textToUtf8(c.windows), c.utf8) << c.name;
+    }
+    // One way only: what Windows-1252 cannot hold, and what is not UTF-8 at all.
+    const Case inward[] = {
+        {"Cyrillic and CJK", "ж漢a", "??a"},
+        {"emoji", "a\U0001F600b", "a?b"},
+        {"C1 controls are not the 0x80-0x9F characters", "\u0080\u0081\u009F", "???"},
+        {"replacement character", "\uFFFD", "?"},
+        {"lone continuation byte", "a\x80" "b", "a?b"},
+        {"raw Latin-1 byte", "caf\xE9", "caf?"},
+        {"cut off at the end", "a\xE2\x82", "a??"},
+        {"cut off before a letter", "\xE2\x82" "a", "??a"},
+        {"overlong slash", "\xC0\xAF", "??"},
+        {"surrogate", "\xED\xA0\x80", "???"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "????"},
+        {"NUL inside a sequence", std::string("\xC3\0", 2), std::string("?\0", 2)},
+        {"bytes F5-FF", "\xF5\xFF", "??"},
+    };
+    for (const Case& c : inward) EXPECT_EQ(hex(textFromUtf8(c.utf8)), hex(c.windows)) << c.name;
+    // Each of the five bytes Windows-1252 leaves undefined goes out as "?".
+    EXPECT_EQ(textToUtf8("\x81\x8D\x8F\x90\x9D"), "?????");
+    // Every defined byte survives the round trip.
+    for (int b = 0; b < 256; ++b) {
+        if (b == 0x81 || b == 0x8D || b == 0x8F || b == 0x90 || b == 0x9D) continue;
+        std::string one(1, static_cast<char>(b));
+        EXPECT_EQ(hex(textFromUtf8(textToUtf8(one))), hex(one));
+    }
+}
+
 bool blank(int glyph) {
     for (int r = 0; r < 16; ++r)
         if (FONT_CP437[glyph][r]) return false;

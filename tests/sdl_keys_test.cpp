@@ -204,6 +204,66 @@ TEST(SdlKeysTest, EveryTypedCharacterIsAKeyOfItsOwn) {
 
 TEST(SdlKeysTest, NullTextGivesNothing) { EXPECT_EQ(sdlTextBytes(nullptr), ""); }
 
+// Ctrl+letter and Shift+Tab: what a program gets with the control codes off (every key as it
+// always came) and on.
+TEST(SdlKeysTest, ControlCodesOnlyWhileSwitchedOn) {
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        std::string off, on;
+    };
+    const Case cases[] = {
+        {"Ctrl+A", keyDown(SDLK_a, KMOD_LCTRL), "", ""},
+        {"Ctrl+C", keyDown(SDLK_c, KMOD_RCTRL), "", ""},
+        {"Ctrl+S", keyDown(SDLK_s, KMOD_LCTRL), "", ""},
+        {"Ctrl+V", keyDown(SDLK_v, KMOD_LCTRL), "", ""},
+        {"Ctrl+X", keyDown(SDLK_x, KMOD_LCTRL), "", ""},
+        {"Ctrl+Z", keyDown(SDLK_z, KMOD_LCTRL), "", ""},
+        {"Ctrl+Shift+Z", keyDown(SDLK_z, KMOD_LCTRL | KMOD_LSHIFT), "", ""},
+        {"Ctrl+A with Caps and Num Lock", keyDown(SDLK_a, KMOD_LCTRL | KMOD_CAPS | KMOD_NUM), "", ""},
+        {"Ctrl+Alt+A (AltGr on some systems)", keyDown(SDLK_a, KMOD_LCTRL | KMOD_RALT), "", ""},
+        {"Alt+A", keyDown(SDLK_a, KMOD_LALT), "", ""},
+        {"A alone", keyDown(SDLK_a), "", ""},
+        {"Ctrl+1", keyDown(SDLK_1, KMOD_LCTRL), "", ""},
+        {"Ctrl+Right", keyDown(SDLK_RIGHT, KMOD_LCTRL), ext(77), ext(77)},
+        {"Shift+Tab", keyDown(SDLK_TAB, KMOD_LSHIFT), "	", ext(15)},
+        {"Shift+Tab, right Shift", keyDown(SDLK_TAB, KMOD_RSHIFT), "	", ext(15)},
+        {"Tab", keyDown(SDLK_TAB), "	", "	"},
+        {"Ctrl+Tab", keyDown(SDLK_TAB, KMOD_LCTRL), "	", "	"},
+        {"Shift+Right", keyDown(SDLK_RIGHT, KMOD_LSHIFT), ext(77), ext(77)},
+        {"Page Up", keyDown(SDLK_PAGEUP), ext(73), ext(73)},
+        {"Page Down", keyDown(SDLK_PAGEDOWN), ext(81), ext(81)},
+        {"Backspace", keyDown(SDLK_BACKSPACE), "", ""},
+        {"a typed", text("a"), "a", "a"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(hex(sdlEventBytes(c.event)), hex(c.off)) << c.name << ", off";
+        EXPECT_EQ(hex(sdlEventBytes(c.event, false)), hex(c.off)) << c.name << ", off";
+        EXPECT_EQ(hex(sdlEventBytes(c.event, true)), hex(c.on)) << c.name << ", on";
+    }
+}
+
+TEST(SdlKeysTest, ModifiersAndWheel) {
+    const std::pair<uint16_t, int32_t> modifiers[] = {
+        {KMOD_NONE, 0},
+        {KMOD_LSHIFT, MODIFIER_SHIFT},
+        {KMOD_RSHIFT, MODIFIER_SHIFT},
+        {KMOD_LCTRL | KMOD_RCTRL, MODIFIER_CTRL},
+        {KMOD_LALT, MODIFIER_ALT},
+        {KMOD_RALT | KMOD_LSHIFT, MODIFIER_ALT | MODIFIER_SHIFT},
+        {KMOD_CAPS | KMOD_NUM | KMOD_MODE | KMOD_LGUI, 0},
+    };
+    for (auto [sdl, bits] : modifiers) EXPECT_EQ(sdlModifiers(sdl), bits) << "KMOD " << sdl;
+
+    SDL_MouseWheelEvent wheel{};
+    wheel.y = 2;
+    EXPECT_EQ(sdlWheelSteps(wheel), 2) << "away from the user";
+    wheel.y = -1;
+    EXPECT_EQ(sdlWheelSteps(wheel), -1) << "towards the user";
+    wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+    EXPECT_EQ(sdlWheelSteps(wheel), 1) << "natural scrolling reports the other sign";
+}
+
 struct PointerCase {
     int32_t x, y;
     uint32_t sdlButtons;
