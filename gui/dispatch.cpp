@@ -1,6 +1,9 @@
 // Hit testing and dispatch of the left button's events and the pass's key.
 #include <bevel/gui/dispatch.h>
 
+#include <algorithm>
+#include <vector>
+
 #include <bevel/draw/display.h>
 
 namespace bevel {
@@ -58,6 +61,25 @@ void guiDispatch(GuiContext* context) {
     }
     if (result == -1) context->focusGadget = pressed;
 
+    if (context->desktopInput != 0) {
+        // a click gives the focus to a gadget that takes keys
+        if (event == EVENT_PRESS && result != -1 && !context->focusGadget) {
+            guiFocus(context, pressed);
+        }
+        // the wheel goes to the gadget under the pointer
+        if (context->wheel != 0) {
+            Gadget* under = guiHitTest(context);
+            if (under && gadgetCallEvent(under, EVENT_WHEEL) > 0) context->changedGadget = under;
+        }
+        // Tab and Shift+Tab move the focus instead of reaching a gadget
+        const bool tab = context->keyExtended == 0 && context->keyCode == KEY_TAB;
+        const bool backTab = context->keyExtended != 0 && context->keyCode == SCAN_BACK_TAB;
+        if (tab || backTab) {
+            guiFocusNext(context, backTab ? 1 : 0);
+            return;
+        }
+    }
+
     // the key goes to an active focus gadget
     Gadget* focus = context->focusGadget;
     if (context->key.empty() || !focus || focus->state != STATE_ACTIVE) return;
@@ -67,6 +89,41 @@ void guiDispatch(GuiContext* context) {
         gadgetCallEvent(focus, EVENT_BLUR);
         context->focusGadget = nullptr;
     }
+}
+
+}  // namespace bevel
+
+namespace bevel {
+
+void guiSetDesktopInput(GuiContext* context, int32_t value) {
+    context->desktopInput = value;
+    keySetControlCodes(value != 0 ? 1 : 0);
+}
+
+int32_t guiGetDesktopInput(const GuiContext* context) { return context->desktopInput; }
+
+bool guiFocus(GuiContext* context, Gadget* gadget) {
+    if (!gadget) return false;
+    if (context->focusGadget == gadget) return true;
+    if (gadget->state != STATE_ACTIVE || gadgetCallEvent(gadget, EVENT_FOCUS) != -1) return false;
+    // as with a press: the new gadget first, then the old one lets go
+    if (context->focusGadget) gadgetCallEvent(context->focusGadget, EVENT_BLUR);
+    context->focusGadget = gadget;
+    return true;
+}
+
+Gadget* guiFocusNext(GuiContext* context, int32_t backwards) {
+    // the list in the order of the walk, starting after the focus gadget
+    std::vector<Gadget*> order;
+    for (Gadget* gadget = context->firstGadget; gadget; gadget = gadget->next) order.push_back(gadget);
+    if (backwards != 0) std::reverse(order.begin(), order.end());
+    auto at = std::find(order.begin(), order.end(), context->focusGadget);
+    if (at != order.end()) std::rotate(order.begin(), at + 1, order.end());
+    for (Gadget* gadget : order) {
+        if (gadget == context->focusGadget) break;  // round again: nobody else takes it
+        if (guiFocus(context, gadget)) break;
+    }
+    return context->focusGadget;
 }
 
 }  // namespace bevel

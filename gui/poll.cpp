@@ -29,6 +29,10 @@ static bool pollPass(GuiContext* context, int32_t closeEnabled) {
     context->mouseX = mouse.x;
     context->mouseY = mouse.y;
     context->key = readKey();
+    if (context->desktopInput != 0) {
+        context->modifiers = readModifiers();
+        context->wheel = readWheel();
+    }
 
     // advance the buttons
     const bool inside = context->mouseX >= 0 && context->mouseY >= 0;
@@ -41,7 +45,8 @@ static bool pollPass(GuiContext* context, int32_t closeEnabled) {
                     context->mouseY != context->previousMouseY ||
                     context->leftButton != context->previousLeftButton ||
                     context->middleButton != context->previousMiddleButton ||
-                    context->rightButton != context->previousRightButton;
+                    context->rightButton != context->previousRightButton ||
+                    context->wheel != 0;
 
     // the key, and the close button among the extended keys
     if (!context->key.empty()) {
@@ -67,6 +72,7 @@ void guiPoll(GuiContext* context, int32_t waitMode, int32_t closeEnabled) {
     context->key.clear();
     context->keyCode = -1;
     context->keyExtended = 0;
+    context->wheel = 0;
     for (;;) {
         if (waitMode >= 0) sleepMs(1);
         const bool last = waitMode <= 0;
