@@ -571,6 +571,19 @@ std::string readKey() {
     return screen.driver->key();
 }
 
+KeyPress keySplit(const std::string& bytes) {
+    if (bytes.empty()) return {"", -1, 0};
+    if (bytes.size() == 2) {
+        return {bytes.substr(1), static_cast<unsigned char>(bytes[1]),
+                static_cast<unsigned char>(bytes[0])};
+    }
+    return {bytes, static_cast<unsigned char>(bytes[0]), 0};
+}
+
+std::string keyExtendedBytes(int32_t scanCode) {
+    return std::string{static_cast<char>(KEY_EXTENDED), static_cast<char>(scanCode)};
+}
+
 int32_t readModifiers() { return screen.driver ? screen.driver->modifiers() : 0; }
 
 int32_t readWheel() { return screen.driver ? screen.driver->wheel() : 0; }

@@ -10,8 +10,9 @@
 //               screenSetColours, screenClear, screenInfo, screenTextGrid
 //   Drawing     drawLine, strokeRect, fillRect, setPixel, getPixel, drawText
 //   Images      imageCreate, imageDestroy, imageCapture, imagePut
-//   Input       readMouse, readKey, readModifiers, readWheel, keySetControlCodes,
-//               keyGetControlCodes
+//   Input       MouseButtonBit, KeyByte, ScanCode, KEY_CLOSE_WINDOW, KEY_CTRL_*, KeyModifier,
+//               KeyPress, readMouse, readKey, keySplit, keyExtendedBytes, readModifiers,
+//               readWheel, keySetControlCodes, keyGetControlCodes
 //   Clipboard   clipboardGetText, clipboardSetText
 //   Time        sleepMs, timerSeconds
 #pragma once
@@ -39,10 +40,26 @@ enum PutMode : int32_t {
     PUT_BLEND = 1,  // magenta skipped, the rest blended with a constant alpha
 };
 
+// The buttons' bits in MouseState::buttons.
+enum MouseButtonBit : int32_t {
+    MOUSE_LEFT = 1,
+    MOUSE_RIGHT = 2,
+    MOUSE_MIDDLE = 4,
+};
+
 struct MouseState {
     int32_t x;        // window pixels; -1 while the pointer is outside the window
     int32_t y;        // as x
-    int32_t buttons;  // bit 0 left, bit 1 right, bit 2 middle; -1 while outside
+    int32_t buttons;  // MouseButtonBit set: bit 0 left, bit 1 right, bit 2 middle; -1 while outside
+};
+
+// The one-byte keys that are not characters; every code from KEY_SPACE up is one.
+enum KeyByte : int32_t {
+    KEY_BACKSPACE = 8,
+    KEY_TAB = 9,
+    KEY_ENTER = 13,
+    KEY_ESC = 27,
+    KEY_SPACE = 32,  // the first character
 };
 
 // Extended keys arrive from readKey as KEY_EXTENDED followed by one of these codes.
@@ -53,8 +70,14 @@ enum ScanCode : int32_t {
     SCAN_RIGHT = 77, SCAN_END = 79, SCAN_DOWN = 80, SCAN_PAGE_DOWN = 81, SCAN_INSERT = 82,
     SCAN_DELETE = 83, SCAN_CLOSE_WINDOW = 107, SCAN_F11 = 133, SCAN_F12 = 134,
 };
+constexpr int32_t KEY_CLOSE_WINDOW = SCAN_CLOSE_WINDOW;  // the window's close button, extended
 
-constexpr unsigned char KEY_TAB = 9;
+// A key from readKey taken apart.
+struct KeyPress {
+    std::string key;   // the key; of an extended key only its second byte; "" for none
+    int32_t code;      // code of key's first byte, 0 .. 255; -1 for none
+    int32_t extended;  // the first byte of an extended (two-byte) key, else 0
+};
 
 // Ctrl with a letter, while keySetControlCodes is on: the PC control byte, Ctrl+A 1 to Ctrl+Z 26.
 constexpr unsigned char KEY_CTRL_A = 1;
@@ -116,9 +139,13 @@ void imagePut(int32_t x, int32_t y, const Image* image, int32_t mode, int32_t al
 // --- Input and time -------------------------------------------------------------------------
 
 MouseState readMouse();  // the pointer now
-// The next buffered key, at once: "" when none, one byte for a character (8 Backspace,
-// 9 Tab, 13 Enter, 27 Esc; text in Windows-1252), or KEY_EXTENDED and a ScanCode.
+// The next buffered key, at once: "" when none, one byte for a character (KEY_BACKSPACE,
+// KEY_TAB, KEY_ENTER, KEY_ESC; text in Windows-1252), or KEY_EXTENDED and a ScanCode.
 std::string readKey();
+// Splits what readKey returned: exactly two bytes are an extended key (its first byte in
+// extended, the second in key); anything else stays whole, extended 0.
+KeyPress keySplit(const std::string& bytes);
+std::string keyExtendedBytes(int32_t scanCode);  // KEY_EXTENDED and the code, as readKey gives it
 // The KeyModifier bits held when the key last returned by readKey was typed; after a readKey
 // that returned "", the bits held now. So a buffered Shift+Right keeps its Shift.
 int32_t readModifiers();

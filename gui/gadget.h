@@ -28,7 +28,8 @@
 //
 // Handlers: an empty slot does nothing (an empty onEvent counts as returning 0).
 //
-//   Constants   STATE_*, BUTTON_*, EVENT_*, KEY_CLOSE_WINDOW, IMAGE_*, slot counts
+//   Constants   STATE_*, BUTTON_*, EVENT_*, IMAGE_*, slot counts (the keys and mouse bits
+//               are named in draw/display.h)
 //   Records     Gadget, GuiContext
 //   Lifetime    guiContextCreate, guiContextFree, guiAddGadget, gadgetNew, gadgetRegister,
 //               gadgetFree
@@ -80,8 +81,6 @@ enum EventCode : int32_t {
     EVENT_WHEEL = 8,            // the wheel turned over this gadget: context's wheel steps
     EVENT_FOCUS = 9,            // the keyboard focus is offered: -1 takes it, 0 declines
 };
-
-constexpr int32_t KEY_CLOSE_WINDOW = 107;  // second byte of the extended key of the close button
 
 enum GadgetImageSlot : int32_t {
     IMAGE_BACKGROUND = 0,  // saved background (gadgetCaptureBackground)

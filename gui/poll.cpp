@@ -7,8 +7,6 @@
 
 namespace bevel {
 
-enum MouseBit : int32_t { MOUSE_LEFT = 1, MOUSE_RIGHT = 2, MOUSE_MIDDLE = 4 };
-
 // One button's next state; outside the window a button counts as up, whatever its bit says.
 static int32_t advanceButton(int32_t state, bool down) {
     const bool wasDown = state == BUTTON_HELD || state == BUTTON_PRESSED;
@@ -50,11 +48,10 @@ static bool pollPass(GuiContext* context, int32_t closeEnabled) {
 
     // the key, and the close button among the extended keys
     if (!context->key.empty()) {
-        if (context->key.size() == 2) {
-            context->keyExtended = static_cast<unsigned char>(context->key[0]);
-            context->key = context->key.substr(1);
-        }
-        context->keyCode = static_cast<unsigned char>(context->key[0]);
+        const KeyPress key = keySplit(context->key);
+        context->key = key.key;
+        context->keyCode = key.code;
+        context->keyExtended = key.extended;
         happened = true;
     }
     if (context->keyExtended != 0 && context->keyCode == KEY_CLOSE_WINDOW && closeEnabled != 0) {

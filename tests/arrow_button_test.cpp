@@ -59,7 +59,7 @@ protected:
 // --- Repeat ---------------------------------------------------------------------------------
 
 TEST_F(ArrowButtonTest, PressAndReleaseWithinTheDelayFiresOnce) {
-    headlessAtMouse(0.010, 107, 107, LEFT_BUTTON);
+    headlessAtMouse(0.010, 107, 107, MOUSE_LEFT);
     headlessAtMouse(0.790, 107, 107, 0);
     std::vector<double> fires = changesUntil(button, 2.0, 300, 300);
     ASSERT_EQ(fires.size(), 1u) << listTimes(fires);
@@ -69,7 +69,7 @@ TEST_F(ArrowButtonTest, PressAndReleaseWithinTheDelayFiresOnce) {
 }
 
 TEST_F(ArrowButtonTest, HoldingFiresOnThePressAfterTheDelayAndThenAtTheFastRate) {
-    headlessAtMouse(0.010, 107, 107, LEFT_BUTTON);
+    headlessAtMouse(0.010, 107, 107, MOUSE_LEFT);
     headlessAtMouse(1.010, 107, 107, 0);
     std::vector<double> fires = changesUntil(button, 2.0, 300, 300);
     // press at 0.010; the delay counts from the first hold event, one pass later; then
@@ -81,9 +81,9 @@ TEST_F(ArrowButtonTest, HoldingFiresOnThePressAfterTheDelayAndThenAtTheFastRate)
 }
 
 TEST_F(ArrowButtonTest, DraggingOffSuspendsTheRepeatAndComingBackResumesIt) {
-    headlessAtMouse(0.010, 107, 107, LEFT_BUTTON);
-    headlessAtMouse(0.300, 300, 300, LEFT_BUTTON);  // off the button, still held
-    headlessAtMouse(1.300, 107, 107, LEFT_BUTTON);  // back on: the delay has long passed
+    headlessAtMouse(0.010, 107, 107, MOUSE_LEFT);
+    headlessAtMouse(0.300, 300, 300, MOUSE_LEFT);  // off the button, still held
+    headlessAtMouse(1.300, 107, 107, MOUSE_LEFT);  // back on: the delay has long passed
     headlessAtMouse(1.500, 107, 107, 0);
     std::vector<double> fires = changesUntil(button, 2.0, 300, 300);
     // nothing while off; the first hold event back on fires at once, then the fast rate
@@ -99,7 +99,7 @@ TEST_F(ArrowButtonTest, DraggingOffSuspendsTheRepeatAndComingBackResumesIt) {
 TEST_F(ArrowButtonTest, HoldingRepeatsAtTheSameRateOnAClockFarFromZero) {
     for (double origin : {604800.0, 2000000.0}) {  // a week, about 23 days
         SCOPED_TRACE(std::to_string(origin));
-        headlessAtMouse(origin + 0.010, 107, 107, LEFT_BUTTON);
+        headlessAtMouse(origin + 0.010, 107, 107, MOUSE_LEFT);
         headlessAtMouse(origin + 1.010, 107, 107, 0);
         sleepMs(static_cast<int32_t>((origin - headlessNow()) * 1000));  // the clock jumps on
         std::vector<double> fires = changesUntil(button, origin + 2.0, 300, 300);
@@ -113,14 +113,14 @@ TEST_F(ArrowButtonTest, HoldingRepeatsAtTheSameRateOnAClockFarFromZero) {
 }
 
 TEST_F(ArrowButtonTest, ReleasedOffTheButtonEndsThePressSequence) {
-    headlessAtMouse(0.010, 107, 107, LEFT_BUTTON);
-    headlessAtMouse(0.100, 300, 300, LEFT_BUTTON);
+    headlessAtMouse(0.010, 107, 107, MOUSE_LEFT);
+    headlessAtMouse(0.100, 300, 300, MOUSE_LEFT);
     headlessAtMouse(0.200, 300, 300, 0);
     changesUntil(button, 0.5, 310, 310);
     EXPECT_EQ(button->pressed, 0);
     EXPECT_EQ(button->params[ARROW_BUTTON_REPEAT_PHASE], REPEAT_IDLE);
     // the next press starts its delay afresh
-    headlessAtMouse(1.000, 107, 107, LEFT_BUTTON);
+    headlessAtMouse(1.000, 107, 107, MOUSE_LEFT);
     headlessAtMouse(1.500, 107, 107, 0);
     EXPECT_EQ(changesUntil(button, 2.0, 300, 300).size(), 1u);
 }
@@ -213,7 +213,7 @@ TEST_F(WidgetTest, ArrowButtonNeverTakesTheFocusAndANotifiedOneRedraws) {
     Gadget* b = arrowButtonCreate(root, 40, 40, ARROW_UP);
     ASSERT_NE(b, nullptr);
     gadgetActivate(b);
-    pass(45, 45, LEFT_BUTTON);
+    pass(45, 45, MOUSE_LEFT);
     EXPECT_EQ(root->changedGadget, b);
     EXPECT_EQ(root->focusGadget, nullptr);
     EXPECT_EQ(b->pressed, 1);

@@ -18,20 +18,17 @@ namespace {
 using Events = std::vector<int32_t>;
 using DesktopInputTest = GuiTest;
 
-const std::string TAB = "\t";
-const std::string BACK_TAB = "\xff\x0f";
-
 TEST_F(DesktopInputTest, OffTheWheelIsNotReadAndTabIsAKey) {
     Gadget* a = probeActive(root, 10, 10, 20, 20);
     probeLog.results[{a, EVENT_PRESS}] = -1;
     probeLog.results[{a, EVENT_FOCUS}] = -1;
-    pass(15, 15, LEFT);
+    pass(15, 15, MOUSE_LEFT);
     pass(15, 15, 0);
     probeLog.calls.clear();
     headlessTurnWheel(2);
     headlessSetModifiers(MODIFIER_SHIFT);
-    passKey(15, 15, 0, TAB);
-    passKey(15, 15, 0, BACK_TAB);
+    passKey(15, 15, 0, TAB_KEY);
+    passKey(15, 15, 0, BACK_TAB_KEY);
     EXPECT_EQ(probeLog.events(a), (Events{0, 6, 0, 6})) << "no wheel, no focus offers";
     EXPECT_EQ(root->wheel, 0);
     EXPECT_EQ(root->modifiers, 0);
@@ -87,24 +84,24 @@ TEST_F(DesktopInputTest, APressOffersTheFocusToAGadgetThatDidNotTakeIt) {
     probeLog.results[{grabber, EVENT_PRESS}] = -1;
     guiSetDesktopInput(root, 1);
 
-    pass(15, 15, LEFT);
+    pass(15, 15, MOUSE_LEFT);
     EXPECT_EQ(probeLog.events(taker), (Events{EVENT_PRESS, EVENT_FOCUS}));
     EXPECT_EQ(root->focusGadget, taker);
     pass(15, 15, 0);
     probeLog.calls.clear();
-    pass(15, 15, LEFT);
+    pass(15, 15, MOUSE_LEFT);
     EXPECT_EQ(probeLog.events(taker), (Events{EVENT_PRESS})) << "no second offer to the focus";
     pass(15, 15, 0);
 
     probeLog.calls.clear();
-    pass(55, 15, LEFT);
+    pass(55, 15, MOUSE_LEFT);
     EXPECT_EQ(probeLog.events(decliner), (Events{EVENT_PRESS, EVENT_FOCUS}));
     EXPECT_EQ(probeLog.events(taker), (Events{EVENT_BLUR})) << "blurred as before";
     EXPECT_EQ(root->focusGadget, nullptr);
     pass(55, 15, 0);
 
     probeLog.calls.clear();
-    pass(95, 15, LEFT);
+    pass(95, 15, MOUSE_LEFT);
     EXPECT_EQ(probeLog.events(grabber), (Events{EVENT_PRESS})) << "took it itself: not asked";
     EXPECT_EQ(root->focusGadget, grabber);
     guiSetDesktopInput(root, 0);
@@ -136,17 +133,17 @@ TEST_F(DesktopInputTest, TabWalksTheFocusThroughTheGadgetsThatTakeIt) {
     };
     const Scenario scenarios[] = {
         {"Tab from no focus starts at the first gadget, skips B, wraps", STATE_ACTIVE, "-",
-         {{TAB, "A", "A9"}, {TAB, "C", "B9 C9 A7"}, {TAB, "D", "D9 C7"}, {TAB, "E", "E9 D7"},
-          {TAB, "A", "A9 E7"}}},
+         {{TAB_KEY, "A", "A9"}, {TAB_KEY, "C", "B9 C9 A7"}, {TAB_KEY, "D", "D9 C7"}, {TAB_KEY, "E", "E9 D7"},
+          {TAB_KEY, "A", "A9 E7"}}},
         {"Shift+Tab from no focus starts at the last gadget and walks back", STATE_ACTIVE, "-",
-         {{BACK_TAB, "E", "E9"}, {BACK_TAB, "D", "D9 E7"}, {BACK_TAB, "C", "C9 D7"},
-          {BACK_TAB, "A", "B9 A9 C7"}, {BACK_TAB, "E", "E9 A7"}}},
+         {{BACK_TAB_KEY, "E", "E9"}, {BACK_TAB_KEY, "D", "D9 E7"}, {BACK_TAB_KEY, "C", "C9 D7"},
+          {BACK_TAB_KEY, "A", "B9 A9 C7"}, {BACK_TAB_KEY, "E", "E9 A7"}}},
         {"a hidden gadget is skipped without being asked", STATE_HIDDEN, "C",
-         {{TAB, "E", "E9 C7"}, {BACK_TAB, "C", "C9 E7"}}},
+         {{TAB_KEY, "E", "E9 C7"}, {BACK_TAB_KEY, "C", "C9 E7"}}},
         {"a disabled gadget is skipped without being asked", STATE_DISABLED, "C",
-         {{TAB, "E", "E9 C7"}}},
+         {{TAB_KEY, "E", "E9 C7"}}},
         {"other keys still reach the focus gadget", STATE_ACTIVE, "A",
-         {{"x", "A", "A6"}, {TAB, "C", "B9 C9 A7"}, {"\xff\x4d", "C", "C6"}}},
+         {{"x", "A", "A6"}, {TAB_KEY, "C", "B9 C9 A7"}, {RIGHT_KEY, "C", "C6"}}},
     };
     for (const Scenario& s : scenarios) {
         SCOPED_TRACE(s.name);
@@ -181,7 +178,7 @@ TEST_F(DesktopInputTest, TabWithOneTakerKeepsItsFocusAndTheKeyForTheProgram) {
     guiSetDesktopInput(root, 1);
     ASSERT_TRUE(guiFocus(root, only));
     probeLog.calls.clear();
-    passKey(300, 300, 0, TAB);
+    passKey(300, 300, 0, TAB_KEY);
     EXPECT_EQ(root->focusGadget, only);
     EXPECT_EQ(probeLog.events(other), (Events{EVENT_FOCUS}));
     EXPECT_TRUE(probeLog.events(only).empty()) << "neither blurred nor sent the key";
@@ -204,7 +201,7 @@ TEST_F(DesktopInputTest, TheContextHoldsTheModifiersOfItsKey) {
         if (event == EVENT_KEY) seen.push_back(g->context->modifiers);
     };
     headlessSetModifiers(MODIFIER_SHIFT);
-    headlessPushKey("\xff\x4d");
+    headlessPushKey(RIGHT_KEY);
     headlessSetModifiers(0);  // let go before the poll reads the key
     pass(300, 300, 0);
     headlessSetModifiers(MODIFIER_CTRL);

@@ -17,10 +17,10 @@ using DispatchTest = GuiTest;
 
 TEST_F(DispatchTest, OneGadgetSeesPressHoldInsideOutsideClickThenNone) {
     Gadget* a = probeActive(root, 10, 10, 20, 20);
-    pass(15, 15, LEFT);  // press on A
-    pass(15, 15, LEFT);  // held on A
-    pass(50, 50, LEFT);  // held elsewhere
-    pass(29, 29, LEFT);  // back on A, at its last pixel
+    pass(15, 15, MOUSE_LEFT);  // press on A
+    pass(15, 15, MOUSE_LEFT);  // held on A
+    pass(50, 50, MOUSE_LEFT);  // held elsewhere
+    pass(29, 29, MOUSE_LEFT);  // back on A, at its last pixel
     pass(29, 29, 0);     // release on A
     pass(29, 29, 0);
     pass(100, 100, 0);
@@ -31,8 +31,8 @@ TEST_F(DispatchTest, OneGadgetSeesPressHoldInsideOutsideClickThenNone) {
 TEST_F(DispatchTest, ReleaseOverAnotherGadgetGoesOnlyToThePressedOne) {
     Gadget* a = probeActive(root, 10, 10, 20, 20);
     Gadget* b = probeActive(root, 100, 10, 20, 20);
-    pass(15, 15, LEFT);
-    pass(105, 15, LEFT);
+    pass(15, 15, MOUSE_LEFT);
+    pass(105, 15, MOUSE_LEFT);
     pass(105, 15, 0);
     EXPECT_EQ(probeLog.events(a), (Events{1, 3, 5}));
     EXPECT_TRUE(probeLog.events(b).empty());
@@ -42,12 +42,12 @@ TEST_F(DispatchTest, ReleaseOverAnotherGadgetGoesOnlyToThePressedOne) {
 TEST_F(DispatchTest, PressOnEmptySpaceEndsTheOldSequenceAndKeepsTheFocus) {
     Gadget* a = probeActive(root, 10, 10, 20, 20);
     probeLog.results[{a, EVENT_PRESS}] = -1;
-    pass(15, 15, LEFT);
+    pass(15, 15, MOUSE_LEFT);
     pass(15, 15, 0);
     ASSERT_EQ(root->focusGadget, a);
     probeLog.calls.clear();
-    pass(300, 300, LEFT);  // nothing there
-    pass(300, 300, LEFT);
+    pass(300, 300, MOUSE_LEFT);  // nothing there
+    pass(300, 300, MOUSE_LEFT);
     pass(300, 300, 0);
     pass(300, 300, 0);
     EXPECT_TRUE(probeLog.calls.empty());
@@ -103,7 +103,7 @@ TEST_F(DispatchTest, HitTestTakesTheFirstActiveGadgetUnderThePointer) {
 TEST_F(DispatchTest, HoldReportingAChangeMakesTheGadgetChangedInEveryPass) {
     Gadget* a = probeActive(root, 10, 10, 20, 20);
     probeLog.results[{a, EVENT_HOLD_INSIDE}] = 1;
-    pass(15, 15, LEFT);
+    pass(15, 15, MOUSE_LEFT);
     EXPECT_EQ(root->changedGadget, nullptr);
     for (int i = 0; i < 3; ++i) {
         const int64_t sleeps = headlessSleepCount();
@@ -111,7 +111,7 @@ TEST_F(DispatchTest, HoldReportingAChangeMakesTheGadgetChangedInEveryPass) {
         EXPECT_EQ(headlessSleepCount() - sleeps, 1);
         EXPECT_EQ(root->changedGadget, a);
     }
-    pass(50, 50, LEFT);  // held outside returns 0
+    pass(50, 50, MOUSE_LEFT);  // held outside returns 0
     EXPECT_EQ(root->changedGadget, nullptr);
 }
 
@@ -119,7 +119,7 @@ TEST_F(DispatchTest, AContextWithoutGadgetsLeavesChangedGadgetAlone) {
     Gadget* stranger = probeActive(root, 0, 0, 1, 1);
     GuiContext* empty = guiContextCreate();
     empty->changedGadget = stranger;
-    headlessSetMouse(5, 5, LEFT);
+    headlessSetMouse(5, 5, MOUSE_LEFT);
     guiPoll(empty, -1, 0);
     EXPECT_EQ(empty->changedGadget, stranger);
     EXPECT_EQ(empty->pressedGadget, nullptr);
@@ -131,13 +131,13 @@ TEST_F(DispatchTest, PressingAnotherGadgetBlursTheOldFocusAfterTheNewPress) {
     Gadget* b = probeActive(root, 100, 10, 20, 20);
     probeLog.results[{a, EVENT_PRESS}] = -1;
     probeLog.results[{b, EVENT_PRESS}] = -1;
-    pass(15, 15, LEFT);
+    pass(15, 15, MOUSE_LEFT);
     EXPECT_EQ(root->focusGadget, a);
     EXPECT_EQ(root->changedGadget, nullptr);  // -1 asks for the focus, reports no change
     pass(15, 15, 0);
     probeLog.calls.clear();
 
-    passKey(105, 15, LEFT, "x");  // the key of the same pass goes to the new focus
+    passKey(105, 15, MOUSE_LEFT, "x");  // the key of the same pass goes to the new focus
     using Call = std::tuple<Gadget*, char, int32_t>;
     EXPECT_EQ(probeLog.sequence(),
               (std::vector<Call>{
@@ -148,7 +148,7 @@ TEST_F(DispatchTest, PressingAnotherGadgetBlursTheOldFocusAfterTheNewPress) {
     probeLog.results[{a, EVENT_PRESS}] = 0;
     pass(105, 15, 0);
     probeLog.calls.clear();
-    pass(15, 15, LEFT);
+    pass(15, 15, MOUSE_LEFT);
     EXPECT_EQ(probeLog.sequence(),
               (std::vector<Call>{{a, 'e', EVENT_PRESS}, {b, 'e', EVENT_BLUR}}));
     EXPECT_EQ(root->focusGadget, nullptr);
@@ -166,7 +166,7 @@ TEST_F(DispatchTest, MouseResultsReportChangesOrTakeTheFocus) {
         SCOPED_TRACE(row.result);
         Gadget* a = probeActive(root, x, 10, 20, 20);
         probeLog.results[{a, EVENT_PRESS}] = row.result;
-        pass(x + 5, 15, LEFT);
+        pass(x + 5, 15, MOUSE_LEFT);
         EXPECT_EQ(root->changedGadget, row.changed ? a : nullptr);
         EXPECT_EQ(root->focusGadget, row.takesFocus ? a : nullptr);
         pass(x + 5, 15, 0);
@@ -185,7 +185,7 @@ TEST_F(DispatchTest, KeyResultsReportChangesAndMoveTheFocus) {
     probeLog.results[{a, EVENT_PRESS}] = -1;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.result);
-        pass(15, 15, LEFT);
+        pass(15, 15, MOUSE_LEFT);
         pass(15, 15, 0);
         ASSERT_EQ(root->focusGadget, a);
         probeLog.results[{a, EVENT_KEY}] = row.result;
@@ -204,7 +204,7 @@ TEST_F(DispatchTest, AnInactiveFocusGadgetKeepsTheFocusButGetsNoKeys) {
     Gadget* a = probeActive(root, 10, 10, 20, 20);
     probeLog.results[{a, EVENT_PRESS}] = -1;
     probeLog.results[{a, EVENT_KEY}] = 1;
-    pass(15, 15, LEFT);
+    pass(15, 15, MOUSE_LEFT);
     pass(15, 15, 0);
     ASSERT_EQ(root->focusGadget, a);
     for (auto setter : {gadgetHide, gadgetDisable}) {
@@ -221,10 +221,10 @@ TEST_F(DispatchTest, AnInactiveFocusGadgetKeepsTheFocusButGetsNoKeys) {
 TEST_F(DispatchTest, CloseButtonReachesTheFocusGadgetInThePassThatRequestsClosing) {
     Gadget* a = probeActive(root, 10, 10, 20, 20);
     probeLog.results[{a, EVENT_PRESS}] = -1;
-    pass(15, 15, LEFT);
+    pass(15, 15, MOUSE_LEFT);
     pass(15, 15, 0);
     probeLog.calls.clear();
-    passKey(15, 15, 0, std::string("\xFF") + char(KEY_CLOSE_WINDOW), 1);
+    passKey(15, 15, 0, CLOSE_KEY, 1);
     EXPECT_EQ(root->closeRequested, 1);
     ASSERT_EQ(probeLog.events(a), (Events{EVENT_NONE, EVENT_KEY}));
     const ProbeCall& key = probeLog.calls[1];

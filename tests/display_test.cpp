@@ -559,6 +559,33 @@ TEST(HeadlessClock, SleepAdvancesVirtualTimeAndScriptedInputArrivesOnTime) {
     screenClose();
 }
 
+// What the poll and the editor do with each key readKey can give: two bytes are an extended
+// key, anything else stays whole.
+TEST(KeySplit, TwoBytesAreAnExtendedKeyAndEverythingElseStaysWhole) {
+    const struct {
+        std::string bytes, key;
+        int32_t code, extended;
+    } rows[] = {
+        {"", "", -1, 0},
+        {"a", "a", 'a', 0},
+        {"\xE4", "\xE4", 0xE4, 0},  // codes are unsigned
+        {"\r", "\r", KEY_ENTER, 0},
+        {"\xFF\x48", "\x48", SCAN_UP, KEY_EXTENDED},
+        {"\xFF\x6B", "k", KEY_CLOSE_WINDOW, KEY_EXTENDED},
+        {std::string("\0\x50", 2), "\x50", SCAN_DOWN, 0},  // a zero first byte marks nothing
+        {"abc", "abc", 'a', 0},                              // more than two: not extended
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE("bytes \"" + row.bytes + "\"");
+        const KeyPress key = keySplit(row.bytes);
+        EXPECT_EQ(key.key, row.key);
+        EXPECT_EQ(key.code, row.code);
+        EXPECT_EQ(key.extended, row.extended);
+    }
+    EXPECT_EQ(keyExtendedBytes(SCAN_DELETE), "\xFF\x53");
+    EXPECT_EQ(keyExtendedBytes(KEY_CLOSE_WINDOW), "\xFF\x6B");
+}
+
 TEST(HeadlessClock, AWaitWithNoInputLeftFailsInsteadOfHanging) {
     headlessUse();
     headlessSetStallLimit(2.0);

@@ -15,6 +15,8 @@
 #include <bevel/draw/headless.h>
 #include <bevel/draw/theme.h>
 
+#include "kit/colours.h"
+
 namespace bevel {
 
 constexpr Colour PAPER = 0xFF203040;

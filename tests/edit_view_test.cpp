@@ -16,17 +16,12 @@
 #include <bevel/gui/poll.h>
 #include <bevel/text/text_buffer.h>
 
+#include "kit/colours.h"
+#include "kit/user.h"
+
 using namespace bevel;
 
 namespace {
-
-constexpr int32_t LEFT = 1;  // the left button's bit
-constexpr Colour WHITE = 0x00FFFFFF;
-constexpr Colour FACE = 0x00E8E8E8;
-constexpr Colour DARK_EDGE = 0xFF686868;  // shadeColour(face, -128)
-constexpr Colour LIGHT_EDGE = 0xFFFFFFFF;  // shadeColour(face, 43)
-constexpr Colour BAR = 0x00337FFF;
-constexpr Colour UNDERLINE = 0x00EEEEEE;
 
 class EditViewTest : public ::testing::Test {
 protected:
@@ -55,14 +50,7 @@ protected:
         return gadget;
     }
     // Press and release the left button at (x, y); returns the gadget the press reported.
-    Gadget* click(int32_t x, int32_t y) {
-        headlessSetMouse(x, y, LEFT);
-        guiPoll(root, -1, 0);
-        Gadget* changed = root->changedGadget;
-        headlessSetMouse(x, y, 0);
-        guiPoll(root, -1, 0);
-        return changed;
-    }
+    Gadget* click(int32_t x, int32_t y) { return userClick(root, x, y); }
 
     GuiContext* root = nullptr;
 };
@@ -231,7 +219,7 @@ TEST_F(EditViewTest, BarCursorStraddlesTheLeftEdgeOfItsCellAfterScrolling) {
     gadgetSetPressed(v, 1);
 
     const int32_t barX = 10 + 3 + 9 * 8 - 1;
-    EXPECT_TRUE(allPixels(barX, 53, 2, 16, BAR));
+    EXPECT_TRUE(allPixels(barX, 53, 2, 16, SELECTION));
     EXPECT_TRUE(allPixels(barX - 7, 53, 7, 16, WHITE));  // the rest of the blank 12th column
     EXPECT_TRUE(allPixels(barX + 2, 53, 6, 16, WHITE));  // the rest of the blank 13th column
     EXPECT_TRUE(allPixels(barX, 52, 2, 1, WHITE));       // nothing above or below the cell
@@ -260,7 +248,7 @@ TEST_F(EditViewTest, LettersAreDrawnOverTheBarCursor) {
         for (int32_t dx = 0; dx < 2; ++dx) {
             const bool ink = getPixel(600 + 7 + dx, 440 + row) == theme.textColour;
             inked += ink;
-            EXPECT_EQ(getPixel(barX + dx, 53 + row), ink ? theme.textColour : BAR)
+            EXPECT_EQ(getPixel(barX + dx, 53 + row), ink ? theme.textColour : SELECTION)
                 << "row " << row << ", column " << dx;
         }
     }
@@ -288,7 +276,7 @@ TEST_F(EditViewTest, EmptyActiveViewShowsABarAtTheFirstCellWhateverTheStyle) {
         Gadget* v = view(10, 1, style, {});
         EXPECT_TRUE(allPixels(11, 51, 84, 20, WHITE)) << "style " << style;  // inactive
         gadgetSetPressed(v, 1);
-        EXPECT_TRUE(allPixels(13, 53, 2, 16, BAR)) << "style " << style;
+        EXPECT_TRUE(allPixels(13, 53, 2, 16, SELECTION)) << "style " << style;
         EXPECT_TRUE(allPixels(12, 53, 1, 16, WHITE)) << "style " << style;
         EXPECT_TRUE(allPixels(15, 53, 78, 16, WHITE)) << "style " << style;
         gadgetHide(v);

@@ -15,36 +15,20 @@
 #include "editdemo.h"
 #include <bevel/text/text_view.h>
 
+#include "kit/user.h"
+
 using namespace bevel;
 
 namespace {
 
-const std::string ESC = "\x1b";
-const std::string ENTER = "\r";
-const std::string BACKSPACE = "\b";
-std::string extended(int code) { return std::string{static_cast<char>(KEY_EXTENDED), static_cast<char>(code)}; }
-const std::string LEFT = extended(SCAN_LEFT), RIGHT = extended(SCAN_RIGHT), UP = extended(SCAN_UP),
-                  DOWN = extended(SCAN_DOWN), HOME = extended(SCAN_HOME), END = extended(SCAN_END),
-                  DELETE = extended(SCAN_DELETE), CLOSE = extended(SCAN_CLOSE_WINDOW);
 const std::string NO_FILE = "<no file>";
 
 // Each run happens in a fresh directory of its own, as the program's current directory.
 class EditDemoTest : public ::testing::Test {
 protected:
-    std::filesystem::path home;
-    std::filesystem::path directory;
-    void SetUp() override {
-        home = std::filesystem::current_path();
-        std::string pattern = (std::filesystem::temp_directory_path() / "bevel-editdemo-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-        std::filesystem::current_path(directory);
-    }
-    void TearDown() override {
-        screenClose();
-        std::filesystem::current_path(home);
-        std::filesystem::remove_all(directory);
-    }
+    void TearDown() override { screenClose(); }
+
+    ScratchDirectory directory;
 
     // Types the keys one per pass and runs the program to its end.
     static int run(const std::vector<std::string>& keys) {
@@ -67,22 +51,22 @@ protected:
 TEST_F(EditDemoTest, KeysEditTheTextAndEscSavesIt) {
     struct Case { const char* name; std::vector<std::string> keys; std::string file; };
     const Case cases[] = {
-        {"typing and Enter", {"a", "b", "c", ENTER, "d", "e", ESC}, "abc\r\nde"},
-        {"Esc first", {ESC}, NO_FILE},
-        {"Enter then Esc", {ENTER, ESC}, "\r\n"},
-        {"high bytes are characters", {"\x80", "\xe4", "\xff", ESC}, "\x80\xe4\xff"},
-        {"the close button goes on", {CLOSE, "x", CLOSE, "y", ESC}, "xy"},
-        {"control codes insert nothing", {"\t", "\x01", "\x1f", "\n", "a", "\x7f", ESC}, "a\x7f"},
-        {"moves on the empty text", {LEFT, RIGHT, UP, DOWN, HOME, END, DELETE, BACKSPACE, ESC}, NO_FILE},
-        {"left", {"a", "b", LEFT, "X", ESC}, "aXb"},
-        {"right and left across lines", {"a", ENTER, "b", HOME, LEFT, "X", RIGHT, RIGHT, "Y", ESC}, "aX\r\nbY"},
-        {"up and down", {"a", "b", "c", ENTER, "d", UP, "X", DOWN, "Y", ESC}, "aXbc\r\ndY"},
-        {"home, end, delete", {"a", "b", "c", HOME, DELETE, END, "Z", ESC}, "bcZ"},
-        {"backspace", {"a", "b", BACKSPACE, "c", ESC}, "ac"},
-        {"backspace joins lines", {"a", ENTER, "b", HOME, BACKSPACE, ESC}, "ab"},
-        {"delete joins lines", {"a", ENTER, "b", UP, END, DELETE, ESC}, "ab"},
-        {"other extended keys do nothing", {"a", extended(SCAN_F1), extended(SCAN_PAGE_UP), ESC}, "a"},
-        {"an extended code 27 ends too", {"a", extended(27), "b", ESC}, "a"},
+        {"typing and Enter", {"a", "b", "c", ENTER_KEY, "d", "e", ESC_KEY}, "abc\r\nde"},
+        {"Esc first", {ESC_KEY}, NO_FILE},
+        {"Enter then Esc", {ENTER_KEY, ESC_KEY}, "\r\n"},
+        {"high bytes are characters", {"\x80", "\xe4", "\xff", ESC_KEY}, "\x80\xe4\xff"},
+        {"the close button goes on", {CLOSE_KEY, "x", CLOSE_KEY, "y", ESC_KEY}, "xy"},
+        {"control codes insert nothing", {"\t", "\x01", "\x1f", "\n", "a", "\x7f", ESC_KEY}, "a\x7f"},
+        {"moves on the empty text", {LEFT_KEY, RIGHT_KEY, UP_KEY, DOWN_KEY, HOME_KEY, END_KEY, DELETE_KEY, BACKSPACE_KEY, ESC_KEY}, NO_FILE},
+        {"left", {"a", "b", LEFT_KEY, "X", ESC_KEY}, "aXb"},
+        {"right and left across lines", {"a", ENTER_KEY, "b", HOME_KEY, LEFT_KEY, "X", RIGHT_KEY, RIGHT_KEY, "Y", ESC_KEY}, "aX\r\nbY"},
+        {"up and down", {"a", "b", "c", ENTER_KEY, "d", UP_KEY, "X", DOWN_KEY, "Y", ESC_KEY}, "aXbc\r\ndY"},
+        {"home, end, delete", {"a", "b", "c", HOME_KEY, DELETE_KEY, END_KEY, "Z", ESC_KEY}, "bcZ"},
+        {"backspace", {"a", "b", BACKSPACE_KEY, "c", ESC_KEY}, "ac"},
+        {"backspace joins lines", {"a", ENTER_KEY, "b", HOME_KEY, BACKSPACE_KEY, ESC_KEY}, "ab"},
+        {"delete joins lines", {"a", ENTER_KEY, "b", UP_KEY, END_KEY, DELETE_KEY, ESC_KEY}, "ab"},
+        {"other extended keys do nothing", {"a", keyExtendedBytes(SCAN_F1), keyExtendedBytes(SCAN_PAGE_UP), ESC_KEY}, "a"},
+        {"an extended code 27 ends too", {"a", keyExtendedBytes(27), "b", ESC_KEY}, "a"},
     };
     for (const Case& c : cases) {
         std::filesystem::remove("editierterText.txt");
@@ -97,12 +81,12 @@ TEST_F(EditDemoTest, EscBeforeAnyTextLeavesAnOldFileAlone) {
         ASSERT_EQ(write(fd, "old", 3), 3);
         close(fd);
     }
-    EXPECT_EQ(run({UP, ESC}), 0);
+    EXPECT_EQ(run({UP_KEY, ESC_KEY}), 0);
     EXPECT_EQ(saved(), "old");
 }
 
 TEST_F(EditDemoTest, EachPassShowsTheWholeText) {
-    EXPECT_EQ(run({"h", "i", ENTER, "!", UP, ESC}), 0);
+    EXPECT_EQ(run({"h", "i", ENTER_KEY, "!", UP_KEY, ESC_KEY}), 0);
     std::vector<Colour> shown;
     for (int32_t y = 0; y < 600; ++y)
         for (int32_t x = 0; x < 800; ++x) shown.push_back(headlessShownPixel(x, y));
@@ -123,11 +107,10 @@ TEST_F(EditDemoTest, EachPassShowsTheWholeText) {
 
 TEST_F(EditDemoTest, AFailedSaveExitsWithOneAndSaysWhy) {
     std::filesystem::create_directory("editierterText.txt");
-    testing::internal::CaptureStderr();
-    int status = run({"a", ESC});
-    std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(said, "editdemo: cannot save editierterText.txt: Is a directory\n");
+    const ProgramRun program = runCapturing([] { return run({"a", ESC_KEY}); });
+    EXPECT_EQ(program.status, 1);
+    EXPECT_EQ(program.err, "editdemo: cannot save editierterText.txt: Is a directory\n");
+    EXPECT_EQ(program.out, "");
     EXPECT_TRUE(std::filesystem::is_directory("editierterText.txt"));
 }
 
@@ -148,12 +131,10 @@ struct NoWindow : DisplayDriver {
 TEST_F(EditDemoTest, NoWindowExitsWithOneAndSaysWhy) {
     NoWindow none;
     displaySelectDriver(&none);
-    testing::internal::CaptureStderr();
-    int status = editDemoRun();
-    std::string said = testing::internal::GetCapturedStderr();
+    const ProgramRun program = runCapturing(editDemoRun);
     headlessUse();
-    EXPECT_EQ(status, 1);
-    EXPECT_EQ(said, "editdemo: cannot open a window: no display here\n");
+    EXPECT_EQ(program.status, 1);
+    EXPECT_EQ(program.err, "editdemo: cannot open a window: no display here\n");
     EXPECT_EQ(saved(), NO_FILE);
 }
 

@@ -51,7 +51,7 @@ protected:
     // Takes hold of the thumb (at 118 .. 176 for the value 41) in its middle.
     void grab(Gadget* t) {
         bool vertical = t->params[SCROLL_TRACK_VERTICAL] != 0;
-        pass(vertical ? 15 : 10 + 140, vertical ? 10 + 140 : 15, LEFT_BUTTON);
+        pass(vertical ? 15 : 10 + 140, vertical ? 10 + 140 : 15, MOUSE_LEFT);
         ASSERT_EQ(t->params[SCROLL_TRACK_DRAGGING], 1);
     }
 };
@@ -83,12 +83,12 @@ TEST_F(FarPointerTest, ThePointerAtTheLeastCoordinateEndsADrag) {
     for (int32_t vertical : {1, 0}) {
         Gadget* t = track(vertical);
         grab(t);
-        pass(vertical ? 15 : LEAST, vertical ? LEAST : 15, LEFT_BUTTON);
+        pass(vertical ? 15 : LEAST, vertical ? LEAST : 15, MOUSE_LEFT);
         EXPECT_EQ(t->params[SCROLL_TRACK_DRAGGING], 0) << "vertical " << vertical;
         EXPECT_EQ(t->pressed, 0);
         EXPECT_EQ(scrollTrackGetValue(t), 41);
         pass(LEAST, LEAST, 0);
-        pass(LEAST, LEAST, LEFT_BUTTON);
+        pass(LEAST, LEAST, MOUSE_LEFT);
         EXPECT_EQ(scrollTrackGetValue(t), 41);
         gadgetHide(t);
     }
@@ -148,7 +148,7 @@ TEST_F(WidgetTest, CellCountsBeyond32BitsAreCutToTheMostThatFit) {
         if (gadgetLineCount(gadget) == 0) gadgetAppendLine(gadget, "abc");
         gadgetNotifyChange(gadget);
         gadgetActivate(gadget);
-        headlessSetMouse(10 + 3 + 8, 20 + 3, LEFT_BUTTON);
+        headlessSetMouse(10 + 3 + 8, 20 + 3, MOUSE_LEFT);
         guiPoll(context, -1, 0);
         EXPECT_EQ(context->pressedGadget, c.width > 0 ? gadget : nullptr);
         headlessSetMouse(10 + 3 + 8, 20 + 3, 0);

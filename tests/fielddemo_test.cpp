@@ -19,17 +19,14 @@
 #include <bevel/draw/driver.h>  // to pick the real window's driver for the one test that needs it
 #include <bevel/draw/headless.h>
 
+#include "kit/user.h"
+
 using namespace bevel;
 
 namespace {
 
 namespace fs = std::filesystem;
 
-const std::string CLOSE = "\xff\x6b";  // the window's close button
-const std::string ENTER = "\r";
-const std::string BACKSPACE = "\b";
-const std::string KEY_HOME = "\xff\x47";
-const std::string KEY_DELETE = "\xff\x53";
 const char* const FILE_NAME = "editierterText.txt";
 
 // The field is at (10, 50), 10 cells from x 13, its text row y 53 .. 68.
@@ -38,57 +35,37 @@ constexpr int32_t FIRST_CELL_X = 15, RIGHT_OF_TEXT_X = 80, ROW_Y = 60;
 // Each test runs the program in a fresh empty directory of its own.
 class FieldDemoTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "fielddemo_test_XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        directory = pattern;
-        previous = fs::current_path();
-        fs::current_path(directory);
-        headlessUse();
-    }
-    void TearDown() override {
-        fs::current_path(previous);
-        fs::remove_all(directory);
-    }
+    void SetUp() override { headlessUse(); }
 
-    // The user's actions, one every tenth of a second of virtual time.
-    void press(int32_t x, int32_t y) {
-        headlessAtMouse(next(), x, y, 1);
-        headlessAtMouse(next(), x, y, 0);
-    }
-    void key(const std::string& k) { headlessAtKey(next(), k); }
-    void keys(const std::string& ks) {
-        for (char c : ks) key(std::string(1, c));
-    }
-    double next() { return at += 0.1; }
+    void press(int32_t x, int32_t y) { user.press(x, y); }
+    void key(const std::string& k) { user.key(k); }
+    void keys(const std::string& ks) { user.keys(ks); }
 
     // Runs the program to its end; returns its exit status and keeps what it wrote.
     int run() {
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        const int status = fieldDemoRun();
-        out = testing::internal::GetCapturedStdout();
-        err = testing::internal::GetCapturedStderr();
-        return status;
+        const ProgramRun program = runCapturing(fieldDemoRun);
+        out = program.out;
+        err = program.err;
+        return program.status;
     }
     std::string saved() const {
-        std::ifstream in(directory / FILE_NAME, std::ios::binary);
+        std::ifstream in(directory.path() / FILE_NAME, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
     }
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
-        for (const auto& entry : fs::directory_iterator(directory))
+        for (const auto& entry : fs::directory_iterator(directory.path()))
             names.push_back(entry.path().filename().string());
         return names;
     }
 
-    fs::path directory, previous;
-    double at = 0;
+    ScratchDirectory directory;
+    ScriptedUser user;  // one action every tenth of a second of virtual time
     std::string out, err;
 };
 
 TEST_F(FieldDemoTest, ClosingAtOnceSavesTheInitialText) {
-    key(CLOSE);
+    user.close();
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(saved(), "123");
     EXPECT_EQ(entries(), std::vector<std::string>{FILE_NAME});
@@ -99,7 +76,7 @@ TEST_F(FieldDemoTest, ClosingAtOnceSavesTheInitialText) {
 TEST_F(FieldDemoTest, MinusOnlyLeadsAndOnlyOnceLettersAndPointsAreRefused) {
     press(FIRST_CELL_X, ROW_Y);
     keys("--a.x ");
-    key(CLOSE);
+    user.close();
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(saved(), "-123");
 }
@@ -107,53 +84,53 @@ TEST_F(FieldDemoTest, MinusOnlyLeadsAndOnlyOnceLettersAndPointsAreRefused) {
 TEST_F(FieldDemoTest, DigitsAfterTheTextAndEnter) {
     press(RIGHT_OF_TEXT_X, ROW_Y);
     keys("45");
-    key(ENTER);
+    key(ENTER_KEY);
     keys("6");  // the field has let go of the focus
-    key(CLOSE);
+    user.close();
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(saved(), "12345");
 }
 
 TEST_F(FieldDemoTest, DeletingEverythingSavesAnEmptyFile) {
     press(RIGHT_OF_TEXT_X, ROW_Y);
-    key(BACKSPACE);
-    key(BACKSPACE);
-    key(KEY_HOME);
-    key(KEY_DELETE);
-    key(KEY_DELETE);  // nothing left to delete
-    key(CLOSE);
+    key(BACKSPACE_KEY);
+    key(BACKSPACE_KEY);
+    key(HOME_KEY);
+    key(DELETE_KEY);
+    key(DELETE_KEY);  // nothing left to delete
+    user.close();
     EXPECT_EQ(run(), 0);
-    ASSERT_TRUE(fs::exists(directory / FILE_NAME));
-    EXPECT_EQ(fs::file_size(directory / FILE_NAME), 0u);
+    ASSERT_TRUE(fs::exists(directory.path() / FILE_NAME));
+    EXPECT_EQ(fs::file_size(directory.path() / FILE_NAME), 0u);
 }
 
 TEST_F(FieldDemoTest, ClosingWhileTheFieldHasTheFocusSavesTheTextUnchangedByTheClose) {
     press(RIGHT_OF_TEXT_X, ROW_Y);
     key("9");
-    key(CLOSE);  // reaches the focused field as a key too
+    user.close();  // reaches the focused field as a key too
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(saved(), "1239");
 }
 
 TEST_F(FieldDemoTest, AnExistingFileIsReplaced) {
-    std::ofstream(directory / FILE_NAME, std::ios::binary) << "an older and longer text\r\n";
-    key(CLOSE);
+    std::ofstream(directory.path() / FILE_NAME, std::ios::binary) << "an older and longer text\r\n";
+    user.close();
     EXPECT_EQ(run(), 0);
     EXPECT_EQ(saved(), "123");
 }
 
 // The text cannot reach the file: the program says so and why, and fails.
 TEST_F(FieldDemoTest, AFailedSaveIsReportedAndTouchesNothing) {
-    fs::create_directory(directory / FILE_NAME);
-    key(CLOSE);
+    fs::create_directory(directory.path() / FILE_NAME);
+    user.close();
     EXPECT_EQ(run(), 1);
     const std::string prefix = "fielddemo: cannot save editierterText.txt: ";
     ASSERT_EQ(err.rfind(prefix, 0), 0u) << err;
     EXPECT_GT(err.size(), prefix.size() + 1) << "no reason given: " << err;
     EXPECT_EQ(err.find('\n'), err.size() - 1) << "not one line: " << err;
     EXPECT_EQ(out, "");
-    EXPECT_TRUE(fs::is_directory(directory / FILE_NAME));
-    EXPECT_TRUE(fs::is_empty(directory / FILE_NAME));
+    EXPECT_TRUE(fs::is_directory(directory.path() / FILE_NAME));
+    EXPECT_TRUE(fs::is_empty(directory.path() / FILE_NAME));
     EXPECT_EQ(entries(), std::vector<std::string>{FILE_NAME});  // no temporary file left
 }
 

@@ -15,11 +15,6 @@ using namespace bevel;
 
 namespace {
 
-constexpr Colour FACE = 0x00E8E8E8;
-constexpr Colour BUTTON = 0x00CFDFFF;
-constexpr Colour GREY104 = opaque(104, 104, 104);  // S(F, -c)
-constexpr Colour WHITE = 0xFFFFFFFF;
-
 // Colours of the six outline pieces, in the order they are drawn.
 struct Outline {
     Colour top, topRight, right, bottom, bottomLeft, left;
@@ -47,12 +42,12 @@ protected:
 
 TEST_F(FramesTest, SunkenFrameWorkedExample) {
     drawFrame(10, 20, 5, 4, 1);
-    expectArea(10, 20, 13, 20, GREY104);
-    expectArea(10, 21, 10, 22, GREY104);
+    expectArea(10, 20, 13, 20, DARK_EDGE);
+    expectArea(10, 21, 10, 22, DARK_EDGE);
     expect(14, 20, FACE);
     expect(10, 23, FACE);
-    expectArea(14, 21, 14, 23, WHITE);
-    expectArea(11, 23, 13, 23, WHITE);
+    expectArea(14, 21, 14, 23, OPAQUE_WHITE);
+    expectArea(11, 23, 13, 23, OPAQUE_WHITE);
     EXPECT_EQ(differences(), "");
 }
 
@@ -66,9 +61,9 @@ TEST_F(FramesTest, OutlineColoursOfEachBevel) {
     };
     const Case cases[] = {
         {"frame sunken", [](int32_t x, int32_t y, int32_t w, int32_t h) { drawFrame(x, y, w, h, 1); },
-         {GREY104, FACE, WHITE, WHITE, FACE, GREY104}},
+         {DARK_EDGE, FACE, OPAQUE_WHITE, OPAQUE_WHITE, FACE, DARK_EDGE}},
         {"frame flat", [](int32_t x, int32_t y, int32_t w, int32_t h) { drawFrame(x, y, w, h, 0); },
-         {GREY104, GREY104, GREY104, GREY104, GREY104, GREY104}},
+         {DARK_EDGE, DARK_EDGE, DARK_EDGE, DARK_EDGE, DARK_EDGE, DARK_EDGE}},
         {"bevel", [](int32_t x, int32_t y, int32_t w, int32_t h) { drawBevel(x, y, w, h, BUTTON, 0); },
          {light, light, dark, dark, light, light}},
         {"bevel pressed",
@@ -131,8 +126,8 @@ TEST_F(FramesTest, ButtonAndThumbGradientsAtHeight16) {
 }
 
 TEST_F(FramesTest, ButtonFaceBelowThreeRowsHasNoGradient) {
-    const Outline raised = {WHITE, BUTTON, opaque(143, 159, 191), opaque(143, 159, 191), BUTTON,
-                            WHITE};
+    const Outline raised = {OPAQUE_WHITE, BUTTON, opaque(143, 159, 191), opaque(143, 159, 191), BUTTON,
+                            OPAQUE_WHITE};
     drawButtonFace(5, 3, 12, 2, BUTTON, 0);
     expectOutline(5, 3, 12, 2, raised);
     EXPECT_EQ(differences(), "");
@@ -146,14 +141,14 @@ TEST_F(FramesTest, ButtonFaceBelowThreeRowsHasNoGradient) {
 
 TEST_F(FramesTest, FillGradientSpansTheWholeWidth) {
     fillGradient(4, 2, 10, 16, BUTTON);
-    expectArea(4, 2, 13, 2, WHITE);  // S(C, c/2)
+    expectArea(4, 2, 13, 2, OPAQUE_WHITE);  // S(C, c/2)
     expectRows(4, 13, 3, BUTTON, {32, 27, 22, 18, 13, 9, 4, 0, -5, -10, -14, -19, -23, -28});
     expectArea(4, 17, 13, 17, opaque(143, 159, 191));  // S(C, -c/2)
     EXPECT_EQ(differences(), "");
 
     clear();  // two rows: the light one and the dark one, nothing between
     fillGradient(4, 2, 10, 2, BUTTON);
-    expectArea(4, 2, 13, 2, WHITE);
+    expectArea(4, 2, 13, 2, OPAQUE_WHITE);
     expectArea(4, 3, 13, 3, opaque(143, 159, 191));
     EXPECT_EQ(differences(), "");
 }
@@ -174,14 +169,14 @@ TEST_F(FramesTest, BoxesTakeTheirCornersInEitherOrder) {
 
 TEST_F(FramesTest, GroupBoxGrooveFaceAndCaption) {
     auto groove = [&] {
-        expectArea(11, 21, 49, 21, WHITE);  // light box one pixel down and right
-        expectArea(11, 43, 49, 43, WHITE);
-        expectArea(11, 21, 11, 43, WHITE);
-        expectArea(49, 21, 49, 43, WHITE);
-        expectArea(10, 20, 48, 20, GREY104);  // dark box over it
-        expectArea(10, 42, 48, 42, GREY104);
-        expectArea(10, 20, 10, 42, GREY104);
-        expectArea(48, 20, 48, 42, GREY104);
+        expectArea(11, 21, 49, 21, OPAQUE_WHITE);  // light box one pixel down and right
+        expectArea(11, 43, 49, 43, OPAQUE_WHITE);
+        expectArea(11, 21, 11, 43, OPAQUE_WHITE);
+        expectArea(49, 21, 49, 43, OPAQUE_WHITE);
+        expectArea(10, 20, 48, 20, DARK_EDGE);  // dark box over it
+        expectArea(10, 42, 48, 42, DARK_EDGE);
+        expectArea(10, 20, 10, 42, DARK_EDGE);
+        expectArea(48, 20, 48, 42, DARK_EDGE);
         expectArea(12, 22, 47, 41, FACE);
     };
     drawGroupBox(10, 20, 40, 24, "");
@@ -204,22 +199,22 @@ TEST_F(FramesTest, GroupBoxGrooveFaceAndCaption) {
 
 TEST_F(FramesTest, SeparatorsAndEtchedLines) {
     drawSeparator(5, 5, 6, 0);
-    expectArea(5, 5, 10, 5, GREY104);
-    expectArea(5, 6, 10, 6, WHITE);  // S(F, c/2)
+    expectArea(5, 5, 10, 5, DARK_EDGE);
+    expectArea(5, 6, 10, 6, OPAQUE_WHITE);  // S(F, c/2)
     drawSeparator(20, 5, 6, 1);
-    expectArea(20, 5, 20, 10, GREY104);
-    expectArea(21, 5, 21, 10, WHITE);
+    expectArea(20, 5, 20, 10, DARK_EDGE);
+    expectArea(21, 5, 21, 10, OPAQUE_WHITE);
     drawSeparator(30, 5, 1, 1);
-    expect(30, 5, GREY104);
-    expect(31, 5, WHITE);
+    expect(30, 5, DARK_EDGE);
+    expect(31, 5, OPAQUE_WHITE);
     drawSeparator(40, 5, 0, 0);  // nothing for lengths below 1
     drawSeparator(40, 5, -3, 1);
     drawEtchedLine(5, 30, 5);
-    expectArea(5, 30, 9, 30, GREY104);
-    expectArea(5, 31, 9, 31, WHITE);  // S(F, c)
+    expectArea(5, 30, 9, 30, DARK_EDGE);
+    expectArea(5, 31, 9, 31, OPAQUE_WHITE);  // S(F, c)
     drawEtchedLine(30, 30, 0);  // length unchecked: the line from x to x - 1
-    expectArea(29, 30, 30, 30, GREY104);
-    expectArea(29, 31, 30, 31, WHITE);
+    expectArea(29, 30, 30, 30, DARK_EDGE);
+    expectArea(29, 31, 30, 31, OPAQUE_WHITE);
     EXPECT_EQ(differences(), "");
 }
 

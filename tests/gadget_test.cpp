@@ -158,8 +158,8 @@ TEST_F(GadgetTest, InvokersCallTheirHandlerAndEmptySlotsDoNothing) {
     gadgetNotifyChange(bare);
     gadgetSetCaption(bare, "x");
     EXPECT_EQ(gadgetCallEvent(bare, EVENT_PRESS), 0);
-    pass(105, 105, LEFT);  // the dispatch reaches it with every kind of event
-    pass(105, 105, LEFT);
+    pass(105, 105, MOUSE_LEFT);  // the dispatch reaches it with every kind of event
+    pass(105, 105, MOUSE_LEFT);
     headlessPushKey("q");
     pass(105, 105, 0);
     EXPECT_EQ(root->pressedGadget, bare);

@@ -17,7 +17,6 @@ using namespace bevel;
 namespace {
 
 constexpr Colour INK = 0xFF0000FF;
-constexpr Colour BUTTON = 0x00CFDFFF;
 
 using GlyphsTest = DrawTest;
 

@@ -18,6 +18,8 @@
 #include <bevel/gui/gadget.h>
 #include <bevel/gui/poll.h>
 
+#include "kit/user.h"
+
 namespace bevel {
 
 // One handler call as a probe saw it, with the context's key fields at that moment.
@@ -85,10 +87,6 @@ inline Gadget* probeActive(GuiContext* context, int32_t x, int32_t y, int32_t wi
     return gadget;
 }
 
-constexpr int32_t LEFT = 1;  // mouse button bits as readMouse delivers them
-constexpr int32_t RIGHT = 2;
-constexpr int32_t MIDDLE = 4;
-
 class GuiTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -105,13 +103,11 @@ protected:
     }
     // One pass without sleeping, with the pointer at (x, y) and the given buttons held.
     void pass(int32_t x, int32_t y, int32_t buttons, int32_t closeEnabled = 0) {
-        headlessSetMouse(x, y, buttons);
-        guiPoll(root, -1, closeEnabled);
+        userPass(root, x, y, buttons, closeEnabled);
     }
     void passKey(int32_t x, int32_t y, int32_t buttons, const std::string& key,
                  int32_t closeEnabled = 0) {
-        headlessPushKey(key);
-        pass(x, y, buttons, closeEnabled);
+        userPassKey(root, x, y, buttons, key, closeEnabled);
     }
 
     GuiContext* root = nullptr;

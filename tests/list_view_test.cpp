@@ -62,7 +62,7 @@ TEST_F(WidgetTest, ListViewPressSelectsTheEntryUnderThePointer) {
         for (const std::string& entry : c.entries) gadgetAppendLine(list, entry);
         listViewSetTopLine(list, c.topLine);
         gadgetActivate(list);
-        headlessSetMouse(X + 100, Y + c.atY, LEFT_BUTTON);
+        headlessSetMouse(X + 100, Y + c.atY, MOUSE_LEFT);
         guiPoll(context, -1, 0);
         EXPECT_EQ(list->params[LIST_VIEW_SELECTED_LINE], c.selected);
         EXPECT_EQ(context->changedGadget, c.selected ? list : nullptr);
@@ -96,7 +96,7 @@ TEST_F(WidgetTest, ListViewDrawsEntriesCutToItsColumnsAndTheSelectionBar) {
     EXPECT_EQ(getPixel(X + 1, Y + 325), LIGHT_EDGE);
     EXPECT_EQ(getPixel(X, Y + 325), FACE);
     for (int32_t y = Y + 1; y < Y + 325; ++y) {
-        for (int32_t x = X + 1; x < X + 149; ++x) ASSERT_EQ(getPixel(x, y), WHITE_FACE) << x << ", " << y;
+        for (int32_t x = X + 1; x < X + 149; ++x) ASSERT_EQ(getPixel(x, y), WHITE) << x << ", " << y;
     }
 
     gadgetAppendLine(list, std::string(30, '#'));
@@ -117,15 +117,15 @@ TEST_F(WidgetTest, ListViewDrawsEntriesCutToItsColumnsAndTheSelectionBar) {
     ASSERT_TRUE(click(X + 5, Y + 3 + 16));
     EXPECT_EQ(getPixel(X + 1, Y + 3 + 16), SELECTION);
     EXPECT_EQ(getPixel(X + 148, Y + 3 + 31), SELECTION);
-    EXPECT_EQ(getPixel(X + 1, Y + 3 + 15), WHITE_FACE);
-    EXPECT_EQ(getPixel(X + 1, Y + 3 + 32), WHITE_FACE);
+    EXPECT_EQ(getPixel(X + 1, Y + 3 + 15), WHITE);
+    EXPECT_EQ(getPixel(X + 1, Y + 3 + 32), WHITE);
     EXPECT_EQ(getPixel(X, Y + 3 + 16), DARK_EDGE);
-    EXPECT_GT(inkIn(X + 3, X + 3 + 8, 1, WHITE_FACE), 0);
+    EXPECT_GT(inkIn(X + 3, X + 3 + 8, 1, WHITE), 0);
     EXPECT_EQ(inkIn(X + 3, X + 3 + 8, 1, 0x00000000), 0);
     // and back to the first: the old bar is gone
     ASSERT_TRUE(click(X + 5, Y + 3));
     EXPECT_EQ(getPixel(X + 1, Y + 3), SELECTION);
-    EXPECT_EQ(getPixel(X + 1, Y + 3 + 16), WHITE_FACE);
+    EXPECT_EQ(getPixel(X + 1, Y + 3 + 16), WHITE);
     // a selection scrolled out of view shows no bar; a top line past the end shows nothing
     listViewSetTopLine(list, 2);
     gadgetRedraw(list);
@@ -144,7 +144,7 @@ TEST_F(WidgetTest, ListViewDrawsNoMoreThanItsRows) {
     gadgetActivate(list);
     ASSERT_EQ(list->height, 38);
     for (int32_t y = Y + 35; y < Y + 37; ++y)  // the bottom margin, inside the frame
-        for (int32_t x = X + 1; x < X + 149; ++x) ASSERT_EQ(getPixel(x, y), WHITE_FACE) << x << ", " << y;
+        for (int32_t x = X + 1; x < X + 149; ++x) ASSERT_EQ(getPixel(x, y), WHITE) << x << ", " << y;
     for (int32_t y = Y + 38; y < Y + 38 + 16; ++y)  // below the list
         for (int32_t x = X; x < X + 150; ++x) ASSERT_EQ(getPixel(x, y), FACE) << x << ", " << y;
 }
@@ -155,7 +155,7 @@ TEST_F(WidgetTest, ListViewShowsGermanLettersAsTyped) {
     gadgetAppendLine(list, "\xfc\xdf");  // Windows-1252 u-umlaut, sharp s
     gadgetActivate(list);
     // the same letters drawn from the font's own code page, on white in a free corner
-    fillRect(600, 500, 615, 515, WHITE_FACE);
+    fillRect(600, 500, 615, 515, WHITE);
     drawText(600, 500, "\x81\xe1", theme.textColour);
     for (int32_t row = 0; row < 16; ++row)
         for (int32_t column = 0; column < 16; ++column)

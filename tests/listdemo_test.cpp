@@ -14,31 +14,24 @@
 #include <bevel/draw/driver.h>  // to pick the real window's driver for the one test that needs it
 #include <bevel/draw/headless.h>
 
+#include "kit/colours.h"
+#include "kit/user.h"
+
 using namespace bevel;
 
 namespace {
-
-const std::string CLOSE = "\xff\x6b";  // the window's close button
 
 // The list is at (10, 10): text row r spans y 13 + 16r .. 28 + 16r; the bar's arrows are at
 // (160, 10) and (160, 321), its track at (160, 26) to (174, 320).
 constexpr int32_t ENTRY_X = 60;
 int32_t rowY(int32_t row) { return 13 + 16 * row + 8; }
 
-constexpr Colour SELECTION = 0x00337FFF;
-constexpr Colour WHITE = 0x00FFFFFF;
-
 class ListDemoTest : public ::testing::Test {
 protected:
     void SetUp() override { headlessUse(); }
 
-    // The user's actions, one every tenth of a second of virtual time.
-    double next() { return at += 0.1; }
-    void press(int32_t x, int32_t y) {
-        headlessAtMouse(next(), x, y, 1);
-        headlessAtMouse(next(), x, y, 0);
-    }
-    void key(const std::string& k) { headlessAtKey(next(), k); }
+    void press(int32_t x, int32_t y) { user.press(x, y); }
+    void key(const std::string& k) { user.key(k); }
     void keys(int n) {
         for (int i = 0; i < n; ++i) key("x");
     }
@@ -59,26 +52,26 @@ protected:
         return text;
     }
 
-    double at = 0.0;
+    ScriptedUser user;  // one action every tenth of a second of virtual time
     int status = -1;
 };
 
 TEST_F(ListDemoTest, KeysAddEntriesAndAPressOnTheThirdOfFiveWritesIt) {
     keys(5);
     press(ENTRY_X, rowY(2));
-    key(CLOSE);
+    user.close();
     EXPECT_EQ(run(), "selektierter Eintrag: 3\n");
     EXPECT_EQ(status, 0);
 }
 
 TEST_F(ListDemoTest, EveryPressOnAnEntryWritesALineAndBelowTheLastMeansTheLast) {
-    headlessAtKey(next(), "\xff\x48");  // an extended key adds an entry too
+    key(UP_KEY);  // an extended key adds an entry too
     keys(4);
     press(ENTRY_X, rowY(0));
     press(ENTRY_X, rowY(0));  // the same entry again
     press(ENTRY_X, rowY(12));
     press(ENTRY_X, 10 + 326 - 4);  // the last pixel row with text
-    key(CLOSE);
+    user.close();
     EXPECT_EQ(run(),
               "selektierter Eintrag: 1\n"
               "selektierter Eintrag: 1\n"
@@ -95,7 +88,7 @@ TEST_F(ListDemoTest, PressesOnAnEmptyListTheMarginsAndTheScrollBarWriteNothing) 
     press(167, 300);            // the thumb
     press(ENTRY_X, 11);         // top margin
     press(400, 400);            // beside the list
-    key(CLOSE);
+    user.close();
     EXPECT_EQ(run(), "");
     EXPECT_EQ(status, 0);
 }
@@ -105,7 +98,7 @@ TEST_F(ListDemoTest, HoldingAndReleasingOnAnEntryWritesOneLine) {
     headlessAtMouse(1.0, ENTRY_X, rowY(1), 1);
     headlessAtMouse(1.5, ENTRY_X + 20, rowY(1) + 2, 1);  // moved while held
     headlessAtMouse(3.0, ENTRY_X + 20, rowY(1) + 2, 0);
-    headlessAtKey(3.5, CLOSE);
+    headlessAtKey(3.5, CLOSE_KEY);
     EXPECT_EQ(run(), "selektierter Eintrag: 2\n");
 }
 
@@ -113,13 +106,13 @@ TEST_F(ListDemoTest, TwentyFiveKeysSelectTheLastEntryAndScrollItIntoView) {
     keys(25);
     press(ENTRY_X, rowY(19));  // the last row shows entry 25 ...
     press(ENTRY_X, rowY(0));   // ... and the first entry 6
-    key(CLOSE);
+    user.close();
     EXPECT_EQ(run(), "selektierter Eintrag: 25\nselektierter Eintrag: 6\n");
 }
 
 TEST_F(ListDemoTest, TheCloseButtonEndsTheProgramAfterOneLastEntry) {
     keys(2);
-    key(CLOSE);
+    user.close();
     headlessAtKey(10.0, "x");  // never read: the program has ended
     EXPECT_EQ(run(), "");
     EXPECT_EQ(status, 0);
@@ -133,7 +126,7 @@ TEST_F(ListDemoTest, TheCloseButtonEndsTheProgramAfterOneLastEntry) {
 
 TEST_F(ListDemoTest, LastPictureAfterTwentyFiveEntries) {
     keys(24);
-    key(CLOSE);  // the 25th entry
+    user.close();  // the 25th entry
     run();
     EXPECT_EQ(getPixel(10, 10), 0xFF686868u);  // the list's sunken frame
     EXPECT_EQ(getPixel(159, 10), 0x00E8E8E8u);

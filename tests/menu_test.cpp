@@ -72,9 +72,9 @@ struct Step {
 
 // Press, hold and release on File: the usual way to open it. Holding on goes on quietly.
 const std::vector<Step> openFile = {
-    {10, 5, LEFT, "", {"G1"}, "", 0},
-    {10, 5, LEFT, "", {"open File", "lit File 1"}, "File", 0},
-    {10, 5, LEFT, "", {}, "File", 0},
+    {10, 5, MOUSE_LEFT, "", {"G1"}, "", 0},
+    {10, 5, MOUSE_LEFT, "", {"open File", "lit File 1"}, "File", 0},
+    {10, 5, MOUSE_LEFT, "", {}, "File", 0},
     {10, 5, 0, "", {}, "File", 0},
 };
 
@@ -95,13 +95,13 @@ using MenuTest = GuiTest;
 TEST_F(MenuTest, ScenariosOfTheMenuBar) {
     const Scenario scenarios[] = {
         {"press and release with no hold leaves the menu closed",
-         {{10, 5, LEFT, "", {"G1"}, "", 0},
+         {{10, 5, MOUSE_LEFT, "", {"G1"}, "", 0},
           {10, 5, 0, "", {"lit File 1", "G4"}, "", 0},
           {10, 5, 0, "y", {"G0", "G6"}, "", 0}}},
         {"press, hold and release on a title opens it and leaves it open",
          after(openFile, {{10, 5, 0, "", {}, "File", 0}})},
         {"a second click on the open title closes it",
-         after(openFile, {{10, 5, LEFT, "", {}, "File", 0},
+         after(openFile, {{10, 5, MOUSE_LEFT, "", {}, "File", 0},
                           {10, 5, 0, "", {"close File", "G4"}, "", 0}})},
         {"moving over another title with the button up switches menus",
          after(openFile, {{50, 5, 0, "", {"close File", "open Edit", "lit File 0", "lit Edit 1"},
@@ -113,51 +113,51 @@ TEST_F(MenuTest, ScenariosOfTheMenuBar) {
                            "Edit", 0},
                           {50, 20, 0, "", {"lit Copy 1"}, "Edit", 0}})},
         {"dragging to another title and releasing on its entry chooses it",
-         {{10, 5, LEFT, "", {"G1"}, "", 0},
-          {10, 5, LEFT, "", {"open File", "lit File 1"}, "File", 0},
-          {50, 5, LEFT, "", {"close File", "open Edit", "lit File 0", "lit Edit 1"}, "Edit", 0},
-          {50, 20, LEFT, "", {"lit Copy 1"}, "Edit", 0},
+         {{10, 5, MOUSE_LEFT, "", {"G1"}, "", 0},
+          {10, 5, MOUSE_LEFT, "", {"open File", "lit File 1"}, "File", 0},
+          {50, 5, MOUSE_LEFT, "", {"close File", "open Edit", "lit File 0", "lit Edit 1"}, "Edit", 0},
+          {50, 20, MOUSE_LEFT, "", {"lit Copy 1"}, "Edit", 0},
           {50, 20, 0, "", {"close Edit", "lit Edit 0", "G4"}, "", 3},
           {50, 20, 0, "", {"G0"}, "", 0}}},
         {"a disabled entry is lit but not chosen; the choice lasts until the button is up",
          after(openFile, {{10, 36, 0, "", {"lit Gone 1"}, "File", 0},
-                          {10, 36, LEFT, "", {}, "File", 0},
+                          {10, 36, MOUSE_LEFT, "", {}, "File", 0},
                           {10, 36, 0, "", {}, "File", 0},
                           {10, 20, 0, "", {"lit Gone 0", "lit Open 1"}, "File", 0},
-                          {10, 20, LEFT, "", {}, "File", 0},
+                          {10, 20, MOUSE_LEFT, "", {}, "File", 0},
                           {10, 20, 0, "", {"close File", "lit File 0", "G4"}, "", 1},
                           {10, 20, 0, "", {"G0"}, "", 0}})},
         {"the entries of a disabled menu are neither lit nor chosen",
-         {{90, 5, LEFT, "", {"G1"}, "", 0},
-          {90, 5, LEFT, "", {"open Off", "lit Off 1"}, "Off", 0},
-          {90, 20, LEFT, "", {}, "Off", 0},
+         {{90, 5, MOUSE_LEFT, "", {"G1"}, "", 0},
+          {90, 5, MOUSE_LEFT, "", {"open Off", "lit Off 1"}, "Off", 0},
+          {90, 20, MOUSE_LEFT, "", {}, "Off", 0},
           {90, 20, 0, "", {}, "Off", 0}}},
         {"a press on the open title and a drag to another switches nothing; the release closes",
-         after(openFile, {{10, 5, LEFT, "", {}, "File", 0},
-                          {50, 5, LEFT, "", {}, "File", 0},
+         after(openFile, {{10, 5, MOUSE_LEFT, "", {}, "File", 0},
+                          {50, 5, MOUSE_LEFT, "", {}, "File", 0},
                           {50, 5, 0, "", {"close File", "lit File 0", "lit Edit 1", "G4"}, "",
                            0}})},
         {"a press that began off the bar opens nothing when dragged over a title",
-         {{300, 300, LEFT, "", {"G1"}, "", 0},
-          {10, 5, LEFT, "", {"G2"}, "", 0},
+         {{300, 300, MOUSE_LEFT, "", {"G1"}, "", 0},
+          {10, 5, MOUSE_LEFT, "", {"G2"}, "", 0},
           {10, 5, 0, "", {"lit File 1", "G4"}, "", 0}}},
         {"a release outside the bar and the entries closes the menu",
-         {{10, 5, LEFT, "", {"G1"}, "", 0},
-          {10, 5, LEFT, "", {"open File", "lit File 1"}, "File", 0},
-          {300, 300, LEFT, "", {}, "File", 0},
+         {{10, 5, MOUSE_LEFT, "", {"G1"}, "", 0},
+          {10, 5, MOUSE_LEFT, "", {"open File", "lit File 1"}, "File", 0},
+          {300, 300, MOUSE_LEFT, "", {}, "File", 0},
           {300, 300, 0, "", {"close File", "lit File 0", "G4"}, "", 0}}},
         {"a press outside closes the menu and reaches the gadget in the same pass",
-         after(openFile, {{300, 300, LEFT, "", {"close File", "lit File 0", "G1"}, "", 0}})},
+         after(openFile, {{300, 300, MOUSE_LEFT, "", {"close File", "lit File 0", "G1"}, "", 0}})},
         {"a key while a menu is open stays in the context",
          after(openFile, {{10, 5, 0, "x", {}, "File", 0},
-                          {300, 300, LEFT, "z", {"close File", "lit File 0", "G1", "G6"}, "", 0}})},
+                          {300, 300, MOUSE_LEFT, "z", {"close File", "lit File 0", "G1", "G6"}, "", 0}})},
         {"below the strip no title is found",
-         {{10, 16, LEFT, "", {"G1"}, "", 0},
-          {10, 16, LEFT, "", {"G2"}, "", 0},
+         {{10, 16, MOUSE_LEFT, "", {"G1"}, "", 0},
+          {10, 16, MOUSE_LEFT, "", {"G2"}, "", 0},
           {10, 16, 0, "", {"G4"}, "", 0}}},
         {"with menus disabled nothing is tracked",
-         {{10, 5, LEFT, "", {"G1"}, "", 0},
-          {10, 5, LEFT, "", {"G2"}, "", 0},
+         {{10, 5, MOUSE_LEFT, "", {"G1"}, "", 0},
+          {10, 5, MOUSE_LEFT, "", {"G2"}, "", 0},
           {10, 5, 0, "", {"G4"}, "", 0}},
          0},
     };
@@ -189,7 +189,7 @@ TEST_F(MenuTest, AChoiceEndsAWaitingPollAndTheNextUpPassClearsIt) {
     }
     headlessAtMouse(0.010, 50, 5, 0);   // over Edit: switches
     headlessAtMouse(0.020, 50, 20, 0);  // onto Copy
-    headlessAtMouse(0.030, 50, 20, LEFT);
+    headlessAtMouse(0.030, 50, 20, MOUSE_LEFT);
     headlessAtMouse(0.040, 50, 20, 0);
     while (!bar->chosenEntry && headlessNow() < 1.0) guiPoll(bar, 1, 1);
     EXPECT_EQ(headlessNow(), 0.040);
@@ -263,7 +263,7 @@ TEST_F(MenuTest, EmptyHandlerSlotsDoNothing) {
     menuEntryCreate(menu, "Item", 0, 16, 80, 16, 42, 43);
     guiAddMenu(bar, menu);
     guiSetMenusEnabled(bar, 1);
-    const int32_t script[][3] = {{5, 5, LEFT}, {5, 5, LEFT}, {5, 20, LEFT}, {5, 20, 0}};
+    const int32_t script[][3] = {{5, 5, MOUSE_LEFT}, {5, 5, MOUSE_LEFT}, {5, 20, MOUSE_LEFT}, {5, 20, 0}};
     for (const auto& at : script) {
         headlessSetMouse(at[0], at[1], at[2]);
         guiPoll(bar, -1, 0);

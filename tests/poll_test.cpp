@@ -18,7 +18,7 @@ using PollTest = GuiTest;
 
 TEST_F(PollTest, WaitModesSleepOnceNeverOrUntilSomethingHappens) {
     Gadget* a = probeActive(root, 0, 0, 640, 480);
-    pass(5, 5, LEFT);  // a pressed gadget gets one event per pass, which counts the passes
+    pass(5, 5, MOUSE_LEFT);  // a pressed gadget gets one event per pass, which counts the passes
     pass(5, 5, 0);
     pass(5, 5, 0);
     probeLog.calls.clear();
@@ -61,9 +61,9 @@ TEST_F(PollTest, ButtonStateMachinesFollowTheTable) {
         const char* name;
         int32_t bit;
         int32_t GuiContext::*state;
-    } buttons[] = {{"left", LEFT, &GuiContext::leftButton},
-                   {"middle", MIDDLE, &GuiContext::middleButton},
-                   {"right", RIGHT, &GuiContext::rightButton}};
+    } buttons[] = {{"left", MOUSE_LEFT, &GuiContext::leftButton},
+                   {"middle", MOUSE_MIDDLE, &GuiContext::middleButton},
+                   {"right", MOUSE_RIGHT, &GuiContext::rightButton}};
     // the passes that bring an up button into each state
     const std::vector<std::vector<int32_t>> reach = {{}, {1, 1}, {1, 0}, {1}};
     for (const Button& button : buttons) {
@@ -75,7 +75,7 @@ TEST_F(PollTest, ButtonStateMachinesFollowTheTable) {
             for (int32_t down : reach[row.from]) pass(300, 300, down ? button.bit : 0);
             ASSERT_EQ(root->*button.state, row.from);
             // other buttons' bits held down meanwhile must not disturb this one
-            const int32_t others = (LEFT | MIDDLE | RIGHT) & ~button.bit;
+            const int32_t others = (MOUSE_LEFT | MOUSE_MIDDLE | MOUSE_RIGHT) & ~button.bit;
             if (row.input == OUTSIDE) {
                 headlessMouseOutside();
                 guiPoll(root, -1, 0);
@@ -89,7 +89,7 @@ TEST_F(PollTest, ButtonStateMachinesFollowTheTable) {
 }
 
 TEST_F(PollTest, ButtonStatesMoveOnByThemselvesAndEndAWait) {
-    pass(10, 10, LEFT);
+    pass(10, 10, MOUSE_LEFT);
     EXPECT_EQ(root->leftButton, BUTTON_PRESSED);
     int64_t sleeps = headlessSleepCount();
     guiPoll(root, 1, 0);
@@ -107,8 +107,8 @@ TEST_F(PollTest, ButtonStatesMoveOnByThemselvesAndEndAWait) {
 
 TEST_F(PollTest, LeavingTheWindowReleasesAHeldButton) {
     Gadget* a = probeActive(root, 0, 0, 100, 100);
-    pass(10, 10, LEFT);
-    pass(10, 10, LEFT);
+    pass(10, 10, MOUSE_LEFT);
+    pass(10, 10, MOUSE_LEFT);
     headlessMouseOutside();
     guiPoll(root, 1, 0);  // leaving is a move: returns after one pass
     EXPECT_LT(root->mouseX, 0);
@@ -152,14 +152,13 @@ TEST_F(PollTest, KeyFieldsDescribeThisCallsKey) {
 }
 
 TEST_F(PollTest, CloseButtonRequestsClosingOnlyWhenEnabled) {
-    const std::string close = std::string("\xFF") + char(KEY_CLOSE_WINDOW);
-    headlessPushKey(close);
+    headlessPushKey(CLOSE_KEY);
     guiPoll(root, -1, 0);
     EXPECT_EQ(root->closeRequested, 0);
     EXPECT_EQ(root->key, "k");
     EXPECT_EQ(root->keyExtended, 255);
 
-    headlessAtKey(0.003, close);
+    headlessAtKey(0.003, CLOSE_KEY);
     guiPoll(root, 1, 1);
     EXPECT_EQ(root->closeRequested, 1);
     EXPECT_EQ(root->key, "k");
@@ -186,11 +185,11 @@ TEST_F(PollTest, NestedPollDeliversEventsToTheParts) {
     gadgetActivate(composite);
     probeLog.calls.clear();
 
-    pass(50, 50, LEFT);
+    pass(50, 50, MOUSE_LEFT);
     EXPECT_EQ(composite->childContext->changedGadget, left);
     EXPECT_EQ(root->changedGadget, nullptr);  // the composite reported nothing itself
-    pass(60, 50, LEFT);
-    pass(150, 50, LEFT);   // off the part, still on the composite
+    pass(60, 50, MOUSE_LEFT);
+    pass(150, 50, MOUSE_LEFT);   // off the part, still on the composite
     headlessPushKey("1");  // the root's pass reads the first key, the child's the second
     headlessPushKey("2");
     pass(150, 50, 0);

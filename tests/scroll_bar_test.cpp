@@ -92,7 +92,7 @@ TEST_F(ScrollBarTest, EachArrowFireIsOneStepAndTheEndsReportNothing) {
     EXPECT_EQ(value(), 1);
     // holding the down arrow: one on the press, one after the delay, then the fast rate
     // until the last value, 6; after that nothing more is reported
-    headlessAtMouse(headlessNow() + 0.010, 167, 325, LEFT_BUTTON);
+    headlessAtMouse(headlessNow() + 0.010, 167, 325, MOUSE_LEFT);
     double pressAt = headlessNow() + 0.010;
     headlessAtMouse(pressAt + 1.5, 167, 325, 0);
     std::vector<double> changes = changesUntil(bar, pressAt + 2.0, 400, 400);
@@ -114,15 +114,15 @@ TEST_F(ScrollBarTest, TroughJumpsAPageAndTheThumbDrags) {
     EXPECT_EQ(value(), 1);
     // the thumb: 234 of 293 pixels, travel 59; drag it 30 pixels down
     ASSERT_EQ(track->params[SCROLL_TRACK_THUMB_LENGTH], 234);
-    pass(167, 100, LEFT_BUTTON);
+    pass(167, 100, MOUSE_LEFT);
     EXPECT_EQ(root->changedGadget, nullptr);  // taking hold changes nothing
-    pass(167, 130, LEFT_BUTTON);
+    pass(167, 130, MOUSE_LEFT);
     EXPECT_EQ(root->changedGadget, bar);
     EXPECT_EQ(value(), 4);  // nearest(30 x 5 / 59) + 1
     EXPECT_EQ(track->params[SCROLL_TRACK_THUMB_POS], 31);
-    pass(500, 130, LEFT_BUTTON);  // off the bar: the drag goes on, nothing changes
+    pass(500, 130, MOUSE_LEFT);  // off the bar: the drag goes on, nothing changes
     EXPECT_EQ(root->changedGadget, nullptr);
-    pass(500, 131, LEFT_BUTTON);  // a pixel that changes no value
+    pass(500, 131, MOUSE_LEFT);  // a pixel that changes no value
     EXPECT_EQ(root->changedGadget, nullptr);
     pass(500, 131, 0);
     EXPECT_EQ(track->pressed, 0);
@@ -158,7 +158,7 @@ TEST_F(ScrollBarTest, SettersMoveTheTrackAloneAndThePositionCatchesUpLater) {
 
 TEST_F(ScrollBarTest, KeysBlurAndIdleEventsDoNotPollTheParts) {
     for (int32_t event : {EVENT_NONE, EVENT_KEY, EVENT_BLUR}) {
-        headlessSetMouse(167, 325, LEFT_BUTTON);
+        headlessSetMouse(167, 325, MOUSE_LEFT);
         EXPECT_EQ(scrollBarEvent(bar, event), 0);
         EXPECT_EQ(bar->childContext->leftButton, BUTTON_UP) << "event " << event;
     }

@@ -140,19 +140,19 @@ protected:
 };
 
 TEST_F(ScrollTrackTest, TroughPressesJumpAPageAndReportEvenAtTheEnds) {
-    EXPECT_TRUE(at(0, LEFT_BUTTON));  // before the thumb at the first page: no change
+    EXPECT_TRUE(at(0, MOUSE_LEFT));  // before the thumb at the first page: no change
     EXPECT_EQ(value(), 1);
     at(0, 0);
-    EXPECT_TRUE(at(200, LEFT_BUTTON));
+    EXPECT_TRUE(at(200, MOUSE_LEFT));
     EXPECT_EQ(value(), 21);
     EXPECT_EQ(thumbPos(), 60);  // nearest(20 / 80 x 234 + 1) = 59.5, to even
     EXPECT_EQ(getPixel(101, 50 + 59), TROUGH);  // and drawn there at once
     EXPECT_EQ(getPixel(101, 50 + 60), LIGHT_EDGE);
-    EXPECT_FALSE(at(200, LEFT_BUTTON));  // holding does not repeat the jump
+    EXPECT_FALSE(at(200, MOUSE_LEFT));  // holding does not repeat the jump
     EXPECT_EQ(value(), 21);
     at(200, 0);
     scrollTrackSetValue(track, 81);
-    EXPECT_TRUE(at(294, LEFT_BUTTON));  // after the thumb at the last page: no change
+    EXPECT_TRUE(at(294, MOUSE_LEFT));  // after the thumb at the last page: no change
     EXPECT_EQ(value(), 81);
     at(294, 0);
     EXPECT_EQ(track->pressed, 0);
@@ -170,7 +170,7 @@ TEST_F(ScrollTrackTest, PressesAtTheThumbsEdgesTakeHoldOrJump) {
     for (const auto& row : rows) {
         SCOPED_TRACE("value " + std::to_string(row.value) + ", p " + std::to_string(row.p));
         scrollTrackSetValue(track, row.value);
-        EXPECT_TRUE(at(row.p, LEFT_BUTTON));
+        EXPECT_TRUE(at(row.p, MOUSE_LEFT));
         EXPECT_EQ(track->params[SCROLL_TRACK_DRAGGING], row.onThumb ? 1 : 0);
         EXPECT_EQ(track->pressed, row.onThumb ? 1 : 0);
         EXPECT_EQ(value(), row.valueAfter);
@@ -179,24 +179,24 @@ TEST_F(ScrollTrackTest, PressesAtTheThumbsEdgesTakeHoldOrJump) {
 }
 
 TEST_F(ScrollTrackTest, DragFollowsThePointerAndStopsAtBothEnds) {
-    EXPECT_TRUE(at(10, LEFT_BUTTON));  // on the thumb (1 .. 59), nine pixels into it
+    EXPECT_TRUE(at(10, MOUSE_LEFT));  // on the thumb (1 .. 59), nine pixels into it
     EXPECT_EQ(track->params[SCROLL_TRACK_DRAGGING], 1);
     EXPECT_EQ(track->params[SCROLL_TRACK_GRAB_OFFSET], 9);
     EXPECT_EQ(track->pressed, 1);
-    EXPECT_TRUE(at(10 + 117, LEFT_BUTTON));
+    EXPECT_TRUE(at(10 + 117, MOUSE_LEFT));
     EXPECT_EQ(thumbPos(), 118);
     EXPECT_EQ(value(), 41);
     // one pixel on: the thumb moves and is drawn there, the value stays, nothing is reported
-    EXPECT_FALSE(at(10 + 118, LEFT_BUTTON));
+    EXPECT_FALSE(at(10 + 118, MOUSE_LEFT));
     EXPECT_EQ(thumbPos(), 119);
     EXPECT_EQ(value(), 41);
     EXPECT_EQ(getPixel(101, 50 + 118), TROUGH);
     EXPECT_EQ(getPixel(101, 50 + 119), 0xFFFAFFFFu);  // the held thumb's top edge
     // off the track sideways and far below: only the position along the track counts
-    EXPECT_TRUE(at(540, LEFT_BUTTON, 400));
+    EXPECT_TRUE(at(540, MOUSE_LEFT, 400));
     EXPECT_EQ(thumbPos(), 235);
     EXPECT_EQ(value(), 81);
-    EXPECT_TRUE(at(-49, LEFT_BUTTON, 400));
+    EXPECT_TRUE(at(-49, MOUSE_LEFT, 400));
     EXPECT_EQ(thumbPos(), 1);
     EXPECT_EQ(value(), 1);
     EXPECT_FALSE(at(-49, 0, 400));  // released outside
@@ -210,12 +210,12 @@ TEST_F(WidgetTest, ScrollTrackWhoseThumbCannotMoveKeepsTheMinimumWhenDragged) {
     ASSERT_NE(track, nullptr);
     gadgetActivate(track);
     ASSERT_EQ(track->params[SCROLL_TRACK_THUMB_LENGTH], 8);  // the whole trough, range 80
-    pass(405, 53, LEFT_BUTTON);
-    pass(405, 58, LEFT_BUTTON);
+    pass(405, 53, MOUSE_LEFT);
+    pass(405, 58, MOUSE_LEFT);
     EXPECT_EQ(root->changedGadget, track);  // 50 became the minimum
     EXPECT_EQ(scrollTrackGetValue(track), 1);
     EXPECT_EQ(track->params[SCROLL_TRACK_THUMB_POS], 1);
-    pass(405, 20, LEFT_BUTTON);
+    pass(405, 20, MOUSE_LEFT);
     EXPECT_EQ(root->changedGadget, nullptr);
     EXPECT_EQ(scrollTrackGetValue(track), 1);
 }
@@ -231,7 +231,7 @@ TEST_F(ScrollTrackTest, FrameTroughAndThumbFaceRaisedAndHeld) {
     EXPECT_EQ(getPixel(102, 52), 0xFFE4F4FFu);  // first gradient row: button + 21
     EXPECT_EQ(getPixel(113, 52), 0xFF8F9FBFu);  // thumb's right edge: button - 64
     EXPECT_EQ(getPixel(105, 50 + 60), TROUGH);  // just after the 59-pixel thumb
-    at(10, LEFT_BUTTON);                        // held: the darker thumb
+    at(10, MOUSE_LEFT);                        // held: the darker thumb
     EXPECT_EQ(getPixel(102, 52), 0xFFCFDFFFu);  // (button - 21) + 21
     EXPECT_EQ(getPixel(113, 52), 0xFF7A8AAAu);  // (button - 21) - 64
     at(10, 0);                                  // let go: light again
@@ -257,8 +257,8 @@ TEST_F(WidgetTest, ScrollTrackLyingAcrossDrawsItsThumbAlongX) {
     EXPECT_EQ(getPixel(100 + 118, 305), LIGHT_EDGE);       // the thumb's left edge
     EXPECT_EQ(getPixel(100 + 118 + 58, 305), 0xFF8F9FBFu);  // its right edge
     EXPECT_EQ(getPixel(100 + 118 + 59, 305), TROUGH);
-    pass(100 + 118 + 5, 305, LEFT_BUTTON);
-    pass(100 + 118 + 5 + 20, 200, LEFT_BUTTON);  // dragged along x, pointer above the track
+    pass(100 + 118 + 5, 305, MOUSE_LEFT);
+    pass(100 + 118 + 5 + 20, 200, MOUSE_LEFT);  // dragged along x, pointer above the track
     EXPECT_EQ(root->changedGadget, track);
     EXPECT_EQ(track->params[SCROLL_TRACK_THUMB_POS], 138);
     EXPECT_EQ(scrollTrackGetValue(track), 48);  // nearest(137 x 80 / 234) + 1

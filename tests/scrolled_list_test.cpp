@@ -70,8 +70,8 @@ TEST_F(ScrolledListTest, FirstPicture) {
     EXPECT_EQ(getPixel(159, 100), LIGHT_EDGE);
     EXPECT_EQ(getPixel(100, 335), LIGHT_EDGE);
     EXPECT_EQ(getPixel(10, 335), FACE);
-    EXPECT_EQ(getPixel(11, 11), WHITE_FACE);
-    EXPECT_EQ(getPixel(158, 334), WHITE_FACE);
+    EXPECT_EQ(getPixel(11, 11), WHITE);
+    EXPECT_EQ(getPixel(158, 334), WHITE);
     EXPECT_EQ(getPixel(160, 10), DARK_EDGE);     // up arrow's frame
     EXPECT_EQ(getPixel(167, 15), GLYPH);         // its apex
     EXPECT_EQ(getPixel(167, 330), GLYPH);        // down arrow's apex, y + 9
@@ -93,7 +93,7 @@ TEST_F(ScrolledListTest, OnlyAPressOnAnEntryIsReported) {
     EXPECT_EQ(topLine(), 2);
     EXPECT_EQ(scrollBarGetValue(bar), 2);
     EXPECT_EQ(scrolledListGetSelection(list), 1);
-    EXPECT_EQ(getPixel(11, 13), WHITE_FACE);  // the selected entry is out of view
+    EXPECT_EQ(getPixel(11, 13), WHITE);  // the selected entry is out of view
     // the trough below the thumb: a page, as far as the range allows (6)
     EXPECT_FALSE(click(167, 320));
     EXPECT_EQ(topLine(), 6);
@@ -103,10 +103,10 @@ TEST_F(ScrolledListTest, OnlyAPressOnAnEntryIsReported) {
     EXPECT_EQ(getPixel(11, 13), SELECTION);
     EXPECT_FALSE(click(50, 11));
     // held and released on an entry: reported once
-    pass(50, rowY(3), LEFT_BUTTON);
+    pass(50, rowY(3), MOUSE_LEFT);
     EXPECT_EQ(root->changedGadget, list);
     for (int i = 0; i < 5; ++i) {
-        pass(50, rowY(3), LEFT_BUTTON);
+        pass(50, rowY(3), MOUSE_LEFT);
         EXPECT_EQ(root->changedGadget, nullptr);
     }
     pass(50, rowY(3), 0);
@@ -116,8 +116,8 @@ TEST_F(ScrolledListTest, OnlyAPressOnAnEntryIsReported) {
 
 TEST_F(ScrolledListTest, DraggingTheThumbScrollsTheList) {
     fill(25);
-    pass(167, 40, LEFT_BUTTON);  // on the thumb (234 pixels from the trough's top)
-    pass(167, 40 + 59, LEFT_BUTTON);
+    pass(167, 40, MOUSE_LEFT);  // on the thumb (234 pixels from the trough's top)
+    pass(167, 40 + 59, MOUSE_LEFT);
     EXPECT_EQ(root->changedGadget, nullptr);
     EXPECT_EQ(topLine(), 6);
     pass(167, 40 + 59, 0);
@@ -134,7 +134,7 @@ TEST_F(ScrolledListTest, NotifyClearsTheSelectionAndScrollsToTheTop) {
     EXPECT_EQ(topLine(), 1);
     EXPECT_EQ(scrollBarGetValue(bar), 1);
     EXPECT_EQ(track()->params[SCROLL_TRACK_MAXIMUM], 26);
-    EXPECT_EQ(getPixel(11, 13), WHITE_FACE);
+    EXPECT_EQ(getPixel(11, 13), WHITE);
 }
 
 TEST_F(ScrolledListTest, SelectClampsAndScrollsAsNearTheTopAsItCan) {
@@ -150,13 +150,13 @@ TEST_F(ScrolledListTest, SelectClampsAndScrollsAsNearTheTopAsItCan) {
     }
     scrolledListSelect(list, 25);  // drawn: entry 25 in the last row
     EXPECT_EQ(getPixel(11, 13 + 16 * 19), SELECTION);
-    EXPECT_EQ(getPixel(11, 13 + 16 * 18), WHITE_FACE);
+    EXPECT_EQ(getPixel(11, 13 + 16 * 18), WHITE);
 }
 
 TEST_F(ScrolledListTest, KeysAndIdleEventsDoNotPollTheParts) {
     fill(25);
     for (int32_t event : {EVENT_NONE, EVENT_KEY, EVENT_BLUR}) {
-        headlessSetMouse(50, rowY(0), LEFT_BUTTON);
+        headlessSetMouse(50, rowY(0), MOUSE_LEFT);
         EXPECT_EQ(scrolledListEvent(list, event), 0);
         EXPECT_EQ(scrolledListGetSelection(list), 0) << "event " << event;
     }

@@ -13,61 +13,14 @@
 
 #include <bevel/draw/theme.h>
 #include "gui_probe.h"
+#include "kit/colours.h"
 #include <bevel/text/gadget_text.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/widgets/edit_view.h>
 
 using namespace bevel;
 
-// --- Counting allocator: the n-th nothrow allocation can be made to fail ---------------------
-
 namespace {
-long liveAllocations = 0;
-int nothrowCalls = 0;
-int failNothrowCall = 0;  // 0: none fails
-
-void* allocate(std::size_t size) {
-    void* memory = std::malloc(size ? size : 1);
-    if (memory) ++liveAllocations;
-    return memory;
-}
-void release(void* memory) {
-    if (!memory) return;
-    --liveAllocations;
-    std::free(memory);
-}
-}  // namespace
-
-void* operator new(std::size_t size) {
-    if (void* memory = allocate(size)) return memory;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t size) { return operator new(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    if (failNothrowCall != 0 && ++nothrowCalls == failNothrowCall) return nullptr;
-    return allocate(size);
-}
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
-    return operator new(size, tag);
-}
-void operator delete(void* memory) noexcept { release(memory); }
-void operator delete[](void* memory) noexcept { release(memory); }
-void operator delete(void* memory, std::size_t) noexcept { release(memory); }
-void operator delete[](void* memory, std::size_t) noexcept { release(memory); }
-
-namespace {
-
-constexpr Colour WHITE = 0x00FFFFFF;
-constexpr Colour BAR = 0x00337FFF;
-const std::string ENTER = "\r";
-const std::string BACKSPACE = "\b";
-const std::string KEY_LEFT_ARROW = "\xff\x4b";
-const std::string KEY_RIGHT_ARROW = "\xff\x4d";
-const std::string KEY_UP_ARROW = "\xff\x48";
-const std::string KEY_DOWN_ARROW = "\xff\x50";
-const std::string KEY_HOME = "\xff\x47";
-const std::string KEY_END = "\xff\x4f";
-const std::string KEY_DELETE = "\xff\x53";
 
 // The field at (10, 50): text cells from x 13, 8 wide, on the row y 53 .. 68.
 constexpr int32_t FIELD_X = 10, FIELD_Y = 50, ROW_Y = 60;
@@ -92,7 +45,7 @@ protected:
     }
     // Press and release the left button at (x, y), one pass each.
     void click(int32_t x, int32_t y) {
-        pass(x, y, LEFT);
+        pass(x, y, MOUSE_LEFT);
         pass(x, y, 0);
     }
     void type(const std::string& key) { passKey(100, 200, 0, key); }
@@ -108,7 +61,7 @@ protected:
     static bool barAt(int32_t column) {
         const int32_t x = FIELD_X + 3 + (column - 1) * 8 - 1;
         for (int32_t y = 53; y < 69; ++y)
-            if (getPixel(x, y) != BAR || getPixel(x + 1, y) != BAR) return false;
+            if (getPixel(x, y) != SELECTION || getPixel(x + 1, y) != SELECTION) return false;
         return true;
     }
     // Whether the field at (10, 50) looks exactly like a new field holding text (focused with
@@ -136,7 +89,7 @@ protected:
     static bool anyBar() {
         for (int32_t y = 51; y < 71; ++y)
             for (int32_t x = 11; x < 95; ++x)
-                if (getPixel(x, y) == BAR) return true;
+                if (getPixel(x, y) == SELECTION) return true;
         return false;
     }
 };
@@ -173,33 +126,6 @@ TEST_F(TextFieldTest, ConstructionMakesAHiddenFieldOverItsOwnEditView) {
     Gadget* notExactlyOne = textFieldCreate(root, 10, 150, 10, "123", FILTER_ANY, 2, 0);
     ASSERT_NE(notExactlyOne, nullptr);
     EXPECT_EQ(column(notExactlyOne), 1);
-}
-
-// Every allocation the constructor makes may fail: it then returns null and leaves nothing.
-TEST_F(TextFieldTest, ConstructionThatRunsOutOfMemoryReturnsNullAndLeaksNothing) {
-    std::vector<bool> nullAt;
-    nullAt.reserve(64);  // no allocation of the test's own inside the counted stretch
-    for (int call = 1; call < 50; ++call) {
-        const long before = liveAllocations;
-        GuiContext* context = guiContextCreate();
-        ASSERT_NE(context, nullptr);
-        nothrowCalls = 0;
-        failNothrowCall = call;
-        Gadget* f = textFieldCreate(context, 10, 50, 10, "123", FILTER_ANY, 0, 0);
-        const bool injected = nothrowCalls >= call;
-        failNothrowCall = 0;
-        if (f) EXPECT_EQ(textFieldGetText(f), "123") << "allocation " << call;
-        else EXPECT_EQ(context->firstGadget, nullptr) << "allocation " << call;
-        nullAt.push_back(f == nullptr);
-        guiContextFree(context);
-        EXPECT_EQ(liveAllocations, before) << "allocation " << call;
-        if (!injected) break;
-    }
-    // the field, its child context, the edit view, the view's buffer and the line holding the
-    // initial text are each essential; the saved backgrounds are not
-    ASSERT_GE(nullAt.size(), 5u);
-    EXPECT_EQ(std::count(nullAt.begin(), nullAt.end(), true), 5);
-    EXPECT_FALSE(nullAt.back());  // the run without a failure
 }
 
 TEST_F(TextFieldTest, FiltersJudgeEachKeyAtTheCursor) {
@@ -265,7 +191,7 @@ TEST_F(TextFieldTest, FiltersJudgeEachKeyAtTheCursor) {
         const std::string what = "filter " + std::to_string(row.filter) + ", \"" + row.text +
                                  "\", column " + std::to_string(row.column) + ", key code " +
                                  std::to_string(static_cast<unsigned char>(row.key[0]));
-        for (int32_t buttons : {LEFT, 0}) {
+        for (int32_t buttons : {int32_t{MOUSE_LEFT}, 0}) {
             headlessSetMouse(cellX(row.column), ROW_Y, buttons);
             guiPoll(context, -1, 0);
         }
@@ -305,7 +231,7 @@ TEST_F(TextFieldTest, EnterReportsTheChangeAndGivesUpTheFocus) {
     Gadget* f = field("123", FILTER_INTEGER);
     click(90, ROW_Y);
     type("4");
-    type(ENTER);
+    type(ENTER_KEY);
     EXPECT_EQ(root->changedGadget, f);
     EXPECT_EQ(root->focusGadget, nullptr);
     EXPECT_EQ(viewOf(f)->pressed, 0);
@@ -321,7 +247,7 @@ TEST_F(TextFieldTest, EnterReportsTheChangeAndGivesUpTheFocus) {
 TEST_F(TextFieldTest, EnterWithEnterKeepsFocusReportsTheChangeAndKeepsTheFocus) {
     Gadget* f = field("123", FILTER_INTEGER, 0, 1);
     click(90, ROW_Y);
-    type(ENTER);
+    type(ENTER_KEY);
     EXPECT_EQ(root->changedGadget, f);
     EXPECT_EQ(root->focusGadget, f);
     EXPECT_EQ(viewOf(f)->pressed, 1);
@@ -362,12 +288,12 @@ TEST_F(TextFieldTest, TwelveCharactersScrollTenColumnsAndEnterScrollsBack) {
     EXPECT_EQ(leftColumn(f), 4);
     EXPECT_TRUE(barAt(10));  // the cursor cell is the last visible one
 
-    type(KEY_HOME);
+    type(HOME_KEY);
     EXPECT_EQ(leftColumn(f), 1);
     EXPECT_TRUE(barAt(1));
-    type(KEY_END);
+    type(END_KEY);
     EXPECT_EQ(leftColumn(f), 4);
-    type(ENTER);
+    type(ENTER_KEY);
     EXPECT_EQ(column(f), 1);
     EXPECT_EQ(leftColumn(f), 1);
     EXPECT_EQ(textFieldGetText(f), "123456789012");
@@ -379,11 +305,11 @@ TEST_F(TextFieldTest, CursorAtEndScrollsToTheEndWhenAnInputEnds) {
     EXPECT_EQ(leftColumn(f), 4);
     click(cellX(1), ROW_Y);
     EXPECT_EQ(column(f), 4);  // the 4th character sits in the first cell
-    type(ENTER);
+    type(ENTER_KEY);
     EXPECT_EQ(column(f), 13);
     EXPECT_EQ(leftColumn(f), 4);
     click(cellX(1), ROW_Y);  // column 4 in the first cell again
-    type(BACKSPACE);         // the cursor leaves the view on the left: the view follows
+    type(BACKSPACE_KEY);         // the cursor leaves the view on the left: the view follows
     EXPECT_EQ(textFieldGetText(f), "12456789012");
     EXPECT_EQ(column(f), 3);
     EXPECT_EQ(leftColumn(f), 3);
@@ -399,18 +325,18 @@ TEST_F(TextFieldTest, EditingAndMovingKeys) {
         int32_t column;
     };
     const Row rows[] = {
-        {"Backspace on column 1", 1, BACKSPACE, "123", 1},
-        {"Delete after the end", 4, KEY_DELETE, "123", 4},
-        {"Backspace", 3, BACKSPACE, "13", 2},
-        {"Delete", 1, KEY_DELETE, "23", 1},
-        {"Left", 3, KEY_LEFT_ARROW, "123", 2},
-        {"Left on column 1", 1, KEY_LEFT_ARROW, "123", 1},
-        {"Right", 3, KEY_RIGHT_ARROW, "123", 4},
-        {"Right at the end", 4, KEY_RIGHT_ARROW, "123", 4},
-        {"Home", 3, KEY_HOME, "123", 1},
-        {"End", 2, KEY_END, "123", 4},
-        {"Up", 3, KEY_UP_ARROW, "123", 3},
-        {"Down", 3, KEY_DOWN_ARROW, "123", 3},
+        {"Backspace on column 1", 1, BACKSPACE_KEY, "123", 1},
+        {"Delete after the end", 4, DELETE_KEY, "123", 4},
+        {"Backspace", 3, BACKSPACE_KEY, "13", 2},
+        {"Delete", 1, DELETE_KEY, "23", 1},
+        {"Left", 3, LEFT_KEY, "123", 2},
+        {"Left on column 1", 1, LEFT_KEY, "123", 1},
+        {"Right", 3, RIGHT_KEY, "123", 4},
+        {"Right at the end", 4, RIGHT_KEY, "123", 4},
+        {"Home", 3, HOME_KEY, "123", 1},
+        {"End", 2, END_KEY, "123", 4},
+        {"Up", 3, UP_KEY, "123", 3},
+        {"Down", 3, DOWN_KEY, "123", 3},
         {"Esc", 3, "\x1b", "123", 3},
     };
     for (const Row& row : rows) {
@@ -418,7 +344,7 @@ TEST_F(TextFieldTest, EditingAndMovingKeys) {
         Gadget* f = textFieldCreate(context, FIELD_X, FIELD_Y, 10, "123", FILTER_ANY, 0, 0);
         ASSERT_NE(f, nullptr);
         gadgetActivate(f);
-        for (int32_t buttons : {LEFT, 0}) {
+        for (int32_t buttons : {int32_t{MOUSE_LEFT}, 0}) {
             headlessSetMouse(cellX(row.startColumn), ROW_Y, buttons);
             guiPoll(context, -1, 0);
         }
@@ -444,19 +370,19 @@ TEST_F(TextFieldTest, EmptyInitialTextGetsItsFirstLineFromTheFirstKey) {
     EXPECT_EQ(root->focusGadget, f);
     // without a line the bar starts at the first cell's left edge, not across it
     for (int32_t y = 53; y < 69; ++y) {
-        ASSERT_EQ(getPixel(13, y), BAR) << y;
-        ASSERT_EQ(getPixel(14, y), BAR) << y;
+        ASSERT_EQ(getPixel(13, y), SELECTION) << y;
+        ASSERT_EQ(getPixel(14, y), SELECTION) << y;
         ASSERT_EQ(getPixel(12, y), WHITE) << y;
     }
-    type(BACKSPACE);  // nothing to delete, still no line
-    type(KEY_DELETE);
+    type(BACKSPACE_KEY);  // nothing to delete, still no line
+    type(DELETE_KEY);
     EXPECT_EQ(gadgetLineCount(f), 0);
     type("7");
     EXPECT_EQ(gadgetLineCount(f), 1);
     EXPECT_EQ(textFieldGetText(f), "7");
     EXPECT_EQ(column(f), 2);
     EXPECT_TRUE(barAt(2));
-    type(ENTER);
+    type(ENTER_KEY);
     EXPECT_EQ(root->changedGadget, f);
     EXPECT_EQ(column(f), 1);
 }
@@ -485,8 +411,8 @@ TEST_F(TextFieldTest, ANotifiedFieldShowsItsNewText) {
 
 TEST_F(TextFieldTest, HoldingAndReleasingElsewhereKeepTheFocusAndTheCursor) {
     Gadget* f = field("123", FILTER_ANY);
-    pass(cellX(2), ROW_Y, LEFT);
-    pass(300, 300, LEFT);  // dragged off the field
+    pass(cellX(2), ROW_Y, MOUSE_LEFT);
+    pass(300, 300, MOUSE_LEFT);  // dragged off the field
     pass(300, 300, 0);     // released elsewhere
     EXPECT_EQ(root->focusGadget, f);
     EXPECT_EQ(column(f), 2);

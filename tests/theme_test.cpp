@@ -16,9 +16,6 @@ using namespace bevel;
 
 namespace {
 
-constexpr Colour FACE = 0x00E8E8E8;
-constexpr Colour BUTTON = 0x00CFDFFF;
-
 TEST(ShadeColour, AddsToEachChannelClampsAndMakesOpaque) {
     struct Case {
         Colour colour;

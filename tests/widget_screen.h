@@ -13,18 +13,10 @@
 #include <bevel/gui/gadget.h>
 #include <bevel/gui/poll.h>
 
+#include "kit/colours.h"
+#include "kit/user.h"
+
 namespace bevel {
-
-constexpr int32_t LEFT_BUTTON = 1;  // readMouse's bit for the left button
-
-// Default theme shades at contrast 128, as the pictures use them.
-constexpr Colour FACE = 0x00E8E8E8;        // faceColour, unshaded
-constexpr Colour DARK_EDGE = 0xFF686868;   // shadeColour(face, -128)
-constexpr Colour LIGHT_EDGE = 0xFFFFFFFF;  // shadeColour(face, 43)
-constexpr Colour WHITE_FACE = 0x00FFFFFF;  // a list's interior
-constexpr Colour SELECTION = 0x00337FFF;   // selectionColour
-constexpr Colour TROUGH = 0xFFD3D3D3;      // shadeColour(face, -21)
-constexpr Colour GLYPH = 0x00000000;       // glyphColour
 
 class WidgetTest : public ::testing::Test {
 protected:
@@ -44,13 +36,10 @@ protected:
     }
 
     // One pass without sleeping, the pointer at (x, y) with the given buttons.
-    void pass(int32_t x, int32_t y, int32_t buttons) {
-        headlessSetMouse(x, y, buttons);
-        guiPoll(root, -1, 0);
-    }
+    void pass(int32_t x, int32_t y, int32_t buttons) { userPass(root, x, y, buttons); }
     // A press and release at (x, y); whether the gadget reported a change on the press.
     bool click(int32_t x, int32_t y) {
-        pass(x, y, LEFT_BUTTON);
+        pass(x, y, MOUSE_LEFT);
         bool changed = root->changedGadget != nullptr;
         pass(x, y, 0);
         pass(x, y, 0);

@@ -15,22 +15,22 @@ using namespace bevel;
 
 namespace {
 
-constexpr Colour TEXT = 0x00203040;
-constexpr Colour FACE_OWN = 0x00C0B0A0;
-constexpr Colour GLYPHS = 0x00105010;
-constexpr Colour BUTTON = 0x00A0C0E0;
-constexpr Colour SELECTED = 0x00902050;
+constexpr Colour OWN_TEXT = 0x00203040;
+constexpr Colour OWN_FACE = 0x00C0B0A0;
+constexpr Colour OWN_GLYPH = 0x00105010;
+constexpr Colour OWN_BUTTON = 0x00A0C0E0;
+constexpr Colour OWN_SELECTION = 0x00902050;
 
 class WidgetThemeTest : public WidgetTest {
 protected:
     void SetUp() override {
         WidgetTest::SetUp();
         theme.customColours = 1;
-        theme.textColour = TEXT;
-        theme.faceColour = FACE_OWN;
-        theme.glyphColour = GLYPHS;
-        theme.buttonColour = BUTTON;
-        theme.selectionColour = SELECTED;
+        theme.textColour = OWN_TEXT;
+        theme.faceColour = OWN_FACE;
+        theme.glyphColour = OWN_GLYPH;
+        theme.buttonColour = OWN_BUTTON;
+        theme.selectionColour = OWN_SELECTION;
         themeInit(1);
     }
     void TearDown() override {
@@ -50,14 +50,14 @@ TEST_F(WidgetThemeTest, WidgetsDrawInTheProgramsColours) {
     Gadget* arrow = arrowButtonCreate(root, 400, 40, ARROW_UP);
     ASSERT_NE(arrow, nullptr);
     gadgetActivate(arrow);
-    EXPECT_EQ(getPixel(407, 45), GLYPHS);                             // the apex
-    EXPECT_EQ(getPixel(400 + 14, 40 + 1), shadeColour(FACE_OWN, 43));  // the frame's right edge
+    EXPECT_EQ(getPixel(407, 45), OWN_GLYPH);                             // the apex
+    EXPECT_EQ(getPixel(400 + 14, 40 + 1), shadeColour(OWN_FACE, 43));  // the frame's right edge
 
     Gadget* track = scrollTrackCreate(root, 100, 50, 295, 1, 100, 1, 20, 1);
     ASSERT_NE(track, nullptr);
     gadgetActivate(track);
-    EXPECT_EQ(getPixel(105, 50 + 200), shadeColour(FACE_OWN, -21));  // the trough
-    EXPECT_EQ(getPixel(113, 52), shadeColour(BUTTON, -64));  // the thumb's right edge
+    EXPECT_EQ(getPixel(105, 50 + 200), shadeColour(OWN_FACE, -21));  // the trough
+    EXPECT_EQ(getPixel(113, 52), shadeColour(OWN_BUTTON, -64));  // the thumb's right edge
 
     Gadget* list = listViewCreate(root, 200, 50, 18, 4);
     ASSERT_NE(list, nullptr);
@@ -65,8 +65,8 @@ TEST_F(WidgetThemeTest, WidgetsDrawInTheProgramsColours) {
     gadgetAppendLine(list, "#####");
     list->params[LIST_VIEW_SELECTED_LINE] = 2;
     gadgetActivate(list);
-    EXPECT_GT(count(203, 53, 40, 16, TEXT), 0);  // the first entry's letters
-    EXPECT_EQ(getPixel(201, 53 + 16), SELECTED);  // the second entry's bar
+    EXPECT_GT(count(203, 53, 40, 16, OWN_TEXT), 0);  // the first entry's letters
+    EXPECT_EQ(getPixel(201, 53 + 16), OWN_SELECTION);  // the second entry's bar
 
     Gadget* view = editViewCreate(root, 200, 200, 10, 1, CURSOR_BAR);
     ASSERT_NE(view, nullptr);
@@ -74,7 +74,7 @@ TEST_F(WidgetThemeTest, WidgetsDrawInTheProgramsColours) {
     textBufferSetCursor(view->textBuffer, 1, 2);
     view->pressed = 1;
     gadgetActivate(view);
-    EXPECT_EQ(count(203 + 8 - 1, 203, 2, 16, SELECTED), 32);  // the bar cursor
+    EXPECT_EQ(count(203 + 8 - 1, 203, 2, 16, OWN_SELECTION), 32);  // the bar cursor
 }
 
 }  // namespace

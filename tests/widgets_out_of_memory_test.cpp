@@ -1,96 +1,68 @@
 // Every widget constructor when memory runs out at each of its allocations in turn: it
-// returns null and registers nothing, or (when only a picture could not be saved) a working
-// gadget; either way the ASan build finds nothing leaked.
+// returns null and registers nothing, or, when only a saved background went missing, a gadget
+// that works; either way freeing the context frees every block.
+//
+// A new kind adds its row to KINDS.
 #include <gtest/gtest.h>
 
-#include <cstddef>
+#include <algorithm>
 #include <functional>
-#include <new>
 #include <string>
 
+#include "kit/failing_allocator.h"
 #include "widget_screen.h"
+#include <bevel/text/gadget_text.h>
 #include <bevel/widgets/arrow_button.h>
+#include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/list_view.h>
 #include <bevel/widgets/scroll_bar.h>
 #include <bevel/widgets/scroll_track.h>
 #include <bevel/widgets/scrolled_list.h>
+#include <bevel/widgets/text_field.h>
 
 using namespace bevel;
 
 namespace {
 
-// The toolkit allocates with new (std::nothrow); this one fails the failAt-th such call.
-long nothrowCalls = 0;
-long failAt = 0;  // 0: never fail
-
-void* countedAllocation(std::size_t size, bool array) noexcept {
-    if (failAt > 0 && ++nothrowCalls == failAt) return nullptr;
-    try {
-        return array ? ::operator new[](size) : ::operator new(size);
-    } catch (...) {
-        return nullptr;
-    }
-}
-
-}  // namespace
-
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
-    return countedAllocation(size, false);
-}
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
-    return countedAllocation(size, true);
-}
-
-namespace {
-
-using Constructor = std::function<Gadget*(GuiContext*)>;
-
 struct Kind {
     const char* name;
-    Constructor create;
+    std::function<Gadget*(GuiContext*)> create;
+    // The allocations without which there is no gadget: each of them failing gives null.
+    // Saved backgrounds are never among them.
+    int essential;
+    std::function<void(Gadget*)> check = nullptr;  // what a gadget made anyway must hold
 };
 
 const Kind KINDS[] = {
-    {"arrow button", [](GuiContext* c) { return arrowButtonCreate(c, 10, 10, ARROW_UP); }},
+    // the record
+    {"arrow button", [](GuiContext* c) { return arrowButtonCreate(c, 10, 10, ARROW_UP); }, 1},
     {"small arrow button",
-     [](GuiContext* c) { return smallArrowButtonCreate(c, 10, 10, ARROW_LEFT); }},
+     [](GuiContext* c) { return smallArrowButtonCreate(c, 10, 10, ARROW_LEFT); }, 1},
     {"scroll track",
-     [](GuiContext* c) { return scrollTrackCreate(c, 10, 10, 295, 1, 100, 1, 20, 1); }},
+     [](GuiContext* c) { return scrollTrackCreate(c, 10, 10, 295, 1, 100, 1, 20, 1); }, 1},
+    // the bar, its child context and the records of its three parts
     {"scroll bar",
-     [](GuiContext* c) { return scrollBarCreate(c, 10, 10, 327, 1, 100, 1, 20, 1); }},
-    {"list view", [](GuiContext* c) { return listViewCreate(c, 10, 10, 18, 20); }},
-    {"scrolled list", [](GuiContext* c) { return scrolledListCreate(c, 10, 10, 18, 20); }},
+     [](GuiContext* c) { return scrollBarCreate(c, 10, 10, 327, 1, 100, 1, 20, 1); }, 5},
+    // the record and its text buffer
+    {"list view", [](GuiContext* c) { return listViewCreate(c, 10, 10, 18, 20); }, 2},
+    {"edit view",
+     [](GuiContext* c) { return editViewCreate(c, 10, 10, 20, 5, CURSOR_UNDERLINE); }, 2},
+    // the list, its child context, the list view with its buffer, and the scroll bar's five
+    {"scrolled list", [](GuiContext* c) { return scrolledListCreate(c, 10, 10, 18, 20); }, 9},
+    // the field, its child context, the edit view with its buffer, and the line of its text
+    {"text field",
+     [](GuiContext* c) { return textFieldCreate(c, 10, 50, 10, "123", FILTER_ANY, 0, 0); }, 5,
+     [](Gadget* field) { EXPECT_EQ(gadgetGetLine(field, 1), "123"); }},
 };
 
 }  // namespace
 
 TEST_F(WidgetTest, ConstructorsFailCleanlyAtEveryAllocation) {
     for (const Kind& kind : KINDS) {
-        int nulls = 0;
-        for (long n = 1;; ++n) {
-            SCOPED_TRACE(std::string(kind.name) + ", allocation " + std::to_string(n) + " fails");
-            GuiContext* context = guiContextCreate();
-            ASSERT_NE(context, nullptr);
-            nothrowCalls = 0;
-            failAt = n;
-            Gadget* gadget = kind.create(context);
-            bool reached = nothrowCalls >= n;
-            failAt = 0;
-            if (gadget) {
-                // only a saved background went missing: the gadget still works
-                EXPECT_EQ(context->firstGadget, gadget);
-                gadgetActivate(gadget);
-                gadgetHide(gadget);
-            } else {
-                ++nulls;
-                EXPECT_EQ(context->firstGadget, nullptr);
-            }
-            guiContextFree(context);
-            if (!reached) {  // no allocation failed: this is the whole constructor
-                EXPECT_NE(gadget, nullptr);
-                break;
-            }
-        }
-        EXPECT_GT(nulls, 0) << kind.name;
+        SCOPED_TRACE(kind.name);
+        const std::vector<bool> nulls = nullsWhenEachAllocationFails(kind.create, kind.check);
+        ASSERT_FALSE(nulls.empty());
+        EXPECT_FALSE(nulls.back()) << "the run without a failure";
+        EXPECT_EQ(std::count(nulls.begin(), nulls.end(), true), kind.essential);
     }
 }

@@ -14,9 +14,6 @@ namespace bevel {
 namespace {
 
 constexpr int32_t MARGIN = 3;  // the edit view's frame and gap
-constexpr int32_t KEY_BACKSPACE = 8;
-constexpr int32_t KEY_ENTER = 13;
-constexpr int32_t FIRST_PRINTABLE = 32;
 
 Gadget* viewOf(const Gadget* field) { return field->children[TEXT_FIELD_VIEW]; }
 
@@ -34,7 +31,7 @@ bool minusAllowed(const Gadget* field) {
 
 bool accepts(const Gadget* field, int32_t code) {
     switch (field->params[TEXT_FIELD_FILTER]) {
-        case FILTER_ANY: return code >= FIRST_PRINTABLE;
+        case FILTER_ANY: return code >= KEY_SPACE;
         case FILTER_INTEGER: return isDigit(code) || (code == '-' && minusAllowed(field));
         case FILTER_DECIMAL:
             return isDigit(code) || (code == '.' && !textHolds(field, '.')) ||

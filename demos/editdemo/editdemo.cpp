@@ -24,37 +24,29 @@ int editDemoRun() {
     int32_t code;
     do {
         sleepMs(1);
-        std::string key = readKey();
-        code = -1;
-        int32_t extended = 0;
+        // an extended key is 255 and its code; the code alone decides what it does
+        const KeyPress key = keySplit(readKey());
+        code = key.code;
 
-        if (!key.empty()) {
-            // an extended key is 255 and its code; the code alone decides what it does
-            if (key.size() == 2) {
-                extended = static_cast<unsigned char>(key[0]);
-                key = key.substr(1);
-            }
-            code = static_cast<unsigned char>(key[0]);
-
-            if (extended != 0) {
-                // arrows, Home, End, Delete; the close button (107) and the rest do nothing
-                if (code == SCAN_LEFT) textBufferCursorLeft(&buffer);
-                else if (code == SCAN_RIGHT) textBufferCursorRight(&buffer);
-                else if (code == SCAN_UP) textBufferCursorUp(&buffer);
-                else if (code == SCAN_DOWN) textBufferCursorDown(&buffer);
-                else if (code == SCAN_HOME) textBufferCursorHome(&buffer);
-                else if (code == SCAN_END) textBufferCursorEnd(&buffer);
-                else if (code == SCAN_DELETE) textBufferDeleteChar(&buffer);
-            } else {
-                // Backspace, Enter, and every character from the space up; Tab and Esc insert nothing
-                if (code == 8) textBufferBackspace(&buffer);
-                else if (code == 13) textBufferLineBreak(&buffer);
-                else if (code >= 32) textBufferInsertText(&buffer, key);
-            }
+        if (key.extended != 0) {
+            // arrows, Home, End, Delete; the close button (107) and the rest do nothing
+            if (code == SCAN_LEFT) textBufferCursorLeft(&buffer);
+            else if (code == SCAN_RIGHT) textBufferCursorRight(&buffer);
+            else if (code == SCAN_UP) textBufferCursorUp(&buffer);
+            else if (code == SCAN_DOWN) textBufferCursorDown(&buffer);
+            else if (code == SCAN_HOME) textBufferCursorHome(&buffer);
+            else if (code == SCAN_END) textBufferCursorEnd(&buffer);
+            else if (code == SCAN_DELETE) textBufferDeleteChar(&buffer);
+        } else {
+            // Backspace, Enter, and every character from the space up; Tab, Esc and no key
+            // (code -1) do nothing
+            if (code == KEY_BACKSPACE) textBufferBackspace(&buffer);
+            else if (code == KEY_ENTER) textBufferLineBreak(&buffer);
+            else if (code >= KEY_SPACE) textBufferInsertText(&buffer, key.key);
         }
 
         textBufferDraw(&buffer);  // every pass, key or not
-    } while (code != 27);
+    } while (code != KEY_ESC);
 
     // Esc: save the text (a text that never got a line writes no file) and say so if it fails,
     // so typed text is never lost without a word
