@@ -11,14 +11,13 @@
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
 #include <bevel/text/text_buffer.h>
+#include <bevel/widgets/text_box.h>
 #include <bevel/widgets/widget_draw.h>
 
 namespace bevel {
 
 namespace {
 
-constexpr int32_t MARGIN = 3;                  // frame and gap between the edge and the text
-constexpr Colour FACE_COLOUR = 0xFFFFFF;       // the white box behind the text
 constexpr Colour UNDERLINE_COLOUR = 0xEEEEEE;  // the underline cursor
 constexpr int32_t UNDERLINE_HEIGHT = 2;
 constexpr int32_t BAR_WIDTH = 2;
@@ -57,13 +56,11 @@ int32_t saturate(int64_t v) {
 
 Gadget* editViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns, int32_t rows,
                        int32_t cursorStyle) {
-    columns = widgetCellsThatFit(columns, FONT_WIDTH, 2 * MARGIN, x);
-    rows = widgetCellsThatFit(rows, theme.fontHeight, 2 * MARGIN, y);
-    Gadget* view = gadgetNew(context, x, y, columns * FONT_WIDTH + 2 * MARGIN,
-                             rows * theme.fontHeight + 2 * MARGIN);
+    const TextBoxSize box = textBoxSize(x, y, columns, rows);
+    Gadget* view = gadgetNew(context, x, y, box.width, box.height);
     if (!view) return nullptr;
-    view->params[EDIT_VIEW_COLUMNS] = columns;
-    view->params[EDIT_VIEW_ROWS] = rows;
+    view->params[EDIT_VIEW_COLUMNS] = box.columns;
+    view->params[EDIT_VIEW_ROWS] = box.rows;
     view->params[EDIT_VIEW_LEFT_COLUMN] = 1;
     view->params[EDIT_VIEW_TOP_LINE] = 1;
     view->params[EDIT_VIEW_CURSOR_STYLE] = cursorStyle;
@@ -119,25 +116,23 @@ int32_t editViewShowCursorLine(Gadget* view) {
 int32_t editViewEvent(Gadget* view, int32_t event) {
     if (event != EVENT_PRESS) return 0;
     const GuiContext* context = view->context;
-    const int32_t fontHeight = theme.fontHeight;
 
     // find the line under the pointer, the last one when below the text
     int32_t hitLine = -1;
     int32_t hitColumn = -1;
     int32_t hitLength = 0;
     const int32_t lineCount = textBufferLineCount(view->textBuffer);
-    const int64_t intoY = int64_t{context->mouseY} - view->y - MARGIN;  // from the text's top
-    if (0 <= intoY && intoY < int64_t{view->height} - 2 * MARGIN) {
-        const int64_t row = intoY / fontHeight;
-        hitLine = saturate(std::min<int64_t>(slot(view, EDIT_VIEW_TOP_LINE) + row, lineCount));
+    const int32_t row = textBoxRowAt(view, context->mouseY);
+    if (row >= 0) {
+        hitLine = saturate(std::min<int64_t>(int64_t{slot(view, EDIT_VIEW_TOP_LINE)} + row,
+                                             lineCount));
         hitLength = saturate(static_cast<int64_t>(textBufferGetLine(view->textBuffer, hitLine).size()));
     }
 
     // and the column, just after the line's end when right of it
-    const int64_t intoX = int64_t{context->mouseX} - view->x - MARGIN;
-    if (0 <= intoX && intoX < int64_t{view->width} - 2 * MARGIN && hasCursorStyle(view)) {
-        const int64_t cell = intoX / FONT_WIDTH;
-        hitColumn = saturate(std::min<int64_t>(slot(view, EDIT_VIEW_LEFT_COLUMN) + cell,
+    const int32_t cell = textBoxCellAt(view, context->mouseX);
+    if (cell >= 0 && hasCursorStyle(view)) {
+        hitColumn = saturate(std::min<int64_t>(int64_t{slot(view, EDIT_VIEW_LEFT_COLUMN)} + cell,
                                                int64_t{hitLength} + 1));
     }
 
@@ -155,8 +150,8 @@ static void editViewPicture(const Gadget* view) {
     const int32_t leftColumn = slot(view, EDIT_VIEW_LEFT_COLUMN);
     const int32_t topLine = slot(view, EDIT_VIEW_TOP_LINE);
     const int32_t style = slot(view, EDIT_VIEW_CURSOR_STYLE);
-    const int32_t textX = view->x + MARGIN;
-    const int32_t textY = view->y + MARGIN;
+    const int32_t textX = view->x + TEXT_BOX_INSET;
+    const int32_t textY = view->y + TEXT_BOX_INSET;
 
     const int32_t lineCount = textBufferLineCount(buffer);
     const TextLine* line = textBufferFindLine(buffer, topLine);  // none: no rows drawn
@@ -167,8 +162,7 @@ static void editViewPicture(const Gadget* view) {
         leftColumn <= cursorColumn && cursorColumn < int64_t{leftColumn} + columns;
     const bool active = view->pressed == 1;
 
-    drawFrame(view->x, view->y, view->width, view->height, 1);
-    drawFilledBox(view->x + 1, view->y + 1, view->width - 2, view->height - 2, FACE_COLOUR);
+    textBoxDrawFrame(view);
 
     if (lineCount == 0) {
         // an empty text still shows where typing will start, whatever the style

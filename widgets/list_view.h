@@ -4,8 +4,9 @@
 // bar of its own (the scrolled list of widgets/scrolled_list.h adds one) and no keyboard use.
 // Entries are 1-based line numbers; 0 means nothing is selected.
 //
-// Geometry: width = columns * 8 + 6, height = rows * fontHeight + 6 (fontHeight of the theme
-// when made). Text row i (from 0) has its top left at (x + 3, y + 3 + fontHeight * i).
+// Geometry, that of a framed text box (widgets/text_box.h): width = columns * 8 + 6, height =
+// rows * fontHeight + 6 (fontHeight of the theme when made). Text row i (from 0) has its top
+// left at (x + 3, y + 3 + fontHeight * i).
 // Entries are Windows-1252 text; the German letters are drawn through textToFontCodePage,
 // so they show as they were typed.
 //

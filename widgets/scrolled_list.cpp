@@ -1,14 +1,12 @@
 // The scrolled list: a list view and its scroll bar, kept in line with each other.
 #include <bevel/widgets/scrolled_list.h>
 
-#include <bevel/draw/display.h>
-#include <bevel/draw/theme.h>
 #include <bevel/gui/poll.h>
 #include <bevel/text/gadget_text.h>
 #include <bevel/widgets/list_view.h>
 #include <bevel/widgets/scroll_bar.h>
 #include <bevel/widgets/scroll_track.h>
-#include <bevel/widgets/widget_draw.h>
+#include <bevel/widgets/text_box.h>
 
 namespace bevel {
 
@@ -23,11 +21,9 @@ Gadget* barOf(const Gadget* list) { return list->children[SCROLLED_LIST_BAR]; }
 
 Gadget* scrolledListCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns,
                            int32_t rows) {
-    columns = widgetCellsThatFit(columns, FONT_WIDTH, 6 + SCROLL_TRACK_THICKNESS, x);
-    rows = widgetCellsThatFit(rows, theme.fontHeight, 7, y);  // the bar is a pixel longer
-    int32_t listWidth = columns * FONT_WIDTH + 6;
-    int32_t listHeight = rows * theme.fontHeight + 6;
-    Gadget* list = gadgetNew(context, x, y, listWidth + SCROLL_TRACK_THICKNESS, listHeight);
+    // the list view's box with the bar to its right, one pixel longer than the box
+    const TextBoxSize box = textBoxSize(x, y, columns, rows, SCROLL_TRACK_THICKNESS, 1);
+    Gadget* list = gadgetNew(context, x, y, box.width + SCROLL_TRACK_THICKNESS, box.height);
     if (!list) return nullptr;
 
     // the parts, in the child context; the bar's value is the first line shown
@@ -37,9 +33,9 @@ Gadget* scrolledListCreate(GuiContext* context, int32_t x, int32_t y, int32_t co
         gadgetFree(list);
         return nullptr;
     }
-    list->children[SCROLLED_LIST_VIEW] = listViewCreate(parts, x, y, columns, rows);
+    list->children[SCROLLED_LIST_VIEW] = listViewCreate(parts, x, y, box.columns, box.rows);
     list->children[SCROLLED_LIST_BAR] =
-        scrollBarCreate(parts, x + listWidth, y, listHeight + 1, 1, 1, 1, rows, 1);
+        scrollBarCreate(parts, x + box.width, y, box.height + 1, 1, 1, 1, box.rows, 1);
     if (!viewOf(list) || !barOf(list)) {
         gadgetFree(list);  // with the child context and the parts already made
         return nullptr;

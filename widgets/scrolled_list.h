@@ -5,7 +5,8 @@
 // It reports a change (result 1) only when a press selected an entry; scrolling, by the
 // arrows, the trough or the thumb, is handled inside and reports nothing.
 //
-// Geometry for columns and rows (fontHeight of the theme):
+// Geometry for columns and rows (fontHeight of the theme; the list view is a framed text box,
+// widgets/text_box.h):
 //   the scrolled list  (x, y), columns * 8 + 21 by rows * fontHeight + 6
 //   list view          (x, y), columns * 8 + 6 by rows * fontHeight + 6
 //   scroll bar         (x + columns * 8 + 6, y), 15 by rows * fontHeight + 7 (one pixel longer

@@ -2,18 +2,15 @@
 #include <bevel/widgets/text_field.h>
 
 #include <bevel/draw/display.h>
-#include <bevel/draw/theme.h>
 #include <bevel/gui/poll.h>
 #include <bevel/text/gadget_text.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/widgets/edit_view.h>
-#include <bevel/widgets/widget_draw.h>
+#include <bevel/widgets/text_box.h>
 
 namespace bevel {
 
 namespace {
-
-constexpr int32_t MARGIN = 3;  // the edit view's frame and gap
 
 Gadget* viewOf(const Gadget* field) { return field->children[TEXT_FIELD_VIEW]; }
 
@@ -92,9 +89,9 @@ int32_t handleKey(Gadget* field, const std::string& key, int32_t code) {
 Gadget* textFieldCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns,
                         const std::string& text, int32_t filter, int32_t cursorAtEnd,
                         int32_t enterKeepsFocus) {
-    columns = widgetCellsThatFit(columns, FONT_WIDTH, 2 * MARGIN, x);
-    Gadget* field = gadgetNew(context, x, y, columns * FONT_WIDTH + 2 * MARGIN,
-                              theme.fontHeight + 2 * MARGIN);
+    // one row of the edit view's box, which the view covers exactly
+    const TextBoxSize box = textBoxSize(x, y, columns, 1);
+    Gadget* field = gadgetNew(context, x, y, box.width, box.height);
     if (!field) return nullptr;
     field->params[TEXT_FIELD_FILTER] = filter;
     field->params[TEXT_FIELD_CURSOR_AT_END] = cursorAtEnd;
@@ -104,7 +101,7 @@ Gadget* textFieldCreate(GuiContext* context, int32_t x, int32_t y, int32_t colum
     field->childContext = guiContextCreate();
     if (field->childContext) {
         field->children[TEXT_FIELD_VIEW] =
-            editViewCreate(field->childContext, x, y, columns, 1, CURSOR_BAR);
+            editViewCreate(field->childContext, x, y, box.columns, 1, CURSOR_BAR);
     }
     Gadget* view = viewOf(field);
     if (!view) {

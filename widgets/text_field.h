@@ -6,7 +6,8 @@
 // sight. The text is line 1 of the edit view's buffer, which the field shares, so the whole
 // gadget text interface (text/gadget_text.h) works on the field too.
 //
-// Geometry: width = columns * 8 + 6, height = fontHeight + 6; the edit view covers the same box.
+// Geometry: a framed text box of one row (widgets/text_box.h), columns * 8 + 6 by
+// fontHeight + 6; the edit view covers the same box.
 //
 // Slot layout:
 //   params[TEXT_FIELD_FILTER]             a CharacterFilter: what typing may insert
