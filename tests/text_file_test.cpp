@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -427,6 +428,180 @@ TEST_F(TextFileTest, ATextArrivingInSmallReadsLoadsTheSame) {
         ASSERT_TRUE(loaded);
         EXPECT_EQ(linesOf(&buffer), splitWhole(text, separator)) << "separator " << testing::PrintToString(separator);
     }
+}
+
+// --- Pipes, endless sources and killed saves ------------------------------------------------
+
+// A process on the pipe's other end, as a thread: it opens the pipe after `openAfter` ms (or
+// never, with -1), keeps it open for `holdFor` ms, then writes or reads and closes.
+struct PipePeer {
+    std::thread thread;
+    std::string got;  // what a reading peer read
+
+    void write(const std::string& file, int openAfter, int holdFor, const std::string& bytes) {
+        thread = std::thread([=] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(openAfter));
+            int fd = open(file.c_str(), O_WRONLY);
+            if (fd < 0) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(holdFor));
+            if (!bytes.empty() && ::write(fd, bytes.data(), bytes.size()) < 0) {}
+            close(fd);
+        });
+    }
+    // Reads at most `most` bytes, then closes its end.
+    void read(const std::string& file, int openAfter, size_t most) {
+        thread = std::thread([=, this] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(openAfter));
+            int fd = open(file.c_str(), O_RDONLY);
+            if (fd < 0) return;
+            char chunk[4096];
+            for (ssize_t n; got.size() < most &&
+                            (n = ::read(fd, chunk, std::min(sizeof chunk, most - got.size()))) > 0;)
+                got.append(chunk, static_cast<size_t>(n));
+            close(fd);
+        });
+    }
+    void join() {
+        if (thread.joinable()) thread.join();
+    }
+};
+
+// Whether a SIGPIPE is waiting for this thread.
+bool sigpipePending() {
+    sigset_t pending;
+    sigpending(&pending);
+    return sigismember(&pending, SIGPIPE) == 1;
+}
+
+TEST_F(TextFileTest, APipeIsLoadedOnceAWriterHasItAndFailsWhenNoneComes) {
+    ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
+    const int wait = TEXT_PIPE_WAIT_MS;
+    struct Case { const char* name; int openAfter, holdFor; std::string bytes; bool loads; Lines lines; };
+    const Case cases[] = {
+        {"no writer", -1, 0, "", false, {"kept"}},
+        {"a writer that comes soon", wait / 5, 0, "a\r\nb", true, {"a", "b"}},
+        {"a writer silent past the wait", 0, wait * 3 / 2, "late", true, {"late"}},
+        {"a writer that comes late and is silent", wait / 5, wait * 3 / 2, "late", true, {"late"}},
+        {"a writer that writes nothing", wait / 5, 0, "", true, {""}},
+    };
+    for (const Case& c : cases) {
+        give({"kept"});
+        PipePeer writer;
+        if (c.openAfter >= 0) writer.write(path("pipe"), c.openAfter, c.holdFor, c.bytes);
+        std::string reason;
+        EXPECT_EQ(textBufferLoadFile(&buffer, path("pipe"), "\r\n", &reason), c.loads) << c.name;
+        writer.join();
+        EXPECT_EQ(reason, c.loads ? "" : "No such device or address") << c.name;
+        EXPECT_EQ(linesOf(&buffer), c.lines) << c.name;
+    }
+}
+
+TEST_F(TextFileTest, APipeIsSavedOnceAReaderHasItAndFailsWhenNoneComesOrItLeaves) {
+    ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
+    const std::string big(1 << 20, 'x');  // more than a pipe holds: the reader must take part
+    struct Case { const char* name; int openAfter; size_t reads; std::string why; };
+    const Case cases[] = {
+        {"no reader", -1, 0, "No such device or address"},
+        {"a reader that comes soon", TEXT_PIPE_WAIT_MS / 5, big.size() + 5, ""},
+        {"a reader that leaves after ten bytes", 0, 10, "Broken pipe"},
+    };
+    for (const Case& c : cases) {
+        give({big, "end"});
+        PipePeer reader;
+        if (c.openAfter >= 0) reader.read(path("pipe"), c.openAfter, c.reads);
+        std::string reason = "stale";
+        EXPECT_EQ(textBufferSaveFile(&buffer, path("pipe"), "\r\n", &reason), c.why.empty()) << c.name;
+        reader.join();
+        EXPECT_EQ(reason, c.why) << c.name;
+        if (c.why.empty()) {
+            EXPECT_TRUE(reader.got == big + "\r\nend") << c.name << ": " << reader.got.size() << " bytes";
+        }
+        EXPECT_FALSE(sigpipePending()) << c.name << ": the save's own SIGPIPE is taken away";
+        EXPECT_TRUE(std::filesystem::is_fifo(path("pipe"))) << c.name;
+    }
+    EXPECT_EQ(names(), std::set<std::string>{"pipe"});
+}
+
+// An endless source (a link to /dev/zero) stops at the limit instead of filling the memory.
+TEST_F(TextFileTest, ASourceBeyondTheLimitFailsAndLeavesTheBuffer) {
+    ASSERT_EQ(symlink("/dev/zero", path("zero").c_str()), 0);
+    give({"kept"});
+    std::string reason;
+    EXPECT_FALSE(textBufferLoadFile(&buffer, path("zero"), "\n", &reason));
+    EXPECT_EQ(reason, "File too large");
+    EXPECT_EQ(linesOf(&buffer), Lines{"kept"});
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool SANITIZED = true;  // the sanitizer's shadow memory needs more address space than a cap leaves
+#else
+constexpr bool SANITIZED = false;
+#endif
+
+// The same source under a cap on the address space: memory runs out long before the limit,
+// and the load says so instead of throwing std::bad_alloc out of it.
+TEST_F(TextFileTest, ALoadThatRunsOutOfMemoryFailsAndSaysSo) {
+    if (SANITIZED) GTEST_SKIP() << "an address space cap cannot be set under AddressSanitizer";
+    ASSERT_EQ(symlink("/dev/zero", path("zero").c_str()), 0);
+    give({"kept"});
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        struct rlimit cap = {size_t(1) << 30, size_t(1) << 30};
+        if (setrlimit(RLIMIT_AS, &cap) != 0) _exit(3);
+        std::string reason;
+        bool loaded = textBufferLoadFile(&buffer, path("zero"), "\r\n", &reason);
+        bool kept = linesOf(&buffer) == Lines{"kept"};
+        _exit(loaded ? 1 : reason != "Cannot allocate memory" ? 2 : !kept ? 4 : 0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "the load ended the process with signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: loaded; 2: another reason; 3: no cap; 4: buffer changed";
+}
+
+// A save killed between writing its temporary file and the rename: the old file is whole, the
+// temporary file stays behind, and the next save of that file removes it.
+TEST_F(TextFileTest, TheNextSaveRemovesTheTemporaryFileOfAKilledSave) {
+    write(path("f"), "the old contents");
+    give({std::string(10000, 'x'), std::string(10000, 'y')});
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // killed at the 4097th byte: a write past the size limit raises SIGXFSZ
+        std::signal(SIGXFSZ, [](int) { raise(SIGKILL); });
+        struct rlimit small = {4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &small);
+        textBufferSaveFile(&buffer, path("f"), "\r\n");
+        _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+    EXPECT_EQ(read(path("f")), "the old contents");
+    std::set<std::string> present = names();
+    ASSERT_EQ(present.size(), 2u);
+    present.erase("f");
+    const std::string left = *present.begin();
+    const std::string naming = ".f." + std::to_string(child) + ".";
+    EXPECT_EQ(left.substr(0, naming.size()), naming);
+    EXPECT_EQ(read(path(left)), std::string(4096, 'x'));
+
+    // Files of the naming whose process lives, or of other names, are not touched.
+    const std::vector<std::string> others = {
+        ".f." + std::to_string(getppid()) + ".1.tmp",  // a live process
+        ".f." + std::to_string(getpid()) + ".99.tmp",  // this one
+        ".g." + std::to_string(child) + ".1.tmp",      // another file's
+        ".f." + std::to_string(child) + ".1.tmp.old", ".f." + std::to_string(child) + ".tmp",
+        ".f.x" + std::to_string(child) + ".1.tmp", ".f.99999999999.1.tmp", "f.1.1.tmp",
+    };
+    for (const std::string& other : others) write(path(other), "other");
+    std::set<std::string> expected(others.begin(), others.end());
+    expected.insert("f");
+    give({"new"});
+    ASSERT_TRUE(textBufferSaveFile(&buffer, path("f"), "\r\n"));
+    EXPECT_EQ(read(path("f")), "new");
+    EXPECT_EQ(names(), expected);
 }
 
 }  // namespace

@@ -16,7 +16,8 @@
 //               textBufferFindLine, textBufferLineNumber, textBufferWidestLine
 //   Editing     textBufferInsertText, textBufferBackspace, textBufferDeleteChar,
 //               textBufferLineBreak
-//   Whole text  textBufferSetText, textBufferLoadFile, textBufferSaveFile, textBufferGetText
+//   Whole text  TEXT_SIZE_LIMIT, TEXT_PIPE_WAIT_MS, textBufferSetText, textBufferLoadFile,
+//               textBufferSaveFile, textBufferGetText
 //   Lines       textBufferGetLine, textBufferGetLineText, textBufferSetLine,
 //               textBufferSetLineText, textBufferAppendLine
 //   List        textLineCreate, textBufferAddEmptyLine, textBufferInsertLineAfter,
@@ -82,22 +83,37 @@ void textBufferLineBreak(TextBuffer* buffer);   // splits the line; cursor to th
 
 // --- Whole text and files -------------------------------------------------------------------
 
+// The most bytes a text may have once its tabs are expanded, so that every column and line
+// number in it fits in 32 bits; a longer text is not taken.
+constexpr int64_t TEXT_SIZE_LIMIT = INT32_MAX - 1;
+// How long a load or save of a pipe waits for a process to open its other end.
+constexpr int32_t TEXT_PIPE_WAIT_MS = 500;
+
 // Replaces the lines by the text split at every separator, tabs expanded first; cursor 1, 1.
 // An empty separator, or one that does not occur, gives one line; the result has a line always.
+// A text beyond TEXT_SIZE_LIMIT, or one that memory cannot hold, leaves the buffer as it was.
 void textBufferSetText(TextBuffer* buffer, const std::string& text, const std::string& separator);
 // Reads a whole file into the buffer as textBufferSetText does. A missing file leaves the
 // buffer as it was and returns true; a file that cannot be read (a directory, no permission,
 // a read error) leaves it as it was and returns false with the reason (strerror text) in
-// *reason when given; *reason is "" after a success.
+// *reason when given; *reason is "" after a success. So does a file beyond TEXT_SIZE_LIMIT
+// ("File too large", EFBIG; /dev/zero is one) and one for which memory runs out ("Cannot
+// allocate memory"). A pipe is read to its end once a process has it open for writing; one
+// that none opens within TEXT_PIPE_WAIT_MS fails with "No such device or address" (ENXIO).
 bool textBufferLoadFile(TextBuffer* buffer, const std::string& fileName,
                         const std::string& separator, std::string* reason = nullptr);
 // Writes the lines joined by the separator into a new file beside the target, flushed to disk,
-// then renamed over the target, so a failed save leaves an existing file as it was. A
-// replaced file keeps its permission bits (and owner where allowed); a symbolic link stays a
-// link and the file it names is replaced; devices and pipes are written in place; a file that
-// may not be written is refused, as opening it for writing would be. Returns
-// whether the text reached the file (false with the strerror text in *reason when given, ""
-// after a success). A buffer without lines writes nothing, leaves any file alone, returns true.
+// then renamed over the target, so a failed save leaves an existing file as it was. The new
+// file is named "." + the target's name + "." + the process id + "." + a count + ".tmp"; a
+// save killed before its rename leaves it behind, and the next save of the same file removes
+// every such file whose process no longer exists. A replaced file keeps its permission bits
+// (and owner where allowed); a symbolic link stays a link and the file it names is replaced;
+// devices and pipes are written in place (a pipe once a process has it open for reading: one
+// that none opens within TEXT_PIPE_WAIT_MS fails with "No such device or address", ENXIO, and
+// one whose reader leaves fails with "Broken pipe" without the signal); a file that may not
+// be written is refused, as opening it for writing would be. Returns whether the text reached
+// the file (false with the strerror text in *reason when given, "" after a success). A buffer
+// without lines writes nothing, leaves any file alone, returns true.
 bool textBufferSaveFile(TextBuffer* buffer, const std::string& fileName,
                         const std::string& separator, std::string* reason = nullptr);
 std::string textBufferGetText(const TextBuffer* buffer, const std::string& separator);  // "" without lines

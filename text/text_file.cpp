@@ -5,17 +5,22 @@
 // half-written file in place of a good one.
 #include <bevel/text/text_buffer.h>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string_view>
+#include <thread>
 
 namespace bevel {
 
@@ -23,8 +28,8 @@ namespace bevel {
 
 // A text arrives in pieces (a string in slices, a file in reads) and is split as it comes, so
 // no second copy of a whole text is ever made. The new lines are built beside the buffer's
-// old ones and replace them only at the end: running out of memory or a failed read leaves
-// the buffer as it was.
+// old ones and replace them only at the end: running out of memory, a text beyond
+// TEXT_SIZE_LIMIT or a failed read leaves the buffer as it was.
 struct Splitter {
     std::string_view separator;
     std::string pending;     // the bytes of the line not yet ended by a separator
@@ -37,6 +42,8 @@ struct Splitter {
 };
 
 constexpr size_t PIECE = size_t(1) << 18;  // bytes split at a time: stays in the cache
+constexpr uint64_t MOST_BYTES = TEXT_SIZE_LIMIT;
+constexpr int32_t PIPE_WAIT_MS = TEXT_PIPE_WAIT_MS;
 
 static void freeList(TextLine* line) {
     while (line) {
@@ -50,6 +57,12 @@ static void freeList(TextLine* line) {
 static bool endLine(Splitter* split, const char* data, size_t size) {
     TextLine* line = textLineCreate();
     if (!line) return false;
+    // linked before its bytes come, so a string that cannot grow leaves nothing outside the list
+    line->number = ++split->number;
+    line->previous = split->last;
+    if (split->last) split->last->next = line;
+    else split->first = line;
+    split->last = line;
     if (split->pending.empty()) {
         if (size > 0) line->text.assign(data, size);
     } else {
@@ -57,11 +70,6 @@ static bool endLine(Splitter* split, const char* data, size_t size) {
         line->text = std::move(split->pending);
         split->pending.clear();
     }
-    line->number = ++split->number;
-    line->previous = split->last;
-    if (split->last) split->last->next = line;
-    else split->first = line;
-    split->last = line;
     size_t length = line->text.size();
     if (length > static_cast<size_t>(split->widest))
         split->widest = length < INT32_MAX ? static_cast<int32_t>(length) : INT32_MAX;
@@ -107,8 +115,9 @@ static bool splitBytes(Splitter* split, const char* data, size_t size) {
 // Tabs become spaces up to the next stop, stops every TAB_WIDTH positions of the whole text.
 // A tab at 0-based offset q of the expanded text moves the byte after it to the next multiple
 // of TAB_WIDTH above q, so one pass gives what replacing the tabs one by one would.
-static bool splitPiece(Splitter* split, const char* data, size_t size) {
+static bool expandAndSplit(Splitter* split, const char* data, size_t size, int* error) {
     if (!std::memchr(data, '\t', size)) {
+        if (split->position + size > MOST_BYTES) return *error = EFBIG, false;
         split->position += size;
         return splitBytes(split, data, size);
     }
@@ -129,8 +138,21 @@ static bool splitPiece(Splitter* split, const char* data, size_t size) {
         o += fill;
     }
     size_t length = static_cast<size_t>(o - begin);
+    if (split->position + length > MOST_BYTES) return *error = EFBIG, false;
     split->position += length;
     return splitBytes(split, begin, length);
+}
+
+// Splits the next piece of a text: 0, EFBIG past the limit, or ENOMEM however the memory ran
+// out (a null from new (std::nothrow) or std::bad_alloc from a growing string).
+static int splitPiece(Splitter* split, const char* data, size_t size) {
+    int error = ENOMEM;
+    try {
+        if (expandAndSplit(split, data, size, &error)) return 0;
+    } catch (const std::bad_alloc&) {
+        error = ENOMEM;
+    }
+    return error;
 }
 
 // Ends the last line and gives the buffer the new lines, cursor at line 1, column 1.
@@ -149,16 +171,20 @@ static bool splitFinish(Splitter* split, TextBuffer* buffer) {
 void textBufferSetText(TextBuffer* buffer, const std::string& text, const std::string& separator) {
     Splitter split;
     split.separator = separator;
-    bool whole = true;
-    for (size_t at = 0; whole && at < text.size(); at += PIECE)
-        whole = splitPiece(&split, text.data() + at, std::min(PIECE, text.size() - at));
-    if (!whole || !splitFinish(&split, buffer)) freeList(split.first);
+    int error = 0;
+    for (size_t at = 0; error == 0 && at < text.size(); at += PIECE)
+        error = splitPiece(&split, text.data() + at, std::min(PIECE, text.size() - at));
+    if (error != 0 || !splitFinish(&split, buffer)) freeList(split.first);
 }
 
 // --- Files ----------------------------------------------------------------------------------
 
 static bool fail(std::string* reason, int error) {
-    if (reason) *reason = std::strerror(error);
+    try {
+        if (reason) *reason = std::strerror(error);
+    } catch (const std::bad_alloc&) {
+        reason->clear();  // no memory left even for the reason: false must still come back
+    }
     return false;
 }
 
@@ -167,9 +193,30 @@ static bool succeed(std::string* reason) {
     return true;
 }
 
+// Reads and writes on fd wait again (it was opened without waiting).
+static int clearNonBlocking(int fd) {
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
+    return 0;
+}
+
+// Waits up to PIPE_WAIT_MS for the pipe to have bytes or to have had a writer that left;
+// whether it did.
+static bool writerComes(int fd) {
+    struct pollfd pipe = {fd, POLLIN, 0};
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(PIPE_WAIT_MS);
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        int ready = poll(&pipe, 1, static_cast<int>(std::max<int64_t>(left.count(), 0)));
+        if (ready >= 0 || errno != EINTR) return ready > 0;
+    }
+}
+
 bool textBufferLoadFile(TextBuffer* buffer, const std::string& fileName,
                         const std::string& separator, std::string* reason) {
-    int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    // Opened without waiting, so that a pipe no one writes cannot hold the load up for ever.
+    int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
     if (fd < 0) {
         // No file of that name: nothing to load, and that is not a failure.
         if (errno == ENOENT || errno == ENOTDIR) return succeed(reason);
@@ -177,21 +224,37 @@ bool textBufferLoadFile(TextBuffer* buffer, const std::string& fileName,
     }
     struct stat info;
     int error = fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
-    if (error != 0) {
-        close(fd);
-        return fail(reason, error);
-    }
+    // A pipe read without waiting tells whether a writer has it open (no bytes yet: EAGAIN)
+    // or none does (0); with none, one is given a moment to come, as a program started beside
+    // us would, and asked again.
+    bool awaitingWriter = error == 0 && S_ISFIFO(info.st_mode);
+    bool waited = false, writerCame = false;
+    if (error == 0 && !awaitingWriter) error = clearNonBlocking(fd);
     // Read to the end, whatever length the file reports (some report none).
     Splitter split;
     split.separator = separator;
     std::unique_ptr<char[]> piece(new (std::nothrow) char[PIECE]);
-    if (!piece) error = ENOMEM;
+    if (!piece && error == 0) error = ENOMEM;
     while (error == 0) {
         ssize_t n = read(fd, piece.get(), PIECE);
         if (n < 0 && errno == EINTR) continue;
+        if (awaitingWriter) {
+            if (n == 0 && !waited) {
+                writerCame = writerComes(fd);
+                waited = true;
+                continue;
+            }
+            if (n == 0 && !writerCame) {
+                error = ENXIO;
+                break;
+            }
+            awaitingWriter = false;
+            error = clearNonBlocking(fd);
+            if (n <= 0) continue;  // read again, now waiting for the writer's bytes or its end
+        }
         if (n < 0) error = errno;
         else if (n == 0) break;
-        else if (!splitPiece(&split, piece.get(), static_cast<size_t>(n))) error = ENOMEM;
+        else error = splitPiece(&split, piece.get(), static_cast<size_t>(n));
     }
     close(fd);
     if (error == 0 && !splitFinish(&split, buffer)) error = ENOMEM;
@@ -277,15 +340,26 @@ static std::string resolveLinks(std::string path) {
     return path;
 }
 
+// A save's temporary file is "." + the target's name (cut to 200 bytes, so the whole stays
+// within a name's limit) + "." + the saving process's id + "." + a count + ".tmp", beside it.
+struct TemporaryNaming {
+    std::string directory;  // "" or ending in "/"
+    std::string prefix;     // "." + the name + "."
+};
+
+static TemporaryNaming temporaryNaming(const std::string& path) {
+    size_t slash = path.rfind('/');
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (base.size() > 200) base.resize(200);
+    return {slash == std::string::npos ? "" : path.substr(0, slash + 1), "." + base + "."};
+}
+
 // Creates a new, empty file beside `path` under a name no one else uses; -1 on failure.
 static int createTemporary(const std::string& path, std::string* tempName) {
     static unsigned counter = 0;
-    size_t slash = path.rfind('/');
-    std::string directory = slash == std::string::npos ? "" : path.substr(0, slash + 1);
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (base.size() > 200) base.resize(200);  // room for the suffix within a name's limit
+    TemporaryNaming naming = temporaryNaming(path);
     for (int attempt = 0; attempt < 100; ++attempt) {
-        *tempName = directory + "." + base + "." + std::to_string(getpid()) + "." +
+        *tempName = naming.directory + naming.prefix + std::to_string(getpid()) + "." +
                     std::to_string(++counter) + ".tmp";
         int fd = open(tempName->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0 || errno != EEXIST) return fd;
@@ -293,12 +367,87 @@ static int createTemporary(const std::string& path, std::string* tempName) {
     return -1;
 }
 
+// The process id in a name that follows the naming for this prefix ("<digits>.<digits>.tmp"
+// after it), or 0 for any other name.
+static pid_t temporaryOwner(std::string_view name, std::string_view prefix) {
+    constexpr std::string_view suffix = ".tmp";
+    if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
+        name.substr(name.size() - suffix.size()) != suffix)
+        return 0;
+    std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    size_t dot = middle.find('.');
+    if (dot == 0 || dot == std::string_view::npos || dot + 1 == middle.size()) return 0;
+    int64_t pid = 0;
+    for (size_t i = 0; i < middle.size(); ++i) {
+        if (i == dot) continue;
+        if (middle[i] < '0' || middle[i] > '9') return 0;
+        if (i < dot && (pid = pid * 10 + (middle[i] - '0')) > INT32_MAX) return 0;
+    }
+    return static_cast<pid_t>(pid);
+}
+
+// Removes the temporary files that earlier saves of `path` left when their process died
+// before the rename (a killed save): no one else would ever remove them. A file whose
+// process still runs, or may (another user's), stays.
+static void removeStaleTemporaries(const std::string& path) {
+    TemporaryNaming naming = temporaryNaming(path);
+    DIR* directory = opendir(naming.directory.empty() ? "." : naming.directory.c_str());
+    if (!directory) return;
+    const pid_t self = getpid();
+    while (const struct dirent* entry = readdir(directory)) {
+        pid_t owner = temporaryOwner(entry->d_name, naming.prefix);
+        if (owner <= 0 || owner == self) continue;
+        if (kill(owner, 0) != 0 && errno == ESRCH) unlinkat(dirfd(directory), entry->d_name, 0);
+    }
+    closedir(directory);
+}
+
+// Opens a device or pipe for writing without waiting; a pipe that no process reads is given
+// PIPE_WAIT_MS for a reader to come (ENXIO until one does), as a program started beside us
+// would. Writes on the descriptor wait again, as usual.
+static int openInPlace(const std::string& path) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(PIPE_WAIT_MS);
+    for (;;) {
+        int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd >= 0) {
+            int error = clearNonBlocking(fd);
+            if (error == 0) return fd;
+            close(fd);
+            errno = error;
+            return -1;
+        }
+        if (errno != ENXIO || std::chrono::steady_clock::now() >= end) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// Writes the lines with SIGPIPE held back in this thread, so a reader that leaves midway
+// makes the write fail with EPIPE instead of ending the program; a SIGPIPE this raised is
+// taken away again, one that was pending before is left for the program.
+static bool writeLinesInPlace(int fd, const TextBuffer* buffer, const std::string& separator) {
+    sigset_t pipeSignal, previous, pending;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    bool wasPending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    bool written = writeLines(fd, buffer, separator);
+    int error = errno;
+    if (!written && error == EPIPE && !wasPending) {
+        const struct timespec now = {0, 0};
+        while (sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    errno = error;
+    return written;
+}
+
 // Devices and pipes have no contents to protect and cannot be renamed over: write straight in.
 static bool saveInPlace(const TextBuffer* buffer, const std::string& path,
                         const std::string& separator, std::string* reason) {
-    int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+    int fd = openInPlace(path);
     if (fd < 0) return fail(reason, errno);
-    if (!writeLines(fd, buffer, separator)) {
+    if (!writeLinesInPlace(fd, buffer, separator)) {
         int error = errno;
         close(fd);
         return fail(reason, error);
@@ -319,6 +468,7 @@ bool textBufferSaveFile(TextBuffer* buffer, const std::string& fileName,
     if (exists && access(path.c_str(), W_OK) != 0) return fail(reason, errno);
     if (exists && !S_ISREG(existing.st_mode)) return saveInPlace(buffer, path, separator, reason);
 
+    removeStaleTemporaries(path);
     std::string tempName;
     int fd = createTemporary(path, &tempName);
     if (fd < 0) return fail(reason, errno);

@@ -1,9 +1,11 @@
 // Running out of memory on purpose. Include this header in exactly one file of a test program:
 // it replaces that program's operator new and delete with ones that count the blocks alive and
-// can make the n-th new (std::nothrow) return null, which is how the toolkit allocates. The
-// harness runs a constructor once for each of its allocations failing in turn.
+// can make the n-th new (std::nothrow) return null, which is how the toolkit allocates, or the
+// n-th new of either form fail (the plain form throws std::bad_alloc, as a growing string's
+// does). The harness runs a constructor once for each of its allocations failing in turn.
 //
-//   Allocator   allocationsLive, failNothrowAllocation, nothrowAllocations
+//   Allocator   allocationsLive, failNothrowAllocation, nothrowAllocations, failAnyAllocation,
+//               anyAllocations
 //   Harness     nullsWhenEachAllocationFails
 #pragma once
 
@@ -23,6 +25,11 @@ namespace failing_allocator {
 inline long live = 0;          // blocks from operator new not yet deleted
 inline long nothrowCalls = 0;  // new (std::nothrow) calls since failing was armed
 inline long failAt = 0;        // the nothrow call that fails; 0: none
+inline long anyCalls = 0;      // new calls of either form since failing was armed
+inline long failAnyAt = 0;     // the call of either form that fails; 0: none
+
+// Whether this call of new, of either form, is the one armed to fail.
+inline bool anyFails() { return failAnyAt != 0 && ++anyCalls == failAnyAt; }
 
 inline void* allocate(std::size_t size) {
     void* memory = std::malloc(size ? size : 1);
@@ -46,6 +53,13 @@ inline void failNothrowAllocation(long n) {
 }
 // The new (std::nothrow) calls since failNothrowAllocation armed a failure (n above 0).
 inline long nothrowAllocations() { return failing_allocator::nothrowCalls; }
+// From now on the n-th new of either form fails (0: none does); the count starts again.
+inline void failAnyAllocation(long n) {
+    failing_allocator::anyCalls = 0;
+    failing_allocator::failAnyAt = n;
+}
+// The new calls of either form since failAnyAllocation armed a failure (n above 0).
+inline long anyAllocations() { return failing_allocator::anyCalls; }
 
 // --- Harness --------------------------------------------------------------------------------
 
@@ -98,12 +112,14 @@ inline std::vector<bool> nullsWhenEachAllocationFails(
 }  // namespace bevel
 
 void* operator new(std::size_t size) {
+    if (bevel::failing_allocator::anyFails()) throw std::bad_alloc();
     if (void* memory = bevel::failing_allocator::allocate(size)) return memory;
     throw std::bad_alloc();
 }
 void* operator new[](std::size_t size) { return operator new(size); }
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
     using namespace bevel::failing_allocator;
+    if (anyFails()) return nullptr;
     if (failAt != 0 && ++nothrowCalls == failAt) return nullptr;
     return allocate(size);
 }
