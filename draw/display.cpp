@@ -260,6 +260,14 @@ Colour blend(Colour d, Colour s, uint32_t a1) {
 
 void displaySelectDriver(DisplayDriver* driver) { selectedDriver = driver; }
 
+DisplayDriver* windowDriver() {
+#ifdef __EMSCRIPTEN__
+    return webDriver();
+#else
+    return sdlDriver();
+#endif
+}
+
 // --- Screen ---------------------------------------------------------------------------------
 
 bool screenOpen(int32_t width, int32_t height, int32_t depth, int32_t scale) {
@@ -276,7 +284,7 @@ bool screenOpen(int32_t width, int32_t height, int32_t depth, int32_t scale) {
     size_t count = static_cast<size_t>(width) * height;
     Colour* pixels = new (std::nothrow) Colour[count];
     Colour* shown = new (std::nothrow) Colour[count];
-    DisplayDriver* driver = selectedDriver ? selectedDriver : sdlDriver();
+    DisplayDriver* driver = selectedDriver ? selectedDriver : windowDriver();
     std::string why;
     if (!pixels || !shown || !driver->open(width, height, scale, &why)) {
         screen.error = (!pixels || !shown) ? "out of memory" : why;
@@ -609,7 +617,7 @@ bool clipboardSetText(const std::string& text) {
 
 void sleepMs(int32_t milliseconds) {
     DisplayDriver* driver = screen.driver ? screen.driver : selectedDriver;
-    if (!driver) driver = sdlDriver();
+    if (!driver) driver = windowDriver();
     presentIfDue();
     driver->sleep(milliseconds);
     presentIfDue();
@@ -617,7 +625,7 @@ void sleepMs(int32_t milliseconds) {
 
 double timerSeconds() {
     DisplayDriver* driver = screen.driver ? screen.driver : selectedDriver;
-    if (!driver) driver = sdlDriver();
+    if (!driver) driver = windowDriver();
     return driver->seconds();
 }
 

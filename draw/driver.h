@@ -2,8 +2,9 @@
 //
 // A driver opens the window, shows finished frames, delivers input and keeps time; the
 // framebuffer, all drawing and the decision of when to present stay in draw/display.cpp.
-// Two drivers exist, one file each: the SDL2 window (driver_sdl.cpp) and the headless
-// driver for tests (driver_headless.cpp). Nothing outside draw/ sees this interface.
+// Three drivers exist, one file each: the SDL2 window (driver_sdl.cpp), the page's canvas in
+// the browser build (driver_web.cpp) and the headless driver for tests (driver_headless.cpp).
+// Nothing outside draw/ sees this interface.
 #pragma once
 
 #include <cstdint>
@@ -47,9 +48,11 @@ public:
     virtual int32_t textRows(int32_t height) { return height / FONT_HEIGHT; }
 };
 
-DisplayDriver* sdlDriver();       // the real window
+DisplayDriver* sdlDriver();       // the real window on the desktop
+DisplayDriver* webDriver();       // the real window in the browser: the page's canvas
 DisplayDriver* headlessDriver();  // memory only, virtual clock, scripted input
-// Which driver the next screenOpen uses; the SDL window unless a test chose headless.
+DisplayDriver* windowDriver();    // the real window of this build: SDL's, or the canvas
+// Which driver the next screenOpen uses; the real window unless a test chose headless.
 void displaySelectDriver(DisplayDriver* driver);
 
 }  // namespace bevel
