@@ -37,12 +37,12 @@ constexpr size_t LOG_LIMIT = 4096;              // operations since a clear, bey
 constexpr size_t LOG_BYTES_LIMIT = 1024 * 1024;  // are logged; likewise the bytes of their texts
 
 // One drawing operation on the screen, as logged since the last one-colour clear.
-enum OpKind : int32_t { OP_FILL, OP_STROKE, OP_LINE, OP_PIXEL, OP_TEXT };
+enum OpKind : int32_t { OP_FILL, OP_STROKE, OP_LINE, OP_PIXEL, OP_TEXT, OP_TEXT_1252 };
 struct DrawOp {
     int32_t kind;
     int32_t x1, y1, x2, y2;  // corners as drawn; a pixel twice; a text the corners of its cells
     Colour colour;
-    std::string bytes;  // OP_TEXT
+    std::string bytes;  // OP_TEXT, OP_TEXT_1252
     bool operator==(const DrawOp&) const = default;
 };
 
@@ -401,6 +401,7 @@ void linePixels(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
 void textPixels(const DrawOp& op) {
     const int32_t x = op.x1, y = op.y1;
     const std::string& bytes = op.bytes;
+    const std::uint8_t (*font)[16] = op.kind == OP_TEXT_1252 ? FONT_WINDOWS_1252 : FONT_CP437;
     PixelRect area = clipToScreen(op.x1, op.y1, op.x2, op.y2);
     if (area.empty()) return;
     // Only the cells that reach the area are visited.
@@ -408,7 +409,7 @@ void textPixels(const DrawOp& op) {
     for (size_t i = first; i < bytes.size(); ++i) {
         int64_t cellX = int64_t{x} + int64_t{FONT_WIDTH} * static_cast<int64_t>(i);
         if (cellX > area.x1) break;
-        const std::uint8_t* glyph = FONT_CP437[static_cast<unsigned char>(bytes[i])];
+        const std::uint8_t* glyph = font[static_cast<unsigned char>(bytes[i])];
         for (int32_t r = area.y0 - y; r <= area.y1 - y; ++r) {
             unsigned bits = glyph[r];
             if (!bits) continue;
@@ -433,7 +434,8 @@ void perform(const DrawOp& op) {
             touch({op.x1, op.y1, op.x1, op.y1});
         }
         break;
-    case OP_TEXT: textPixels(op); break;
+    case OP_TEXT:
+    case OP_TEXT_1252: textPixels(op); break;
     }
 }
 
@@ -479,17 +481,30 @@ Colour getPixel(const Image* image, int32_t x, int32_t y) {
     return image->pixels[static_cast<size_t>(y) * image->width + x];
 }
 
+// One text operation of either font table.
+static void textOp(int32_t kind, int32_t x, int32_t y, const std::string& bytes, Colour colour) {
+    if (!screen.pixels || bytes.empty()) return;
+    int64_t right = int64_t{x} + int64_t{FONT_WIDTH} * static_cast<int64_t>(bytes.size()) - 1;
+    int64_t bottom = int64_t{y} + FONT_HEIGHT - 1;
+    draw({kind, x, y, static_cast<int32_t>(std::min<int64_t>(right, INT32_MAX)),
+          static_cast<int32_t>(std::min<int64_t>(bottom, INT32_MAX)), colour, bytes});
+    drawn();
+}
+
 void drawText(int32_t x, int32_t y, const std::string& bytes) {
     drawText(x, y, bytes, screen.foreground);
 }
 
 void drawText(int32_t x, int32_t y, const std::string& bytes, Colour colour) {
-    if (!screen.pixels || bytes.empty()) return;
-    int64_t right = int64_t{x} + int64_t{FONT_WIDTH} * static_cast<int64_t>(bytes.size()) - 1;
-    int64_t bottom = int64_t{y} + FONT_HEIGHT - 1;
-    draw({OP_TEXT, x, y, static_cast<int32_t>(std::min<int64_t>(right, INT32_MAX)),
-          static_cast<int32_t>(std::min<int64_t>(bottom, INT32_MAX)), colour, bytes});
-    drawn();
+    textOp(OP_TEXT, x, y, bytes, colour);
+}
+
+void drawText1252(int32_t x, int32_t y, const std::string& text) {
+    drawText1252(x, y, text, screen.foreground);
+}
+
+void drawText1252(int32_t x, int32_t y, const std::string& text, Colour colour) {
+    textOp(OP_TEXT_1252, x, y, text, colour);
 }
 
 // --- Images ---------------------------------------------------------------------------------

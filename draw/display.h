@@ -8,7 +8,7 @@
 //
 //   Screen      screenOpen, screenClose, screenError, screenLock, screenUnlock,
 //               screenSetColours, screenClear, screenInfo, screenTextGrid
-//   Drawing     drawLine, strokeRect, fillRect, setPixel, getPixel, drawText
+//   Drawing     drawLine, strokeRect, fillRect, setPixel, getPixel, drawText, drawText1252
 //   Images      imageCreate, imageDestroy, imageCapture, imagePut
 //   Input       MouseButtonBit, KeyByte, ScanCode, KEY_CLOSE_WINDOW, KEY_CTRL_*, KeyModifier,
 //               KeyPress, readMouse, readKey, keySplit, keyExtendedBytes, readModifiers,
@@ -25,7 +25,7 @@ namespace bevel {
 using Colour = std::uint32_t;  // 0xAARRGGBB
 
 constexpr Colour MASK_COLOUR = 0xFFFF00FF;  // opaque magenta: "no pixel here" in images and masks
-constexpr int32_t FONT_WIDTH = 8;           // the built-in font's cell, code page 437 layout
+constexpr int32_t FONT_WIDTH = 8;           // the built-in font's cell (drawText, drawText1252)
 constexpr int32_t FONT_HEIGHT = 16;
 
 // An off-screen picture in the screen's pixel format; handles may be null.
@@ -123,6 +123,11 @@ Colour getPixel(const Image* image, int32_t x, int32_t y);          // 0xFFFFFFF
 // glyph's pixels are written, in the foreground colour or the colour given.
 void drawText(int32_t x, int32_t y, const std::string& bytes);
 void drawText(int32_t x, int32_t y, const std::string& bytes, Colour colour);
+// The same for Windows-1252 text, the encoding of every text Bevel holds: every printable
+// character is drawn as itself (é as é, € as €); the control bytes show what drawText shows
+// for them, the five undefined bytes a box.
+void drawText1252(int32_t x, int32_t y, const std::string& text);
+void drawText1252(int32_t x, int32_t y, const std::string& text, Colour colour);
 
 // --- Images ---------------------------------------------------------------------------------
 

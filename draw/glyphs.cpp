@@ -141,6 +141,24 @@ std::string textFromFontCodePage(const std::string& text) {
     return translate(text, FROM_CODE_PAGE);
 }
 
+// --- View text ------------------------------------------------------------------------------
+
+static bool fullCodePage = false;
+
+void drawTextAsTyped(int32_t x, int32_t y, const std::string& text) {
+    if (fullCodePage) drawText1252(x, y, text);
+    else drawText(x, y, textToFontCodePage(text));
+}
+
+void drawTextAsTyped(int32_t x, int32_t y, const std::string& text, Colour colour) {
+    if (fullCodePage) drawText1252(x, y, text, colour);
+    else drawText(x, y, textToFontCodePage(text), colour);
+}
+
+void textSetFullCodePage(int32_t on) { fullCodePage = on != 0; }
+
+int32_t textGetFullCodePage() { return fullCodePage ? 1 : 0; }
+
 std::string textFromUtf8(const std::string& utf8) {
     std::string out;
     out.reserve(utf8.size());

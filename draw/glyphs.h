@@ -7,6 +7,7 @@
 //
 //   Glyphs      drawArrow, drawRing, drawBall, drawCheckMark, drawMagnifier
 //   Code page   textToFontCodePage, textFromFontCodePage, textFromUtf8, textToUtf8
+//   View text   drawTextAsTyped, textSetFullCodePage, textGetFullCodePage
 #pragma once
 
 #include <cstdint>
@@ -38,5 +39,17 @@ std::string textFromUtf8(const std::string& utf8);
 // Windows-1252 to UTF-8; the five bytes Windows-1252 leaves undefined (0x81, 0x8D, 0x8F,
 // 0x90, 0x9D) become "?".
 std::string textToUtf8(const std::string& text);
+
+// --- View text ------------------------------------------------------------------------------
+
+// How the text views (plain view, list view, edit view, text field, captions) draw the
+// Windows-1252 text they hold. By default through textToFontCodePage and drawText, as they
+// always did: ASCII and the German letters show as typed, the other high bytes as code page
+// 437 has them. After textSetFullCodePage(1) with drawText1252: every printable character
+// shows as itself. One setting for the whole program (guiSetDesktopMode switches it).
+void drawTextAsTyped(int32_t x, int32_t y, const std::string& text);  // foreground colour
+void drawTextAsTyped(int32_t x, int32_t y, const std::string& text, Colour colour);
+void textSetFullCodePage(int32_t on);
+int32_t textGetFullCodePage();  // 1 while on, else 0
 
 }  // namespace bevel

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include <bevel/draw/display.h>
+#include <bevel/draw/glyphs.h>
 
 namespace bevel {
 
@@ -61,7 +62,7 @@ void guiDispatch(GuiContext* context) {
     }
     if (result == -1) context->focusGadget = pressed;
 
-    if (context->desktopInput != 0) {
+    if (context->desktopMode != 0) {
         // a click gives the focus to a gadget that takes keys
         if (event == EVENT_PRESS && result != -1 && !context->focusGadget) {
             guiFocus(context, pressed);
@@ -95,12 +96,13 @@ void guiDispatch(GuiContext* context) {
 
 namespace bevel {
 
-void guiSetDesktopInput(GuiContext* context, int32_t value) {
-    context->desktopInput = value;
+void guiSetDesktopMode(GuiContext* context, int32_t value) {
+    context->desktopMode = value;
     keySetControlCodes(value != 0 ? 1 : 0);
+    textSetFullCodePage(value != 0 ? 1 : 0);
 }
 
-int32_t guiGetDesktopInput(const GuiContext* context) { return context->desktopInput; }
+int32_t guiGetDesktopMode(const GuiContext* context) { return context->desktopMode; }
 
 bool guiFocus(GuiContext* context, Gadget* gadget) {
     if (!gadget) return false;

@@ -10,8 +10,8 @@
 // Pressing another gadget blurs the old focus gadget after the new one's press handler ran;
 // a press that hits nothing leaves the focus alone.
 //
-// Desktop input, off until guiSetDesktopInput switches it on for a context (a program calls
-// it once for its root context; a composite's parts live in child contexts that stay without
+// Desktop mode: what people expect of a desktop program. Off until guiSetDesktopMode switches
+// it on for a context (a program calls it once for its root context; a composite's parts live in child contexts that stay without
 // it, and the composite does the new things itself). While it is on:
 //   - every poll pass also reads readModifiers into the context's modifiers and readWheel
 //     into its wheel; a wheel step is something that happened;
@@ -22,12 +22,13 @@
 //   - Tab and Shift+Tab (KEY_EXTENDED, SCAN_BACK_TAB) move the focus to the next or previous
 //     gadget in registration order that is active and takes it, wrapping at the ends; they
 //     are not sent as keys, and stay in the context's key for the program;
-//   - readKey delivers Ctrl+letter and Shift+Tab (keySetControlCodes is switched with it).
+//   - readKey delivers Ctrl+letter and Shift+Tab (keySetControlCodes is switched with it);
+//   - the text views draw every Windows-1252 character as itself (textSetFullCodePage too).
 // Gadgets that take keys answer EVENT_FOCUS with -1 and show a focus mark until EVENT_BLUR;
 // each kind's header says what it does with the switch on.
 //
 //   Dispatch    guiHitTest, guiDispatch
-//   Focus       guiSetDesktopInput, guiGetDesktopInput, guiFocus, guiFocusNext
+//   Focus       guiSetDesktopMode, guiGetDesktopMode, guiFocus, guiFocusNext
 #pragma once
 
 #include <bevel/gui/gadget.h>
@@ -39,10 +40,10 @@ namespace bevel {
 Gadget* guiHitTest(const GuiContext* context);
 void guiDispatch(GuiContext* context);  // one pass of events to the pressed and focus gadgets
 
-// Stores desktopInput and switches keySetControlCodes with it (the keys are the display's,
-// one setting for the whole program).
-void guiSetDesktopInput(GuiContext* context, int32_t value);
-int32_t guiGetDesktopInput(const GuiContext* context);  // desktopInput
+// Stores desktopMode and switches keySetControlCodes and textSetFullCodePage with it (the
+// keys and the font are the display's, one setting each for the whole program).
+void guiSetDesktopMode(GuiContext* context, int32_t value);
+int32_t guiGetDesktopMode(const GuiContext* context);  // desktopMode
 // Offers the focus to the gadget (EVENT_FOCUS) unless it has it; when it takes it, the old
 // focus gadget gets EVENT_BLUR. Returns whether the gadget has the focus afterwards. Hidden
 // and disabled gadgets are not asked.

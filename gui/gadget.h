@@ -77,7 +77,7 @@ enum EventCode : int32_t {
     EVENT_RELEASE_OUTSIDE = 5,  // went up elsewhere
     EVENT_KEY = 6,              // a key for the focus gadget: context's key, keyCode, keyExtended
     EVENT_BLUR = 7,             // this gadget loses the keyboard focus
-    // only sent while the context's desktopInput is on (gui/dispatch.h):
+    // only sent while the context's desktopMode is on (gui/dispatch.h):
     EVENT_WHEEL = 8,            // the wheel turned over this gadget: context's wheel steps
     EVENT_FOCUS = 9,            // the keyboard focus is offered: -1 takes it, 0 declines
 };
@@ -165,8 +165,8 @@ struct GuiContext {
     MenuEntry* entryAtRelease = nullptr;  // entry of the open menu under a release
     MenuEntry* highlightedEntry = nullptr;  // entry drawn highlighted, or null
     Image* menuBarImage = nullptr;     // the program's; only stored, and freed with the context
-    // desktop input (gui/dispatch.h); the two input fields are read only while it is on
-    int32_t desktopInput = 0;  // nonzero: the wheel, Tab between gadgets, focus on a press
+    // desktop mode (gui/dispatch.h); the two input fields are read only while it is on
+    int32_t desktopMode = 0;  // nonzero: the wheel, Tab between gadgets, focus on a press
     int32_t modifiers = 0;     // KeyModifier bits held with this call's key, or at its last pass
     int32_t wheel = 0;         // wheel steps read in this call, positive away from the user
 };

@@ -27,7 +27,7 @@ static bool pollPass(GuiContext* context, int32_t closeEnabled) {
     context->mouseX = mouse.x;
     context->mouseY = mouse.y;
     context->key = readKey();
-    if (context->desktopInput != 0) {
+    if (context->desktopMode != 0) {
         context->modifiers = readModifiers();
         context->wheel = readWheel();
     }

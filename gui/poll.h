@@ -5,7 +5,7 @@
 // waitMode 0: one pass after a 1 ms sleep. waitMode above 0: passes, each after a 1 ms
 // sleep, until one ends with something that happened (pointer moved, a button state
 // changed, a key was read, the close button was used, a gadget reported a change or a menu
-// entry was chosen; with desktop input on, gui/dispatch.h, also a turn of the wheel). The
+// entry was chosen; with desktop mode on, gui/dispatch.h, also a turn of the wheel). The
 // results are read from the context afterwards.
 //
 //   Poll        guiPoll

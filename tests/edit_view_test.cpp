@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bevel/draw/glyphs.h>
+
 #include <string>
 #include <utility>
 #include <vector>
@@ -68,10 +70,11 @@ protected:
 
 // The cell at (x, y) shows exactly the glyph of c in the text colour on white, as drawText
 // puts it on a white patch in a free corner of the screen.
-::testing::AssertionResult cellShows(int32_t x, int32_t y, char c) {
+::testing::AssertionResult cellShows(int32_t x, int32_t y, char c, bool windows1252 = false) {
     const int32_t refX = 600, refY = 440;
     fillRect(refX, refY, refX + 7, refY + 15, WHITE);
-    drawText(refX, refY, std::string(1, c), theme.textColour);
+    if (windows1252) drawText1252(refX, refY, std::string(1, c), theme.textColour);
+    else drawText(refX, refY, std::string(1, c), theme.textColour);
     for (int32_t row = 0; row < 16; ++row)
         for (int32_t column = 0; column < 8; ++column)
             if (getPixel(x + column, y + row) != getPixel(refX + column, refY + row))
@@ -341,4 +344,13 @@ TEST_F(EditViewTest, GermanLettersShowAsTyped) {
     view(10, 1, CURSOR_BAR, {"\xe4\xd6"});  // Windows-1252 a-umlaut, O-umlaut
     EXPECT_TRUE(cellShows(13, 53, '\x84'));
     EXPECT_TRUE(cellShows(21, 53, '\x99'));
+}
+
+TEST_F(EditViewTest, EveryCharacterShowsAsTypedWithTheFullCodePage) {
+    textSetFullCodePage(1);
+    view(10, 1, CURSOR_BAR, {"\xf1\xbd\xd8"});  // n tilde, one half, O slash
+    textSetFullCodePage(0);
+    for (int32_t cell = 0; cell < 3; ++cell)
+        EXPECT_TRUE(cellShows(13 + 8 * cell, 53, "\xf1\xbd\xd8"[cell], true)) << "cell " << cell;
+    EXPECT_FALSE(cellShows(13, 53, '\xf1')) << "not the code page 437 glyph of the byte";
 }

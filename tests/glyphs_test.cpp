@@ -261,6 +261,88 @@ TEST(Font, BlankAndInkedGlyphs) {
     EXPECT_EQ(FONT_CP437[0xDC][15], 0xFF);
 }
 
+// The Windows-1252 table comes from the same font as the code page 437 one: every character
+// both code pages hold must have the very same glyph in both. The rest of the table is checked
+// against the font itself by tools/make_font.py --check (a test of its own).
+TEST(Font, Windows1252AgreesWithCodePage437OnEveryCharacterBothHold) {
+    // Code page 437's bytes 0x80-0xFF as Unicode, as every reference lists them.
+    const char32_t cp437High[128] = {
+        0xC7, 0xFC, 0xE9, 0xE2, 0xE4, 0xE0, 0xE5, 0xE7, 0xEA, 0xEB, 0xE8, 0xEF, 0xEE, 0xEC, 0xC4, 0xC5,
+        0xC9, 0xE6, 0xC6, 0xF4, 0xF6, 0xF2, 0xFB, 0xF9, 0xFF, 0xD6, 0xDC, 0xA2, 0xA3, 0xA5, 0x20A7, 0x192,
+        0xE1, 0xED, 0xF3, 0xFA, 0xF1, 0xD1, 0xAA, 0xBA, 0xBF, 0x2310, 0xAC, 0xBD, 0xBC, 0xA1, 0xAB, 0xBB,
+        0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
+        0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
+        0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
+        0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
+        0x3B1, 0xDF, 0x393, 0x3C0, 0x3A3, 0x3C3, 0xB5, 0x3C4, 0x3A6, 0x398, 0x3A9, 0x3B4, 0x221E, 0x3C6,
+        0x3B5, 0x2229, 0x2261, 0xB1, 0x2265, 0x2264, 0x2320, 0x2321, 0xF7, 0x2248, 0xB0, 0x2219, 0xB7,
+        0x221A, 0x207F, 0xB2, 0x25A0, 0xA0,
+    };
+    auto same = [](int a, int b) {
+        for (int r = 0; r < 16; ++r)
+            if (FONT_WINDOWS_1252[a][r] != FONT_CP437[b][r]) return false;
+        return true;
+    };
+    // what Windows-1252 puts at 0x80-0x9F; the unused five are 0
+    const char32_t high1252[32] = {0x20AC, 0, 0x201A, 0x192, 0x201E, 0x2026, 0x2020, 0x2021,
+                                   0x2C6, 0x2030, 0x160, 0x2039, 0x152, 0, 0x17D, 0,
+                                   0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                   0x2DC, 0x2122, 0x161, 0x203A, 0x153, 0, 0x17E, 0x178};
+    int shared = 0;
+    for (int b = 0x80; b < 0x100; ++b) {
+        char32_t c = b < 0xA0 ? high1252[b - 0x80] : static_cast<char32_t>(b);
+        for (int k = 0; k < 128; ++k) {
+            if (c != 0 && cp437High[k] == c) {
+                EXPECT_TRUE(same(b, 0x80 + k)) << "Windows-1252 byte " << b << " against 437 byte " << 0x80 + k;
+                ++shared;
+            }
+        }
+    }
+    EXPECT_EQ(shared, 54) << "the Latin-1 letters and signs of code page 437, and the f with hook";
+    for (int b = 0; b < 0x80; ++b) EXPECT_TRUE(same(b, b)) << "ASCII and the control pictures, byte " << b;
+
+    // every printable character has ink but the two spaces; the undefined five show one box
+    for (int b = 0x20; b < 0x100; ++b) {
+        bool ink = false;
+        for (int r = 0; r < 16; ++r) ink |= FONT_WINDOWS_1252[b][r] != 0;
+        EXPECT_EQ(ink, b != 0x20 && b != 0xA0) << "byte " << b;
+    }
+    for (int b : {0x8D, 0x8F, 0x90, 0x9D})
+        for (int r = 0; r < 16; ++r) EXPECT_EQ(FONT_WINDOWS_1252[b][r], FONT_WINDOWS_1252[0x81][r]);
+    for (int b : {0x80, 0xA9, 0xD8}) {
+        int differ = 0;
+        for (int r = 0; r < 16; ++r) differ += FONT_WINDOWS_1252[b][r] != FONT_WINDOWS_1252[0x81][r];
+        EXPECT_GT(differ, 0) << "a character of its own, not the box, byte " << b;
+    }
+}
+
+// The views draw through drawTextAsTyped: by default exactly as drawText of the text in the
+// font's code page, after textSetFullCodePage(1) exactly as drawText1252.
+TEST(Font, TextAsTypedFollowsTheSwitch) {
+    headlessUse();
+    ASSERT_TRUE(screenOpen(2048, 64, 32));
+    std::string all;
+    for (int b = 0x20; b < 0x100; ++b) all.push_back(static_cast<char>(b));
+    auto rows = [](int32_t top) {
+        std::vector<Colour> out;
+        for (int32_t y = top; y < top + 16; ++y)
+            for (int32_t x = 0; x < 8 * 224; ++x) out.push_back(getPixel(x, y));
+        return out;
+    };
+    ASSERT_EQ(textGetFullCodePage(), 0);
+    drawTextAsTyped(0, 0, all, INK);
+    drawText(0, 16, textToFontCodePage(all), INK);
+    EXPECT_TRUE(rows(0) == rows(16)) << "off: as the views always drew";
+    textSetFullCodePage(1);
+    EXPECT_EQ(textGetFullCodePage(), 1);
+    drawTextAsTyped(0, 32, all, INK);
+    drawText1252(0, 48, all, INK);
+    EXPECT_TRUE(rows(32) == rows(48)) << "on: every character as itself";
+    EXPECT_FALSE(rows(0) == rows(32));
+    textSetFullCodePage(0);
+    screenClose();
+}
+
 TEST(Font, BoxDrawingJoinsCellToCell) {
     // The row of the single horizontal stroke and the column of the single vertical one.
     int row = -1;

@@ -6,6 +6,7 @@
 
 #include <bevel/draw/display.h>
 #include <bevel/draw/headless.h>
+#include "kit/user.h"
 
 using namespace bevel;
 
@@ -25,12 +26,12 @@ protected:
 
 TEST_F(InputServicesTest, AKeyKeepsTheModifiersItWasTypedWith) {
     headlessSetModifiers(MODIFIER_SHIFT);
-    headlessPushKey("\xff\x4d");  // Shift+Right
+    headlessPushKey(RIGHT_KEY);  // Shift+Right
     headlessSetModifiers(MODIFIER_CTRL | MODIFIER_ALT);
     headlessPushKey("x");
     headlessSetModifiers(0);  // both released before the program reads them
     EXPECT_EQ(readModifiers(), 0) << "nothing read yet: the keys held now";
-    EXPECT_EQ(readKey(), "\xff\x4d");
+    EXPECT_EQ(readKey(), RIGHT_KEY);
     EXPECT_EQ(readModifiers(), MODIFIER_SHIFT);
     EXPECT_EQ(readModifiers(), MODIFIER_SHIFT) << "reading does not use it up";
     EXPECT_EQ(readKey(), "x");

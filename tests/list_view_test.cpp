@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <bevel/draw/glyphs.h>
+
 #include <string>
 #include <vector>
 
@@ -159,6 +161,21 @@ TEST_F(WidgetTest, ListViewShowsGermanLettersAsTyped) {
     drawText(600, 500, "\x81\xe1", theme.textColour);
     for (int32_t row = 0; row < 16; ++row)
         for (int32_t column = 0; column < 16; ++column)
+            ASSERT_EQ(getPixel(X + 3 + column, Y + 3 + row), getPixel(600 + column, 500 + row))
+                << column << ", " << row;
+}
+
+TEST_F(WidgetTest, ListViewShowsEveryCharacterAsTypedWithTheFullCodePage) {
+    Gadget* list = listViewCreate(root, X, Y, 18, 20);
+    ASSERT_NE(list, nullptr);
+    gadgetAppendLine(list, "\xe9\x80\xa9");  // e acute, euro, copyright
+    textSetFullCodePage(1);
+    gadgetActivate(list);
+    textSetFullCodePage(0);
+    fillRect(600, 500, 623, 515, WHITE);
+    drawText1252(600, 500, "\xe9\x80\xa9", theme.textColour);
+    for (int32_t row = 0; row < 16; ++row)
+        for (int32_t column = 0; column < 24; ++column)
             ASSERT_EQ(getPixel(X + 3 + column, Y + 3 + row), getPixel(600 + column, 500 + row))
                 << column << ", " << row;
 }

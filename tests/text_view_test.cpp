@@ -7,6 +7,7 @@
 
 #include <bevel/draw/display.h>
 #include <bevel/draw/font.h>
+#include <bevel/draw/glyphs.h>
 #include <bevel/draw/headless.h>
 #include <bevel/text/text_view.h>
 
@@ -40,13 +41,14 @@ protected:
         return out;
     }
     // The picture the view should give: paper, the glyphs of every line, the underscore.
-    static std::vector<Colour> expected(const std::vector<std::string>& lines, int32_t line, int32_t column) {
+    static std::vector<Colour> expected(const std::vector<std::string>& lines, int32_t line, int32_t column,
+                                        const std::uint8_t (*font)[16] = FONT_CP437) {
         std::vector<Colour> out(static_cast<size_t>(W * H), PAPER);
         auto glyph = [&](int32_t left, int32_t top, unsigned char c) {
             for (int32_t r = 0; r < 16; ++r)
                 for (int32_t b = 0; b < 8; ++b) {
                     int32_t x = left + b, y = top + r;
-                    if ((FONT_CP437[c][r] & (0x80 >> b)) && x >= 0 && x < W && y >= 0 && y < H)
+                    if ((font[c][r] & (0x80 >> b)) && x >= 0 && x < W && y >= 0 && y < H)
                         out[static_cast<size_t>(y * W + x)] = INK;
                 }
         };
@@ -92,6 +94,18 @@ TEST_F(TextViewTest, GermanLettersShowAsTypedNotAsTheFontsBytes) {
     EXPECT_EQ(firstDifference(screenPixels(), expected({"\x84\x94\x81\x8e\x99\x9a\xe1!"}, 1, 1)), "");
     std::string kept = textBufferGetLine(&buffer, 1);
     EXPECT_EQ(kept, "\xe4\xf6\xfc\xc4\xd6\xdc\xdf!") << "the text itself is not converted";
+}
+
+TEST_F(TextViewTest, WithTheFullCodePageEveryCharacterShowsAsTyped) {
+    // e acute, euro, U circumflex (a full block in code page 437), o slash, and the underscore
+    // from the font's own code page as always
+    textBufferAppendLine(&buffer, "\xe9\x80\xdb\xf8_");
+    textSetFullCodePage(1);
+    textBufferDraw(&buffer);
+    textSetFullCodePage(0);
+    std::vector<Colour> want = expected({"\xe9\x80\xdb\xf8_"}, 1, 1, FONT_WINDOWS_1252);
+    EXPECT_EQ(firstDifference(screenPixels(), want), "");
+    EXPECT_NE(firstDifference(want, expected({"\xe9\x80\xdb\xf8_"}, 1, 1)), "");
 }
 
 TEST_F(TextViewTest, ShowsThePictureAtOnceAndWhole) {

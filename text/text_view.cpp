@@ -17,7 +17,7 @@ void textBufferDraw(const TextBuffer* buffer) {
     int64_t bottom = screenInfo();
     int64_t y = 0;
     for (const TextLine* line = buffer->firstLine; line && y < bottom; line = line->next, y += CELL_HEIGHT)
-        drawText(0, static_cast<int32_t>(y), textToFontCodePage(line->text));
+        drawTextAsTyped(0, static_cast<int32_t>(y), line->text);
     int64_t cursorX = int64_t{CELL_WIDTH} * textBufferCursorColumn(buffer) - CELL_WIDTH;
     int64_t cursorY = int64_t{CELL_HEIGHT} * textBufferCurrentLineNumber(buffer) - (CELL_HEIGHT - 1);
     if (cursorX <= INT_MAX && cursorY <= INT_MAX)

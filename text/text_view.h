@@ -16,7 +16,8 @@ constexpr int32_t CELL_HEIGHT = 16;  // pixels from one line to the next, whatev
 
 // Clears the screen and draws the whole buffer from the top left in the display's foreground
 // colour, the cursor as "_" one pixel below its cell's top, all in one screen lock. The text is
-// Windows-1252: its German letters are drawn through textToFontCodePage, so they show as typed.
+// Windows-1252, drawn with drawTextAsTyped: its German letters show as typed, and every other
+// character too once textSetFullCodePage is on.
 // A buffer without lines draws nothing and leaves the screen as it was.
 void textBufferDraw(const TextBuffer* buffer);
 

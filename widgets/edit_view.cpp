@@ -183,8 +183,7 @@ static void editViewPicture(const Gadget* view) {
             }
         }
         const VisibleText visible = visiblePart(line->text, leftColumn, columns);
-        drawText(textX + visible.firstCell * FONT_WIDTH, rowY, textToFontCodePage(visible.text),
-                 textColour);
+        drawTextAsTyped(textX + visible.firstCell * FONT_WIDTH, rowY, visible.text, textColour);
     }
 }
 

@@ -7,8 +7,8 @@
 // Geometry, that of a framed text box (widgets/text_box.h): width = columns * 8 + 6, height =
 // rows * fontHeight + 6. Text row i (from 0) has
 // its top left at (x + 3, y + 3 + fontHeight * i); the buffer's column c (from 1) is drawn at
-// x + 3 + (c - leftColumn) * 8. The text is Windows-1252; the German letters are drawn through
-// textToFontCodePage, so they show as they were typed.
+// x + 3 + (c - leftColumn) * 8. The text is Windows-1252, drawn with drawTextAsTyped: the German
+// letters show as they were typed, and every other character too once textSetFullCodePage is on.
 //
 // Slot layout:
 //   params[EDIT_VIEW_COLUMNS]       visible width in character cells

@@ -36,7 +36,7 @@ void listPicture(const Gadget* list) {
             drawFilledBox(list->x + 1, top, list->width - 2, fontHeight, theme.selectionColour);
             ink = SELECTED_INK;
         }
-        drawText(list->x + TEXT_BOX_INSET, top, textToFontCodePage(line->text.substr(0, columns)), ink);
+        drawTextAsTyped(list->x + TEXT_BOX_INSET, top, line->text.substr(0, columns), ink);
     }
 }
 

@@ -7,8 +7,8 @@
 // Geometry, that of a framed text box (widgets/text_box.h): width = columns * 8 + 6, height =
 // rows * fontHeight + 6 (fontHeight of the theme when made). Text row i (from 0) has its top
 // left at (x + 3, y + 3 + fontHeight * i).
-// Entries are Windows-1252 text; the German letters are drawn through textToFontCodePage,
-// so they show as they were typed.
+// Entries are Windows-1252 text, drawn with drawTextAsTyped: the German letters show as they
+// were typed, and every other character too once textSetFullCodePage is on.
 //
 // Slot layout:
 //   params[LIST_VIEW_COLUMNS]        visible width in character cells; longer lines are cut

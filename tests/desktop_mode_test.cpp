@@ -1,4 +1,4 @@
-// Desktop input in the GUI core: off, every key and pointer pass goes as it always went; on,
+// Desktop mode in the GUI core: off, every key and pointer pass goes as it always went; on,
 // the wheel reaches the gadget under the pointer, a press offers the focus, and Tab and
 // Shift+Tab walk the focus through the gadgets that take it. Probes record what each gadget
 // receives, pass by pass.
@@ -16,9 +16,9 @@ using namespace bevel;
 namespace {
 
 using Events = std::vector<int32_t>;
-using DesktopInputTest = GuiTest;
+using DesktopModeTest = GuiTest;
 
-TEST_F(DesktopInputTest, OffTheWheelIsNotReadAndTabIsAKey) {
+TEST_F(DesktopModeTest, OffTheWheelIsNotReadAndTabIsAKey) {
     Gadget* a = probeActive(root, 10, 10, 20, 20);
     probeLog.results[{a, EVENT_PRESS}] = -1;
     probeLog.results[{a, EVENT_FOCUS}] = -1;
@@ -37,10 +37,10 @@ TEST_F(DesktopInputTest, OffTheWheelIsNotReadAndTabIsAKey) {
     EXPECT_EQ(keyGetControlCodes(), 0);
 }
 
-TEST_F(DesktopInputTest, TheWheelGoesToTheGadgetUnderThePointer) {
+TEST_F(DesktopModeTest, TheWheelGoesToTheGadgetUnderThePointer) {
     Gadget* a = probeActive(root, 10, 10, 20, 20);
     Gadget* b = probeActive(root, 100, 10, 20, 20);
-    guiSetDesktopInput(root, 1);
+    guiSetDesktopMode(root, 1);
     EXPECT_EQ(keyGetControlCodes(), 1) << "the control codes come with it";
     std::vector<int32_t> seen;
     probeLog.hooks[b] = [&](Gadget* g, int32_t event) {
@@ -72,17 +72,17 @@ TEST_F(DesktopInputTest, TheWheelGoesToTheGadgetUnderThePointer) {
     headlessTurnWheel(1);
     pass(105, 15, 0);
     EXPECT_EQ(seen.size(), 2u) << "a disabled gadget is not under the pointer";
-    guiSetDesktopInput(root, 0);
+    guiSetDesktopMode(root, 0);
     EXPECT_EQ(keyGetControlCodes(), 0);
 }
 
-TEST_F(DesktopInputTest, APressOffersTheFocusToAGadgetThatDidNotTakeIt) {
+TEST_F(DesktopModeTest, APressOffersTheFocusToAGadgetThatDidNotTakeIt) {
     Gadget* taker = probeActive(root, 10, 10, 20, 20);    // takes keys when offered
     Gadget* decliner = probeActive(root, 50, 10, 20, 20); // never takes keys
     Gadget* grabber = probeActive(root, 90, 10, 20, 20);  // takes the focus on its press
     probeLog.results[{taker, EVENT_FOCUS}] = -1;
     probeLog.results[{grabber, EVENT_PRESS}] = -1;
-    guiSetDesktopInput(root, 1);
+    guiSetDesktopMode(root, 1);
 
     pass(15, 15, MOUSE_LEFT);
     EXPECT_EQ(probeLog.events(taker), (Events{EVENT_PRESS, EVENT_FOCUS}));
@@ -104,16 +104,16 @@ TEST_F(DesktopInputTest, APressOffersTheFocusToAGadgetThatDidNotTakeIt) {
     pass(95, 15, MOUSE_LEFT);
     EXPECT_EQ(probeLog.events(grabber), (Events{EVENT_PRESS})) << "took it itself: not asked";
     EXPECT_EQ(root->focusGadget, grabber);
-    guiSetDesktopInput(root, 0);
+    guiSetDesktopMode(root, 0);
 }
 
 // Tab and Shift+Tab over five gadgets: A, C and E take the focus, B never does, D takes it but
 // is hidden or disabled in some scenarios.
-TEST_F(DesktopInputTest, TabWalksTheFocusThroughTheGadgetsThatTakeIt) {
+TEST_F(DesktopModeTest, TabWalksTheFocusThroughTheGadgetsThatTakeIt) {
     Gadget* g[5];
     for (int32_t i = 0; i < 5; ++i) g[i] = probeActive(root, 10 + 40 * i, 10, 30, 20);
     for (int32_t i : {0, 2, 3, 4}) probeLog.results[{g[i], EVENT_FOCUS}] = -1;
-    guiSetDesktopInput(root, 1);
+    guiSetDesktopMode(root, 1);
     auto name = [&](const Gadget* gadget) -> std::string {
         for (int32_t i = 0; i < 5; ++i)
             if (g[i] == gadget) return std::string(1, static_cast<char>('A' + i));
@@ -168,14 +168,14 @@ TEST_F(DesktopInputTest, TabWalksTheFocusThroughTheGadgetsThatTakeIt) {
             EXPECT_EQ(calls, step.calls) << "key " << int(step.key.back());
         }
     }
-    guiSetDesktopInput(root, 0);
+    guiSetDesktopMode(root, 0);
 }
 
-TEST_F(DesktopInputTest, TabWithOneTakerKeepsItsFocusAndTheKeyForTheProgram) {
+TEST_F(DesktopModeTest, TabWithOneTakerKeepsItsFocusAndTheKeyForTheProgram) {
     Gadget* only = probeActive(root, 10, 10, 20, 20);
     Gadget* other = probeActive(root, 50, 10, 20, 20);
     probeLog.results[{only, EVENT_FOCUS}] = -1;
-    guiSetDesktopInput(root, 1);
+    guiSetDesktopMode(root, 1);
     ASSERT_TRUE(guiFocus(root, only));
     probeLog.calls.clear();
     passKey(300, 300, 0, TAB_KEY);
@@ -188,13 +188,13 @@ TEST_F(DesktopInputTest, TabWithOneTakerKeepsItsFocusAndTheKeyForTheProgram) {
     gadgetHide(only);
     root->focusGadget = nullptr;
     EXPECT_FALSE(guiFocus(root, only)) << "a hidden gadget is not asked";
-    guiSetDesktopInput(root, 0);
+    guiSetDesktopMode(root, 0);
 }
 
-TEST_F(DesktopInputTest, TheContextHoldsTheModifiersOfItsKey) {
+TEST_F(DesktopModeTest, TheContextHoldsTheModifiersOfItsKey) {
     Gadget* a = probeActive(root, 10, 10, 20, 20);
     probeLog.results[{a, EVENT_FOCUS}] = -1;
-    guiSetDesktopInput(root, 1);
+    guiSetDesktopMode(root, 1);
     ASSERT_TRUE(guiFocus(root, a));
     std::vector<int32_t> seen;
     probeLog.hooks[a] = [&](Gadget* g, int32_t event) {
@@ -208,7 +208,7 @@ TEST_F(DesktopInputTest, TheContextHoldsTheModifiersOfItsKey) {
     pass(300, 300, 0);
     EXPECT_EQ(seen, (std::vector<int32_t>{MODIFIER_SHIFT}));
     EXPECT_EQ(root->modifiers, MODIFIER_CTRL) << "with no key, those held now";
-    guiSetDesktopInput(root, 0);
+    guiSetDesktopMode(root, 0);
 }
 
 }  // namespace
