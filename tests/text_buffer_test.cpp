@@ -226,6 +226,48 @@ TEST(TextBufferProperty, RandomSessionsMatchThePlainModel) {
     }
 }
 
+// The range operations in the same random sessions: mostly the operations above, which build
+// and move through the text, and one step in four a range extracted, deleted or inserted.
+TEST(TextBufferProperty, RangesMatchThePlainModel) {
+    for (unsigned seed = 101; seed <= 116; ++seed) {
+        Session session(seed);
+        for (int step = 0; step < 3000; ++step) {
+            std::ostringstream did;
+            std::mt19937& random = session.random;
+            ::testing::AssertionResult same = ::testing::AssertionSuccess();
+            unsigned pick = random() % 12;
+            int32_t l1 = session.anyLineNumber(), c1 = session.anyColumn(l1);
+            int32_t l2 = session.anyLineNumber(), c2 = session.anyColumn(l2);
+            const std::string& separator = SEPARATORS[random() % std::size(SEPARATORS)];
+            if (pick == 0) {
+                did << "extract " << l1 << ", " << c1 << " to " << l2 << ", " << c2 << " with " << show(separator);
+                std::string got = textBufferExtractRange(&session.buffer, l1, c1, l2, c2, separator);
+                std::string want = session.model.extractRange(l1, c1, l2, c2, separator);
+                if (got != want) same = ::testing::AssertionFailure() << "extracted " << show(got) << ", model " << show(want);
+            } else if (pick == 1) {
+                did << "delete " << l1 << ", " << c1 << " to " << l2 << ", " << c2;
+                textBufferDeleteRange(&session.buffer, l1, c1, l2, c2);
+                session.model.deleteRange(l1, c1, l2, c2);
+            } else if (pick == 2) {
+                std::string text = randomBytes(random, 12);
+                did << "insert range " << show(text) << " split at " << show(separator);
+                if (!textBufferInsertRange(&session.buffer, text, separator)) same = ::testing::AssertionFailure() << "no memory";
+                session.model.insertRange(text, separator);
+            } else {
+                did << session.step();
+            }
+            session.trace.push_back(did.str());
+            if (session.trace.size() > 12) session.trace.pop_front();
+            if (same) same = matches(&session.buffer, session.model);
+            if (!same) {
+                std::string steps;
+                for (const std::string& s : session.trace) steps += "\n  " + s;
+                FAIL() << "seed " << seed << ", step " << step << ": " << same.message() << "\nlast steps:" << steps;
+            }
+        }
+    }
+}
+
 // --- Worked examples ------------------------------------------------------------------------
 
 class TextBufferTest : public ::testing::Test {
@@ -393,6 +435,58 @@ TEST_F(TextBufferTest, AppendMovesTheCursorOnlyForTheFirstLine) {
     EXPECT_EQ(buffer.firstLine, buffer.lastLine);
     EXPECT_EQ(buffer.firstLine->number, 1);
     EXPECT_EQ(cursor(), std::make_pair(1, 1));
+}
+
+}  // namespace
+
+namespace {
+
+// Ranges by example, on the lines "abc", "de", "fghi" with the separator "|".
+TEST_F(TextBufferTest, RangesByExample) {
+    struct Case {
+        const char* name;
+        int32_t l1, c1, l2, c2;
+        std::string extracted;
+        std::vector<std::string> afterDelete;
+        int32_t line, column;  // the cursor after the delete
+    };
+    const Case cases[] = {
+        {"inside a line", 1, 2, 1, 3, "b", {"ac", "de", "fghi"}, 1, 2},
+        {"the ends in either order", 1, 3, 1, 2, "b", {"ac", "de", "fghi"}, 1, 2},
+        {"an empty range", 2, 2, 2, 2, "", {"abc", "de", "fghi"}, 2, 2},
+        {"a line end", 1, 4, 2, 1, "|", {"abcde", "fghi"}, 1, 4},
+        {"across three lines", 1, 2, 3, 3, "bc|de|fg", {"ahi"}, 1, 2},
+        {"the whole text", 1, 1, 3, 5, "abc|de|fghi", {""}, 1, 1},
+        {"columns clamped to their lines", 2, 0, 2, 99, "de", {"abc", "", "fghi"}, 2, 1},
+        {"lines clamped to the text", -4, 3, 9, 2, "c|de|f", {"abghi"}, 1, 3},
+    };
+    for (const Case& c : cases) {
+        textBufferClear(&buffer);
+        give({"abc", "de", "fghi"});
+        EXPECT_EQ(textBufferExtractRange(&buffer, c.l1, c.c1, c.l2, c.c2, "|"), c.extracted) << c.name;
+        textBufferDeleteRange(&buffer, c.l1, c.c1, c.l2, c.c2);
+        EXPECT_EQ(linesOf(&buffer), c.afterDelete) << c.name;
+        EXPECT_EQ(cursor(), std::make_pair(c.line, c.column)) << c.name;
+    }
+
+    // inserting puts the cursor after the text, before what followed it
+    textBufferClear(&buffer);
+    give({"abc", "de"});
+    textBufferSetCursor(&buffer, 1, 2);
+    ASSERT_TRUE(textBufferInsertRange(&buffer, "X\r\nYY\r\nZ", "\r\n"));
+    EXPECT_EQ(linesOf(&buffer), (std::vector<std::string>{"aX", "YY", "Zbc", "de"}));
+    EXPECT_EQ(cursor(), std::make_pair(3, 2));
+    ASSERT_TRUE(textBufferInsertRange(&buffer, "\t~", "\r\n"));
+    EXPECT_EQ(linesOf(&buffer)[2], "Z\t~bc") << "one piece, tabs kept";
+    EXPECT_EQ(cursor(), std::make_pair(3, 4));
+    textBufferClear(&buffer);
+    ASSERT_TRUE(textBufferInsertRange(&buffer, "a|", "|"));
+    EXPECT_EQ(linesOf(&buffer), (std::vector<std::string>{"a", ""})) << "no lines: made first";
+    EXPECT_EQ(cursor(), std::make_pair(2, 1));
+    textBufferClear(&buffer);
+    EXPECT_EQ(textBufferExtractRange(&buffer, 1, 1, 1, 1, "|"), "");
+    textBufferDeleteRange(&buffer, 1, 1, 1, 1);
+    EXPECT_TRUE(matches(&buffer, TextModel())) << "a delete makes no first line";
 }
 
 }  // namespace

@@ -183,4 +183,68 @@ struct TextModel {
         if (line >= static_cast<size_t>(number)) ++line;  // the cursor stays on its line
     }
     void addEmptyLine() { lines.push_back(""); }
+
+    // Ranges: each end's line clamped to the text, then its column to that line; earlier first.
+    struct Place {
+        size_t line;
+        int32_t column;
+        bool operator<(const Place& o) const { return line < o.line || (line == o.line && column < o.column); }
+    };
+    Place place(int32_t number, int32_t c) const {
+        int32_t count = static_cast<int32_t>(lines.size());
+        size_t i = static_cast<size_t>(std::min(std::max(number, 1), count) - 1);
+        return {i, std::min(std::max(c, 1), length(i) + 1)};
+    }
+    std::pair<Place, Place> ends(int32_t l1, int32_t c1, int32_t l2, int32_t c2) const {
+        Place a = place(l1, c1), b = place(l2, c2);
+        return b < a ? std::pair{b, a} : std::pair{a, b};
+    }
+    // The whole text as one string and the offset of a place in it, with "\n" between lines.
+    size_t offset(const Place& p) const {
+        size_t at = 0;
+        for (size_t i = 0; i < p.line; ++i) at += lines[i].size() + 1;
+        return at + static_cast<size_t>(p.column - 1);
+    }
+    std::string extractRange(int32_t l1, int32_t c1, int32_t l2, int32_t c2, const std::string& separator) const {
+        if (empty()) return "";
+        auto [a, b] = ends(l1, c1, l2, c2);
+        std::string whole = getText("\n");
+        std::string inside = whole.substr(offset(a), offset(b) - offset(a));
+        // the line ends inside, counted by line, become the separator
+        std::string out;
+        size_t from = 0;
+        for (size_t i = a.line; i < b.line; ++i) {
+            size_t end = (i == a.line ? lines[i].size() - static_cast<size_t>(a.column - 1) : lines[i].size());
+            out += inside.substr(from, end) + separator;
+            from += end + 1;
+        }
+        return out + inside.substr(from);
+    }
+    void deleteRange(int32_t l1, int32_t c1, int32_t l2, int32_t c2) {
+        if (empty()) return;
+        auto [a, b] = ends(l1, c1, l2, c2);
+        std::string joined = lines[a.line].substr(0, static_cast<size_t>(a.column - 1)) +
+                             lines[b.line].substr(static_cast<size_t>(b.column - 1));
+        lines.erase(lines.begin() + static_cast<long>(a.line) + 1, lines.begin() + static_cast<long>(b.line) + 1);
+        lines[a.line] = joined;
+        line = a.line;
+        column = a.column;
+        grow(a.line);
+    }
+    void insertRange(const std::string& text, const std::string& separator) {
+        firstLine();
+        settle();
+        std::vector<std::string> pieces = splitByRule(text, separator);
+        std::string rest = lines[line].substr(static_cast<size_t>(column - 1));
+        lines[line] = lines[line].substr(0, static_cast<size_t>(column - 1)) + pieces[0];
+        grow(line);
+        for (size_t i = 1; i < pieces.size(); ++i) {
+            lines.insert(lines.begin() + static_cast<long>(line + i), pieces[i]);
+            grow(line + i);
+        }
+        line += pieces.size() - 1;
+        column = length(line) + 1;
+        lines[line] += rest;
+        grow(line);
+    }
 };

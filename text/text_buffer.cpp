@@ -5,6 +5,7 @@
 #include <limits>
 #include <new>
 #include <utility>
+#include <vector>
 
 namespace bevel {
 
@@ -298,6 +299,120 @@ void textBufferAppendLine(TextBuffer* buffer, const std::string& text) {
         buffer->column = 1;
     }
     growWidest(buffer, line);
+}
+
+// --- Ranges ---------------------------------------------------------------------------------
+
+namespace {
+
+struct Position {
+    TextLine* line;
+    int32_t column;
+};
+
+// Line number clamped to the buffer, then the column to that line; the buffer has lines.
+Position positionAt(const TextBuffer* buffer, int32_t number, int32_t column) {
+    const int32_t count = textBufferLineCount(buffer);
+    TextLine* line = textBufferFindLine(buffer, number < 1 ? 1 : number > count ? count : number);
+    const int32_t end = lineLength(line) + 1;
+    return {line, column < 1 ? 1 : column > end ? end : column};
+}
+
+bool before(const Position& a, const Position& b) {
+    return a.line->number < b.line->number || (a.line == b.line && a.column < b.column);
+}
+
+// The two ends of a range, earlier first.
+std::pair<Position, Position> rangeEnds(const TextBuffer* buffer, int32_t fromLine,
+                                        int32_t fromColumn, int32_t toLine, int32_t toColumn) {
+    Position from = positionAt(buffer, fromLine, fromColumn);
+    Position to = positionAt(buffer, toLine, toColumn);
+    if (before(to, from)) std::swap(from, to);
+    return {from, to};
+}
+
+}  // namespace
+
+std::string textBufferExtractRange(const TextBuffer* buffer, int32_t fromLine, int32_t fromColumn,
+                                   int32_t toLine, int32_t toColumn, const std::string& separator) {
+    if (!buffer->firstLine) return "";
+    auto [from, to] = rangeEnds(buffer, fromLine, fromColumn, toLine, toColumn);
+    const size_t start = static_cast<size_t>(from.column - 1);
+    if (from.line == to.line) return from.line->text.substr(start, static_cast<size_t>(to.column - from.column));
+    std::string text = from.line->text.substr(start);
+    for (const TextLine* line = from.line->next; line != to.line; line = line->next) {
+        text += separator;
+        text += line->text;
+    }
+    text += separator;
+    text.append(to.line->text, 0, static_cast<size_t>(to.column - 1));
+    return text;
+}
+
+void textBufferDeleteRange(TextBuffer* buffer, int32_t fromLine, int32_t fromColumn, int32_t toLine,
+                           int32_t toColumn) {
+    if (!buffer->firstLine) return;
+    auto [from, to] = rangeEnds(buffer, fromLine, fromColumn, toLine, toColumn);
+    // the first line keeps what stands before the range and takes what follows it
+    std::string rest = to.line->text.substr(static_cast<size_t>(to.column - 1));
+    while (from.line->next && from.line != to.line) {
+        TextLine* gone = from.line->next;
+        const bool last = gone == to.line;
+        unlinkAndFree(buffer, gone);
+        if (last) break;
+    }
+    from.line->text.resize(static_cast<size_t>(from.column - 1));
+    from.line->text += rest;
+    buffer->currentLine = from.line;
+    buffer->column = from.column;
+    growWidest(buffer, from.line);
+    renumberFrom(from.line->next);
+}
+
+bool textBufferInsertRange(TextBuffer* buffer, const std::string& text, const std::string& separator) {
+    if (!ensureFirstLine(buffer)) return false;
+    settleColumn(buffer);
+    // the pieces between separators; the first joins the cursor's line, each other one a new line
+    std::vector<std::string> pieces;
+    for (size_t start = 0;;) {
+        size_t end = separator.empty() ? std::string::npos : text.find(separator, start);
+        if (end == std::string::npos) {
+            pieces.push_back(text.substr(start));
+            break;
+        }
+        pieces.push_back(text.substr(start, end - start));
+        start = end + separator.size();
+    }
+    // the new lines first, empty, so that a shortage of memory leaves the text as it was
+    TextLine* line = buffer->currentLine;
+    TextLine* const following = line->next;
+    TextLine* after = line;
+    for (size_t i = 1; i < pieces.size(); ++i) {
+        TextLine* fresh = textBufferInsertLineAfter(buffer, after);
+        if (!fresh) {
+            while (line->next != following) unlinkAndFree(buffer, line->next);
+            return false;
+        }
+        after = fresh;
+    }
+
+    const size_t cut = static_cast<size_t>(buffer->column - 1);
+    std::string rest = line->text.substr(cut);
+    line->text.resize(cut);
+    line->text += pieces.front();
+    growWidest(buffer, line);
+    TextLine* fill = line;
+    for (size_t i = 1; i < pieces.size(); ++i) {
+        fill = fill->next;
+        fill->text = std::move(pieces[i]);
+        growWidest(buffer, fill);
+    }
+    buffer->currentLine = after;
+    buffer->column = lengthOf(after->text.size()) + 1;
+    after->text += rest;
+    growWidest(buffer, after);
+    if (after != line) renumberFrom(line->next);
+    return true;
 }
 
 // --- List operations ------------------------------------------------------------------------

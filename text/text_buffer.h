@@ -20,6 +20,7 @@
 //               textBufferSaveFile, textBufferGetText
 //   Lines       textBufferGetLine, textBufferGetLineText, textBufferSetLine,
 //               textBufferSetLineText, textBufferAppendLine
+//   Ranges      textBufferExtractRange, textBufferDeleteRange, textBufferInsertRange
 //   List        textLineCreate, textBufferAddEmptyLine, textBufferInsertLineAfter,
 //               textBufferRenumber (the building blocks of the operations above)
 #pragma once
@@ -125,6 +126,25 @@ std::string textBufferGetLineText(const TextBuffer* buffer, const TextLine* line
 void textBufferSetLine(TextBuffer* buffer, int32_t lineNumber, const std::string& text);  // no such line: nothing
 void textBufferSetLineText(TextBuffer* buffer, TextLine* line, const std::string& text);  // column untouched
 void textBufferAppendLine(TextBuffer* buffer, const std::string& text);  // first line gets the cursor
+
+// --- Ranges ---------------------------------------------------------------------------------
+
+// A range is given by two positions, each a line number and a column, in either order: the
+// line number is clamped to 1 ... line count, then the column to 1 ... that line's length + 1.
+// It runs from the earlier position up to, not including, the later one, and holds one
+// separator for every line end it crosses.
+
+// The range's text, its lines joined by the separator; "" without lines.
+std::string textBufferExtractRange(const TextBuffer* buffer, int32_t fromLine, int32_t fromColumn,
+                                   int32_t toLine, int32_t toColumn, const std::string& separator);
+// Needs lines: removes the range, joining its first and last line, and puts the cursor where
+// it began.
+void textBufferDeleteRange(TextBuffer* buffer, int32_t fromLine, int32_t fromColumn,
+                           int32_t toLine, int32_t toColumn);
+// Inserts the text at the cursor, split into lines at every separator (an empty separator
+// splits nothing; tabs stay), and puts the cursor after it; a buffer without lines gets its
+// first line. False, with the text as it was, when memory for the new lines runs out.
+bool textBufferInsertRange(TextBuffer* buffer, const std::string& text, const std::string& separator);
 
 // --- List operations ------------------------------------------------------------------------
 
