@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <bevel/draw/glyphs.h>
+#include "kit/draws.h"
 #include "widget_screen.h"
 #include <bevel/widgets/arrow_button.h>
 #include <bevel/widgets/scroll_track.h>
@@ -127,6 +128,43 @@ TEST_F(ScrollBarTest, TroughJumpsAPageAndTheThumbDrags) {
     pass(500, 131, 0);
     EXPECT_EQ(track->pressed, 0);
     EXPECT_EQ(value(), 4);
+}
+
+// Each pass draws each part that changed once: a drag step that moves the value once, not
+// by the thumb's move, the pressed look and the bar each; a page jump once, not by the track
+// and again by the bar.
+TEST_F(ScrollBarTest, EachPassDrawsEachChangedPartOnce) {
+    Gadget* first = bar->children[SCROLL_BAR_FIRST_ARROW];
+    Gadget* track = bar->children[SCROLL_BAR_TRACK];
+    Gadget* second = bar->children[SCROLL_BAR_SECOND_ARROW];
+    for (Gadget* part : {first, track, second}) drawWatch(part);
+    const struct {
+        const char* what;
+        int32_t x, y, buttons;
+        int32_t value;
+        int firstDraws, trackDraws, secondDraws;
+    } passes[] = {
+        {"take hold of the thumb", 167, 100, MOUSE_LEFT, 1, 0, 1, 0},
+        {"drag it 30 pixels down", 167, 130, MOUSE_LEFT, 4, 0, 1, 0},
+        {"a pixel more, the same value", 500, 131, MOUSE_LEFT, 4, 0, 1, 0},
+        {"let go", 500, 131, 0, 4, 0, 1, 0},
+        {"nothing happens", 500, 131, 0, 4, 0, 0, 0},
+        {"press the down arrow", 167, 325, MOUSE_LEFT, 5, 0, 1, 1},
+        {"let go of it", 167, 325, 0, 5, 0, 0, 1},
+        {"press the trough below the thumb", 167, 318, MOUSE_LEFT, 6, 0, 1, 0},
+        {"let go of the trough", 167, 318, 0, 6, 0, 1, 0},
+        {"press the up arrow", 167, 15, MOUSE_LEFT, 5, 1, 1, 0},
+    };
+    for (const auto& step : passes) {
+        SCOPED_TRACE(step.what);
+        drawCountReset();
+        pass(step.x, step.y, step.buttons);
+        EXPECT_EQ(value(), step.value);
+        EXPECT_EQ(drawCount(first), step.firstDraws);
+        EXPECT_EQ(drawCount(track), step.trackDraws);
+        EXPECT_EQ(drawCount(second), step.secondDraws);
+    }
+    drawWatchEnd();
 }
 
 TEST_F(ScrollBarTest, SettersMoveTheTrackAloneAndThePositionCatchesUpLater) {

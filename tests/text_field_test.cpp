@@ -14,6 +14,7 @@
 #include <bevel/draw/theme.h>
 #include "gui_probe.h"
 #include "kit/colours.h"
+#include "kit/draws.h"
 #include <bevel/text/gadget_text.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/widgets/edit_view.h>
@@ -360,6 +361,43 @@ TEST_F(TextFieldTest, EditingAndMovingKeys) {
         EXPECT_TRUE(looksLike(row.text, row.column)) << row.what;
         guiContextFree(context);
     }
+}
+
+// Each handled event draws the edit view once: a press that moves the cursor and shows it,
+// and each key, Delete too, which once drew before and after deleting. Enter ends the input
+// with two events, the key and the blur that follows it, one draw each.
+TEST_F(TextFieldTest, EachEventDrawsTheViewOnce) {
+    Gadget* f = field("12345", FILTER_INTEGER);
+    drawWatch(viewOf(f));
+    const struct {
+        const char* what;
+        std::string key;  // "" for the press
+        const char* text;
+        int draws;
+    } steps[] = {
+        {"the press", "", "12345", 1},
+        {"Delete", DELETE_KEY, "1245", 1},
+        {"Backspace", BACKSPACE_KEY, "145", 1},
+        {"Left", LEFT_KEY, "145", 1},
+        {"Up, which moves nothing", UP_KEY, "145", 1},
+        {"a digit", "7", "7145", 1},
+        {"a letter the filter refuses", "a", "7145", 0},
+        {"Enter and the blur after it", ENTER_KEY, "7145", 2},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        drawCountReset();
+        if (step.key.empty()) {
+            pass(cellX(3), ROW_Y, MOUSE_LEFT);
+        } else {
+            type(step.key);
+        }
+        EXPECT_EQ(textFieldGetText(f), step.text);
+        EXPECT_EQ(drawCount(viewOf(f)), step.draws);
+        if (step.key.empty()) pass(cellX(3), ROW_Y, 0);  // the release draws nothing
+        EXPECT_EQ(drawCount(viewOf(f)), step.draws);
+    }
+    drawWatchEnd();
 }
 
 TEST_F(TextFieldTest, EmptyInitialTextGetsItsFirstLineFromTheFirstKey) {

@@ -98,7 +98,8 @@ int32_t scrollBarEvent(Gadget* bar, int32_t event) {
         }
     }
     if (p[SCROLL_BAR_POSITION] == p[SCROLL_BAR_PREVIOUS_POSITION]) return 0;
-    gadgetRedraw(track);
+    // a track that changed has drawn itself; after an arrow's step the bar draws it
+    if (changed != track) gadgetRedraw(track);
     return 1;
 }
 

@@ -78,6 +78,25 @@ void placeThumbFromValue(Gadget* track) {
     p[SCROLL_TRACK_THUMB_POS] = saturate(roundedQuotient(risen * travelOf(track) + range, range));
 }
 
+// scrollTrackMoveThumb without the drawing: the thumb's first pixel at position (clamped) and
+// the value derived from it, so that a drag step can draw once.
+void placeThumbAt(Gadget* track, int32_t position) {
+    int32_t* p = track->params;
+    int32_t last = trackLength(track) - 1 - p[SCROLL_TRACK_THUMB_LENGTH];
+    if (position < 1) position = 1;
+    if (position > last) position = last;  // the thumb ends at the last inner pixel at most
+    p[SCROLL_TRACK_THUMB_POS] = position;
+    int64_t range = p[SCROLL_TRACK_RANGE];
+    int64_t travel = travelOf(track);
+    // The value follows the thumb; a thumb that cannot move leaves it at the minimum.
+    if (range >= 1 && travel >= 1) {
+        int64_t risen = roundedQuotient((int64_t{position} - 1) * range, travel);
+        p[SCROLL_TRACK_VALUE] = saturate(risen + p[SCROLL_TRACK_MINIMUM]);
+    } else {
+        p[SCROLL_TRACK_VALUE] = p[SCROLL_TRACK_MINIMUM];
+    }
+}
+
 // The active look: sunken frame, a trough a shade darker than the face, the thumb.
 void trackPicture(const Gadget* track) {
     const int32_t* p = track->params;
@@ -152,20 +171,7 @@ void scrollTrackSetRange(Gadget* track, int32_t minimum, int32_t maximum, int32_
 }
 
 void scrollTrackMoveThumb(Gadget* track, int32_t position) {
-    int32_t* p = track->params;
-    int32_t last = trackLength(track) - 1 - p[SCROLL_TRACK_THUMB_LENGTH];
-    if (position < 1) position = 1;
-    if (position > last) position = last;  // the thumb ends at the last inner pixel at most
-    p[SCROLL_TRACK_THUMB_POS] = position;
-    int64_t range = p[SCROLL_TRACK_RANGE];
-    int64_t travel = travelOf(track);
-    // The value follows the thumb; a thumb that cannot move leaves it at the minimum.
-    if (range >= 1 && travel >= 1) {
-        int64_t risen = roundedQuotient((int64_t{position} - 1) * range, travel);
-        p[SCROLL_TRACK_VALUE] = saturate(risen + p[SCROLL_TRACK_MINIMUM]);
-    } else {
-        p[SCROLL_TRACK_VALUE] = p[SCROLL_TRACK_MINIMUM];
-    }
+    placeThumbAt(track, position);
     gadgetRedraw(track);
 }
 
@@ -203,9 +209,13 @@ int32_t scrollTrackEvent(Gadget* track, int32_t event) {
         case EVENT_HOLD_OUTSIDE:  // the drag goes on off the track, along its axis only
             if (p[SCROLL_TRACK_DRAGGING] != 1) return 0;
             p[SCROLL_TRACK_VALUE_BEFORE_DRAG] = p[SCROLL_TRACK_VALUE];
-            scrollTrackMoveThumb(track, saturate(int64_t{along} - p[SCROLL_TRACK_GRAB_OFFSET]));
-            if (p[SCROLL_TRACK_VALUE] == p[SCROLL_TRACK_VALUE_BEFORE_DRAG]) return 0;
-            gadgetSetPressed(track, 1);
+            placeThumbAt(track, saturate(int64_t{along} - p[SCROLL_TRACK_GRAB_OFFSET]));
+            // a step that changed the value is drawn pressed; either way the track draws once
+            if (p[SCROLL_TRACK_VALUE] == p[SCROLL_TRACK_VALUE_BEFORE_DRAG]) {
+                gadgetRedraw(track);
+                return 0;
+            }
+            gadgetSetPressed(track, 1);  // draws
             return 1;
         case EVENT_CLICK:
         case EVENT_RELEASE_OUTSIDE:

@@ -46,6 +46,17 @@ void showCursor(Gadget* field) {
     gadgetRedraw(viewOf(field));
 }
 
+// textFieldSync without the drawing: the nested poll, the view scrolled to a cursor it moved;
+// whether a part reported a change.
+bool pollView(Gadget* field) {
+    Gadget* view = viewOf(field);
+    GuiContext* child = field->childContext;
+    guiPoll(child, -1, 0);  // the view sees the pointer through its own context
+    if (!child->changedGadget) return false;
+    if (child->changedGadget == view) editViewShowCursorColumn(view);
+    return true;
+}
+
 int32_t handleExtendedKey(Gadget* field, int32_t code) {
     TextBuffer* buffer = field->textBuffer;
     switch (code) {
@@ -53,13 +64,10 @@ int32_t handleExtendedKey(Gadget* field, int32_t code) {
         case SCAN_RIGHT: textBufferCursorRight(buffer); break;
         case SCAN_HOME: textBufferCursorHome(buffer); break;
         case SCAN_END: textBufferCursorEnd(buffer); break;
+        case SCAN_DELETE: textBufferDeleteChar(buffer); break;
         default: break;
     }
-    showCursor(field);  // every two-byte key redraws, handled or not
-    if (code == SCAN_DELETE) {
-        textBufferDeleteChar(buffer);
-        showCursor(field);
-    }
+    showCursor(field);  // every two-byte key redraws once, handled or not
     return 0;
 }
 
@@ -141,8 +149,8 @@ int32_t textFieldEvent(Gadget* field, int32_t event) {
     const GuiContext* context = field->context;
     switch (event) {
         case EVENT_PRESS:
-            textFieldSync(field);
-            gadgetSetPressed(viewOf(field), 1);  // focused: the cursor shows
+            pollView(field);
+            gadgetSetPressed(viewOf(field), 1);  // focused: the cursor shows; the one draw
             return -1;
         case EVENT_HOLD_INSIDE:
         case EVENT_HOLD_OUTSIDE:
@@ -175,12 +183,7 @@ void textFieldPlaceCursor(Gadget* field) {
 }
 
 void textFieldSync(Gadget* field) {
-    Gadget* view = viewOf(field);
-    GuiContext* child = field->childContext;
-    guiPoll(child, -1, 0);  // the view sees the pointer through its own context
-    if (!child->changedGadget) return;
-    if (child->changedGadget == view) editViewShowCursorColumn(view);
-    gadgetRedraw(view);
+    if (pollView(field)) gadgetRedraw(viewOf(field));
 }
 
 }  // namespace bevel
