@@ -9,6 +9,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <bevel/gui/gadget.h>
@@ -139,6 +140,64 @@ TEST_F(GadgetTextTest, EveryOperationReachesTheBuffer) {
     EXPECT_EQ(gadgetLoadFile(g, path(), "\r\n"), 1);
     EXPECT_EQ(gadgetLineCount(g), 5);
     EXPECT_EQ(gadgetGetLine(g, 5), "last");
+}
+
+// The integer result says only whether there is a buffer; the reason says whether the file
+// operation worked, and why not.
+TEST_F(GadgetTextTest, FileOperationsGiveTheReasonOfTheirBuffer) {
+    textBufferAppendLine(&buffer, "text");
+    TextBuffer empty;
+    textBufferInit(&empty);
+    Gadget withEmpty;
+    withEmpty.textBuffer = &empty;
+    const std::string directory = path() + ".dir";  // a file name that no save can replace
+    ASSERT_EQ(mkdir(directory.c_str(), 0700), 0);
+    const struct {
+        const char* what;
+        std::function<int32_t(std::string*)> operation;
+        int32_t result;
+        std::string reason;
+    } rows[] = {
+        {"save", [&](std::string* r) { return gadgetSaveFile(&withBuffer, path(), "\n", r); }, 1,
+         ""},
+        {"load what was saved",
+         [&](std::string* r) { return gadgetLoadFile(&withBuffer, path(), "\n", r); }, 1, ""},
+        {"load a missing file",
+         [&](std::string* r) { return gadgetLoadFile(&withBuffer, path() + ".none", "\n", r); },
+         1, ""},
+        {"save an empty buffer: no file, no failure",
+         [&](std::string* r) { return gadgetSaveFile(&withEmpty, path() + ".none", "\n", r); },
+         1, ""},
+        {"save into a missing folder",
+         [&](std::string* r) {
+             return gadgetSaveFile(&withBuffer, "/no/such/folder/file.txt", "\n", r);
+         },
+         1, "No such file or directory"},
+        {"save over a folder",
+         [&](std::string* r) { return gadgetSaveFile(&withBuffer, directory, "\n", r); }, 1,
+         "Is a directory"},
+        {"load a folder",
+         [&](std::string* r) { return gadgetLoadFile(&withBuffer, directory, "\n", r); }, 1,
+         "Is a directory"},
+        {"save without a buffer",
+         [&](std::string* r) { return gadgetSaveFile(&without, path() + ".none", "\n", r); }, 0,
+         NO_TEXT_BUFFER_REASON},
+        {"load without a buffer",
+         [&](std::string* r) { return gadgetLoadFile(&without, path(), "\n", r); }, 0,
+         NO_TEXT_BUFFER_REASON},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string reason = "left over from before";
+        EXPECT_EQ(row.operation(&reason), row.result);
+        EXPECT_EQ(reason, row.reason);
+        EXPECT_EQ(row.operation(nullptr), row.result);  // the reason is optional
+    }
+    EXPECT_EQ(slurp(path()), "text");
+    EXPECT_FALSE(std::ifstream(path() + ".none").good());
+    EXPECT_EQ(gadgetLineCount(&withBuffer), 1);  // the failed load left the text alone
+    textBufferDestroy(&empty);
+    rmdir(directory.c_str());
 }
 
 }  // namespace

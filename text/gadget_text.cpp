@@ -59,18 +59,35 @@ int32_t gadgetWidestLine(const Gadget* gadget) {
     return gadget->textBuffer ? textBufferWidestLine(gadget->textBuffer) : 0;
 }
 
-// --- Whole text (the file results say only whether there is a buffer) -----------------------
+// --- Whole text (the file results say only whether there is a buffer; the reason the rest) ---
 
-int32_t gadgetLoadFile(Gadget* gadget, const std::string& fileName, const std::string& separator) {
-    return forward(gadget,
-                   [&](TextBuffer* buffer) { textBufferLoadFile(buffer, fileName, separator); });
+// A file operation on the gadget's buffer; without one it is not tried and reason says so.
+// The reason alone tells a failure here, so it is never left empty after one (the buffer
+// operation empties it when memory ran out even for the reason; a text this short needs none).
+template <typename Operation>
+static int32_t forwardFile(Gadget* gadget, std::string* reason, Operation operation) {
+    if (!gadget->textBuffer) {
+        if (reason) *reason = NO_TEXT_BUFFER_REASON;
+        return 0;
+    }
+    if (!operation(gadget->textBuffer) && reason && reason->empty()) *reason = "out of memory";
+    return 1;
+}
+
+int32_t gadgetLoadFile(Gadget* gadget, const std::string& fileName, const std::string& separator,
+                       std::string* reason) {
+    return forwardFile(gadget, reason, [&](TextBuffer* buffer) {
+        return textBufferLoadFile(buffer, fileName, separator, reason);
+    });
 }
 int32_t gadgetSetText(Gadget* gadget, const std::string& text, const std::string& separator) {
     return forward(gadget, [&](TextBuffer* buffer) { textBufferSetText(buffer, text, separator); });
 }
-int32_t gadgetSaveFile(Gadget* gadget, const std::string& fileName, const std::string& separator) {
-    return forward(gadget,
-                   [&](TextBuffer* buffer) { textBufferSaveFile(buffer, fileName, separator); });
+int32_t gadgetSaveFile(Gadget* gadget, const std::string& fileName, const std::string& separator,
+                       std::string* reason) {
+    return forwardFile(gadget, reason, [&](TextBuffer* buffer) {
+        return textBufferSaveFile(buffer, fileName, separator, reason);
+    });
 }
 std::string gadgetGetText(const Gadget* gadget, const std::string& separator) {
     return gadget->textBuffer ? textBufferGetText(gadget->textBuffer, separator) : std::string();

@@ -3,7 +3,7 @@
 // Results: operations that change the buffer or the cursor return 1 after forwarding and 0
 // (doing nothing) when the gadget has no buffer; the 1 says only that there is a buffer, not
 // that anything changed (a load of a missing file, a failed save, a cursor move at the end of
-// the text all return 1). Number queries return the buffer's value, 0 without a buffer;
+// the text all return 1). Whether a file operation worked is told by its optional reason. Number queries return the buffer's value, 0 without a buffer;
 // gadgetFindLine returns null then. Strings are new copies, "" without a buffer.
 // Nothing here redraws the gadget or calls its onChange: a caller that changes shown text
 // redraws it.
@@ -54,12 +54,18 @@ int32_t gadgetWidestLine(const Gadget* gadget);         // widest line length; 0
 
 // --- Whole text -----------------------------------------------------------------------------
 
+// The file operations forward reason too: given, it is "" exactly when the file operation
+// worked (a missing file loads as nothing, an empty buffer saves no file: both work), else why
+// not: textBufferLoadFile's or textBufferSaveFile's reason, or NO_TEXT_BUFFER_REASON (result 0).
+constexpr const char* NO_TEXT_BUFFER_REASON = "no text buffer";
 int32_t gadgetLoadFile(Gadget* gadget, const std::string& fileName,
-                       const std::string& separator);  // textBufferLoadFile
+                       const std::string& separator,
+                       std::string* reason = nullptr);  // textBufferLoadFile
 int32_t gadgetSetText(Gadget* gadget, const std::string& text,
-                      const std::string& separator);   // textBufferSetText
+                      const std::string& separator);    // textBufferSetText
 int32_t gadgetSaveFile(Gadget* gadget, const std::string& fileName,
-                       const std::string& separator);  // textBufferSaveFile
+                       const std::string& separator,
+                       std::string* reason = nullptr);  // textBufferSaveFile
 std::string gadgetGetText(const Gadget* gadget, const std::string& separator);  // lines joined
 
 // --- Lines ----------------------------------------------------------------------------------

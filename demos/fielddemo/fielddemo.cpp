@@ -8,7 +8,7 @@
 #include <bevel/draw/theme.h>
 #include <bevel/gui/gadget.h>
 #include <bevel/gui/poll.h>
-#include <bevel/text/text_buffer.h>
+#include <bevel/text/gadget_text.h>
 #include <bevel/widgets/text_field.h>
 
 using namespace bevel;
@@ -41,9 +41,11 @@ int fieldDemoRun() {
     // the field handles everything itself; we only wait for the close button
     while (!root->closeRequested) guiPoll(root, 1, 1);
 
-    // save through the buffer, which replaces the file only once the text is all written
+    // save through the gadget text interface; the file is replaced only once the text is all
+    // written, and the reason says whether it was
     std::string reason;
-    const bool saved = textBufferSaveFile(field->textBuffer, FILE_NAME, "\r\n", &reason);
+    gadgetSaveFile(field, FILE_NAME, "\r\n", &reason);
+    const bool saved = reason.empty();
     if (!saved) {
         std::fprintf(stderr, "fielddemo: cannot save %s: %s\n", FILE_NAME, reason.c_str());
     }
