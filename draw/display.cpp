@@ -26,6 +26,7 @@
 #include <bevel/draw/display.h>
 #include <bevel/draw/driver.h>
 #include <bevel/draw/font.h>
+#include <bevel/draw/invariant.h>
 #include <bevel/draw/glyphs.h>
 
 namespace bevel {
@@ -331,9 +332,18 @@ void screenClose() {
 
 std::string screenError() { return screen.error; }
 
-void screenLock() { ++screen.lockDepth; }
+// Kept apart from the screen, whose record a close resets.
+static int64_t lockBalance = 0;
+
+int64_t screenLockBalance() { return lockBalance; }
+
+void screenLock() {
+    ++lockBalance;
+    ++screen.lockDepth;
+}
 
 void screenUnlock() {
+    --lockBalance;
     if (screen.lockDepth == 0) return;
     if (--screen.lockDepth == 0) {
         settle();

@@ -104,7 +104,7 @@ bool screenOpen(int32_t width, int32_t height, int32_t depth, int32_t scale = 1)
 void screenClose();               // closes the window; drawing afterwards needs a new screenOpen
 std::string screenError();        // why the last screenOpen failed
 void screenLock();                // batches drawing: nothing is shown until the matching unlock
-void screenUnlock();              // the outermost unlock shows the whole screen
+void screenUnlock();              // the outermost unlock shows the whole screen; unpaired: nothing
 void screenSetColours(Colour foreground, Colour background);  // for screenClear and drawText
 void screenClear();               // the whole screen in the background colour
 int32_t screenInfo();             // the screen's height in pixels

@@ -4,7 +4,9 @@
 // framebuffer, all drawing and the decision of when to present stay in draw/display.cpp.
 // Three drivers exist, one file each: the SDL2 window (driver_sdl.cpp), the page's canvas in
 // the browser build (driver_web.cpp) and the headless driver for tests (driver_headless.cpp).
-// Nothing outside draw/ sees this interface.
+// The toolkit above draw/ and the programs never see this interface, and it is not installed;
+// outside draw/ only tests and benchmarks include it, to choose the real window's driver, to
+// stand in for a driver, or to time one.
 #pragma once
 
 #include <cstdint>

@@ -133,7 +133,8 @@ struct GuiContext {
     int32_t rightButton = BUTTON_UP;
     // reports
     Gadget* changedGadget = nullptr;   // whose handler reported a change in the last dispatch
-    MenuEntry* chosenEntry = nullptr;  // menu entry chosen in this poll, or null
+    MenuEntry* chosenEntry = nullptr;  // menu entry chosen by a release; null again from the
+                                       // next pass with the button up
     int32_t chosenValue1 = 0;          // the chosen entry's value1, else 0
     int32_t chosenValue2 = 0;          // the chosen entry's value2, else 0
     int32_t closeRequested = 0;        // 1 once the close button was used; never cleared

@@ -3,6 +3,8 @@
 
 #include <new>
 
+#include <bevel/draw/invariant.h>
+
 namespace bevel {
 
 // --- Making ---------------------------------------------------------------------------------
@@ -49,7 +51,16 @@ void menuFree(Menu* menu) {
 
 // --- Context --------------------------------------------------------------------------------
 
+// Whether the menu is in the context's list already (added twice, the list would be a ring).
+[[maybe_unused]] static bool listed(const GuiContext* context, const Menu* menu) {
+    for (const Menu* m = context->firstMenu; m; m = m->next) {
+        if (m == menu) return true;
+    }
+    return false;
+}
+
 void guiAddMenu(GuiContext* context, Menu* menu) {
+    BEVEL_INVARIANT(!listed(context, menu), "a menu is added only once");
     if (!context->firstMenu) context->firstMenu = menu;
     if (context->lastMenu) context->lastMenu->next = menu;
     context->lastMenu = menu;
@@ -59,7 +70,11 @@ void guiSetMenusEnabled(GuiContext* context, int32_t value) { context->menusEnab
 int32_t guiGetMenusEnabled(const GuiContext* context) { return context->menusEnabled; }
 Menu* guiGetFirstMenu(const GuiContext* context) { return context->firstMenu; }
 Menu* guiGetLastMenu(const GuiContext* context) { return context->lastMenu; }
-void guiSetMenuBarImage(GuiContext* context, Image* image) { context->menuBarImage = image; }
+void guiSetMenuBarImage(GuiContext* context, Image* image) {
+    // the context owns the image it had: a new one replaces it for good
+    if (context->menuBarImage != image) imageDestroy(context->menuBarImage);
+    context->menuBarImage = image;
+}
 Image* guiGetMenuBarImage(const GuiContext* context) { return context->menuBarImage; }
 
 // --- Handler calls (an empty slot does nothing) ---------------------------------------------

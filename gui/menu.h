@@ -77,7 +77,8 @@ void guiSetMenusEnabled(GuiContext* context, int32_t value);  // stores menusEna
 int32_t guiGetMenusEnabled(const GuiContext* context);  // menusEnabled
 Menu* guiGetFirstMenu(const GuiContext* context);       // firstMenu
 Menu* guiGetLastMenu(const GuiContext* context);        // lastMenu
-void guiSetMenuBarImage(GuiContext* context, Image* image);  // stores menuBarImage (now owned)
+// Stores menuBarImage, which the context now owns; a different image it held is destroyed.
+void guiSetMenuBarImage(GuiContext* context, Image* image);
 Image* guiGetMenuBarImage(const GuiContext* context);   // menuBarImage
 
 // --- Tracking -------------------------------------------------------------------------------

@@ -2,6 +2,7 @@
 #include <bevel/gui/poll.h>
 
 #include <bevel/draw/display.h>
+#include <bevel/draw/invariant.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/menu.h>
 
@@ -66,6 +67,7 @@ static bool pollPass(GuiContext* context, int32_t closeEnabled) {
 }
 
 void guiPoll(GuiContext* context, int32_t waitMode, int32_t closeEnabled) {
+    [[maybe_unused]] const int64_t locks = screenLockBalance();
     context->key.clear();
     context->keyCode = -1;
     context->keyExtended = 0;
@@ -73,8 +75,11 @@ void guiPoll(GuiContext* context, int32_t waitMode, int32_t closeEnabled) {
     for (;;) {
         if (waitMode >= 0) sleepMs(1);
         const bool last = waitMode <= 0;
-        if (pollPass(context, closeEnabled) || last) return;
+        if (pollPass(context, closeEnabled) || last) break;
     }
+    // the handlers' drawing is done: each of their locks must have had its unlock
+    BEVEL_INVARIANT(screenLockBalance() == locks,
+                    "a handler left the screen locked, or unlocked it without a lock");
 }
 
 }  // namespace bevel

@@ -8,6 +8,7 @@
 
 #include <bevel/gui/menu.h>
 #include "gui_probe.h"
+#include "kit/failing_allocator.h"
 
 using namespace bevel;
 
@@ -254,6 +255,26 @@ TEST_F(MenuTest, MenusAppendAtTheTailAndTheContextKeepsTheBarImage) {
     EXPECT_EQ(first->next, second);
     EXPECT_EQ(first->enabled, 1);
     EXPECT_EQ(a->enabled, 1);
+}
+
+// The context owns its bar image: a new one frees the old, the same one again is kept, and
+// the last is freed with the context; not a block is left.
+TEST_F(MenuTest, ANewBarImageFreesTheOneBefore) {
+    const long before = allocationsLive();
+    GuiContext* bar = guiContextCreate();
+    ASSERT_NE(bar, nullptr);
+    Image* first = imageCreate(640, 16);
+    Image* second = imageCreate(640, 16);
+    guiSetMenuBarImage(bar, first);
+    guiSetMenuBarImage(bar, second);
+    guiSetMenuBarImage(bar, second);  // the one it holds: still there
+    EXPECT_EQ(guiGetMenuBarImage(bar), second);
+    EXPECT_EQ(getPixel(second, 0, 0), MASK_COLOUR);
+    guiSetMenuBarImage(bar, nullptr);
+    EXPECT_EQ(guiGetMenuBarImage(bar), nullptr);
+    guiSetMenuBarImage(bar, imageCreate(8, 8));
+    guiContextFree(bar);
+    EXPECT_EQ(allocationsLive(), before);
 }
 
 // A program may leave menu handlers empty: tracking goes on and choices are still reported.
