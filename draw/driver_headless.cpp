@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <deque>
+#include <functional>
+#include <utility>
 #include <vector>
 
 #include <bevel/draw/driver.h>
@@ -14,7 +16,7 @@ namespace bevel {
 
 namespace {
 
-enum InputKind : int32_t { INPUT_MOUSE, INPUT_KEY, INPUT_MODIFIERS, INPUT_WHEEL };
+enum InputKind : int32_t { INPUT_MOUSE, INPUT_KEY, INPUT_MODIFIERS, INPUT_WHEEL, INPUT_ACTION };
 
 struct ScriptedInput {
     int64_t atMicros;
@@ -23,6 +25,7 @@ struct ScriptedInput {
     MouseState mouse;
     std::string key;
     int32_t value;  // the modifier bits, or the wheel's steps
+    std::function<void()> action;  // INPUT_ACTION
 };
 
 struct BufferedKey {
@@ -115,14 +118,15 @@ public:
         lastInputMicros_ = nowMicros_;
     }
     void script(double seconds, int32_t kind, MouseState m, const std::string& key,
-                int32_t value = 0) {
-        ScriptedInput input{toMicros(seconds), nextOrder_++, kind, m, key, value};
+                int32_t value = 0, std::function<void()> action = nullptr) {
+        ScriptedInput input{toMicros(seconds), nextOrder_++, kind, m, key, value,
+                            std::move(action)};
         auto later = std::upper_bound(script_.begin(), script_.end(), input,
                                       [](const ScriptedInput& a, const ScriptedInput& b) {
                                           return a.atMicros < b.atMicros ||
                                                  (a.atMicros == b.atMicros && a.order < b.order);
                                       });
-        script_.insert(later, input);
+        script_.insert(later, std::move(input));
     }
     bool pendingInput() const { return !script_.empty() || !keys_.empty() || wheel_ != 0; }
     int32_t width() const { return width_; }
@@ -144,14 +148,16 @@ private:
 
     void applyDueInput() {
         while (!script_.empty() && script_.front().atMicros <= nowMicros_) {
-            ScriptedInput& input = script_.front();
+            // taken off first: an action may script more
+            ScriptedInput input = std::move(script_.front());
+            script_.erase(script_.begin());
             switch (input.kind) {
                 case INPUT_KEY: keys_.push_back({input.key, modifiers_}); break;
                 case INPUT_MODIFIERS: modifiers_ = input.value; break;
                 case INPUT_WHEEL: wheel_ += input.value; break;
+                case INPUT_ACTION: input.action(); break;
                 default: mouse_ = input.mouse; break;
             }
-            script_.erase(script_.begin());
             lastInputMicros_ = nowMicros_;
         }
     }
@@ -204,6 +210,9 @@ void headlessAtModifiers(double seconds, int32_t bits) {
 void headlessAtWheel(double seconds, int32_t steps) {
     headless.script(seconds, INPUT_WHEEL, {0, 0, 0}, "", steps);
 }
+void headlessAt(double seconds, std::function<void()> action) {
+    headless.script(seconds, INPUT_ACTION, {0, 0, 0}, "", 0, std::move(action));
+}
 void headlessSetClipboard(const std::string& utf8) { headless.clipboard_ = utf8; }
 std::string headlessClipboard() { return headless.clipboard_; }
 bool headlessPendingInput() { return headless.pendingInput(); }
@@ -236,6 +245,41 @@ bool headlessSavePng(const std::string& path) {
     bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
     png_image_free(&image);
     return ok;
+}
+
+std::string headlessComparePng(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return "cannot read " + path;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+    const bool read = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    if (!read) return "cannot read " + path;
+    const int32_t width = headless.width(), height = headless.height();
+    if (static_cast<int64_t>(image.width) != width || static_cast<int64_t>(image.height) != height) {
+        return path + " is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+               ", the screen " + std::to_string(width) + " x " + std::to_string(height);
+    }
+    int64_t differ = 0;
+    std::string first;
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const png_byte* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+            const Colour want = Colour{p[0]} << 16 | Colour{p[1]} << 8 | p[2];
+            const Colour got = getPixel(x, y) & 0xFFFFFF;
+            if (got == want) continue;
+            if (differ++ == 0) {
+                char at[96];
+                std::snprintf(at, sizeof at, "(%d, %d) is %06X on the screen, %06X in the file", x,
+                              y, got, want);
+                first = at;
+            }
+        }
+    }
+    if (differ == 0) return "";
+    return std::to_string(differ) + (differ == 1 ? " pixel differs" : " pixels differ") +
+           " from " + path + ", the first at " + first;
 }
 
 }  // namespace bevel

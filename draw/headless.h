@@ -9,13 +9,14 @@
 //   Setup       headlessUse, headlessSetStallLimit, headlessSetTextRows, headlessSetFrameInterval
 //   Input       headlessSetMouse, headlessMouseOutside, headlessPushKey, headlessSetModifiers,
 //               headlessTurnWheel, headlessAtMouse, headlessAtKey, headlessAtModifiers,
-//               headlessAtWheel, headlessPendingInput
+//               headlessAtWheel, headlessAt, headlessPendingInput
 //   Clipboard   headlessSetClipboard, headlessClipboard
 //   Clock       headlessNow, headlessSleepCount
-//   Output      headlessPresentCount, headlessShownPixel, headlessSavePng
+//   Output      headlessPresentCount, headlessShownPixel, headlessSavePng, headlessComparePng
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -52,6 +53,10 @@ void headlessAtMouse(double seconds, int32_t x, int32_t y, int32_t buttons);
 void headlessAtKey(double seconds, const std::string& key);
 void headlessAtModifiers(double seconds, int32_t bits);
 void headlessAtWheel(double seconds, int32_t steps);
+// Runs action when the virtual clock reaches the given second, in the same order with the
+// input scripted for it: between two passes of a program's loop, with all it drew so far on
+// the screen (picture tools save the screen this way in the middle of a program's run).
+void headlessAt(double seconds, std::function<void()> action);
 bool headlessPendingInput();  // scripted events not yet applied, keys or wheel steps not yet read
 
 // --- Clipboard (UTF-8, the system's side of clipboardGetText and clipboardSetText) ---------
@@ -69,5 +74,7 @@ int64_t headlessSleepCount();     // calls of sleepMs since headlessUse
 int64_t headlessPresentCount();                 // frames shown so far
 Colour headlessShownPixel(int32_t x, int32_t y);  // as the window shows it; 0xFFFFFFFF outside
 bool headlessSavePng(const std::string& path);  // the screen as drawn, as an opaque RGB PNG
+// "" when the screen as drawn has the RGB of every pixel of the PNG file, else what differs.
+std::string headlessComparePng(const std::string& path);
 
 }  // namespace bevel

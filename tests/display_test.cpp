@@ -2,7 +2,9 @@
 // of frames, and the headless clock and input.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
 #include <vector>
 
 #include <bevel/draw/display.h>
@@ -584,6 +586,51 @@ TEST(KeySplit, TwoBytesAreAnExtendedKeyAndEverythingElseStaysWhole) {
     }
     EXPECT_EQ(keyExtendedBytes(SCAN_DELETE), "\xFF\x53");
     EXPECT_EQ(keyExtendedBytes(KEY_CLOSE_WINDOW), "\xFF\x6B");
+}
+
+// An action scripted for a moment runs in the sleep that reaches it, in order with the input
+// of that moment, and may script more.
+TEST(HeadlessClock, ScriptedActionsRunOnTimeBetweenTheInputs) {
+    headlessUse();
+    ASSERT_TRUE(screenOpen(W, H, 32));
+    std::string seen;
+    headlessAtKey(0.1, "a");
+    headlessAt(0.1, [&] {
+        seen += "action at " + std::to_string(headlessSleepCount()) + " sleeps;";
+        headlessAt(0.2, [&] { seen += "then the one it scripted"; });
+    });
+    headlessAtKey(0.1, "b");
+    for (int i = 0; i < 99; ++i) sleepMs(1);
+    EXPECT_EQ(seen, "");
+    sleepMs(1);
+    EXPECT_EQ(seen, "action at 100 sleeps;");
+    EXPECT_EQ(readKey(), "a");
+    EXPECT_EQ(readKey(), "b");
+    for (int i = 0; i < 100; ++i) sleepMs(1);
+    EXPECT_EQ(seen, "action at 100 sleeps;then the one it scripted");
+    EXPECT_FALSE(headlessPendingInput());
+    screenClose();
+}
+
+// The picture tools' check: a PNG of the screen matches it, pixel for pixel, until one changes.
+TEST(HeadlessPicture, APngOfTheScreenMatchesItUntilAPixelChanges) {
+    headlessUse();
+    ASSERT_TRUE(screenOpen(W, H, 32));
+    fillRect(2, 3, 20, 10, RED);
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("display_test_" + std::to_string(getpid()) + ".png"))
+            .string();
+    ASSERT_TRUE(headlessSavePng(path));
+    EXPECT_EQ(headlessComparePng(path), "");
+    setPixel(2, 3, 0x00FF0000);  // red with another alpha: a PNG of the screen keeps no alpha
+    EXPECT_EQ(headlessComparePng(path), "");
+    setPixel(W - 1, H - 1, RED);
+    EXPECT_EQ(headlessComparePng(path), "1 pixel differs from " + path + ", the first at (" +
+                                            std::to_string(W - 1) + ", " + std::to_string(H - 1) +
+                                            ") is FF0000 on the screen, 000000 in the file");
+    EXPECT_NE(headlessComparePng(path + ".none"), "");
+    std::filesystem::remove(path);
+    screenClose();
 }
 
 TEST(HeadlessClock, AWaitWithNoInputLeftFailsInsteadOfHanging) {

@@ -1,60 +1,66 @@
-// Sets up fielddemo's screen on the headless display, presses the field after its text and
-// types "45", and saves the picture: the focused field with its bar cursor.
+// Runs fielddemo itself on the headless display, as a user would: a press right of the text
+// and the keys 4 and 5. The picture, the focused field with its bar cursor, is taken then,
+// before the close button ends the program, which saves its file in a scratch directory.
 //
-//     fielddemo_picture [picture.png]      (default docs/fielddemo.png)
+//     fielddemo_picture [--check] [picture.png]      (default docs/fielddemo.png)
+
+#include <stdlib.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <system_error>
 
 #include <bevel/draw/display.h>
 #include <bevel/draw/headless.h>
-#include <bevel/draw/theme.h>
-#include <bevel/gui/gadget.h>
-#include <bevel/gui/poll.h>
-#include <bevel/widgets/text_field.h>
+
+#include "fielddemo.h"
+#include "picture.h"
 
 using namespace bevel;
 
-namespace {
-
-// One pass of the root context with the pointer at (x, y) and the given buttons held.
-void pass(GuiContext* root, int32_t x, int32_t y, int32_t buttons) {
-    headlessSetMouse(x, y, buttons);
-    guiPoll(root, -1, 1);
-}
-
-}  // namespace
+namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
-    const std::string path = argc > 1 ? argv[1] : "docs/fielddemo.png";
+    const PictureRequest request = pictureRequest(argc, argv, "docs/fielddemo.png");
     headlessUse();
-    theme.customColours = 0;
-    theme.contrast = 128;
-    theme.fadeAlpha = 168;
-    if (!screenOpen(640, 480, 32)) {
-        std::fprintf(stderr, "fielddemo_picture: %s\n", screenError().c_str());
+
+    // the user: one action every tenth of a second of virtual time
+    double at = 0.0;
+    auto next = [&at] { return at += 0.1; };
+    headlessAtMouse(next(), 80, 60, MOUSE_LEFT);  // right of the text: the cursor after it
+    headlessAtMouse(next(), 80, 60, 0);
+    for (const char* key : {"4", "5"}) headlessAtKey(next(), key);
+    bool taken = false;
+    headlessAt(next(), [&] { taken = pictureTake("fielddemo_picture", request); });
+    headlessAtKey(next(), keyExtendedBytes(KEY_CLOSE_WINDOW));
+
+    // the program saves editierterText.txt where it runs
+    std::string scratch = (fs::temp_directory_path() / "fielddemo_picture_XXXXXX").string();
+    if (!mkdtemp(scratch.data())) {
+        std::fprintf(stderr, "fielddemo_picture: no scratch directory\n");
         return 1;
     }
-    themeInit(1);
-    GuiContext* root = guiContextCreate();
-    Gadget* field = root ? textFieldCreate(root, 10, 50, 10, "123", FILTER_INTEGER, 0, 0) : nullptr;
-    if (!field) {
-        std::fprintf(stderr, "fielddemo_picture: out of memory\n");
+    const fs::path home = fs::current_path();
+    fs::current_path(scratch);
+    int status = 1;
+    try {
+        status = fieldDemoRun();
+    } catch (const HeadlessStall& stall) {
+        std::fprintf(stderr, "fielddemo_picture: %s\n", stall.what());
+    }
+    std::ifstream file("editierterText.txt", std::ios::binary);
+    const std::string saved{std::istreambuf_iterator<char>(file), {}};
+    file.close();
+    fs::current_path(home);
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+    if (status != 0 || saved != "12345") {
+        std::fprintf(stderr, "fielddemo_picture: the program ended with %d, saving \"%s\"\n",
+                     status, saved.c_str());
         return 1;
     }
-    gadgetActivate(field);
-
-    // press right of the text, release, type two digits
-    pass(root, 80, 60, 1);
-    pass(root, 80, 60, 0);
-    for (const char* key : {"4", "5"}) {
-        headlessPushKey(key);
-        pass(root, 80, 60, 0);
-    }
-
-    const bool saved = headlessSavePng(path);
-    if (!saved) std::fprintf(stderr, "fielddemo_picture: cannot write %s\n", path.c_str());
-    guiContextFree(root);
-    screenClose();
-    return saved ? 0 : 1;
+    return taken ? 0 : 1;
 }

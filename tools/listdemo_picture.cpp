@@ -1,72 +1,57 @@
-// Sets up listdemo's screen on the headless display, adds 25 entries as its keys do, scrolls
-// up three lines with the bar's arrow and presses the tenth entry, and saves the picture.
+// Runs listdemo itself on the headless display, as a user would: 25 keys add entries, three
+// clicks on the bar's up arrow scroll up three lines and a click on the eighth row selects
+// entry 10. The picture is taken then, before the close button ends the program.
 //
-//     listdemo_picture [picture.png]      (default docs/listdemo.png)
+//     listdemo_picture [--check] [picture.png]      (default docs/listdemo.png)
 
 #include <cstdio>
 #include <string>
 
 #include <bevel/draw/display.h>
 #include <bevel/draw/headless.h>
-#include <bevel/draw/theme.h>
-#include <bevel/gui/gadget.h>
-#include <bevel/gui/poll.h>
-#include <bevel/text/gadget_text.h>
-#include <bevel/widgets/scrolled_list.h>
+
+#include "listdemo.h"
+#include "picture.h"
 
 using namespace bevel;
 
-namespace {
-
-// A press and release at (x, y), one pass each.
-void click(GuiContext* root, int32_t x, int32_t y) {
-    headlessSetMouse(x, y, 1);
-    guiPoll(root, -1, 1);
-    headlessSetMouse(x, y, 0);
-    guiPoll(root, -1, 1);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-    const std::string path = argc > 1 ? argv[1] : "docs/listdemo.png";
+    const PictureRequest request = pictureRequest(argc, argv, "docs/listdemo.png");
     headlessUse();
-    theme.customColours = 0;
-    theme.contrast = 128;
-    theme.fadeAlpha = 168;
-    if (!screenOpen(800, 600, 32)) {
-        std::fprintf(stderr, "listdemo_picture: %s\n", screenError().c_str());
-        return 1;
-    }
-    themeInit(1);
-    GuiContext* root = guiContextCreate();
-    Gadget* list = root ? scrolledListCreate(root, 10, 10, 18, 20) : nullptr;
-    if (!list) {
-        std::fprintf(stderr, "listdemo_picture: out of memory\n");
-        return 1;
-    }
-    gadgetActivate(list);
 
-    // what 25 keys do in the demo: the last entry selected and in view (lines 6 to 25)
-    for (int i = 0; i < 25; ++i) {
-        gadgetAppendLine(list, "new entry");
-        gadgetNotifyChange(list);
-        scrolledListSelect(list, gadgetLineCount(list));
-    }
-    for (int i = 0; i < 3; ++i) click(root, 167, 15);  // up arrow: lines 3 to 22
-    click(root, 60, 13 + 16 * 7 + 8);                  // the eighth row: entry 10
-    if (scrolledListGetSelection(list) != 10) {
-        std::fprintf(stderr, "listdemo_picture: entry %d selected, not 10\n",
-                     scrolledListGetSelection(list));
-        return 1;
-    }
+    // the user: one action every tenth of a second of virtual time
+    double at = 0.0;
+    auto next = [&at] { return at += 0.1; };
+    auto click = [&next](int32_t x, int32_t y) {
+        headlessAtMouse(next(), x, y, MOUSE_LEFT);
+        headlessAtMouse(next(), x, y, 0);
+    };
+    for (int i = 0; i < 25; ++i) headlessAtKey(next(), "x");  // lines 6 to 25 shown, 25 selected
+    for (int i = 0; i < 3; ++i) click(167, 15);                // the up arrow: lines 3 to 22
+    click(60, 13 + 16 * 7 + 8);                                // the eighth row: entry 10
+    bool taken = false;
+    headlessAt(next(), [&] { taken = pictureTake("listdemo_picture", request); });
+    headlessAtKey(next(), keyExtendedBytes(KEY_CLOSE_WINDOW));
 
-    bool saved = headlessSavePng(path);
-    guiContextFree(root);
-    screenClose();
-    if (!saved) {
-        std::fprintf(stderr, "listdemo_picture: cannot write %s\n", path.c_str());
+    std::FILE* out = std::tmpfile();
+    if (!out) {
+        std::fprintf(stderr, "listdemo_picture: no scratch file for the program's output\n");
         return 1;
     }
-    return 0;
+    int status = 1;
+    try {
+        status = listDemoRun(out);
+    } catch (const HeadlessStall& stall) {
+        std::fprintf(stderr, "listdemo_picture: %s\n", stall.what());
+    }
+    std::string said;
+    std::rewind(out);
+    for (int c; (c = std::fgetc(out)) != EOF;) said += static_cast<char>(c);
+    std::fclose(out);
+    if (status != 0 || said != "selektierter Eintrag: 10\n") {
+        std::fprintf(stderr, "listdemo_picture: the program ended with %d, writing \"%s\"\n",
+                     status, said.c_str());
+        return 1;
+    }
+    return taken ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 // Draws every frame primitive and glyph with the default theme at contrast 128 on the
 // headless screen and saves the picture, so a change in any of them shows at a glance.
 //
-//     primitives_picture [picture.png]      (default docs/primitives.png)
+//     primitives_picture [--check] [picture.png]      (default docs/primitives.png)
 
 #include <cstdio>
 #include <string>
@@ -11,6 +11,8 @@
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/headless.h>
 #include <bevel/draw/theme.h>
+
+#include "picture.h"
 
 using namespace bevel;
 
@@ -104,7 +106,7 @@ void enlarge(int32_t x, int32_t y, int32_t w, int32_t h, int32_t toX, int32_t to
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string path = argc > 1 ? argv[1] : "docs/primitives.png";
+    const PictureRequest request = pictureRequest(argc, argv, "docs/primitives.png");
     headlessUse();
     if (!screenOpen(WIDTH, HEIGHT, 32)) {
         std::fprintf(stderr, "primitives_picture: %s\n", screenError().c_str());
@@ -125,11 +127,7 @@ int main(int argc, char** argv) {
     label(344, 332, "contrast 128, default theme");
     screenUnlock();
 
-    bool saved = headlessSavePng(path);
+    const bool taken = pictureTake("primitives_picture", request);
     screenClose();
-    if (!saved) {
-        std::fprintf(stderr, "primitives_picture: cannot write %s\n", path.c_str());
-        return 1;
-    }
-    return 0;
+    return taken ? 0 : 1;
 }
