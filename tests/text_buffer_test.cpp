@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "text_model.h"
@@ -92,6 +94,7 @@ struct Session {
     TextModel model;
     std::mt19937 random;
     std::deque<std::string> trace;  // the last steps, printed with a failure
+    int32_t longTexts = 0;          // nonzero: the texts a step sets have thousands of lines
 
     explicit Session(unsigned seed) : random(seed) { textBufferInit(&buffer); }
     ~Session() { textBufferDestroy(&buffer); }
@@ -103,6 +106,19 @@ struct Session {
         int32_t length = number >= 1 && number <= static_cast<int32_t>(model.lines.size())
                              ? model.length(static_cast<size_t>(number - 1)) : 3;
         return static_cast<int32_t>(random() % static_cast<unsigned>(length + 7)) - 3;
+    }
+
+    // 1000 to 4000 short lines joined by the separator (by spaces when it is a tab), without
+    // tabs: the model expands tabs by rebuilding the text once per tab, slow on long texts.
+    std::string manyLines(const std::string& separator) {
+        const std::string joint = separator == "\t" ? " " : separator;
+        std::string text;
+        for (unsigned i = 0, n = 1000 + random() % 3000; i < n; ++i) {
+            std::string line = randomBytes(random, 8);
+            std::replace(line.begin(), line.end(), '\t', 'a');
+            text += (i ? joint : "") + line;
+        }
+        return text;
     }
 
     // One random operation on both; returns what it did.
@@ -177,9 +193,11 @@ struct Session {
             textBufferAddEmptyLine(&buffer);
             model.addEmptyLine();
         } else if (pick < 96) {
-            std::string text = randomBytes(random, 24);
+            std::string text = longTexts ? "" : randomBytes(random, 24);
             const std::string& separator = SEPARATORS[random() % std::size(SEPARATORS)];
-            did << "set text " << show(text) << " split at " << show(separator);
+            if (longTexts) text = manyLines(separator);
+            did << "set text " << (longTexts ? "of " + std::to_string(text.size()) + " bytes" : show(text))
+                << " split at " << show(separator);
             textBufferSetText(&buffer, text, separator);
             model.setText(text, separator);
         } else if (pick < 97) {
@@ -209,20 +227,59 @@ struct Session {
     }
 };
 
+// Every line found by its number, in a random order, so that each search starts from
+// whatever place the one before left.
+::testing::AssertionResult everyLineFound(Session& session) {
+    std::vector<const TextLine*> lines;
+    for (const TextLine* line = session.buffer.firstLine; line; line = line->next) lines.push_back(line);
+    std::vector<int32_t> order(lines.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i + 1);
+    std::shuffle(order.begin(), order.end(), session.random);
+    for (int32_t number : order)
+        if (textBufferFindLine(&session.buffer, number) != lines[static_cast<size_t>(number - 1)])
+            return ::testing::AssertionFailure() << "line " << number << " not found";
+    return ::testing::AssertionSuccess();
+}
+
+// Runs `steps` random steps, comparing with the model after every `compareEach`-th (each
+// within the trace of the last steps) and looking every line up each `findEach` steps (0:
+// never); the first difference fails with the last steps taken.
+void runSession(Session& session, unsigned seed, int steps, int compareEach, int findEach) {
+    for (int step = 0; step < steps; ++step) {
+        session.trace.push_back(session.step());
+        if (session.trace.size() > 12) session.trace.pop_front();
+        if (step % compareEach != 0) continue;
+        ::testing::AssertionResult same = matches(&session.buffer, session.model);
+        if (same) same = session.reads();
+        if (same && findEach > 0 && step % findEach == 0) same = everyLineFound(session);
+        if (!same) {
+            std::string trace;
+            for (const std::string& s : session.trace) trace += "\n  " + s;
+            FAIL() << "seed " << seed << ", step " << step << ": " << same.message() << "\nlast steps:" << trace;
+        }
+    }
+}
+
 TEST(TextBufferProperty, RandomSessionsMatchThePlainModel) {
     for (unsigned seed = 1; seed <= 24; ++seed) {
         Session session(seed);
-        for (int step = 0; step < 4000; ++step) {
-            session.trace.push_back(session.step());
-            if (session.trace.size() > 12) session.trace.pop_front();
-            ::testing::AssertionResult same = matches(&session.buffer, session.model);
-            if (same) same = session.reads();
-            if (!same) {
-                std::string steps;
-                for (const std::string& s : session.trace) steps += "\n  " + s;
-                FAIL() << "seed " << seed << ", step " << step << ": " << same.message() << "\nlast steps:" << steps;
-            }
-        }
+        runSession(session, seed, 4000, 1, 0);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// The same on texts of thousands of lines: edits land among many chunks of records, freed
+// records are made again, and lines are found from the marks between the far places.
+TEST(TextBufferProperty, SessionsOnLongTextsMatchThePlainModel) {
+    for (unsigned seed = 101; seed <= 103; ++seed) {
+        Session session(seed);
+        session.longTexts = 1;
+        std::string text;
+        for (int i = 0; i < 3000; ++i) text += std::to_string(i * 7919 % 1000) + "\n";
+        textBufferSetText(&session.buffer, text, "\n");
+        session.model.setText(text, "\n");
+        runSession(session, seed, 1200, 8, 200);
+        if (HasFatalFailure()) return;
     }
 }
 
@@ -417,6 +474,73 @@ TEST_F(TextBufferTest, WholeTextAndLineReads) {
     textBufferSetLine(&buffer, 5, "zzz");
     EXPECT_EQ(linesOf(&buffer), (std::vector<std::string>{"a", "", "b"}));
     EXPECT_EQ(textBufferWidestLine(&buffer), 1);
+}
+
+TEST_F(TextBufferTest, AJoinedLinesRecordIsMadeAgainByTheNextSplit) {
+    give({"ab", "cd", "ef"});
+    std::set<const TextLine*> records;
+    for (int i = 0; i < 200; ++i) {
+        textBufferSetCursor(&buffer, 2, 2);
+        textBufferLineBreak(&buffer);
+        records.insert(buffer.currentLine);
+        textBufferBackspace(&buffer);
+    }
+    EXPECT_EQ(records.size(), 1u) << "every split took a new record";
+    EXPECT_EQ(linesOf(&buffer), (std::vector<std::string>{"ab", "cd", "ef"}));
+}
+
+TEST_F(TextBufferTest, LinesInsertedButNotRenumberedAreFoundByTheirNumbersAsTheyStand) {
+    give({"a", "b", "c"});
+    TextLine* added = textBufferInsertLineAfter(&buffer, textBufferFindLine(&buffer, 1));
+    ASSERT_NE(added, nullptr);
+    EXPECT_EQ(added->number, 0);
+    EXPECT_EQ(textBufferFindLine(&buffer, 2)->text, "b");
+    EXPECT_EQ(textBufferFindLine(&buffer, 3)->text, "c");
+    textBufferRenumber(&buffer);
+    EXPECT_EQ(textBufferFindLine(&buffer, 2), added);
+    EXPECT_EQ(textBufferFindLine(&buffer, 4)->text, "c");
+}
+
+TEST_F(TextBufferTest, NoLineIsInsertedAfterALineOfAnotherBuffer) {
+    give({"a", "b"});
+    TextBuffer other;
+    textBufferInit(&other);
+    textBufferAppendLine(&other, "x");
+    textBufferAppendLine(&other, "y");
+    EXPECT_EQ(textBufferInsertLineAfter(&buffer, other.firstLine), nullptr);
+    EXPECT_EQ(textBufferInsertLineAfter(&buffer, nullptr), nullptr);
+    EXPECT_EQ(linesOf(&buffer), (std::vector<std::string>{"a", "b"}));
+    EXPECT_EQ(linesOf(&other), (std::vector<std::string>{"x", "y"}));
+    textBufferDestroy(&other);
+}
+
+// A line made by textLineCreate and linked in by hand counts as the buffer's and is freed
+// with it (the ASan build finds a leak otherwise).
+TEST_F(TextBufferTest, ALineLinkedInByHandIsTheBuffersAndFreedWithIt) {
+    give({"a"});
+    TextLine* line = textLineCreate();
+    ASSERT_NE(line, nullptr);
+    line->text = "hand";
+    line->previous = buffer.lastLine;
+    buffer.lastLine->next = line;
+    buffer.lastLine = line;
+    textBufferRenumber(&buffer);
+    textBufferSetCursorLine(&buffer, line, 9);
+    EXPECT_EQ(cursor(), std::make_pair(2, 5));
+    EXPECT_EQ(textBufferFindLine(&buffer, 2), line);
+    textBufferBackspace(&buffer);
+    textBufferBackspace(&buffer);
+    textBufferBackspace(&buffer);
+    textBufferBackspace(&buffer);
+    textBufferBackspace(&buffer);  // joins it onto line 1 and frees it
+    EXPECT_EQ(linesOf(&buffer), std::vector<std::string>{"a"});
+    textBufferAppendLine(&buffer, "");
+    line = textLineCreate();
+    ASSERT_NE(line, nullptr);
+    line->previous = buffer.lastLine;
+    buffer.lastLine->next = line;
+    buffer.lastLine = line;
+    textBufferRenumber(&buffer);
 }
 
 TEST_F(TextBufferTest, AppendMovesTheCursorOnlyForTheFirstLine) {

@@ -1,13 +1,213 @@
-// The line list, the cursor, editing at the cursor, queries and whole-line reads and writes.
+// The line list, the cursor, editing at the cursor, queries and whole-line reads and writes,
+// and the store the line records come from.
 #include <bevel/text/text_buffer.h>
 
+#include <sanitizer/asan_interface.h>
+
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <new>
 #include <utility>
 #include <vector>
 
 namespace bevel {
+
+// --- The store ------------------------------------------------------------------------------
+//
+// A buffer's records lie in chunks, arrays of records allocated at once, so a record costs its
+// own size and no allocator header; the chunks grow from FIRST_CHUNK records, doubling up to
+// LARGEST_CHUNK_ROOM bytes. A freed record gives its text's memory back, is marked with number
+// FREE_RECORD and goes on the free list, which the next record is taken from first; the chunks
+// are given back when all lines are freed. Records a buffer loaded in one go lie in the order
+// of the list, so a walk along it (renumbering, saving) reads memory in order.
+//
+// The store also keeps the places a line is found from: marks[j] is the line numbered
+// j * MARK_SPACING + 1 (rewritten by every renumbering, which passes those lines anyway), and
+// found is the line the last search found. Under AddressSanitizer free records and the unused
+// part of a chunk are poisoned, so a freed line is still caught when used.
+
+struct LineChunk {
+    TextLine* records;  // raw room for capacity records; the first `used` of the newest are made
+    int32_t capacity;
+};
+
+namespace {
+
+constexpr int32_t FIRST_CHUNK = 4;        // records in the store's own room
+// The room of the second chunk and of the largest, in bytes; each chunk between has twice
+// the room of the one before. A chunk holds as many records as fit in its room less the
+// allocator's own few bytes, so a large chunk takes whole pages and no page more.
+constexpr size_t SECOND_CHUNK_ROOM = 512;
+constexpr size_t LARGEST_CHUNK_ROOM = size_t(1) << 21;
+constexpr size_t ALLOCATOR_BYTES = 32;
+constexpr int32_t INLINE_CHUNKS = 8;      // chunk entries in the store's own room
+constexpr int32_t INLINE_MARKS = 4;       // marks in the store's own room
+constexpr int32_t FREE_RECORD = -1;       // the number of a record on the free list
+
+}  // namespace
+
+// One allocation holds the store, its first chunk and the start of both tables, so a buffer
+// of a few lines costs one allocation, as a line did on its own.
+struct TextLineStore {
+    LineChunk* chunks;       // firstChunks until more are needed
+    int32_t chunkCount;
+    int32_t chunkCapacity;
+    int32_t used;            // records made in the newest chunk
+    int32_t live;            // records in the list
+    TextLine* freeRecords;   // freed records, linked through next
+    TextLine** marks;        // marks[j]: the line numbered j * MARK_SPACING + 1; firstMarks first
+    int32_t markCount;
+    int32_t markCapacity;
+    TextLine* found;         // the line the last search found, or null
+    bool renumberPending;    // a line was inserted and the lines not yet renumbered
+    LineChunk firstChunks[INLINE_CHUNKS];
+    TextLine* firstMarks[INLINE_MARKS];
+    alignas(TextLine) unsigned char firstRecords[FIRST_CHUNK * sizeof(TextLine)];
+};
+
+namespace {
+
+void poison(TextLine* records, size_t count) {
+    ASAN_POISON_MEMORY_REGION(records, count * sizeof(TextLine));
+}
+void unpoison(TextLine* records, size_t count) {
+    ASAN_UNPOISON_MEMORY_REGION(records, count * sizeof(TextLine));
+}
+
+// Room for `need` entries in a growing array that starts in the store's own room; false (the
+// array as it was) when memory is short.
+template <typename T>
+bool reserve(T*& array, const T* own, int32_t count, int32_t& capacity, int32_t need) {
+    if (need <= capacity) return true;
+    int32_t grown = capacity;
+    while (grown < need) grown = grown > INT32_MAX / 2 ? need : grown * 2;
+    T* larger = new (std::nothrow) T[static_cast<size_t>(grown)];
+    if (!larger) return false;
+    if (count > 0) std::memcpy(larger, array, sizeof(T) * static_cast<size_t>(count));
+    if (array != own) delete[] array;
+    array = larger;
+    capacity = grown;
+    return true;
+}
+
+int32_t marksFor(int32_t lines) { return lines > 0 ? (lines - 1) / MARK_SPACING + 1 : 0; }
+
+TextLineStore* storeCreate() {
+    TextLineStore* store = new (std::nothrow) TextLineStore;
+    if (!store) return nullptr;
+    store->chunks = store->firstChunks;
+    store->chunkCount = 1;
+    store->chunkCapacity = INLINE_CHUNKS;
+    store->used = 0;
+    store->live = 0;
+    store->freeRecords = nullptr;
+    store->marks = store->firstMarks;
+    store->markCount = 0;
+    store->markCapacity = INLINE_MARKS;
+    store->found = nullptr;
+    store->renumberPending = false;
+    TextLine* records = reinterpret_cast<TextLine*>(store->firstRecords);
+    store->chunks[0] = {records, FIRST_CHUNK};
+    poison(records, FIRST_CHUNK);
+    return store;
+}
+
+void storeFree(TextLineStore* store) {
+    if (!store) return;
+    // the records were destroyed with the list; free records hold no memory
+    unpoison(store->chunks[0].records, FIRST_CHUNK);
+    for (int32_t c = 1; c < store->chunkCount; ++c) {
+        unpoison(store->chunks[c].records, static_cast<size_t>(store->chunks[c].capacity));
+        ::operator delete(store->chunks[c].records);
+    }
+    if (store->chunks != store->firstChunks) delete[] store->chunks;
+    if (store->marks != store->firstMarks) delete[] store->marks;
+    delete store;
+}
+
+bool addChunk(TextLineStore* store) {
+    if (!reserve(store->chunks, store->firstChunks, store->chunkCount, store->chunkCapacity,
+                 store->chunkCount + 1))
+        return false;
+    size_t bytes = SECOND_CHUNK_ROOM << std::min(store->chunkCount - 1, 12);
+    if (bytes > LARGEST_CHUNK_ROOM) bytes = LARGEST_CHUNK_ROOM;
+    int32_t capacity = static_cast<int32_t>((bytes - ALLOCATOR_BYTES) / sizeof(TextLine));
+    void* room = ::operator new(sizeof(TextLine) * static_cast<size_t>(capacity), std::nothrow);
+    if (!room) return false;
+    TextLine* records = static_cast<TextLine*>(room);
+    poison(records, static_cast<size_t>(capacity));
+    store->chunks[store->chunkCount++] = {records, capacity};
+    store->used = 0;
+    return true;
+}
+
+// A new record for the buffer ("", number 0, no links), its store made on the first; null
+// when memory is short, with the buffer as it was.
+TextLine* newRecord(TextBuffer* buffer) {
+    TextLineStore* store = buffer->store;
+    if (!store) {
+        store = storeCreate();
+        if (!store) return nullptr;
+        buffer->store = store;
+    }
+    TextLine* line = nullptr;
+    if (reserve(store->marks, store->firstMarks, store->markCount, store->markCapacity,
+                marksFor(store->live + 1))) {
+        if (store->freeRecords) {
+            line = store->freeRecords;
+            unpoison(line, 1);
+            store->freeRecords = line->next;
+            line->number = 0;
+            line->next = nullptr;
+        } else if (store->used < store->chunks[store->chunkCount - 1].capacity || addChunk(store)) {
+            line = store->chunks[store->chunkCount - 1].records + store->used++;
+            unpoison(line, 1);
+            new (line) TextLine{std::string(), 0, store->chunkCount - 1, nullptr, nullptr};
+        }
+    }
+    if (line) {
+        ++store->live;
+    } else if (store->live == 0 && !buffer->firstLine) {
+        storeFree(store);  // a buffer without lines has no store
+        buffer->store = nullptr;
+    }
+    return line;
+}
+
+// Frees a record taken out of the list: back to the store, or to the heap it came from.
+void freeRecord(TextBuffer* buffer, TextLine* line) {
+    TextLineStore* store = buffer->store;
+    if (line->chunk < 0) {
+        delete line;
+        return;
+    }
+    if (!store) return;  // a record of the store is only ever in a buffer that has one
+    if (store->found == line) store->found = nullptr;
+    std::string().swap(line->text);
+    line->number = FREE_RECORD;
+    line->previous = nullptr;
+    line->next = store->freeRecords;
+    store->freeRecords = line;
+    --store->live;
+    poison(line, 1);
+}
+
+// Whether the record lies in this store and is in use: its chunk number names a chunk of the
+// store whose room holds the record's address on a record boundary.
+bool inStore(const TextLineStore* store, const TextLine* line) {
+    if (!store || line->chunk < 0 || line->chunk >= store->chunkCount) return false;
+    if (line->number == FREE_RECORD) return false;
+    const LineChunk& chunk = store->chunks[line->chunk];
+    const uintptr_t at = reinterpret_cast<uintptr_t>(line);
+    const uintptr_t base = reinterpret_cast<uintptr_t>(chunk.records);
+    return at >= base && (at - base) % sizeof(TextLine) == 0 &&
+           (at - base) / sizeof(TextLine) < static_cast<size_t>(chunk.capacity);
+}
+
+}  // namespace
 
 // --- Helpers --------------------------------------------------------------------------------
 
@@ -23,10 +223,33 @@ static void growWidest(TextBuffer* buffer, const TextLine* line) {
     if (lineLength(line) > buffer->widestLine) buffer->widestLine = lineLength(line);
 }
 
-// Numbers from `line` to the end again; the lines before it are numbered already.
-static void renumberFrom(TextLine* line) {
+// Whether the line is one of the buffer's. A record of the buffer's store is in its list; a
+// line of textLineCreate linked in by hand can only be told by walking to its first line.
+static bool holdsLine(const TextBuffer* buffer, const TextLine* line) {
+    if (!buffer->firstLine || !line) return false;
+    if (line->chunk >= 0) return inStore(buffer->store, line);
+    const TextLine* head = line;
+    while (head->previous) head = head->previous;
+    return head == buffer->firstLine;
+}
+
+// Numbers from `line` (null: none) to the end again, the lines before it being numbered
+// already, and the marks with them: the one loop a split or a join pays for every line after it.
+static void renumberFrom(TextBuffer* buffer, TextLine* line) {
+    TextLineStore* store = buffer->store;
     int32_t number = line && line->previous ? line->previous->number : 0;
-    for (; line; line = line->next) line->number = ++number;
+    TextLine** marks = store ? store->marks : nullptr;
+    const int32_t markCapacity = store ? store->markCapacity : 0;
+    static_assert((MARK_SPACING & (MARK_SPACING - 1)) == 0, "the loop masks instead of dividing");
+    for (; line; line = line->next) {
+        line->number = ++number;
+        if (((number - 1) & (MARK_SPACING - 1)) == 0 && (number - 1) / MARK_SPACING < markCapacity)
+            marks[(number - 1) / MARK_SPACING] = line;
+    }
+    if (store) {
+        int32_t count = buffer->lastLine ? marksFor(buffer->lastLine->number) : 0;
+        store->markCount = count < markCapacity ? count : markCapacity;
+    }
 }
 
 // A column left beyond the line's end by a shortened line is taken as the end, so no edit or
@@ -51,17 +274,21 @@ static bool ensureFirstLine(TextBuffer* buffer) {
 
 static void freeLines(TextBuffer* buffer) {
     TextLine* line = buffer->firstLine;
+    TextLineStore* store = buffer->store;
     // The buffer is consistent (empty) before the first line goes.
     buffer->firstLine = nullptr;
     buffer->lastLine = nullptr;
     buffer->currentLine = nullptr;
     buffer->widestLine = 0;
     buffer->column = 1;
+    buffer->store = nullptr;
     while (line) {
         TextLine* next = line->next;
-        delete line;
+        if (line->chunk < 0) delete line;
+        else line->~TextLine();  // its room goes with the store's chunks
         line = next;
     }
+    storeFree(store);
 }
 
 // Takes `line` out of the list and frees it; the renumbering is the caller's.
@@ -70,7 +297,18 @@ static void unlinkAndFree(TextBuffer* buffer, TextLine* line) {
     else buffer->firstLine = line->next;
     if (line->next) line->next->previous = line->previous;
     else buffer->lastLine = line->previous;
-    delete line;
+    freeRecord(buffer, line);
+}
+
+// A new record linked in after `line`, one of the buffer's lines but not its last; numbered 0.
+static TextLine* linkNewAfter(TextBuffer* buffer, TextLine* line) {
+    TextLine* added = newRecord(buffer);
+    if (!added) return nullptr;
+    added->previous = line;
+    added->next = line->next;
+    line->next->previous = added;
+    line->next = added;
+    return added;
 }
 
 // --- Lifetime -------------------------------------------------------------------------------
@@ -81,6 +319,7 @@ void textBufferInit(TextBuffer* buffer) {
     buffer->firstLine = nullptr;
     buffer->lastLine = nullptr;
     buffer->widestLine = 0;
+    buffer->store = nullptr;
 }
 
 void textBufferDestroy(TextBuffer* buffer) { freeLines(buffer); }
@@ -90,11 +329,8 @@ void textBufferClear(TextBuffer* buffer) { freeLines(buffer); }
 // --- Cursor ---------------------------------------------------------------------------------
 
 void textBufferSetCursorLine(TextBuffer* buffer, TextLine* line, int32_t column) {
-    if (!buffer->firstLine || !line) return;
     // A line of another buffer would leave the cursor outside this one: ignore it.
-    const TextLine* head = line;
-    while (head->previous) head = head->previous;
-    if (head != buffer->firstLine) return;
+    if (!holdsLine(buffer, line)) return;
     buffer->currentLine = line;
     buffer->column = column;
     settleColumn(buffer);
@@ -161,17 +397,41 @@ int32_t textBufferLineCount(const TextBuffer* buffer) {
     return buffer->lastLine ? buffer->lastLine->number : 0;
 }
 
+// Steps from `line` by `steps` lines (backwards when negative); null past either end.
+static TextLine* stepFrom(TextLine* line, int64_t steps) {
+    for (; line && steps > 0; --steps) line = line->next;
+    for (; line && steps < 0; ++steps) line = line->previous;
+    return line;
+}
+
 TextLine* textBufferFindLine(const TextBuffer* buffer, int32_t lineNumber) {
     if (!buffer->lastLine || lineNumber < 1 || lineNumber > buffer->lastLine->number) return nullptr;
-    // Numbers run 1 ... n along the list, so the walk may start from the nearer end.
-    if (lineNumber > buffer->lastLine->number / 2) {
-        for (TextLine* line = buffer->lastLine; line; line = line->previous)
-            if (line->number == lineNumber) return line;
-    } else {
-        for (TextLine* line = buffer->firstLine; line; line = line->next)
-            if (line->number == lineNumber) return line;
+    TextLineStore* store = buffer->store;
+    if (!store || store->renumberPending) {
+        // Numbers not yet made right (or a list built by hand): the first line with the number.
+        TextLine* line = buffer->firstLine;
+        while (line && line->number != lineNumber) line = line->next;
+        return line;
     }
-    return nullptr;
+    // The numbers run 1 ... n along the list, so the walk starts from the known place nearest
+    // to the line: either end, the cursor, the line found last, or the marks around it.
+    TextLine* from = buffer->firstLine;
+    auto distance = [lineNumber](const TextLine* place) {
+        int64_t d = int64_t{place->number} - lineNumber;
+        return d < 0 ? -d : d;
+    };
+    auto consider = [&](TextLine* place) {
+        if (place && distance(place) < distance(from)) from = place;
+    };
+    consider(buffer->lastLine);
+    consider(buffer->currentLine);
+    consider(store->found);
+    int32_t mark = (lineNumber - 1) / MARK_SPACING;
+    if (mark < store->markCount) consider(store->marks[mark]);
+    if (mark + 1 < store->markCount) consider(store->marks[mark + 1]);
+    TextLine* line = stepFrom(from, int64_t{lineNumber} - from->number);
+    if (line) store->found = line;
+    return line;
 }
 
 int32_t textBufferLineNumber(const TextBuffer* buffer, const TextLine* line) {
@@ -210,7 +470,7 @@ void textBufferBackspace(TextBuffer* buffer) {
     buffer->column = lineLength(previous) + 1;
     previous->text += rest;
     growWidest(buffer, previous);
-    renumberFrom(previous->next);
+    renumberFrom(buffer, previous->next);
 }
 
 void textBufferDeleteChar(TextBuffer* buffer) {
@@ -228,7 +488,7 @@ void textBufferDeleteChar(TextBuffer* buffer) {
     unlinkAndFree(buffer, next);
     line->text += rest;
     growWidest(buffer, line);
-    renumberFrom(line->next);
+    renumberFrom(buffer, line->next);
 }
 
 void textBufferLineBreak(TextBuffer* buffer) {
@@ -236,7 +496,7 @@ void textBufferLineBreak(TextBuffer* buffer) {
     settleColumn(buffer);
     TextLine* line = buffer->currentLine;
     bool atEnd = line == buffer->lastLine;
-    TextLine* added = atEnd ? textBufferAddEmptyLine(buffer) : textBufferInsertLineAfter(buffer, line);
+    TextLine* added = atEnd ? textBufferAddEmptyLine(buffer) : linkNewAfter(buffer, line);
     if (!added) return;
     size_t cut = static_cast<size_t>(buffer->column - 1);
     if (cut == 0) {
@@ -248,7 +508,7 @@ void textBufferLineBreak(TextBuffer* buffer) {
     }
     buffer->currentLine = added;
     buffer->column = 1;
-    if (!atEnd) renumberFrom(added);
+    if (!atEnd) renumberFrom(buffer, added);
 }
 
 // --- Whole text -----------------------------------------------------------------------------
@@ -418,11 +678,11 @@ bool textBufferInsertRange(TextBuffer* buffer, const std::string& text, const st
 // --- List operations ------------------------------------------------------------------------
 
 TextLine* textLineCreate() {
-    return new (std::nothrow) TextLine{std::string(), 0, nullptr, nullptr};
+    return new (std::nothrow) TextLine{std::string(), 0, -1, nullptr, nullptr};
 }
 
 TextLine* textBufferAddEmptyLine(TextBuffer* buffer) {
-    TextLine* line = textLineCreate();
+    TextLine* line = newRecord(buffer);
     if (!line) return nullptr;
     TextLine* last = buffer->lastLine;
     line->previous = last;
@@ -430,21 +690,27 @@ TextLine* textBufferAddEmptyLine(TextBuffer* buffer) {
     if (last) last->next = line;
     else buffer->firstLine = line;
     buffer->lastLine = line;
+    TextLineStore* store = buffer->store;
+    int32_t mark = (line->number - 1) / MARK_SPACING;
+    if ((line->number - 1) % MARK_SPACING == 0 && mark < store->markCapacity) {
+        store->marks[mark] = line;
+        store->markCount = mark + 1;
+    }
     return line;
 }
 
 TextLine* textBufferInsertLineAfter(TextBuffer* buffer, TextLine* line) {
-    if (!line) return nullptr;
+    // A record of this store linked into another buffer's list would be freed twice.
+    if (!holdsLine(buffer, line)) return nullptr;
     if (line == buffer->lastLine) return textBufferAddEmptyLine(buffer);  // keeps lastLine right
-    TextLine* added = textLineCreate();
-    if (!added) return nullptr;
-    added->previous = line;
-    added->next = line->next;
-    line->next->previous = added;
-    line->next = added;
+    TextLine* added = linkNewAfter(buffer, line);
+    if (added) buffer->store->renumberPending = true;  // searches go by the numbers as they are
     return added;
 }
 
-void textBufferRenumber(TextBuffer* buffer) { renumberFrom(buffer->firstLine); }
+void textBufferRenumber(TextBuffer* buffer) {
+    renumberFrom(buffer, buffer->firstLine);
+    if (buffer->store) buffer->store->renumberPending = false;
+}
 
 }  // namespace bevel

@@ -1,5 +1,11 @@
 // A text as a doubly linked list of lines with one cursor.
 //
+// The buffer keeps its line records packed in chunks of its own store, freed records reused,
+// and finds a line by number from the nearest place it knows: the cursor, the line found
+// last, either end, or a mark it keeps every MARK_SPACING lines. So finding a line, placing
+// the cursor and checking that a line is the buffer's cost the same in a text of any length;
+// a split or a join still renumbers every following line, in one pass over the records.
+//
 // Lines, columns and line numbers count from 1; column c is the position before the c-th
 // byte of the cursor's line, length + 1 the position after its last byte. Bytes are bytes:
 // every value, NUL and CR included, passes through unchanged. A buffer either has no lines
@@ -30,9 +36,12 @@
 
 namespace bevel {
 
+struct TextLineStore;  // the buffer's records and marks; internal to the text buffer
+
 struct TextLine {
     std::string text;   // the line's bytes, without any separator
     int32_t number;     // 1-based position in the buffer
+    int32_t chunk;      // internal: the store chunk holding the record; -1 from textLineCreate
     TextLine* previous; // null for the first line
     TextLine* next;     // null for the last line
 };
@@ -43,13 +52,15 @@ struct TextBuffer {
     TextLine* firstLine;    // null: no lines
     TextLine* lastLine;     // null: no lines
     int32_t widestLine;     // greatest line length seen since the lines were last freed
+    TextLineStore* store;   // internal: where the records live; null while there are no lines
 };
 
 constexpr int32_t TAB_WIDTH = 2;  // tab stops every 2 positions of the whole text
+constexpr int32_t MARK_SPACING = 256;  // lines 1, 257, 513 ... are marked for finding lines
 
 // --- Lifetime -------------------------------------------------------------------------------
 
-void textBufferInit(TextBuffer* buffer);     // no lines, column 1, widestLine 0
+void textBufferInit(TextBuffer* buffer);     // no lines, column 1, widestLine 0, no store
 void textBufferDestroy(TextBuffer* buffer);  // frees every line; the owner frees the record
 void textBufferClear(TextBuffer* buffer);    // frees every line: back to the state of Init
 
@@ -57,7 +68,8 @@ void textBufferClear(TextBuffer* buffer);    // frees every line: back to the st
 
 // Cursor to that line, column clamped to 1 ... length + 1; no such line: the cursor stays.
 void textBufferSetCursor(TextBuffer* buffer, int32_t lineNumber, int32_t column);
-// The same by reference; null or a line of another buffer: the cursor stays.
+// The same by reference; null or a line of another buffer: the cursor stays. The check that
+// the line is the buffer's costs the same for any line.
 void textBufferSetCursorLine(TextBuffer* buffer, TextLine* line, int32_t column);
 void textBufferCursorUp(TextBuffer* buffer);     // to the previous line, column clamped to it
 void textBufferCursorDown(TextBuffer* buffer);   // to the next line, column clamped to it
@@ -71,7 +83,9 @@ void textBufferCursorEnd(TextBuffer* buffer);    // after the line's last byte
 int32_t textBufferCurrentLineNumber(const TextBuffer* buffer);  // 0 without lines
 int32_t textBufferCursorColumn(const TextBuffer* buffer);       // 1 without lines
 int32_t textBufferLineCount(const TextBuffer* buffer);          // 0 without lines
-TextLine* textBufferFindLine(const TextBuffer* buffer, int32_t lineNumber);  // null if none
+// The line with that number, null if none; walks from the nearest known place (at most
+// MARK_SPACING / 2 lines once the numbers are right) and remembers the line it found.
+TextLine* textBufferFindLine(const TextBuffer* buffer, int32_t lineNumber);
 int32_t textBufferLineNumber(const TextBuffer* buffer, const TextLine* line); // 0 without lines
 int32_t textBufferWidestLine(const TextBuffer* buffer);
 
@@ -148,11 +162,16 @@ bool textBufferInsertRange(TextBuffer* buffer, const std::string& text, const st
 
 // --- List operations ------------------------------------------------------------------------
 
-TextLine* textLineCreate();                            // "", number 0, no links; null if no memory
-TextLine* textBufferAddEmptyLine(TextBuffer* buffer);  // after the last line, numbered; cursor untouched
+// A line of its own on the heap: "", number 0, chunk -1, no links; null if no memory. A buffer
+// frees such a line with delete when it is linked into its list by hand.
+TextLine* textLineCreate();
+// A record from the buffer's store after the last line, numbered; cursor untouched. Null
+// when memory is short.
+TextLine* textBufferAddEmptyLine(TextBuffer* buffer);
 // A new empty line right after `line`, numbered 0 until textBufferRenumber; after the last
-// line it is added as textBufferAddEmptyLine does. Null when `line` is null or memory is short.
+// line it is added as textBufferAddEmptyLine does. Null when `line` is null or not one of
+// the buffer's lines, or memory is short.
 TextLine* textBufferInsertLineAfter(TextBuffer* buffer, TextLine* line);
-void textBufferRenumber(TextBuffer* buffer);           // numbers 1, 2, 3 ... again
+void textBufferRenumber(TextBuffer* buffer);           // numbers 1, 2, 3 ... again, and the marks
 
 }  // namespace bevel

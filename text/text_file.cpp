@@ -28,41 +28,31 @@ namespace bevel {
 
 // A text arrives in pieces (a string in slices, a file in reads) and is split as it comes, so
 // no second copy of a whole text is ever made. The new lines are built beside the buffer's
-// old ones and replace them only at the end: running out of memory, a text beyond
-// TEXT_SIZE_LIMIT or a failed read leaves the buffer as it was.
+// old ones, in a buffer of their own whose store packs them in the order they come, and
+// replace them only at the end: running out of memory, a text beyond TEXT_SIZE_LIMIT or a
+// failed read leaves the buffer as it was.
 struct Splitter {
     std::string_view separator;
     std::string pending;     // the bytes of the line not yet ended by a separator
     std::string expanded;    // a piece with its tabs turned to spaces
     uint64_t position = 0;   // bytes after tab expansion so far, for the tab stops
-    TextLine* first = nullptr;
-    TextLine* last = nullptr;
-    int32_t number = 0;
+    TextBuffer lines;        // the new lines until they change hands; freed with the splitter
     int32_t widest = 0;
+    Splitter() { textBufferInit(&lines); }
+    ~Splitter() { textBufferDestroy(&lines); }
+    Splitter(const Splitter&) = delete;
+    Splitter& operator=(const Splitter&) = delete;
 };
 
 constexpr size_t PIECE = size_t(1) << 18;  // bytes split at a time: stays in the cache
 constexpr uint64_t MOST_BYTES = TEXT_SIZE_LIMIT;
 constexpr int32_t PIPE_WAIT_MS = TEXT_PIPE_WAIT_MS;
 
-static void freeList(TextLine* line) {
-    while (line) {
-        TextLine* next = line->next;
-        delete line;
-        line = next;
-    }
-}
-
 // Ends a line: the pending bytes followed by `size` bytes of `data`.
 static bool endLine(Splitter* split, const char* data, size_t size) {
-    TextLine* line = textLineCreate();
-    if (!line) return false;
     // linked before its bytes come, so a string that cannot grow leaves nothing outside the list
-    line->number = ++split->number;
-    line->previous = split->last;
-    if (split->last) split->last->next = line;
-    else split->first = line;
-    split->last = line;
+    TextLine* line = textBufferAddEmptyLine(&split->lines);
+    if (!line) return false;
     if (split->pending.empty()) {
         if (size > 0) line->text.assign(data, size);
     } else {
@@ -159,12 +149,11 @@ static int splitPiece(Splitter* split, const char* data, size_t size) {
 static bool splitFinish(Splitter* split, TextBuffer* buffer) {
     if (!endLine(split, nullptr, 0)) return false;
     textBufferClear(buffer);
-    buffer->firstLine = split->first;
-    buffer->lastLine = split->last;
-    buffer->currentLine = split->first;
+    *buffer = split->lines;  // the lines and their store change hands
+    buffer->currentLine = buffer->firstLine;
     buffer->column = 1;
     buffer->widestLine = split->widest;
-    split->first = split->last = nullptr;
+    textBufferInit(&split->lines);
     return true;
 }
 
@@ -174,7 +163,7 @@ void textBufferSetText(TextBuffer* buffer, const std::string& text, const std::s
     int error = 0;
     for (size_t at = 0; error == 0 && at < text.size(); at += PIECE)
         error = splitPiece(&split, text.data() + at, std::min(PIECE, text.size() - at));
-    if (error != 0 || !splitFinish(&split, buffer)) freeList(split.first);
+    if (error == 0) splitFinish(&split, buffer);  // else the new lines go with the splitter
 }
 
 // --- Files ----------------------------------------------------------------------------------
@@ -258,10 +247,7 @@ bool textBufferLoadFile(TextBuffer* buffer, const std::string& fileName,
     }
     close(fd);
     if (error == 0 && !splitFinish(&split, buffer)) error = ENOMEM;
-    if (error != 0) {
-        freeList(split.first);
-        return fail(reason, error);
-    }
+    if (error != 0) return fail(reason, error);
     return succeed(reason);
 }
 
