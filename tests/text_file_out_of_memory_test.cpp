@@ -27,9 +27,11 @@ Lines linesOf(const TextBuffer* buffer) {
 }
 
 // Long enough to come in several reads and to grow a pending line, with tabs and separators.
+// The records are packed in the buffer's store, so each line is an allocation through its
+// text: every line is longer than a string holds in place.
 std::string sample() {
     std::string text;
-    for (int i = 0; i < 40; ++i) text += "line\t" + std::to_string(i) + "\r\n";
+    for (int i = 0; i < 40; ++i) text += "line\t" + std::to_string(i) + " of the sample text\r\n";
     text += std::string(700000, 'w') + "\r\n\tlast";
     return text;
 }
