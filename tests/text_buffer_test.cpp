@@ -285,43 +285,64 @@ TEST(TextBufferProperty, SessionsOnLongTextsMatchThePlainModel) {
 
 // The range operations in the same random sessions: mostly the operations above, which build
 // and move through the text, and one step in four a range extracted, deleted or inserted.
+// Every line is looked up each `findEach` steps (0: never).
+void runRangeSession(Session& session, unsigned seed, int steps, int findEach) {
+    for (int step = 0; step < steps; ++step) {
+        std::ostringstream did;
+        std::mt19937& random = session.random;
+        ::testing::AssertionResult same = ::testing::AssertionSuccess();
+        unsigned pick = random() % 12;
+        int32_t l1 = session.anyLineNumber(), c1 = session.anyColumn(l1);
+        int32_t l2 = session.anyLineNumber(), c2 = session.anyColumn(l2);
+        const std::string& separator = SEPARATORS[random() % std::size(SEPARATORS)];
+        if (pick == 0) {
+            did << "extract " << l1 << ", " << c1 << " to " << l2 << ", " << c2 << " with " << show(separator);
+            std::string got = textBufferExtractRange(&session.buffer, l1, c1, l2, c2, separator);
+            std::string want = session.model.extractRange(l1, c1, l2, c2, separator);
+            if (got != want) same = ::testing::AssertionFailure() << "extracted " << show(got) << ", model " << show(want);
+        } else if (pick == 1) {
+            did << "delete " << l1 << ", " << c1 << " to " << l2 << ", " << c2;
+            textBufferDeleteRange(&session.buffer, l1, c1, l2, c2);
+            session.model.deleteRange(l1, c1, l2, c2);
+        } else if (pick == 2) {
+            std::string text = randomBytes(random, 12);
+            did << "insert range " << show(text) << " split at " << show(separator);
+            if (!textBufferInsertRange(&session.buffer, text, separator)) same = ::testing::AssertionFailure() << "no memory";
+            session.model.insertRange(text, separator);
+        } else {
+            did << session.step();
+        }
+        session.trace.push_back(did.str());
+        if (session.trace.size() > 12) session.trace.pop_front();
+        if (same) same = matches(&session.buffer, session.model);
+        if (same && findEach > 0 && step % findEach == 0) same = everyLineFound(session);
+        if (!same) {
+            std::string trace;
+            for (const std::string& s : session.trace) trace += "\n  " + s;
+            FAIL() << "seed " << seed << ", step " << step << ": " << same.message() << "\nlast steps:" << trace;
+        }
+    }
+}
+
 TEST(TextBufferProperty, RangesMatchThePlainModel) {
     for (unsigned seed = 101; seed <= 116; ++seed) {
         Session session(seed);
-        for (int step = 0; step < 3000; ++step) {
-            std::ostringstream did;
-            std::mt19937& random = session.random;
-            ::testing::AssertionResult same = ::testing::AssertionSuccess();
-            unsigned pick = random() % 12;
-            int32_t l1 = session.anyLineNumber(), c1 = session.anyColumn(l1);
-            int32_t l2 = session.anyLineNumber(), c2 = session.anyColumn(l2);
-            const std::string& separator = SEPARATORS[random() % std::size(SEPARATORS)];
-            if (pick == 0) {
-                did << "extract " << l1 << ", " << c1 << " to " << l2 << ", " << c2 << " with " << show(separator);
-                std::string got = textBufferExtractRange(&session.buffer, l1, c1, l2, c2, separator);
-                std::string want = session.model.extractRange(l1, c1, l2, c2, separator);
-                if (got != want) same = ::testing::AssertionFailure() << "extracted " << show(got) << ", model " << show(want);
-            } else if (pick == 1) {
-                did << "delete " << l1 << ", " << c1 << " to " << l2 << ", " << c2;
-                textBufferDeleteRange(&session.buffer, l1, c1, l2, c2);
-                session.model.deleteRange(l1, c1, l2, c2);
-            } else if (pick == 2) {
-                std::string text = randomBytes(random, 12);
-                did << "insert range " << show(text) << " split at " << show(separator);
-                if (!textBufferInsertRange(&session.buffer, text, separator)) same = ::testing::AssertionFailure() << "no memory";
-                session.model.insertRange(text, separator);
-            } else {
-                did << session.step();
-            }
-            session.trace.push_back(did.str());
-            if (session.trace.size() > 12) session.trace.pop_front();
-            if (same) same = matches(&session.buffer, session.model);
-            if (!same) {
-                std::string steps;
-                for (const std::string& s : session.trace) steps += "\n  " + s;
-                FAIL() << "seed " << seed << ", step " << step << ": " << same.message() << "\nlast steps:" << steps;
-            }
-        }
+        runRangeSession(session, seed, 3000, 0);
+        if (HasFatalFailure()) return;
+    }
+}
+
+// The same on texts of thousands of lines, where a range may cover and free many marks.
+TEST(TextBufferProperty, RangesOnLongTextsMatchThePlainModel) {
+    for (unsigned seed = 201; seed <= 203; ++seed) {
+        Session session(seed);
+        session.longTexts = 1;
+        std::string text;
+        for (int i = 0; i < 3000; ++i) text += std::to_string(i * 7919 % 1000) + "\n";
+        textBufferSetText(&session.buffer, text, "\n");
+        session.model.setText(text, "\n");
+        runRangeSession(session, seed, 800, 100);
+        if (HasFatalFailure()) return;
     }
 }
 

@@ -186,6 +186,10 @@ void freeRecord(TextBuffer* buffer, TextLine* line) {
     }
     if (!store) return;  // a record of the store is only ever in a buffer that has one
     if (store->found == line) store->found = nullptr;
+    // marks[j] is always numbered j * MARK_SPACING + 1; the marks from a freed one on go until
+    // the next renumbering makes them again
+    int32_t mark = line->number >= 1 ? (line->number - 1) / MARK_SPACING : store->markCount;
+    if (mark < store->markCount && store->marks[mark] == line) store->markCount = mark;
     std::string().swap(line->text);
     line->number = FREE_RECORD;
     line->previous = nullptr;
@@ -238,6 +242,11 @@ static bool holdsLine(const TextBuffer* buffer, const TextLine* line) {
 static void renumberFrom(TextBuffer* buffer, TextLine* line) {
     TextLineStore* store = buffer->store;
     int32_t number = line && line->previous ? line->previous->number : 0;
+    if (store && line && marksFor(number) > store->markCount) {
+        // the marks were cut short by a freed one: make them again from the last one left
+        line = store->markCount > 0 ? store->marks[store->markCount - 1] : buffer->firstLine;
+        number = line->previous ? line->previous->number : 0;
+    }
     TextLine** marks = store ? store->marks : nullptr;
     const int32_t markCapacity = store ? store->markCapacity : 0;
     static_assert((MARK_SPACING & (MARK_SPACING - 1)) == 0, "the loop masks instead of dividing");
@@ -626,7 +635,7 @@ void textBufferDeleteRange(TextBuffer* buffer, int32_t fromLine, int32_t fromCol
     buffer->currentLine = from.line;
     buffer->column = from.column;
     growWidest(buffer, from.line);
-    renumberFrom(from.line->next);
+    renumberFrom(buffer, from.line->next);
 }
 
 bool textBufferInsertRange(TextBuffer* buffer, const std::string& text, const std::string& separator) {
@@ -648,7 +657,8 @@ bool textBufferInsertRange(TextBuffer* buffer, const std::string& text, const st
     TextLine* const following = line->next;
     TextLine* after = line;
     for (size_t i = 1; i < pieces.size(); ++i) {
-        TextLine* fresh = textBufferInsertLineAfter(buffer, after);
+        TextLine* fresh =
+            after == buffer->lastLine ? textBufferAddEmptyLine(buffer) : linkNewAfter(buffer, after);
         if (!fresh) {
             while (line->next != following) unlinkAndFree(buffer, line->next);
             return false;
@@ -671,7 +681,7 @@ bool textBufferInsertRange(TextBuffer* buffer, const std::string& text, const st
     buffer->column = lengthOf(after->text.size()) + 1;
     after->text += rest;
     growWidest(buffer, after);
-    if (after != line) renumberFrom(line->next);
+    if (after != line) renumberFrom(buffer, line->next);
     return true;
 }
 
