@@ -11,10 +11,6 @@ namespace bevel {
 
 namespace {
 
-std::string extended(ScanCode code) {
-    return std::string{static_cast<char>(KEY_EXTENDED), static_cast<char>(code)};
-}
-
 // The navigation key a keypad key stands for while Num Lock is off, SDLK_UNKNOWN if none.
 SDL_Keycode keypadNavigation(SDL_Keycode key) {
     switch (key) {
@@ -50,9 +46,9 @@ std::string sdlEventBytes(const SDL_Event& event, bool controlCodes) {
     case SDL_KEYDOWN:
         return sdlKeyDownBytes(event.key.keysym.sym, event.key.keysym.mod, controlCodes);
     case SDL_TEXTINPUT: return sdlTextBytes(event.text.text);
-    case SDL_QUIT: return extended(SCAN_CLOSE_WINDOW);
+    case SDL_QUIT: return keyExtendedBytes(SCAN_CLOSE_WINDOW);
     case SDL_WINDOWEVENT:
-        return event.window.event == SDL_WINDOWEVENT_CLOSE ? extended(SCAN_CLOSE_WINDOW) : "";
+        return event.window.event == SDL_WINDOWEVENT_CLOSE ? keyExtendedBytes(SCAN_CLOSE_WINDOW) : "";
     default: return "";
     }
 }
@@ -66,7 +62,7 @@ std::string sdlKeyDownBytes(SDL_Keycode key, uint16_t modifiers, bool controlCod
         if ((modifiers & KMOD_CTRL) && !(modifiers & KMOD_ALT) && key >= SDLK_a && key <= SDLK_z) {
             return std::string(1, static_cast<char>(key - SDLK_a + 1));
         }
-        if ((modifiers & KMOD_SHIFT) && key == SDLK_TAB) return extended(SCAN_BACK_TAB);
+        if ((modifiers & KMOD_SHIFT) && key == SDLK_TAB) return keyExtendedBytes(SCAN_BACK_TAB);
     }
     switch (key) {
     case SDLK_BACKSPACE: return "\x08";
@@ -74,22 +70,22 @@ std::string sdlKeyDownBytes(SDL_Keycode key, uint16_t modifiers, bool controlCod
     case SDLK_RETURN:
     case SDLK_KP_ENTER: return (modifiers & KMOD_ALT) ? "" : "\x0D";  // Alt+Enter means nothing
     case SDLK_ESCAPE: return "\x1B";
-    case SDLK_UP: return extended(SCAN_UP);
-    case SDLK_DOWN: return extended(SCAN_DOWN);
-    case SDLK_LEFT: return extended(SCAN_LEFT);
-    case SDLK_RIGHT: return extended(SCAN_RIGHT);
-    case SDLK_HOME: return extended(SCAN_HOME);
-    case SDLK_END: return extended(SCAN_END);
-    case SDLK_DELETE: return extended(SCAN_DELETE);
-    case SDLK_INSERT: return extended(SCAN_INSERT);
-    case SDLK_PAGEUP: return extended(SCAN_PAGE_UP);
-    case SDLK_PAGEDOWN: return extended(SCAN_PAGE_DOWN);
-    case SDLK_F11: return extended(SCAN_F11);
-    case SDLK_F12: return extended(SCAN_F12);
+    case SDLK_UP: return keyExtendedBytes(SCAN_UP);
+    case SDLK_DOWN: return keyExtendedBytes(SCAN_DOWN);
+    case SDLK_LEFT: return keyExtendedBytes(SCAN_LEFT);
+    case SDLK_RIGHT: return keyExtendedBytes(SCAN_RIGHT);
+    case SDLK_HOME: return keyExtendedBytes(SCAN_HOME);
+    case SDLK_END: return keyExtendedBytes(SCAN_END);
+    case SDLK_DELETE: return keyExtendedBytes(SCAN_DELETE);
+    case SDLK_INSERT: return keyExtendedBytes(SCAN_INSERT);
+    case SDLK_PAGEUP: return keyExtendedBytes(SCAN_PAGE_UP);
+    case SDLK_PAGEDOWN: return keyExtendedBytes(SCAN_PAGE_DOWN);
+    case SDLK_F11: return keyExtendedBytes(SCAN_F11);
+    case SDLK_F12: return keyExtendedBytes(SCAN_F12);
     default: break;
     }
     if (key >= SDLK_F1 && key <= SDLK_F10) {
-        return extended(static_cast<ScanCode>(SCAN_F1 + (key - SDLK_F1)));
+        return keyExtendedBytes(static_cast<ScanCode>(SCAN_F1 + (key - SDLK_F1)));
     }
     return "";
 }

@@ -14,10 +14,6 @@ namespace {
 constexpr double WHEEL_STEP_PIXELS = 100.0;
 constexpr double WHEEL_STEP_LINES = 3.0;
 
-std::string extended(ScanCode code) {
-    return std::string{static_cast<char>(KEY_EXTENDED), static_cast<char>(code)};
-}
-
 struct ExtendedKey {
     const char* name;  // the DOM's `key` value
     ScanCode code;
@@ -57,14 +53,14 @@ std::string webKeyDownBytes(const char* key, uint32_t modifiers, bool controlCod
         if ((modifiers & WEB_CTRL) && !(modifiers & WEB_ALT) && c >= 'a' && c <= 'z') {
             return std::string(1, static_cast<char>(c - 'a' + 1));
         }
-        if ((modifiers & WEB_SHIFT) && std::strcmp(key, "Tab") == 0) return extended(SCAN_BACK_TAB);
+        if ((modifiers & WEB_SHIFT) && std::strcmp(key, "Tab") == 0) return keyExtendedBytes(SCAN_BACK_TAB);
     }
     if (std::strcmp(key, "Backspace") == 0) return "\x08";
     if (std::strcmp(key, "Tab") == 0) return "\x09";
     if (std::strcmp(key, "Enter") == 0) return (modifiers & WEB_ALT) ? "" : "\x0D";  // Alt+Enter means nothing
     if (std::strcmp(key, "Escape") == 0) return "\x1B";
     for (const ExtendedKey& named : EXTENDED_KEYS) {
-        if (std::strcmp(key, named.name) == 0) return extended(named.code);
+        if (std::strcmp(key, named.name) == 0) return keyExtendedBytes(named.code);
     }
     return "";
 }

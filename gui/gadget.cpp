@@ -43,17 +43,9 @@ void guiContextFree(GuiContext* context) {
     delete context;
 }
 
-// Whether the gadget is in the context's list already (a second registration would close the
-// list into a ring that every walk along it follows for ever).
-[[maybe_unused]] static bool listed(const GuiContext* context, const Gadget* gadget) {
-    for (const Gadget* g = context->firstGadget; g; g = g->next) {
-        if (g == gadget) return true;
-    }
-    return false;
-}
-
 void guiAddGadget(GuiContext* context, Gadget* gadget) {
-    BEVEL_INVARIANT(!listed(context, gadget), "a gadget is registered only once");
+    BEVEL_INVARIANT(!invariantListed(context->firstGadget, gadget),
+                    "a gadget is registered only once");
     if (!context->firstGadget) context->firstGadget = gadget;
     if (context->lastGadget) context->lastGadget->next = gadget;
     context->lastGadget = gadget;

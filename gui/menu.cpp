@@ -51,16 +51,8 @@ void menuFree(Menu* menu) {
 
 // --- Context --------------------------------------------------------------------------------
 
-// Whether the menu is in the context's list already (added twice, the list would be a ring).
-[[maybe_unused]] static bool listed(const GuiContext* context, const Menu* menu) {
-    for (const Menu* m = context->firstMenu; m; m = m->next) {
-        if (m == menu) return true;
-    }
-    return false;
-}
-
 void guiAddMenu(GuiContext* context, Menu* menu) {
-    BEVEL_INVARIANT(!listed(context, menu), "a menu is added only once");
+    BEVEL_INVARIANT(!invariantListed(context->firstMenu, menu), "a menu is added only once");
     if (!context->firstMenu) context->firstMenu = menu;
     if (context->lastMenu) context->lastMenu->next = menu;
     context->lastMenu = menu;

@@ -18,30 +18,14 @@
 #include <bevel/gui/poll.h>
 #include <bevel/text/text_buffer.h>
 
-#include "kit/colours.h"
-#include "kit/user.h"
+#include "widget_screen.h"
 
 using namespace bevel;
 
 namespace {
 
-class EditViewTest : public ::testing::Test {
+class EditViewTest : public WidgetTest {
 protected:
-    void SetUp() override {
-        headlessUse();
-        ASSERT_TRUE(screenOpen(640, 480, 32));
-        theme.customColours = 0;
-        theme.contrast = 128;
-        theme.fadeAlpha = 168;
-        themeInit(1);
-        root = guiContextCreate();
-        ASSERT_NE(root, nullptr);
-    }
-    void TearDown() override {
-        guiContextFree(root);
-        screenClose();
-    }
-
     // A view at (10, 50) holding the lines, active.
     Gadget* view(int32_t columns, int32_t rows, int32_t style,
                  const std::vector<std::string>& lines) {
@@ -53,8 +37,6 @@ protected:
     }
     // Press and release the left button at (x, y); returns the gadget the press reported.
     Gadget* click(int32_t x, int32_t y) { return userClick(root, x, y); }
-
-    GuiContext* root = nullptr;
 };
 
 // Every pixel of the rectangle (x, y) w x h has the colour; reports the first that has not.
