@@ -56,7 +56,10 @@ void guiDispatch(GuiContext* context) {
     int32_t result = 0;
     if (pressed) result = gadgetCallEvent(pressed, event);
     if (result > 0) context->changedGadget = pressed;
-    if (context->focusGadget && pressed && context->focusGadget != pressed) {
+    // a focus given by Tab or guiFocus outlasts the passes after an earlier press: in desktop
+    // mode only a new press takes it away
+    const bool takesFocusAway = context->desktopMode == 0 || event == EVENT_PRESS;
+    if (takesFocusAway && context->focusGadget && pressed && context->focusGadget != pressed) {
         gadgetCallEvent(context->focusGadget, EVENT_BLUR);
         context->focusGadget = nullptr;
     }

@@ -6,6 +6,7 @@
 #include <bevel/draw/invariant.h>
 #include <bevel/gui/menu.h>
 #include <bevel/text/text_buffer.h>
+#include <bevel/text/text_history.h>
 
 namespace bevel {
 
@@ -23,6 +24,7 @@ void gadgetFree(Gadget* gadget) {
         textBufferDestroy(gadget->textBuffer);
         delete gadget->textBuffer;
     }
+    delete gadget->history;
     guiContextFree(gadget->childContext);
     delete gadget;
 }

@@ -22,8 +22,8 @@
 //
 // Ownership: a context owns its gadgets and, through them, every non-null image, each
 // textBuffer with ownsTextBuffer exactly 1 (made with new and textBufferInit; freed with
-// textBufferDestroy and delete), each childContext with all it holds, and its menus with
-// their entries and images (gui/menu.h) and its menuBarImage. Gadgets are never removed
+// textBufferDestroy and delete), each history (made with new), each childContext with all it
+// holds, and its menus with their entries and images (gui/menu.h) and its menuBarImage. Gadgets are never removed
 // singly; guiContextFree frees the whole tree.
 //
 // Handlers: an empty slot does nothing (an empty onEvent counts as returning 0).
@@ -48,6 +48,7 @@
 namespace bevel {
 
 struct TextBuffer;
+struct TextHistory;  // text/text_history.h
 struct Gadget;
 struct GuiContext;
 struct Menu;       // gui/menu.h
@@ -119,6 +120,8 @@ struct Gadget {
     GadgetDrawHandler onDraw = nullptr;       // draws by state and pressed
     GadgetEventHandler onEvent = nullptr;     // reacts to an EventCode; result read by dispatch
     GadgetChangeHandler onChange = nullptr;   // content was changed from outside
+    TextHistory* history = nullptr;           // edits that undo can take back, owned; made by
+                                              // a text kind on its first edit in desktop mode
 };
 
 struct GuiContext {

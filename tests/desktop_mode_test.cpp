@@ -171,6 +171,28 @@ TEST_F(DesktopModeTest, TabWalksTheFocusThroughTheGadgetsThatTakeIt) {
     guiSetDesktopMode(root, 0);
 }
 
+TEST_F(DesktopModeTest, AFocusGivenByTabOutlastsThePassesAfterAPress) {
+    Gadget* a = probeActive(root, 10, 10, 20, 20);
+    Gadget* b = probeActive(root, 50, 10, 20, 20);
+    probeLog.results[{a, EVENT_FOCUS}] = -1;
+    probeLog.results[{b, EVENT_FOCUS}] = -1;
+    guiSetDesktopMode(root, 1);
+    pass(15, 15, MOUSE_LEFT);
+    pass(15, 15, 0);
+    ASSERT_EQ(root->focusGadget, a);
+    passKey(300, 300, 0, TAB_KEY);
+    ASSERT_EQ(root->focusGadget, b);
+    probeLog.calls.clear();
+    passKey(300, 300, 0, "x");
+    pass(300, 300, 0);
+    EXPECT_EQ(root->focusGadget, b) << "A, pressed last, does not take it back";
+    EXPECT_EQ(probeLog.events(b), (Events{EVENT_KEY}));
+    pass(15, 15, MOUSE_LEFT);
+    EXPECT_EQ(root->focusGadget, a) << "a press does";
+    EXPECT_EQ(probeLog.events(b), (Events{EVENT_KEY, EVENT_BLUR}));
+    guiSetDesktopMode(root, 0);
+}
+
 TEST_F(DesktopModeTest, TabWithOneTakerKeepsItsFocusAndTheKeyForTheProgram) {
     Gadget* only = probeActive(root, 10, 10, 20, 20);
     Gadget* other = probeActive(root, 50, 10, 20, 20);

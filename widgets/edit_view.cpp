@@ -1,4 +1,5 @@
-// The edit view: construction, scrolling, the press that places the cursor, and drawing.
+// The edit view: construction, scrolling, the press that places the cursor, drawing, and the
+// selection and editing of desktop mode.
 #include <bevel/widgets/edit_view.h>
 
 #include <algorithm>
@@ -11,6 +12,7 @@
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
 #include <bevel/text/text_buffer.h>
+#include <bevel/text/text_history.h>
 #include <bevel/widgets/text_box.h>
 #include <bevel/widgets/widget_draw.h>
 
@@ -21,6 +23,7 @@ namespace {
 constexpr Colour UNDERLINE_COLOUR = 0xEEEEEE;  // the underline cursor
 constexpr int32_t UNDERLINE_HEIGHT = 2;
 constexpr int32_t BAR_WIDTH = 2;
+constexpr Colour SELECTED_INK = 0xFFFFFF;   // the text on the selection, as in the list view
 
 int32_t slot(const Gadget* view, EditViewSlot name) { return view->params[name]; }
 
@@ -49,6 +52,52 @@ int32_t saturate(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
                                                     std::numeric_limits<int32_t>::max()));
 }
+
+// --- Places in the text ---------------------------------------------------------------------
+
+struct Place {
+    int32_t line;
+    int32_t column;
+    bool operator==(const Place&) const = default;
+    bool operator<(const Place& o) const {
+        return line < o.line || (line == o.line && column < o.column);
+    }
+};
+
+int32_t lengthOf(const TextBuffer* buffer, int32_t number) {
+    const TextLine* line = textBufferFindLine(buffer, number);
+    return line ? saturate(static_cast<int64_t>(line->text.size())) : 0;
+}
+
+// The cursor, its column taken as the line's end where a replaced line left it beyond.
+Place cursorOf(const Gadget* view) {
+    const TextBuffer* buffer = view->textBuffer;
+    const int32_t line = textBufferCurrentLineNumber(buffer);
+    return {line, std::min(textBufferCursorColumn(buffer), lengthOf(buffer, line) + 1)};
+}
+
+Place anchorOf(const Gadget* view) {
+    return {view->params[EDIT_VIEW_ANCHOR_LINE], view->params[EDIT_VIEW_ANCHOR_COLUMN]};
+}
+
+void setAnchor(Gadget* view, Place place) {
+    view->params[EDIT_VIEW_ANCHOR_LINE] = place.line;
+    view->params[EDIT_VIEW_ANCHOR_COLUMN] = place.column;
+}
+
+// The selection's two ends, earlier first; both the cursor when there is none.
+std::pair<Place, Place> selectionOf(const Gadget* view) {
+    const Place cursor = cursorOf(view);
+    const Place anchor = anchorOf(view);
+    if (anchor.line == 0) return {cursor, cursor};
+    return anchor < cursor ? std::pair{anchor, cursor} : std::pair{cursor, anchor};
+}
+
+void moveCursor(Gadget* view, Place place) {
+    textBufferSetCursor(view->textBuffer, place.line, place.column);
+}
+
+bool desktop(const Gadget* view) { return view->context && view->context->desktopMode != 0; }
 
 }  // namespace
 
@@ -111,10 +160,28 @@ int32_t editViewShowCursorLine(Gadget* view) {
     return newTop;
 }
 
+void editViewScrollToCursor(Gadget* view) {
+    const int32_t cursorLine = textBufferCurrentLineNumber(view->textBuffer);
+    const int32_t rows = slot(view, EDIT_VIEW_ROWS);
+    int32_t& topLine = view->params[EDIT_VIEW_TOP_LINE];
+    if (cursorLine < topLine) topLine = std::max(cursorLine, 1);
+    if (cursorLine >= int64_t{topLine} + rows) topLine = saturate(int64_t{cursorLine} - rows + 1);
+    editViewShowCursorColumn(view);
+}
+
+bool editViewScrollLines(Gadget* view, int32_t lines) {
+    const int64_t last = std::max<int64_t>(
+        int64_t{textBufferLineCount(view->textBuffer)} - slot(view, EDIT_VIEW_ROWS) + 1, 1);
+    int32_t& topLine = view->params[EDIT_VIEW_TOP_LINE];
+    const int32_t before = topLine;
+    topLine = saturate(std::clamp<int64_t>(int64_t{topLine} + lines, 1, last));
+    return topLine != before;
+}
+
 // --- Handlers -------------------------------------------------------------------------------
 
-int32_t editViewEvent(Gadget* view, int32_t event) {
-    if (event != EVENT_PRESS) return 0;
+// A press: the cursor to the character under the pointer; 1 when it was placed.
+static int32_t placeCursorAtPress(Gadget* view) {
     const GuiContext* context = view->context;
 
     // find the line under the pointer, the last one when below the text
@@ -139,6 +206,56 @@ int32_t editViewEvent(Gadget* view, int32_t event) {
     if (hitLine == -1 || hitColumn == -1) return 0;
     textBufferSetCursor(view->textBuffer, hitLine, hitColumn);  // nothing on an empty buffer
     return 1;
+}
+
+// Desktop mode: the view edits on its own and takes the focus.
+static int32_t desktopEvent(Gadget* view, int32_t event) {
+    const GuiContext* context = view->context;
+    switch (event) {
+        case EVENT_PRESS: {
+            // Shift+press selects from where the cursor was, a plain press starts afresh
+            const Place before = cursorOf(view);
+            const bool extend = (context->modifiers & MODIFIER_SHIFT) != 0;
+            if (!placeCursorAtPress(view)) return 0;
+            if (!extend) editViewSelectNone(view);
+            else if (anchorOf(view).line == 0) setAnchor(view, before);
+            view->params[EDIT_VIEW_DRAGGING] = 1;
+            editViewScrollToCursor(view);
+            gadgetRedraw(view);
+            return 1;
+        }
+        case EVENT_HOLD_INSIDE:
+        case EVENT_HOLD_OUTSIDE:
+            // a drag from a press that placed the cursor selects
+            if (view->params[EDIT_VIEW_DRAGGING] != 1) return 0;
+            if (!editViewPointAt(view, context->mouseX, context->mouseY, 1)) return 0;
+            editViewScrollToCursor(view);
+            gadgetRedraw(view);
+            return 1;
+        case EVENT_CLICK:
+        case EVENT_RELEASE_OUTSIDE: view->params[EDIT_VIEW_DRAGGING] = 0; return 0;
+        case EVENT_KEY:
+            if (!editViewKey(view, context, 0, nullptr, nullptr)) return 0;
+            editViewScrollToCursor(view);
+            gadgetRedraw(view);
+            return 1;
+        case EVENT_WHEEL:
+            if (!editViewScrollLines(view, saturate(-int64_t{context->wheel} * EDIT_VIEW_WHEEL_LINES)))
+                return 0;
+            gadgetRedraw(view);
+            return 1;
+        case EVENT_FOCUS:
+            if (!hasCursorStyle(view)) return 0;
+            gadgetSetPressed(view, 1);  // the cursor shows where keys will go
+            return -1;
+        case EVENT_BLUR: gadgetSetPressed(view, 0); return 0;
+        default: return 0;
+    }
+}
+
+int32_t editViewEvent(Gadget* view, int32_t event) {
+    if (desktop(view)) return desktopEvent(view, event);
+    return event == EVENT_PRESS ? placeCursorAtPress(view) : 0;
 }
 
 // The active look: frame, white face, the visible lines and the cursor under them.
@@ -170,8 +287,24 @@ static void editViewPicture(const Gadget* view) {
         return;
     }
     const Colour textColour = hasCursorStyle(view) ? theme.textColour : 0;
+    const auto [selectionStart, selectionEnd] = selectionOf(view);
     for (int32_t i = 0; line && i < rows; ++i, line = line->next) {
         const int32_t rowY = textY + fontHeight * i;
+        const int32_t lineNumber = saturate(int64_t{topLine} + i);
+        // the selected columns of this line, its line end as one cell after its last character
+        int64_t selectedFrom = 0, selectedTo = 0;
+        if (selectionStart.line <= lineNumber && lineNumber <= selectionEnd.line) {
+            selectedFrom = lineNumber == selectionStart.line ? selectionStart.column : 1;
+            selectedTo = lineNumber == selectionEnd.line ? selectionEnd.column
+                                                         : static_cast<int64_t>(line->text.size()) + 2;
+        }
+        const int64_t firstShown = std::max<int64_t>(selectedFrom, leftColumn);
+        const int64_t pastShown = std::min<int64_t>(selectedTo, int64_t{leftColumn} + columns);
+        if (firstShown < pastShown) {
+            drawFilledBox(saturate(textX + (firstShown - leftColumn) * FONT_WIDTH), rowY,
+                          saturate((pastShown - firstShown) * FONT_WIDTH), fontHeight,
+                          theme.selectionColour);
+        }
         // the cursor goes under the text
         if (active && cursorVisible && int64_t{topLine} + i == cursorLine) {
             const int32_t cellX = saturate(textX + (int64_t{cursorColumn} - leftColumn) * FONT_WIDTH);
@@ -183,10 +316,291 @@ static void editViewPicture(const Gadget* view) {
             }
         }
         const VisibleText visible = visiblePart(line->text, leftColumn, columns);
-        drawTextAsTyped(textX + visible.firstCell * FONT_WIDTH, rowY, visible.text, textColour);
+        const int32_t textLeft = textX + visible.firstCell * FONT_WIDTH;
+        if (firstShown >= pastShown) {
+            drawTextAsTyped(textLeft, rowY, visible.text, textColour);
+            continue;
+        }
+        // before, in and after the selection; the selected part in white on the bar
+        const int64_t firstColumn = int64_t{leftColumn} + visible.firstCell;
+        const size_t into = static_cast<size_t>(std::clamp<int64_t>(firstShown - firstColumn, 0,
+                                                static_cast<int64_t>(visible.text.size())));
+        const size_t upTo = static_cast<size_t>(std::clamp<int64_t>(pastShown - firstColumn, 0,
+                                                static_cast<int64_t>(visible.text.size())));
+        drawTextAsTyped(textLeft, rowY, visible.text.substr(0, into), textColour);
+        drawTextAsTyped(textLeft + static_cast<int32_t>(into) * FONT_WIDTH, rowY,
+                        visible.text.substr(into, upTo - into), SELECTED_INK);
+        drawTextAsTyped(textLeft + static_cast<int32_t>(upTo) * FONT_WIDTH, rowY,
+                        visible.text.substr(upTo), textColour);
     }
 }
 
 void editViewDraw(Gadget* view) { widgetDraw(view, editViewPicture); }
+
+// --- Selection ------------------------------------------------------------------------------
+
+bool editViewHasSelection(const Gadget* view) {
+    const auto [start, end] = selectionOf(view);
+    return start < end;
+}
+
+std::string editViewSelectedText(const Gadget* view) {
+    const auto [start, end] = selectionOf(view);
+    if (!(start < end)) return "";
+    return textBufferExtractRange(view->textBuffer, start.line, start.column, end.line, end.column,
+                                  "\n");
+}
+
+void editViewSelectAll(Gadget* view) {
+    TextBuffer* buffer = view->textBuffer;
+    if (!buffer->firstLine) return;
+    setAnchor(view, {1, 1});
+    const int32_t last = textBufferLineCount(buffer);
+    textBufferSetCursor(buffer, last, lengthOf(buffer, last) + 1);
+    editViewScrollToCursor(view);
+    gadgetRedraw(view);
+}
+
+void editViewSelectNone(Gadget* view) { setAnchor(view, {0, 0}); }
+
+bool editViewPointAt(Gadget* view, int32_t mouseX, int32_t mouseY, int32_t extend) {
+    TextBuffer* buffer = view->textBuffer;
+    if (!buffer->firstLine || !hasCursorStyle(view)) return false;
+    // the pointer taken into the visible text: a row and a cell of the box
+    const int32_t rows = slot(view, EDIT_VIEW_ROWS);
+    const int32_t columns = slot(view, EDIT_VIEW_COLUMNS);
+    const int64_t intoY = int64_t{mouseY} - view->y - TEXT_BOX_INSET;
+    const int64_t intoX = int64_t{mouseX} - view->x - TEXT_BOX_INSET;
+    const int64_t row = theme.fontHeight > 0 ? std::clamp<int64_t>(intoY / theme.fontHeight, 0, rows - 1) : 0;
+    const int64_t cell = std::clamp<int64_t>(intoX < 0 ? 0 : intoX / FONT_WIDTH, 0, columns);
+    const int32_t line = saturate(std::clamp<int64_t>(slot(view, EDIT_VIEW_TOP_LINE) + row, 1,
+                                                      textBufferLineCount(buffer)));
+    const int32_t column = saturate(std::clamp<int64_t>(slot(view, EDIT_VIEW_LEFT_COLUMN) + cell, 1,
+                                                        int64_t{lengthOf(buffer, line)} + 1));
+    const Place before = cursorOf(view);
+    const Place anchorBefore = anchorOf(view);
+    if (extend && anchorBefore.line == 0) setAnchor(view, before);
+    moveCursor(view, {line, column});
+    if (!extend) editViewSelectNone(view);
+    return !(cursorOf(view) == before) || !(anchorOf(view) == anchorBefore);
+}
+
+// --- Editing --------------------------------------------------------------------------------
+
+namespace {
+
+TextHistory* historyOf(Gadget* view) {
+    if (!view->history) view->history = new (std::nothrow) TextHistory();
+    return view->history;  // null when memory is short: the edit still happens, without undo
+}
+
+// The selection, or the empty range at the cursor, replaced by text; the anchor goes.
+bool replaceSelection(Gadget* view, const std::string& text, int32_t kind) {
+    const auto [start, end] = selectionOf(view);
+    editViewSelectNone(view);
+    return textHistoryReplace(historyOf(view), view->textBuffer, start.line, start.column, end.line,
+                              end.column, text, kind);
+}
+
+// Backspace or Delete without a selection: the character, or line end, before or at the cursor.
+bool eraseAtCursor(Gadget* view, bool backwards) {
+    const TextBuffer* buffer = view->textBuffer;
+    const Place at = cursorOf(view);
+    if (at.line == 0) return false;
+    Place from = at, to = at;
+    if (backwards) {
+        if (at.column > 1) from.column = at.column - 1;
+        else if (at.line > 1) from = {at.line - 1, lengthOf(buffer, at.line - 1) + 1};
+        else return false;
+    } else {
+        if (at.column <= lengthOf(buffer, at.line)) to.column = at.column + 1;
+        else if (at.line < textBufferLineCount(buffer)) to = {at.line + 1, 1};
+        else return false;
+    }
+    return textHistoryReplace(historyOf(view), view->textBuffer, from.line, from.column, to.line,
+                              to.column, "", backwards ? EDIT_ERASE_BACK : EDIT_ERASE_FORWARD);
+}
+
+// The line the selection lies in, as it would be without it, and where it begins.
+std::pair<std::string, int32_t> lineWithoutSelection(const Gadget* view) {
+    const auto [start, end] = selectionOf(view);
+    const std::string line = textBufferGetLine(view->textBuffer, start.line);
+    if (start.line != end.line) return {line.substr(0, static_cast<size_t>(start.column - 1)), start.column};
+    return {line.substr(0, static_cast<size_t>(start.column - 1)) +
+                line.substr(std::min(line.size(), static_cast<size_t>(end.column - 1))),
+            start.column};
+}
+
+// Clipboard text made fit for the buffer: line ends of every system as "\n", tabs as spaces
+// to the next tab stop of their line, other control characters dropped; for a single line,
+// only the first line.
+std::string pastable(const std::string& text, int32_t column, bool singleLine) {
+    std::string out;
+    int64_t at = column;  // the column the next character takes
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\r' || c == '\n') {
+            if (singleLine) break;
+            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+            out += '\n';
+            at = 1;
+        } else if (c == '\t') {
+            const int64_t stop = ((at - 1) / TAB_WIDTH + 1) * TAB_WIDTH + 1;
+            out.append(static_cast<size_t>(stop - at), ' ');
+            at = stop;
+        } else if (c >= KEY_SPACE && c != 0x7F) {
+            out += static_cast<char>(c);
+            ++at;
+        }
+    }
+    return out;
+}
+
+bool paste(Gadget* view, bool singleLine, EditViewFilter filter, const Gadget* owner) {
+    auto [line, column] = lineWithoutSelection(view);
+    std::string text = pastable(clipboardGetText(), column, singleLine);
+    if (filter) {
+        // each character judged as if typed, after those before it went in
+        std::string accepted;
+        for (char c : text) {
+            if (!filter(owner, static_cast<unsigned char>(c), line, column)) continue;
+            line.insert(static_cast<size_t>(column - 1), 1, c);
+            accepted += c;
+            ++column;
+        }
+        text = std::move(accepted);
+    }
+    if (text.empty()) return false;
+    return replaceSelection(view, text, EDIT_OTHER);
+}
+
+// A move of the cursor by a key; with Shift the selection follows it, without it ends.
+void moveByKey(Gadget* view, bool extend, void (*move)(TextBuffer*)) {
+    const Place before = cursorOf(view);
+    if (extend && anchorOf(view).line == 0) setAnchor(view, before);
+    move(view->textBuffer);
+    if (!extend) editViewSelectNone(view);
+}
+
+void moveTo(Gadget* view, bool extend, Place place) {
+    const Place before = cursorOf(view);
+    if (extend && anchorOf(view).line == 0) setAnchor(view, before);
+    moveCursor(view, place);
+    if (!extend) editViewSelectNone(view);
+}
+
+}  // namespace
+
+int32_t editViewKey(Gadget* view, const GuiContext* context, int32_t singleLine,
+                    EditViewFilter filter, const Gadget* owner) {
+    TextBuffer* buffer = view->textBuffer;
+    const bool shift = (context->modifiers & MODIFIER_SHIFT) != 0;
+    const bool ctrl = (context->modifiers & MODIFIER_CTRL) != 0;
+    const bool multiLine = singleLine == 0;
+    const int32_t code = context->keyCode;
+    const auto [start, end] = selectionOf(view);
+    const bool selected = start < end;
+    const int32_t lines = textBufferLineCount(buffer);
+
+    if (context->keyExtended != 0) {
+        switch (code) {
+            case SCAN_LEFT:
+                // a plain arrow ends a selection at its own side
+                if (selected && !shift) moveTo(view, false, start);
+                else moveByKey(view, shift, textBufferCursorLeft);
+                return 1;
+            case SCAN_RIGHT:
+                if (selected && !shift) moveTo(view, false, end);
+                else moveByKey(view, shift, textBufferCursorRight);
+                return 1;
+            case SCAN_HOME:
+                if (ctrl && multiLine) moveTo(view, shift, {1, 1});
+                else moveByKey(view, shift, textBufferCursorHome);
+                return 1;
+            case SCAN_END:
+                if (ctrl && multiLine) moveTo(view, shift, {lines, lengthOf(buffer, lines) + 1});
+                else moveByKey(view, shift, textBufferCursorEnd);
+                return 1;
+            case SCAN_UP:
+            case SCAN_DOWN:
+            case SCAN_PAGE_UP:
+            case SCAN_PAGE_DOWN: {
+                if (!multiLine) return 0;
+                // a page is the rows in view but one, so a line stays in sight
+                const int32_t page = std::max(slot(view, EDIT_VIEW_ROWS) - 1, 1);
+                const int32_t step = code == SCAN_UP ? -1 : code == SCAN_DOWN ? 1
+                                   : code == SCAN_PAGE_UP ? -page : page;
+                const Place at = cursorOf(view);
+                const int32_t line = saturate(std::clamp<int64_t>(int64_t{at.line} + step, 1, lines));
+                if (code == SCAN_PAGE_UP || code == SCAN_PAGE_DOWN) editViewScrollLines(view, step);
+                moveTo(view, shift, {line, std::min(at.column, lengthOf(buffer, line) + 1)});
+                return 1;
+            }
+            case SCAN_DELETE:
+                return (selected ? replaceSelection(view, "", EDIT_OTHER) : eraseAtCursor(view, false)) ? 1 : 0;
+            default: return 0;
+        }
+    }
+
+    switch (code) {
+        case KEY_BACKSPACE:
+            return (selected ? replaceSelection(view, "", EDIT_OTHER) : eraseAtCursor(view, true)) ? 1 : 0;
+        case KEY_ENTER: return multiLine && replaceSelection(view, "\n", EDIT_OTHER) ? 1 : 0;
+        case KEY_CTRL_A:
+            if (!buffer->firstLine) return 0;
+            setAnchor(view, {1, 1});
+            moveCursor(view, {lines, lengthOf(buffer, lines) + 1});
+            return 1;
+        case KEY_CTRL_C: return editViewCopy(view) ? 1 : 0;
+        case KEY_CTRL_X:
+            return editViewCopy(view) && replaceSelection(view, "", EDIT_OTHER) ? 1 : 0;
+        case KEY_CTRL_V: return paste(view, !multiLine, filter, owner) ? 1 : 0;
+        case KEY_CTRL_Z:
+            if (!textHistoryUndo(view->history, buffer)) return 0;
+            editViewSelectNone(view);
+            return 1;
+        default: break;
+    }
+    if (code < KEY_SPACE || context->key.size() != 1) return 0;  // other control keys
+    if (filter) {
+        const auto [line, column] = lineWithoutSelection(view);
+        if (!filter(owner, code, line, column)) return 0;
+    }
+    return replaceSelection(view, context->key, EDIT_TYPING) ? 1 : 0;
+}
+
+bool editViewCopy(Gadget* view) {
+    if (!editViewHasSelection(view)) return false;
+    return clipboardSetText(editViewSelectedText(view));
+}
+
+bool editViewCut(Gadget* view) {
+    if (!editViewCopy(view) || !replaceSelection(view, "", EDIT_OTHER)) return false;
+    editViewScrollToCursor(view);
+    gadgetRedraw(view);
+    return true;
+}
+
+bool editViewPaste(Gadget* view) {
+    if (!paste(view, false, nullptr, nullptr)) return false;
+    editViewScrollToCursor(view);
+    gadgetRedraw(view);
+    return true;
+}
+
+bool editViewUndo(Gadget* view) {
+    if (!textHistoryUndo(view->history, view->textBuffer)) return false;
+    editViewSelectNone(view);
+    editViewScrollToCursor(view);
+    gadgetRedraw(view);
+    return true;
+}
+
+int32_t editViewRevision(const Gadget* view) { return view->history ? view->history->revision : 0; }
+
+void editViewForgetEdits(Gadget* view) {
+    if (TextHistory* history = historyOf(view)) textHistoryForget(history);
+    editViewSelectNone(view);
+}
 
 }  // namespace bevel

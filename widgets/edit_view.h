@@ -4,6 +4,18 @@
 // under the pointer; keys are the business of the gadget that contains the view (the text
 // field of widgets/text_field.h).
 //
+// Desktop mode (gui/dispatch.h): in a context with it on, the view is a text editor of its own.
+// It takes the focus (shown by its cursor) and the keys: the arrows, Home, End (with Ctrl the
+// start and end of the text), Page Up and Page Down move the cursor, with Shift they select;
+// a press places the cursor, Shift+press and a drag select; Ctrl+A selects all; typing, Enter,
+// Backspace and Delete edit, replacing the selection; Ctrl+C copies, Ctrl+X cuts, Ctrl+V pastes
+// every line of the clipboard; Ctrl+Z undoes the last edit, back through up to
+// TEXT_HISTORY_LIMIT of them. The view scrolls to keep the cursor in sight, and the wheel
+// scrolls it three lines a step. Each edit and move is reported (result 1), so the program can
+// follow the view. The selection is drawn in the selection colour with white text. The text
+// field uses the same selection and editing for its one line (editViewKey). A program that
+// changes the text itself afterwards calls editViewForgetEdits, as undo works on positions.
+//
 // Geometry, that of a framed text box (widgets/text_box.h): width = columns * 8 + 6, height =
 // rows * fontHeight + 6. Text row i (from 0) has
 // its top left at (x + 3, y + 3 + fontHeight * i); the buffer's column c (from 1) is drawn at
@@ -20,13 +32,22 @@
 //   pressed                         exactly 1: the view is active and shows its cursor (set by
 //                                   the containing gadget while it has the keyboard focus)
 //   textBuffer, ownsTextBuffer 1    the text, made by the constructor and freed with the view
+//   params[EDIT_VIEW_ANCHOR_LINE]   the selection's other end, the cursor being one (desktop
+//   params[EDIT_VIEW_ANCHOR_COLUMN] mode); line 0: no selection
+//   params[EDIT_VIEW_DRAGGING]      1 from a press that placed the cursor to the release (desktop
+//                                   mode): the pointer selects while held
 //   images[IMAGE_BACKGROUND]        the saved background
+//   history                         the edits editViewUndo takes back, made on the first edit
 //
-//   Constants   EditViewSlot, CursorStyle
+//   Constants   EditViewSlot, CursorStyle, EDIT_VIEW_WHEEL_LINES
 //   Make        editViewCreate
 //   Scroll      editViewSetLeftColumn, editViewSetTopLine, editViewShowCursorColumn,
-//               editViewShowCursorLine
+//               editViewShowCursorLine, editViewScrollToCursor, editViewScrollLines
 //   Handlers    editViewDraw, editViewEvent (onChange is gadgetIgnore)
+//   Selection   editViewHasSelection, editViewSelectedText, editViewSelectAll, editViewSelectNone,
+//               editViewPointAt
+//   Editing     EditViewFilter, editViewKey, editViewCopy, editViewCut, editViewPaste,
+//               editViewUndo, editViewRevision, editViewForgetEdits
 #pragma once
 
 #include <cstdint>
@@ -41,7 +62,12 @@ enum EditViewSlot : int32_t {
     EDIT_VIEW_LEFT_COLUMN = 2,
     EDIT_VIEW_TOP_LINE = 3,
     EDIT_VIEW_CURSOR_STYLE = 4,
+    EDIT_VIEW_ANCHOR_LINE = 5,
+    EDIT_VIEW_ANCHOR_COLUMN = 6,
+    EDIT_VIEW_DRAGGING = 7,
 };
+
+constexpr int32_t EDIT_VIEW_WHEEL_LINES = 3;  // lines one step of the wheel scrolls
 
 enum CursorStyle : int32_t {
     CURSOR_UNDERLINE = 0,  // a light grey bar under the cursor's cell
@@ -64,13 +90,51 @@ int32_t editViewShowCursorColumn(Gadget* view);  // scrolls sideways to the curs
 // Scrolls vertically to the cursor's line and, while the last line is in view too, pulls the
 // view down until the last line sits in the last row; returns the new topLine.
 int32_t editViewShowCursorLine(Gadget* view);
+// Scrolls as little as it takes, both ways, for the cursor's cell to be in view.
+void editViewScrollToCursor(Gadget* view);
+// Moves topLine by lines (negative: up), kept within 1 .. lines - rows + 1; whether it moved.
+bool editViewScrollLines(Gadget* view, int32_t lines);
 
 // --- Handlers -------------------------------------------------------------------------------
 
 void editViewDraw(Gadget* view);  // frame, white face, visible text and cursor, by state
 // A press inside the text area puts the cursor on the character under the pointer (after the
 // line's end when right of it, on the last line when below it) and returns 1; a press on the
-// margins, a view without a cursor style and every other event return 0.
+// margins, a view without a cursor style and every other event return 0. In desktop mode as
+// told at the top: 1 for every edit, move, selection and scroll, -1 to take the focus.
 int32_t editViewEvent(Gadget* view, int32_t event);
+
+// --- Selection (none of these redraws but editViewSelectAll) --------------------------------
+
+bool editViewHasSelection(const Gadget* view);  // an anchor that is not where the cursor is
+std::string editViewSelectedText(const Gadget* view);  // its lines joined by "\n"; "" for none
+void editViewSelectAll(Gadget* view);  // the anchor at the text's start, the cursor at its end
+void editViewSelectNone(Gadget* view);  // drops the anchor
+// The cursor to the cell under the pointer, the pointer taken into the visible text when it is
+// outside it; with extend the anchor stays (or is set where the cursor was), else it follows
+// the cursor. Whether the cursor or the selection changed.
+bool editViewPointAt(Gadget* view, int32_t mouseX, int32_t mouseY, int32_t extend);
+
+// --- Editing (every edit goes through the view's history) -----------------------------------
+
+// Whether a character may go into the text: its code, the line it would go into as it is
+// without the selection, and the column it would take there. owner is passed through.
+using EditViewFilter = bool (*)(const Gadget* owner, int32_t code, const std::string& line,
+                                int32_t column);
+// One key of the context (key, keyCode, keyExtended, modifiers) as desktop mode edits it: all
+// of the view's keys, or with singleLine nonzero those of one line (no Up, Down, pages or
+// Enter; a paste takes the clipboard's first line), each typed or pasted character judged by
+// filter when one is given. Returns 1 when it moved, selected or edited anything, else 0;
+// draws nothing, the caller scrolls and redraws.
+int32_t editViewKey(Gadget* view, const GuiContext* context, int32_t singleLine,
+                    EditViewFilter filter, const Gadget* owner);
+bool editViewCopy(Gadget* view);   // the selection onto the clipboard; false without one
+bool editViewCut(Gadget* view);    // copied, then deleted; scrolled and redrawn
+bool editViewPaste(Gadget* view);  // every line of the clipboard for the selection; redrawn
+bool editViewUndo(Gadget* view);   // the last edit taken back; redrawn; false without one
+// A number for the text as it is: it changes with every edit and comes back with undo, so a
+// program notes it at a save and compares; 0 before the first edit.
+int32_t editViewRevision(const Gadget* view);
+void editViewForgetEdits(Gadget* view);  // no undo past this point; the revision moves on
 
 }  // namespace bevel

@@ -18,26 +18,28 @@ bool isDigit(int32_t code) { return code >= '0' && code <= '9'; }
 bool isHexDigit(int32_t code) {
     return isDigit(code) || (code >= 'A' && code <= 'F') || (code >= 'a' && code <= 'f');
 }
-bool textHolds(const Gadget* field, char character) {
-    return gadgetGetLine(field, 1).find(character) != std::string::npos;
-}
 // A minus sign only leads, and only once.
-bool minusAllowed(const Gadget* field) {
-    return gadgetCursorColumn(field) == 1 && !textHolds(field, '-');
+bool minusAllowed(const std::string& line, int32_t column) {
+    return column == 1 && line.find('-') == std::string::npos;
 }
 
-bool accepts(const Gadget* field, int32_t code) {
+// The filter's verdict on a character going into line at column.
+bool acceptsIn(const Gadget* field, int32_t code, const std::string& line, int32_t column) {
     switch (field->params[TEXT_FIELD_FILTER]) {
         case FILTER_ANY: return code >= KEY_SPACE;
-        case FILTER_INTEGER: return isDigit(code) || (code == '-' && minusAllowed(field));
+        case FILTER_INTEGER: return isDigit(code) || (code == '-' && minusAllowed(line, column));
         case FILTER_DECIMAL:
-            return isDigit(code) || (code == '.' && !textHolds(field, '.')) ||
-                   (code == '-' && minusAllowed(field));
+            return isDigit(code) || (code == '.' && line.find('.') == std::string::npos) ||
+                   (code == '-' && minusAllowed(line, column));
         case FILTER_BINARY: return code == '0' || code == '1';
         case FILTER_HEX: return isHexDigit(code);
         case FILTER_HEX_DOTTED: return isHexDigit(code) || code == '.';
         default: return false;
     }
+}
+
+bool accepts(const Gadget* field, int32_t code) {
+    return acceptsIn(field, code, gadgetGetLine(field, 1), gadgetCursorColumn(field));
 }
 
 // After every edit or move: keep the cursor in sight and show the result.
@@ -90,6 +92,56 @@ int32_t handleKey(Gadget* field, const std::string& key, int32_t code) {
     return 0;
 }
 
+// Desktop mode: the one line edited with a selection, the clipboard and undo.
+int32_t desktopEvent(Gadget* field, int32_t event) {
+    const GuiContext* context = field->context;
+    Gadget* view = viewOf(field);
+    switch (event) {
+        case EVENT_PRESS: {
+            // the view places the cursor; Shift+press selects from where it was
+            const bool extend = (context->modifiers & MODIFIER_SHIFT) != 0 && gadgetLineCount(field) > 0;
+            if (!extend) {
+                editViewSelectNone(view);
+            } else if (view->params[EDIT_VIEW_ANCHOR_LINE] == 0) {
+                view->params[EDIT_VIEW_ANCHOR_LINE] = 1;
+                view->params[EDIT_VIEW_ANCHOR_COLUMN] = gadgetCursorColumn(field);
+            }
+            textFieldSync(field);
+            view->params[EDIT_VIEW_DRAGGING] = 1;
+            gadgetSetPressed(view, 1);  // focused: the cursor shows
+            return -1;
+        }
+        case EVENT_HOLD_INSIDE:
+        case EVENT_HOLD_OUTSIDE:
+            textFieldSync(field);
+            if (view->params[EDIT_VIEW_DRAGGING] == 1 &&
+                editViewPointAt(view, context->mouseX, context->mouseY, 1)) {
+                showCursor(field);
+            }
+            return 0;
+        case EVENT_CLICK:
+        case EVENT_RELEASE_OUTSIDE:
+            textFieldSync(field);
+            view->params[EDIT_VIEW_DRAGGING] = 0;
+            return 0;
+        case EVENT_KEY:
+            if (context->keyExtended == 0 && context->keyCode == KEY_ENTER) {
+                editViewSelectNone(view);
+                return handleKey(field, context->key, context->keyCode);
+            }
+            if (editViewKey(view, context, 1, acceptsIn, field)) showCursor(field);
+            return 0;
+        case EVENT_FOCUS: gadgetSetPressed(view, 1); return -1;
+        case EVENT_BLUR:
+            editViewSelectNone(view);
+            view->params[EDIT_VIEW_DRAGGING] = 0;
+            textFieldPlaceCursor(field);
+            gadgetSetPressed(view, 0);
+            return 0;
+        default: return 0;
+    }
+}
+
 }  // namespace
 
 // --- Make -----------------------------------------------------------------------------------
@@ -137,6 +189,8 @@ std::string textFieldGetText(const Gadget* field) { return gadgetGetLine(field, 
 
 void textFieldSetText(Gadget* field, const std::string& text) {
     gadgetSetLine(field, 1, text);
+    editViewSelectNone(viewOf(field));
+    if (viewOf(field)->history) editViewForgetEdits(viewOf(field));  // undo works on positions
     textFieldPlaceCursor(field);
     gadgetRedraw(viewOf(field));
 }
@@ -147,6 +201,7 @@ void textFieldDraw(Gadget* field) { gadgetRedraw(viewOf(field)); }
 
 int32_t textFieldEvent(Gadget* field, int32_t event) {
     const GuiContext* context = field->context;
+    if (context->desktopMode != 0) return desktopEvent(field, event);
     switch (event) {
         case EVENT_PRESS:
             pollView(field);
