@@ -29,13 +29,15 @@
 // Gadgets that take keys answer EVENT_FOCUS with -1 and show a focus mark until EVENT_BLUR;
 // each kind's header says what it does with the switch on.
 //
-//   Dispatch    guiHitTest, guiDispatch
+//   Dispatch    WHEEL_LINES, guiHitTest, guiDispatch
 //   Focus       guiSetDesktopMode, guiGetDesktopMode, guiFocus, guiFocusNext
 #pragma once
 
 #include <bevel/gui/gadget.h>
 
 namespace bevel {
+
+constexpr int32_t WHEEL_LINES = 3;  // lines, or scroll values, that one step of the wheel moves
 
 // The first active gadget in registration order whose box (and shape mask, if any) holds the
 // pointer; null when none.

@@ -11,6 +11,7 @@
 #include <bevel/draw/frames.h>
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
+#include <bevel/gui/dispatch.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/text/text_history.h>
 #include <bevel/widgets/text_box.h>
@@ -240,7 +241,7 @@ static int32_t desktopEvent(Gadget* view, int32_t event) {
             gadgetRedraw(view);
             return 1;
         case EVENT_WHEEL:
-            if (!editViewScrollLines(view, saturate(-int64_t{context->wheel} * EDIT_VIEW_WHEEL_LINES)))
+            if (!editViewScrollLines(view, saturate(-int64_t{context->wheel} * WHEEL_LINES)))
                 return 0;
             gadgetRedraw(view);
             return 1;

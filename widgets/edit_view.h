@@ -39,7 +39,7 @@
 //   images[IMAGE_BACKGROUND]        the saved background
 //   history                         the edits editViewUndo takes back, made on the first edit
 //
-//   Constants   EditViewSlot, CursorStyle, EDIT_VIEW_WHEEL_LINES
+//   Constants   EditViewSlot, CursorStyle
 //   Make        editViewCreate
 //   Scroll      editViewSetLeftColumn, editViewSetTopLine, editViewShowCursorColumn,
 //               editViewShowCursorLine, editViewScrollToCursor, editViewScrollLines
@@ -67,7 +67,6 @@ enum EditViewSlot : int32_t {
     EDIT_VIEW_DRAGGING = 7,
 };
 
-constexpr int32_t EDIT_VIEW_WHEEL_LINES = 3;  // lines one step of the wheel scrolls
 
 enum CursorStyle : int32_t {
     CURSOR_UNDERLINE = 0,  // a light grey bar under the cursor's cell

@@ -9,6 +9,7 @@
 #include <bevel/draw/frames.h>
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
+#include <bevel/gui/dispatch.h>
 #include <bevel/text/gadget_text.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/widgets/text_box.h>
@@ -70,7 +71,22 @@ void listViewSetTopLine(Gadget* list, int32_t line) { list->params[LIST_VIEW_TOP
 
 void listViewDraw(Gadget* list) { widgetDraw(list, listPicture); }
 
+bool listViewScrollLines(Gadget* list, int32_t lines) {
+    int32_t* p = list->params;
+    const int64_t last = std::max<int64_t>(int64_t{gadgetLineCount(list)} - p[LIST_VIEW_ROWS] + 1, 1);
+    const int32_t before = p[LIST_VIEW_TOP_LINE];
+    p[LIST_VIEW_TOP_LINE] = static_cast<int32_t>(std::clamp<int64_t>(int64_t{before} + lines, 1, last));
+    return p[LIST_VIEW_TOP_LINE] != before;
+}
+
 int32_t listViewEvent(Gadget* list, int32_t event) {
+    if (event == EVENT_WHEEL) {
+        // desktop mode: the wheel scrolls, which is not a selection, so nothing is reported
+        const int64_t lines = -int64_t{list->context->wheel} * WHEEL_LINES;
+        if (listViewScrollLines(list, static_cast<int32_t>(std::clamp<int64_t>(lines, INT32_MIN, INT32_MAX))))
+            gadgetRedraw(list);
+        return 0;
+    }
     if (event != EVENT_PRESS) return 0;
     int32_t* p = list->params;
     int32_t lineCount = gadgetLineCount(list);

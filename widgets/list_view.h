@@ -21,7 +21,7 @@
 //
 //   Constants   ListViewSlot
 //   Make        listViewCreate
-//   Scroll      listViewSetTopLine
+//   Scroll      listViewSetTopLine, listViewScrollLines
 //   Handlers    listViewDraw, listViewEvent (onChange is gadgetIgnore)
 #pragma once
 
@@ -48,13 +48,17 @@ Gadget* listViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t column
 // --- Scroll ---------------------------------------------------------------------------------
 
 void listViewSetTopLine(Gadget* list, int32_t line);  // stores topLine, unchecked; no redraw
+// Moves topLine by lines (negative: up) within 1 .. entries - rows + 1; whether it moved. No
+// redraw.
+bool listViewScrollLines(Gadget* list, int32_t lines);
 
 // --- Handlers -------------------------------------------------------------------------------
 
 void listViewDraw(Gadget* list);  // frame, white face, the visible entries, by state
 // A press on a text row selects the entry shown there (the last entry when below it), redraws
 // and returns 1, also for the entry already selected. A press on the top or bottom margin, on
-// a list whose first line is empty, and every other event return 0.
+// a list whose first line is empty, and every other event return 0. In desktop mode
+// (gui/dispatch.h) the wheel scrolls it WHEEL_LINES entries a step (result 0).
 int32_t listViewEvent(Gadget* list, int32_t event);
 
 }  // namespace bevel

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include <bevel/gui/dispatch.h>
 #include <bevel/gui/poll.h>
 #include <bevel/widgets/arrow_button.h>
 #include <bevel/widgets/scroll_track.h>
@@ -75,7 +76,23 @@ void scrollBarSetRangeAndValue(Gadget* bar, int32_t minimum, int32_t maximum, in
 
 // --- Handlers -------------------------------------------------------------------------------
 
+int32_t scrollBarTurnWheel(Gadget* bar) {
+    int32_t* p = bar->params;
+    Gadget* track = trackOf(bar);
+    p[SCROLL_BAR_PREVIOUS_POSITION] = p[SCROLL_BAR_POSITION];
+    // away from the user is towards the start, as an arrow towards it
+    const int64_t next = int64_t{scrollTrackGetValue(track)} - int64_t{bar->context->wheel} * WHEEL_LINES;
+    scrollTrackSetValue(track, static_cast<int32_t>(std::clamp<int64_t>(
+                                   next, std::numeric_limits<int32_t>::min(),
+                                   std::numeric_limits<int32_t>::max())));
+    p[SCROLL_BAR_POSITION] = scrollTrackGetValue(track);
+    if (p[SCROLL_BAR_POSITION] == p[SCROLL_BAR_PREVIOUS_POSITION]) return 0;
+    gadgetRedraw(track);
+    return 1;
+}
+
 int32_t scrollBarEvent(Gadget* bar, int32_t event) {
+    if (event == EVENT_WHEEL) return scrollBarTurnWheel(bar);
     if (event < EVENT_PRESS || event > EVENT_RELEASE_OUTSIDE) return 0;
     int32_t* p = bar->params;
     Gadget* track = trackOf(bar);

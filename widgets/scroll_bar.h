@@ -27,7 +27,7 @@
 //   Make        scrollBarCreate
 //   Value       scrollBarGetValue, scrollBarSetValue, scrollBarSetRange,
 //               scrollBarSetRangeAndValue
-//   Handlers    scrollBarEvent (onDraw and onChange are gadgetIgnore)
+//   Handlers    scrollBarEvent, scrollBarTurnWheel (onDraw and onChange are gadgetIgnore)
 #pragma once
 
 #include <cstdint>
@@ -69,7 +69,11 @@ void scrollBarSetRangeAndValue(Gadget* bar, int32_t minimum, int32_t maximum, in
 // --- Handlers -------------------------------------------------------------------------------
 
 // Mouse events go on to the parts through one nested poll of the child context; returns 1
-// when the value moved, else 0 (also at the ends, and for keys, blur and no event).
+// when the value moved, else 0 (also at the ends, and for keys, blur and no event). The wheel
+// (sent in desktop mode, gui/dispatch.h) goes to scrollBarTurnWheel.
 int32_t scrollBarEvent(Gadget* bar, int32_t event);
+// The context's wheel steps as WHEEL_LINES values each, away from the user towards the
+// minimum; redraws the track and returns 1 when the value moved, else 0.
+int32_t scrollBarTurnWheel(Gadget* bar);
 
 }  // namespace bevel

@@ -1,6 +1,10 @@
 // The scrolled list: a list view and its scroll bar, kept in line with each other.
 #include <bevel/widgets/scrolled_list.h>
 
+#include <algorithm>
+#include <cstdint>
+
+#include <bevel/gui/dispatch.h>
 #include <bevel/gui/poll.h>
 #include <bevel/text/gadget_text.h>
 #include <bevel/widgets/list_view.h>
@@ -77,7 +81,58 @@ void scrolledListSync(Gadget* list) {
 
 void scrolledListDraw(Gadget* list) { gadgetRedraw(viewOf(list)); }
 
+// Desktop mode: the wheel scrolls, the list takes the focus, and keys move the selection.
+static int32_t scrolledListDesktopEvent(Gadget* list, int32_t event) {
+    Gadget* view = viewOf(list);
+    switch (event) {
+        case EVENT_WHEEL: {
+            const int64_t top = int64_t{scrollBarGetValue(barOf(list))} -
+                                int64_t{list->context->wheel} * WHEEL_LINES;
+            scrollBarSetValue(barOf(list), static_cast<int32_t>(std::clamp<int64_t>(top, INT32_MIN, INT32_MAX)));
+            listViewSetTopLine(view, scrollBarGetValue(barOf(list)));
+            gadgetRedraw(view);
+            return 0;  // scrolling is not reported
+        }
+        case EVENT_KEY: return scrolledListKey(list);
+        case EVENT_FOCUS: gadgetSetPressed(view, 1); return -1;  // the view draws the focus mark
+        case EVENT_BLUR: gadgetSetPressed(view, 0); return 0;
+        default: return 0;
+    }
+}
+
+int32_t scrolledListKey(Gadget* list) {
+    const GuiContext* context = list->context;
+    Gadget* view = viewOf(list);
+    const int32_t count = gadgetLineCount(list);
+    if (context->keyExtended == 0 || count == 0) return 0;
+    const int64_t rows = view->params[LIST_VIEW_ROWS];
+    const int64_t selected = scrolledListGetSelection(list);
+    int64_t next;
+    switch (context->keyCode) {
+        case SCAN_UP: next = selected - 1; break;
+        case SCAN_DOWN: next = selected + 1; break;
+        case SCAN_PAGE_UP: next = selected - rows; break;
+        case SCAN_PAGE_DOWN: next = selected + rows; break;
+        case SCAN_HOME: next = 1; break;
+        case SCAN_END: next = count; break;
+        default: return 0;
+    }
+    next = std::clamp<int64_t>(next, 1, count);
+    view->params[LIST_VIEW_SELECTED_LINE] = static_cast<int32_t>(next);
+    // in view: scrolled as little as it takes
+    int64_t top = scrollBarGetValue(barOf(list));
+    if (next < top) top = next;
+    if (next >= top + rows) top = next - rows + 1;
+    scrollBarSetValue(barOf(list), static_cast<int32_t>(top));
+    listViewSetTopLine(view, scrollBarGetValue(barOf(list)));
+    gadgetRedraw(view);
+    return 1;  // reported as a press on the entry is
+}
+
 int32_t scrolledListEvent(Gadget* list, int32_t event) {
+    if (list->context->desktopMode != 0 && event >= EVENT_KEY) {
+        return scrolledListDesktopEvent(list, event);
+    }
     if (event < EVENT_PRESS || event > EVENT_RELEASE_OUTSIDE) return 0;
     scrolledListSync(list);
     return list->params[SCROLLED_LIST_CLICKED] != 0 ? 1 : 0;

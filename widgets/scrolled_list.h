@@ -5,6 +5,14 @@
 // It reports a change (result 1) only when a press selected an entry; scrolling, by the
 // arrows, the trough or the thumb, is handled inside and reports nothing.
 //
+// Desktop mode (gui/dispatch.h): the wheel over the list or its bar scrolls it WHEEL_LINES
+// entries a step, reporting nothing. The list takes the keyboard focus (by a press or by Tab)
+// and shows it with the focus mark inside the list view's frame (the view's pressed is 1 while
+// focused). With the focus, Up and Down move the selection by one entry, Page Up and Page Down
+// by the rows in view, Home and End to the first and last entry (from no selection, Down and
+// Up both go to the first); the list scrolls as little as it takes to show it and reports the
+// selection as a press does (result 1). Other keys go by unreported, for the program.
+//
 // Geometry for columns and rows (fontHeight of the theme; the list view is a framed text box,
 // widgets/text_box.h):
 //   the scrolled list  (x, y), columns * 8 + 21 by rows * fontHeight + 6
@@ -25,7 +33,8 @@
 //   Constants   ScrolledListSlot, ScrolledListChild
 //   Make        scrolledListCreate
 //   Selection   scrolledListGetSelection, scrolledListSelect
-//   Handlers    scrolledListSync, scrolledListDraw, scrolledListEvent, scrolledListChange
+//   Handlers    scrolledListSync, scrolledListDraw, scrolledListEvent, scrolledListKey,
+//               scrolledListChange
 #pragma once
 
 #include <cstdint>
@@ -65,8 +74,11 @@ void scrolledListSelect(Gadget* list, int32_t n);
 void scrolledListSync(Gadget* list);
 void scrolledListDraw(Gadget* list);  // redraws the list view (the bar's parts draw themselves)
 // Mouse events: scrolledListSync, then 1 when an entry was selected, else 0. Keys, blur and
-// no event: 0, without polling.
+// no event: 0, without polling. In desktop mode as told at the top.
 int32_t scrolledListEvent(Gadget* list, int32_t event);
+// Desktop mode's keys: a navigation key selects and shows an entry and returns 1; any other
+// key, or a list without entries, 0.
+int32_t scrolledListKey(Gadget* list);
 // After the entries changed: nothing selected, the bar's range 1 .. lines with value 1, the
 // list shown from its first line.
 void scrolledListChange(Gadget* list);
