@@ -108,6 +108,48 @@ TEST_F(TextViewTest, WithTheFullCodePageEveryCharacterShowsAsTyped) {
     EXPECT_NE(firstDifference(want, expected({"\xe9\x80\xdb\xf8_"}, 1, 1)), "");
 }
 
+// A line is drawn only as far as the screen reaches, the last cell even when the screen's
+// width leaves only a part of it: the picture is the one the whole line drawn gives.
+TEST(TextViewLongLines, ALineCutAtTheRightEdgeLooksLikeTheWholeLine) {
+    for (int32_t width : {96, 100, 103}) {
+        headlessUse();
+        ASSERT_TRUE(screenOpen(width, 40, 32));
+        const size_t cells = static_cast<size_t>(width + 7) / 8;  // the last one maybe in part
+        for (size_t length : {cells - 1, cells, cells + 1, size_t{5000}}) {
+            std::string line;
+            for (size_t i = 0; i < length; ++i) line += i % 3 == 0 ? '\xe4' : static_cast<char>('A' + i % 26);
+            for (int32_t fullCodePage : {0, 1}) {
+                SCOPED_TRACE("width " + std::to_string(width) + ", " + std::to_string(length) +
+                             " characters, full code page " + std::to_string(fullCodePage));
+                textSetFullCodePage(fullCodePage);
+                TextBuffer buffer;
+                textBufferInit(&buffer);
+                textBufferAppendLine(&buffer, line);
+                textBufferAppendLine(&buffer, line.substr(0, length / 2));
+                textBufferSetCursor(&buffer, 2, 3);
+                textBufferDraw(&buffer);
+                std::vector<Colour> drawn;
+                for (int32_t y = 0; y < 40; ++y)
+                    for (int32_t x = 0; x < width; ++x) drawn.push_back(getPixel(x, y));
+                screenLock();
+                screenClear();
+                drawTextAsTyped(0, 0, line);
+                drawTextAsTyped(0, 16, line.substr(0, length / 2));
+                drawText(16, 17, "_");
+                screenUnlock();
+                size_t differ = 0;
+                for (int32_t y = 0; y < 40; ++y)
+                    for (int32_t x = 0; x < width; ++x)
+                        differ += drawn[static_cast<size_t>(y * width + x)] != getPixel(x, y);
+                EXPECT_EQ(differ, 0u) << "pixels differ";
+                textBufferDestroy(&buffer);
+            }
+        }
+        textSetFullCodePage(0);
+        screenClose();
+    }
+}
+
 TEST_F(TextViewTest, ShowsThePictureAtOnceAndWhole) {
     textBufferAppendLine(&buffer, "hi");
     int64_t before = headlessPresentCount();

@@ -194,7 +194,8 @@ static int32_t placeCursorAtPress(Gadget* view) {
     if (row >= 0) {
         hitLine = saturate(std::min<int64_t>(int64_t{slot(view, EDIT_VIEW_TOP_LINE)} + row,
                                              lineCount));
-        hitLength = saturate(static_cast<int64_t>(textBufferGetLine(view->textBuffer, hitLine).size()));
+        const TextLine* line = textBufferFindLine(view->textBuffer, hitLine);  // its length, no copy
+        hitLength = line ? saturate(static_cast<int64_t>(line->text.size())) : 0;
     }
 
     // and the column, just after the line's end when right of it

@@ -94,7 +94,8 @@ int32_t listViewEvent(Gadget* list, int32_t event) {
     int64_t candidate = 0;
     // the pointer's row; below the last entry means the last entry (the top line is unchecked,
     // so the sum is taken wide)
-    if (!gadgetGetLine(list, 1).empty() && row >= 0) {
+    const TextLine* first = gadgetFindLine(list, 1);
+    if (first && !first->text.empty() && row >= 0) {
         candidate = std::min<int64_t>(int64_t{p[LIST_VIEW_TOP_LINE]} + row, lineCount);
     }
     if (candidate < 1) return 0;

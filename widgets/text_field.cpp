@@ -38,8 +38,11 @@ bool acceptsIn(const Gadget* field, int32_t code, const std::string& line, int32
     }
 }
 
+// Judged on the line itself: a copy would cost the whole text on every key.
 bool accepts(const Gadget* field, int32_t code) {
-    return acceptsIn(field, code, gadgetGetLine(field, 1), gadgetCursorColumn(field));
+    const TextLine* line = gadgetFindLine(field, 1);
+    const std::string none;
+    return acceptsIn(field, code, line ? line->text : none, gadgetCursorColumn(field));
 }
 
 // After every edit or move: keep the cursor in sight and show the result.
