@@ -1,13 +1,27 @@
 // The cost of showing one 800x600 frame in a real window, by presentation path: SDL's window
 // surface with and without framebuffer acceleration, an SDL renderer (default and software)
 // with a streaming texture, and the window driver itself. Each path shows the whole frame
-// and a text-field-sized rectangle (200x22). Needs a display (e.g. Xvfb and DISPLAY); the
-// process CPU time next to the real time shows how many cores a path keeps busy.
+// and a text-field-sized rectangle (200x22). The process CPU time next to the real time shows
+// how many cores a path keeps busy.
+//
+// The run starts an X server of its own (Xvfb, on a display number it picks itself), so a
+// busy or missing display of the caller's changes nothing; without Xvfb the run is skipped
+// with one line saying so.
 
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -146,3 +160,70 @@ BENCHMARK(BM_SoftwareRenderer)->Arg(0)->Arg(1)->UseRealTime()->MeasureProcessCPU
 BENCHMARK(BM_Driver)->ArgsProduct({{0, 1}, {1, 2}})->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// Starts Xvfb on a display number it picks and writes to a pipe; the server's process, or -1
+// with the reason in *why.
+pid_t startXvfb(std::string* display, std::string* why) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) {
+        *why = std::strerror(errno);
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);  // the copy is left open for Xvfb
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    // -noreset: otherwise the server resets whenever its last client leaves
+    const char* argv[] = {"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp",
+                          "-screen", "0", "1024x768x24", nullptr};
+    pid_t pid = -1;
+    int error = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fds[1]);
+    if (error != 0) {
+        close(fds[0]);
+        *why = error == ENOENT ? "Xvfb is not installed (tools/deps installs xvfb)"
+                               : std::strerror(error);
+        return -1;
+    }
+    std::string number;
+    for (int waited = 0; waited < 200 && number.find('\n') == std::string::npos; ++waited) {
+        pollfd ready = {fds[0], POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0) continue;
+        char chunk[16];
+        ssize_t n = read(fds[0], chunk, sizeof chunk);
+        if (n <= 0) break;  // it gave up
+        number.append(chunk, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    if (number.find('\n') == std::string::npos) {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+        *why = "Xvfb did not start within 20 s";
+        return -1;
+    }
+    display->assign(":").append(number, 0, number.find('\n'));
+    return pid;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    std::string display, why;
+    pid_t server = startXvfb(&display, &why);
+    if (server < 0) {
+        std::printf("present_bench: skipped, no X server of its own: %s\n", why.c_str());
+        return 0;
+    }
+    setenv("DISPLAY", display.c_str(), 1);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    kill(server, SIGTERM);
+    waitpid(server, nullptr, 0);
+    return 0;
+}
