@@ -8,6 +8,7 @@
 
 #include "kit/failing_allocator.h"
 #include "widget_screen.h"
+#include <bevel/gui/dispatch.h>
 #include <bevel/text/gadget_text.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/widgets/edit_view.h>
@@ -39,18 +40,22 @@ TEST_F(WidgetTest, AKeyTheFilterTurnsAwayCopiesNoText) {
         {FILTER_INTEGER, "-" + digits, '-'},
         {FILTER_DECIMAL, "-" + digits, '-'},
     };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(std::string("key ") + row.key);
-        Gadget* field = textFieldCreate(root, 10, 10, 20, row.text, row.filter, 0, 0);
-        ASSERT_NE(field, nullptr);
-        gadgetActivate(field);
-        textBufferCursorHome(field->textBuffer);
-        root->key = std::string(1, row.key);
-        root->keyCode = row.key;
-        root->keyExtended = 0;
-        EXPECT_EQ(allocationsOf([&] { gadgetCallEvent(field, EVENT_KEY); }), 0);
-        EXPECT_EQ(gadgetGetLine(field, 1), row.text) << "the key was let in";
+    for (int32_t desktop : {0, 1}) {
+        guiSetDesktopMode(root, desktop);
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string("key ") + row.key + ", desktop mode " + std::to_string(desktop));
+            Gadget* field = textFieldCreate(root, 10, 10, 20, row.text, row.filter, 0, 0);
+            ASSERT_NE(field, nullptr);
+            gadgetActivate(field);
+            textBufferCursorHome(field->textBuffer);
+            root->key = std::string(1, row.key);
+            root->keyCode = row.key;
+            root->keyExtended = 0;
+            EXPECT_EQ(allocationsOf([&] { gadgetCallEvent(field, EVENT_KEY); }), 0);
+            EXPECT_EQ(gadgetGetLine(field, 1), row.text) << "the key was let in";
+        }
     }
+    guiSetDesktopMode(root, 0);
 }
 
 TEST_F(WidgetTest, APressOnALongLineOfTheEditViewCopiesNoText) {

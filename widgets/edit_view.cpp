@@ -564,9 +564,15 @@ int32_t editViewKey(Gadget* view, const GuiContext* context, int32_t singleLine,
         default: break;
     }
     if (code < KEY_SPACE || context->key.size() != 1) return 0;  // other control keys
-    if (filter) {
+    if (filter && editViewHasSelection(view)) {
         const auto [line, column] = lineWithoutSelection(view);
         if (!filter(owner, code, line, column)) return 0;
+    } else if (filter) {
+        // without a selection the cursor's line as it stands: a copy would cost the whole text
+        // on every key
+        const TextLine* line = view->textBuffer->currentLine;
+        const std::string none;
+        if (!filter(owner, code, line ? line->text : none, cursorOf(view).column)) return 0;
     }
     return replaceSelection(view, context->key, EDIT_TYPING) ? 1 : 0;
 }
