@@ -9,6 +9,7 @@
 #include <vector>
 
 #include <bevel/draw/glyphs.h>
+#include "kind_look.h"
 #include "widget_screen.h"
 
 using namespace bevel;
@@ -29,18 +30,6 @@ void expectFastRepeats(const std::vector<double>& fires, size_t from) {
         EXPECT_TRUE(gap >= 0.050 - 1e-9 && gap <= 0.051 + 1e-9)
             << "gap before fire " << i << ": " << listTimes(fires);
     }
-}
-
-// d + floor((s - d) * (alpha + 1) / 256) in each of the four channels.
-Colour faded(Colour drawn, Colour background, int32_t alpha) {
-    Colour out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        int32_t d = (drawn >> shift) & 0xFF, s = (background >> shift) & 0xFF;
-        int32_t q = (s - d) * (alpha + 1);
-        int32_t step = q >= 0 ? q / 256 : -((-q + 255) / 256);
-        out |= static_cast<Colour>(d + step) << shift;
-    }
-    return out;
 }
 
 }  // namespace
@@ -200,7 +189,7 @@ TEST_F(WidgetTest, ArrowButtonHiddenRestoresAndDisabledFades) {
         std::vector<Colour> disabled;
         grab(disabled);
         for (size_t i = 0; i < active.size(); ++i) {
-            ASSERT_EQ(disabled[i], faded(active[i], under[i], theme.fadeAlpha)) << "pixel " << i;
+            ASSERT_EQ(disabled[i], fadedPixel(active[i], under[i], theme.fadeAlpha)) << "pixel " << i;
         }
         gadgetHide(b);
         std::vector<Colour> hidden;

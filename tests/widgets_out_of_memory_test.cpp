@@ -13,11 +13,17 @@
 #include "widget_screen.h"
 #include <bevel/text/gadget_text.h>
 #include <bevel/widgets/arrow_button.h>
+#include <bevel/widgets/check_box.h>
 #include <bevel/widgets/edit_view.h>
+#include <bevel/widgets/group_box.h>
+#include <bevel/widgets/label.h>
 #include <bevel/widgets/list_view.h>
+#include <bevel/widgets/push_button.h>
+#include <bevel/widgets/radio_group.h>
 #include <bevel/widgets/scroll_bar.h>
 #include <bevel/widgets/scroll_track.h>
 #include <bevel/widgets/scrolled_list.h>
+#include <bevel/widgets/separator.h>
 #include <bevel/widgets/text_field.h>
 
 using namespace bevel;
@@ -53,6 +59,24 @@ const Kind KINDS[] = {
     {"text field",
      [](GuiContext* c) { return textFieldCreate(c, 10, 50, 10, "123", FILTER_ANY, 0, 0); }, 5,
      [](Gadget* field) { EXPECT_EQ(gadgetGetLine(field, 1), "123"); }},
+    {"push button", [](GuiContext* c) { return pushButtonCreate(c, 10, 10, 0, "OK"); }, 1},
+    {"check box", [](GuiContext* c) { return checkBoxCreate(c, 10, 10, "Sound", 1); }, 1},
+    // the record, its buffer and the store that holds the lines of the three captions
+    {"radio group",
+     [](GuiContext* c) { return radioGroupCreate(c, 10, 10, {"Small", "Medium", "Large"}, 2); },
+     3,
+     [](Gadget* group) {
+         EXPECT_EQ(gadgetLineCount(group), 3);
+         EXPECT_EQ(gadgetGetLine(group, 3), "Large");
+     }},
+    // the record and the two blocks of the mask that lets the pointer through
+    {"label", [](GuiContext* c) { return labelCreate(c, 10, 10, 0, "Hello", LABEL_LEFT, 1); }, 3,
+     [](Gadget* label) { EXPECT_NE(label->images[IMAGE_SHAPE_MASK], nullptr); }},
+    {"group box", [](GuiContext* c) { return groupBoxCreate(c, 10, 10, 200, 100, "Box"); }, 3,
+     [](Gadget* box) { EXPECT_NE(box->images[IMAGE_SHAPE_MASK], nullptr); }},
+    {"separator",
+     [](GuiContext* c) { return separatorCreate(c, 10, 10, 100, SEPARATOR_ETCHED); }, 3,
+     [](Gadget* separator) { EXPECT_NE(separator->images[IMAGE_SHAPE_MASK], nullptr); }},
 };
 
 }  // namespace

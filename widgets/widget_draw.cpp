@@ -1,4 +1,5 @@
-// The shared state handling of the simple kinds' draw routines.
+// The shared state handling of the simple kinds' draw routines, the focus mark, the pressed
+// look of release-acting kinds and the registration of kinds the pointer passes through.
 #include <bevel/widgets/widget_draw.h>
 
 #include <algorithm>
@@ -21,6 +22,60 @@ void widgetDraw(const Gadget* gadget, WidgetPicture picture) {
         }
     }
     screenUnlock();
+}
+
+void widgetDrawFocusMark(int32_t x, int32_t y, int32_t w, int32_t h) {
+    if (w < 1 || h < 1) return;
+    const Colour ink = theme.textColour;
+    // taken wide: a mark may lie along a box that ends at the 32-bit limit
+    const int64_t right = int64_t{x} + w - 1, bottom = int64_t{y} + h - 1;
+    auto dot = [&](int64_t px, int64_t py) {
+        if ((px - x + py - y) % 2 == 0) setPixel(static_cast<int32_t>(px), static_cast<int32_t>(py), ink);
+    };
+    for (int64_t px = x; px <= right; ++px) {
+        dot(px, y);
+        if (bottom != y) dot(px, bottom);
+    }
+    for (int64_t py = int64_t{y} + 1; py < bottom; ++py) {
+        dot(x, py);
+        if (right != x) dot(right, py);
+    }
+}
+
+void widgetSetFocused(Gadget* gadget, int32_t slot, int32_t focused) {
+    if (gadget->params[slot] == focused) return;
+    gadget->params[slot] = focused;
+    gadgetRedraw(gadget);
+}
+
+bool widgetFollowPress(Gadget* gadget, int32_t event) {
+    int32_t pressed = gadget->pressed;
+    switch (event) {
+        case EVENT_PRESS:
+        case EVENT_HOLD_INSIDE: pressed = 1; break;
+        case EVENT_HOLD_OUTSIDE:
+        case EVENT_CLICK:
+        case EVENT_RELEASE_OUTSIDE: pressed = 0; break;
+        default: break;
+    }
+    if (pressed != gadget->pressed) gadgetSetPressed(gadget, pressed);
+    return event == EVENT_CLICK;
+}
+
+Gadget* widgetRegisterPassThrough(Gadget* gadget, GadgetDrawHandler onDraw,
+                                  GadgetEventHandler onEvent, GadgetChangeHandler onChange) {
+    // a new image is all mask colour already
+    Image* mask = nullptr;
+    if (gadget->width >= 1 && gadget->height >= 1) {
+        mask = imageCreate(gadget->width, gadget->height);
+        if (!mask) {
+            gadgetFree(gadget);
+            return nullptr;
+        }
+    }
+    gadgetRegister(gadget, onDraw, onEvent, onChange);  // the background, unmasked
+    gadget->images[IMAGE_SHAPE_MASK] = mask;
+    return gadget;
 }
 
 int32_t widgetCellsThatFit(int32_t count, int32_t cellSize, int32_t margins, int32_t start) {

@@ -5,7 +5,14 @@
 // disabled draws the picture and then lays the saved background over it with the theme's
 // fadeAlpha, so that it looks faded. The whole picture is one visible update.
 //
-//   Drawing     widgetDraw
+// What the kinds that take the keyboard focus share: the focus mark they draw while they have
+// it (a dotted outline in the text colour), and the pressed look of a gadget that acts when
+// the button is released on it. Kinds that only show something let the pointer pass through
+// them to the gadgets under them (widgetRegisterPassThrough).
+//
+//   Drawing     widgetDraw, widgetDrawFocusMark
+//   Focus       widgetSetFocused
+//   Pointer     widgetFollowPress, widgetRegisterPassThrough
 //   Geometry    widgetCellsThatFit
 #pragma once
 
@@ -19,6 +26,29 @@ using WidgetPicture = void (*)(const Gadget* gadget);  // draws the kind's activ
 
 // Locks the screen, draws the gadget by its state with picture for the active look, unlocks.
 void widgetDraw(const Gadget* gadget, WidgetPicture picture);
+
+// The focus mark: every other pixel of the outline of the area (x, y, w, h) in the theme's
+// textColour, from the top-left corner on: the outline pixels (px, py) with px - x + py - y
+// even. Nothing when w or h is below 1. Locks nothing, like the primitives.
+void widgetDrawFocusMark(int32_t x, int32_t y, int32_t w, int32_t h);
+
+// A kind's focus look, kept in params[slot]: stores focused (1 or 0) and redraws the gadget
+// when that changed it.
+void widgetSetFocused(Gadget* gadget, int32_t slot, int32_t focused);
+
+// The pressed look of a gadget that acts when the left button is released on it, for one
+// mouse event: pressed 1 from EVENT_PRESS while the pointer stays on it (EVENT_HOLD_INSIDE),
+// 0 while it is off (EVENT_HOLD_OUTSIDE) and from the release on; other events leave it. The
+// gadget is redrawn only when pressed changes. Returns whether the event was EVENT_CLICK.
+bool widgetFollowPress(Gadget* gadget, int32_t event);
+
+// gadgetRegister for a kind that only shows something: once the whole background is saved, a
+// shape mask of mask colour over the whole box (images[IMAGE_SHAPE_MASK]) makes the hit test
+// walk on to the gadgets under it, so it never takes a press, and hiding it still puts back
+// everything it covered. Null, with the gadget freed, when the mask cannot be made (a gadget
+// smaller than 1 x 1 needs none: the pointer is never inside it).
+Gadget* widgetRegisterPassThrough(Gadget* gadget, GadgetDrawHandler onDraw,
+                                  GadgetEventHandler onEvent, GadgetChangeHandler onChange);
 
 // A count of cells (columns, rows) for a box that starts at `start` and is count * cellSize +
 // margins pixels long: cut to the most whose far edge still has a 32-bit coordinate (and

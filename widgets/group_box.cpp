@@ -1,0 +1,44 @@
+// The group box: drawGroupBox in a gadget the pointer passes through.
+#include <bevel/widgets/group_box.h>
+
+#include <algorithm>
+
+#include <bevel/draw/display.h>
+#include <bevel/draw/frames.h>
+#include <bevel/draw/glyphs.h>
+#include <bevel/draw/theme.h>
+#include <bevel/widgets/widget_draw.h>
+
+namespace bevel {
+
+namespace {
+
+constexpr int32_t SMALLEST = 4;  // the groove and a face need this much each way
+
+// The active look: the groove from half a text row down, the caption on its top edge.
+void groupBoxPicture(const Gadget* box) {
+    const int32_t half = theme.fontHeight / 2;
+    const int32_t grooveHeight = box->height - half;
+    if (box->width < SMALLEST || grooveHeight < SMALLEST) return;
+    // the caption's patch ends one pixel after the text: it must stop short of the groove
+    const int32_t fits = (box->width - 11) / FONT_WIDTH;
+    const std::string shown = box->caption.substr(
+        0, std::min<size_t>(box->caption.size(), static_cast<size_t>(std::max(fits, 0))));
+    drawGroupBox(box->x, box->y + half, box->width, grooveHeight, textToFontCodePage(shown));
+}
+
+}  // namespace
+
+Gadget* groupBoxCreate(GuiContext* context, int32_t x, int32_t y, int32_t width,
+                       int32_t height, const std::string& caption) {
+    Gadget* box = gadgetNew(context, x, y, std::max(width, 0), std::max(height, 0));
+    if (!box) return nullptr;
+    box->caption = caption;
+    return widgetRegisterPassThrough(box, groupBoxDraw, groupBoxEvent, groupBoxDraw);
+}
+
+void groupBoxDraw(Gadget* box) { widgetDraw(box, groupBoxPicture); }
+
+int32_t groupBoxEvent(Gadget*, int32_t) { return 0; }
+
+}  // namespace bevel
