@@ -7,11 +7,17 @@
 // RGBA copy of the screen and puts only that rectangle into the canvas.
 //
 // The program's loop runs unchanged: built with ASYNCIFY, sleep() hands the browser back its
-// thread until the time is up, and the page's events arrive only then. So every reading
-// between two waits agrees by itself; as in the SDL driver the pointer is sampled once per
-// wait, and button changes and crossings are kept until read, so a press and a release
-// within one wait are seen in two passes. The page's script (the EM_JS functions below) only
-// forwards events; what they mean is decided here and in web_keys.cpp.
+// thread, and the page's events arrive only then. So every reading between two waits agrees
+// by itself; as in the SDL driver the pointer is sampled once per wait, and button changes
+// and crossings are kept until read, so a press and a release within one wait are seen in
+// two passes. The page's script (the EM_JS functions below) only forwards events; what they
+// mean is decided here and in web_keys.cpp.
+//
+// A wait ends early when an event arrives, so input is taken at once; with nothing to read,
+// a short wait lasts up to IDLE_WAIT_MS, a display frame, instead of its milliseconds. A
+// polling program then wakes about as often as the page is drawn: idle, it costs little more
+// than a page that animates (bench/web_cost.mjs), and what it times with timerSeconds
+// (an arrow button's repeat) keeps a frame's precision.
 //
 // The window's close button is a page-level "close" control (the element with id "close",
 // made beside the canvas when the page has none); pressing it delivers the close key.
@@ -37,6 +43,7 @@ namespace {
 constexpr size_t KEY_BUFFER_LIMIT = 4096;   // keys nobody reads are dropped beyond this
 constexpr size_t MOUSE_CHANGE_LIMIT = 256;  // pointer changes nobody reads, likewise
 constexpr int32_t KEY_TEXT_SIZE = 64;       // the longest `key` value taken, with its zero
+constexpr int32_t IDLE_WAIT_MS = 16;        // a short wait with no input to read, at most
 
 // --- The page's side ------------------------------------------------------------------------
 
@@ -69,16 +76,20 @@ EM_JS(int, webOpen, (int width, int height, int scale, char* keyText, int keyTex
     close.disabled = false;
 
     var web = {canvas : canvas, context : context, close : close, image : null, imageAt : 0,
-               inside : false, listeners : []};
+               inside : false, listeners : [], wake : null};
     function listen(target, type, handler) {
         target.addEventListener(type, handler);
         web.listeners.push([ target, type, handler ]);
+    }
+    function wake() {  // the program's wait ends: there is input to read
+        if (web.wake) web.wake();
     }
     function pointer(event) {
         var box = canvas.getBoundingClientRect();
         _bevelWebPointer(event.clientX - box.left - canvas.clientLeft,
                          event.clientY - box.top - canvas.clientTop, event.buttons,
                          web.inside ? 1 : 0, canvas.clientWidth, canvas.clientHeight);
+        wake();
     }
     listen(canvas, "pointerenter", function(event) {
         web.inside = true;
@@ -113,6 +124,7 @@ EM_JS(int, webOpen, (int width, int height, int scale, char* keyText, int keyTex
         if (elsewhere(event)) return;
         stringToUTF8(event.key, keyText, keyTextSize);
         if (_bevelWebKeyDown(modifiers(event))) event.preventDefault();  // ours, not the browser's
+        wake();
     });
     listen(window, "keyup", function(event) {
         if (!elsewhere(event)) _bevelWebKeyUp(modifiers(event));
@@ -120,6 +132,7 @@ EM_JS(int, webOpen, (int width, int height, int scale, char* keyText, int keyTex
     listen(canvas, "wheel", function(event) {
         event.preventDefault();  // the canvas scrolls its own content, not the page
         _bevelWebWheel(event.deltaY, event.deltaMode);
+        wake();
     });
     listen(window, "paste", function(event) {
         if (elsewhere(event) || !event.clipboardData) return;
@@ -135,6 +148,7 @@ EM_JS(int, webOpen, (int width, int height, int scale, char* keyText, int keyTex
     listen(close, "click", function() {
         _bevelWebClose();
         canvas.focus();
+        wake();
     });
     Module["bevelWeb"] = web;
     canvas.focus();
@@ -160,6 +174,21 @@ EM_JS(void, webWriteClipboard, (const char* utf8), {
     if (navigator.clipboard && navigator.clipboard.writeText) {
         navigator.clipboard.writeText(text).catch(function() {});
     }
+});
+
+// Gives the browser the thread for the given milliseconds, or until the page's next event
+// (the handlers above call wake).
+EM_ASYNC_JS(void, webWait, (int milliseconds), {
+    await new Promise(function(resume) {
+        var web = Module["bevelWeb"];
+        var timer = setTimeout(function() { done(); }, milliseconds);
+        function done() {
+            clearTimeout(timer);
+            if (web && web.wake === done) web.wake = null;
+            resume();
+        }
+        if (web) web.wake = done;
+    });
 });
 
 // Stops forwarding events; the canvas keeps showing the last frame.
@@ -262,7 +291,9 @@ public:
     }
 
     void sleep(int32_t milliseconds) override {
-        emscripten_sleep(static_cast<unsigned>(std::max(milliseconds, 0)));
+        milliseconds = std::max(milliseconds, 0);
+        bool unread = !keys_.empty() || !mouseChanges_.empty() || wheel_ != 0;
+        webWait(open_ && !unread ? std::max(milliseconds, IDLE_WAIT_MS) : milliseconds);
         sample();
     }
 

@@ -74,6 +74,7 @@ export class Chromium {
         this.nextId = 1;
         this.waiting = new Map();  // id -> {resolve, reject, method}
         this.listeners = new Set();  // (message) => void, for events
+        this.events = [];  // the browser's own events (downloads), {method, params}
         this.stderr = "";
         this.exited = false;
         let pending = Buffer.alloc(0);
@@ -107,6 +108,7 @@ export class Chromium {
             else call.resolve(message.result);
             return;
         }
+        if (!message.sessionId) this.events.push({ method: message.method, params: message.params });
         for (const listener of this.listeners) listener(message);
     }
 
@@ -120,9 +122,10 @@ export class Chromium {
         return withTimeout(reply, COMMAND_SECONDS, method);
     }
 
-    // A new tab with a viewport of width x height CSS pixels at the given device pixel ratio.
-    async newPage(width, height, deviceScaleFactor = 1) {
-        const { targetId } = await this.send("Target.createTarget", { url: "about:blank" });
+    // A new tab with a viewport of width x height CSS pixels at the given device pixel ratio,
+    // in the given browser context (Target.createBrowserContext: storage of its own).
+    async newPage(width, height, deviceScaleFactor = 1, browserContextId = undefined) {
+        const { targetId } = await this.send("Target.createTarget", { url: "about:blank", browserContextId });
         const { sessionId } = await this.send("Target.attachToTarget", { targetId, flatten: true });
         const page = new Page(this, targetId, sessionId);
         await page.send("Page.enable");
@@ -253,26 +256,22 @@ export class Page {
         await this.send("Input.dispatchMouseEvent", { type: "mouseWheel", x, y, deltaX: 0, deltaY });
     }
 
-    // A named key (the DOM's key value: "Enter", "ArrowUp", "F10", ...) pressed and released.
+    // A key pressed and released: a named one (the DOM's key value: "Enter", "ArrowUp", "F10")
+    // or a character, with the protocol's modifier bits (Alt 1, Ctrl 2, Meta 4, Shift 8).
     async press(key, modifiers = 0) {
         const named = NAMED_KEYS[key];
-        if (!named) throw new Error(`no key named ${key}`);
-        const common = { key, code: named.code, windowsVirtualKeyCode: named.keyCode, modifiers };
-        const text = named.text ?? "";
-        await this.send("Input.dispatchKeyEvent", { type: text ? "keyDown" : "rawKeyDown", text, ...common });
+        if (!named && [...key].length !== 1) throw new Error(`no key named ${key}`);
+        const { code, keyCode, text: namedText } = named ?? characterKey(key);
+        const common = { key, code, windowsVirtualKeyCode: keyCode, modifiers };
+        // with Ctrl, Alt or Meta a character key is a shortcut and types nothing
+        const text = named ? namedText ?? "" : (modifiers & 7) ? "" : key;
+        await this.send("Input.dispatchKeyEvent", { type: text ? "keyDown" : "rawKeyDown", text, unmodifiedText: text, ...common });
         await this.send("Input.dispatchKeyEvent", { type: "keyUp", ...common });
     }
 
     // Typed text, one key per character, as a keyboard that has every key would send it.
     async type(text) {
-        for (const character of text) {
-            const upper = character.toUpperCase();
-            const code = /^[A-Z]$/.test(upper) ? `Key${upper}` : /^[0-9]$/.test(character) ? `Digit${character}` : "";
-            const keyCode = code ? upper.charCodeAt(0) : 0;
-            const common = { key: character, code, windowsVirtualKeyCode: keyCode };
-            await this.send("Input.dispatchKeyEvent", { type: "keyDown", text: character, unmodifiedText: character, ...common });
-            await this.send("Input.dispatchKeyEvent", { type: "keyUp", ...common });
-        }
+        for (const character of text) await this.press(character);
     }
 
     // --- What the user sees ----------------------------------------------------------------
@@ -306,6 +305,15 @@ const NAMED_KEYS = {
     ArrowDown: { code: "ArrowDown", keyCode: 40 },
 };
 for (let n = 1; n <= 12; ++n) NAMED_KEYS[`F${n}`] = { code: `F${n}`, keyCode: 111 + n };
+
+// The physical key of a character, where a US keyboard has one.
+function characterKey(character) {
+    const upper = character.toUpperCase();
+    if (/^[A-Z]$/.test(upper)) return { code: `Key${upper}`, keyCode: upper.charCodeAt(0) };
+    if (/^[0-9]$/.test(character)) return { code: `Digit${character}`, keyCode: character.charCodeAt(0) };
+    if (character === " ") return { code: "Space", keyCode: 32 };
+    return { code: "", keyCode: 0 };
+}
 
 // --- Pictures --------------------------------------------------------------------------------
 

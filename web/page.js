@@ -133,11 +133,18 @@
     setState("running", "running");
     // After main's first sleep the runtime only sees the value main returned while it was
     // being suspended, so the status it would report at the end is always 0: note main's
-    // own result when main really returns.
+    // own result when main really returns. And main may come back from a wait that no timer
+    // of the runtime ends (a file's fsync, which waits for the browser's storage), after
+    // which nothing would end the program: end it then.
     var main = Module["asm"]["main"];
     Module["asm"]["main"] = function () {
       var result = main.apply(null, arguments);
-      if (!Asyncify.currData) EXITSTATUS = result;
+      if (!Asyncify.currData) {
+        EXITSTATUS = result;
+        setTimeout(function () {
+          if (!ABORT) maybeExit();
+        }, 0);
+      }
       return result;
     };
   };

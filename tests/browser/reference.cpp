@@ -1,0 +1,356 @@
+// The headless side of the browser tests: plays the scenarios of tests/browser/scenarios.txt
+// on the headless display, one action every tenth of a second of virtual time, and writes what
+// came out for run.mjs to compare with the browser:
+//
+//     browser_reference SCENARIOS OUTPUT [NAME...]      (default: every scenario)
+//
+// OUTPUT/NAME/ receives final.png (the last frame the program presented), PICTURE.png for
+// each picture step, stdout.txt, status.txt (the exit status) and files/ (the program's
+// current directory, with what it saved).
+//
+// The display driver here is the headless one wrapped in a model of the page: keys are
+// scripted as the page's keydown events and translated when the program reads them, by the
+// browser driver's own table and with the control codes as the program set them, and every
+// frame presented is kept, so the pictures are what the canvas is handed.
+
+#include <png.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <bevel/draw/display.h>
+#include <bevel/draw/driver.h>
+#include <bevel/draw/headless.h>
+#include <bevel/draw/web_keys.h>
+
+#include "editdemo.h"
+#include "fielddemo.h"
+#include "listdemo.h"
+#include "menudemo.h"
+
+using namespace bevel;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr double STEP_SECONDS = 0.1;
+constexpr double SETTLE_SECONDS = 0.05;  // after the last action, for a picture
+
+const std::map<std::string, std::function<int()>> PROGRAMS = {
+    {"listdemo", [] { return listDemoRun(stdout); }},
+    {"fielddemo", [] { return fieldDemoRun(); }},
+    {"editdemo", [] { return editDemoRun(); }},
+    {"menudemo", [] { return menuDemoRun(); }},
+};
+
+// --- Scenarios ------------------------------------------------------------------------------
+
+struct Step {
+    std::string verb;                   // type, press, move, down, up, click, close, picture
+    std::string text;                   // type: the characters; press: the key; picture: a name
+    uint32_t modifiers = 0;             // press: WebModifier bits
+    int32_t x = 0, y = 0;               // move, down, up, click
+};
+
+struct Scenario {
+    std::string name;
+    std::string program;
+    std::vector<Step> steps;
+};
+
+bool readScenarios(const std::string& path, std::vector<Scenario>* scenarios, std::string* error) {
+    std::ifstream in(path);
+    if (!in) {
+        *error = "cannot read " + path;
+        return false;
+    }
+    std::string line;
+    for (int32_t number = 1; std::getline(in, line); ++number) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream words(line);
+        std::string verb, rest;
+        words >> verb;
+        std::getline(words >> std::ws, rest);
+        std::string where = path + ":" + std::to_string(number) + ": ";
+        if (verb == "scenario") {
+            scenarios->push_back({});
+            std::istringstream(rest) >> scenarios->back().name >> scenarios->back().program;
+            continue;
+        }
+        if (scenarios->empty()) {
+            *error = where + "a step before the first scenario";
+            return false;
+        }
+        Step step;
+        step.verb = verb;
+        std::istringstream args(rest);
+        if (verb == "type" || verb == "picture") {
+            step.text = rest;
+        } else if (verb == "press") {
+            args >> step.text;
+            for (std::string m; args >> m;) {
+                if (m == "Shift") step.modifiers |= WEB_SHIFT;
+                if (m == "Ctrl") step.modifiers |= WEB_CTRL;
+                if (m == "Alt") step.modifiers |= WEB_ALT;
+            }
+        } else if (verb == "move" || verb == "down" || verb == "up" || verb == "click") {
+            if (!(args >> step.x >> step.y)) {
+                *error = where + verb + " needs X and Y";
+                return false;
+            }
+        } else if (verb == "scale" || verb == "output" || verb == "file" || verb == "exit") {
+            continue;  // only the browser's side needs these
+        } else if (verb != "close") {
+            *error = where + "no step " + verb;
+            return false;
+        }
+        scenarios->back().steps.push_back(step);
+    }
+    return true;
+}
+
+// The characters of UTF-8 text, each as its own string.
+std::vector<std::string> characters(const std::string& text) {
+    std::vector<std::string> out;
+    for (unsigned char c : text) {
+        if ((c & 0xC0) == 0x80 && !out.empty()) out.back() += static_cast<char>(c);
+        else out.emplace_back(1, static_cast<char>(c));
+    }
+    return out;
+}
+
+// --- The page, modelled on the headless display ---------------------------------------------
+
+// A keydown as the page hands it on: a zero byte, the WebModifier bits and the `key` value.
+// readKey never gives a zero byte, so these cannot be mistaken for keys.
+std::string keydownMark(const std::string& key, uint32_t modifiers) {
+    return std::string(1, '\0') + static_cast<char>(modifiers) + key;
+}
+
+bool writePng(const fs::path& path, const std::vector<Colour>& frame, int32_t width, int32_t height) {
+    std::vector<png_byte> rgb(frame.size() * 3);
+    for (size_t i = 0; i < frame.size(); ++i) {
+        rgb[i * 3] = (frame[i] >> 16) & 0xFF;
+        rgb[i * 3 + 1] = (frame[i] >> 8) & 0xFF;
+        rgb[i * 3 + 2] = frame[i] & 0xFF;
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
+class PageModel final : public DisplayDriver {
+public:
+    PageModel(fs::path output, std::vector<std::pair<double, std::string>> pictures)
+        : output_(std::move(output)), pictures_(std::move(pictures)) {}
+
+    bool open(int32_t width, int32_t height, int32_t scale, std::string* error) override {
+        width_ = width;
+        height_ = height;
+        frame_.assign(static_cast<size_t>(width) * height, 0xFF000000);
+        return inner_->open(width, height, scale, error);
+    }
+    void close() override {
+        keepFinal();
+        inner_->close();
+    }
+    void present(const Colour* pixels, int32_t width, int32_t height,
+                 const PixelRect& changed) override {
+        for (int32_t y = changed.y0; y <= changed.y1; ++y) {
+            for (int32_t x = changed.x0; x <= changed.x1; ++x) {
+                frame_[static_cast<size_t>(y) * width + x] = pixels[static_cast<size_t>(y) * width + x];
+            }
+        }
+        inner_->present(pixels, width, height, changed);
+    }
+    double frameInterval() override { return inner_->frameInterval(); }
+    // Points off the canvas are scripted as they are; the page reads them as outside.
+    MouseState mouse() override {
+        MouseState m = inner_->mouse();
+        if (m.x < 0 || m.y < 0 || m.x >= width_ || m.y >= height_) return {-1, -1, -1};
+        return m;
+    }
+    std::string key() override {
+        for (;;) {
+            std::string next = inner_->key();
+            if (next.empty() || next[0] != '\0') {
+                keyModifiers_ = heldModifiers_;
+                return next;
+            }
+            uint32_t modifiers = static_cast<unsigned char>(next[1]);
+            heldModifiers_ = webModifiers(modifiers);
+            std::vector<std::string> keys = webKeyDownKeys(next.c_str() + 2, modifiers, controlCodes_);
+            if (keys.empty()) continue;  // a keydown that gives no key
+            keyModifiers_ = heldModifiers_;
+            return keys.front();  // a keydown gives one key at most
+        }
+    }
+    int32_t modifiers() override { return keyModifiers_; }
+    int32_t wheel() override { return inner_->wheel(); }
+    void setControlCodes(bool on) override {
+        controlCodes_ = on;
+        inner_->setControlCodes(on);
+    }
+    std::string clipboard() override { return inner_->clipboard(); }
+    bool setClipboard(const std::string& utf8) override { return inner_->setClipboard(utf8); }
+    void sleep(int32_t milliseconds) override {
+        inner_->sleep(milliseconds);
+        while (!pictures_.empty() && inner_->seconds() >= pictures_.front().first) {
+            save(pictures_.front().second);
+            pictures_.erase(pictures_.begin());
+        }
+    }
+    double seconds() override { return inner_->seconds(); }
+    int32_t textRows(int32_t height) override { return inner_->textRows(height); }
+
+    // The last frame presented, once: at screenClose, or when the program returned.
+    void keepFinal() {
+        if (!finalKept_ && width_ > 0) save("final");
+        finalKept_ = true;
+    }
+    bool failed() const { return failed_; }
+
+private:
+    void save(const std::string& name) {
+        fs::path path = output_ / (name + ".png");
+        if (!writePng(path, frame_, width_, height_)) {
+            std::fprintf(stderr, "browser_reference: cannot write %s\n", path.c_str());
+            failed_ = true;
+        }
+    }
+
+    DisplayDriver* inner_ = headlessDriver();
+    fs::path output_;
+    std::vector<std::pair<double, std::string>> pictures_;  // when, and under which name
+    std::vector<Colour> frame_;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    int32_t heldModifiers_ = 0;
+    int32_t keyModifiers_ = 0;
+    bool controlCodes_ = false;
+    bool finalKept_ = false;
+    bool failed_ = false;
+};
+
+// --- One scenario ---------------------------------------------------------------------------
+
+// Scripts the scenario's actions on the headless display; returns the picture steps' moments.
+std::vector<std::pair<double, std::string>> script(const Scenario& scenario) {
+    std::vector<std::pair<double, std::string>> pictures;
+    double at = 0;
+    int32_t buttons = 0;
+    auto pointer = [&](int32_t x, int32_t y) { headlessAtMouse(at += STEP_SECONDS, x, y, buttons); };
+    for (const Step& step : scenario.steps) {
+        if (step.verb == "type") {
+            for (const std::string& c : characters(step.text)) headlessAtKey(at += STEP_SECONDS, keydownMark(c, 0));
+        } else if (step.verb == "press") {
+            headlessAtKey(at += STEP_SECONDS, keydownMark(step.text, step.modifiers));
+        } else if (step.verb == "move") {
+            pointer(step.x, step.y);
+        } else if (step.verb == "down" || step.verb == "up" || step.verb == "click") {
+            if (step.verb == "click") pointer(step.x, step.y);
+            if (step.verb != "up") {
+                buttons |= MOUSE_LEFT;
+                pointer(step.x, step.y);
+            }
+            if (step.verb != "down") {
+                buttons &= ~MOUSE_LEFT;
+                pointer(step.x, step.y);
+            }
+        } else if (step.verb == "close") {
+            pointer(-1, -1);  // the pointer goes to the control, off the canvas
+            headlessAtKey(at += STEP_SECONDS, keyExtendedBytes(KEY_CLOSE_WINDOW));
+        } else if (step.verb == "picture") {
+            pictures.push_back({at + SETTLE_SECONDS, step.text});
+        }
+    }
+    return pictures;
+}
+
+// Plays one scenario into output/NAME/; false with a message when it could not.
+bool run(const Scenario& scenario, const fs::path& output) {
+    auto program = PROGRAMS.find(scenario.program);
+    if (program == PROGRAMS.end()) {
+        std::fprintf(stderr, "browser_reference: %s: no program %s\n", scenario.name.c_str(),
+                     scenario.program.c_str());
+        return false;
+    }
+    fs::path directory = output / scenario.name;
+    fs::remove_all(directory);
+    fs::create_directories(directory / "files");
+
+    headlessUse();
+    headlessMouseOutside();  // in the page the pointer is off the canvas until it first moves
+    PageModel page(directory, script(scenario));
+    displaySelectDriver(&page);
+
+    fs::path previous = fs::current_path();
+    fs::current_path(directory / "files");
+    std::fflush(stdout);
+    std::FILE* out = std::fopen((directory / "stdout.txt").c_str(), "wb");
+    int saved = dup(fileno(stdout));
+    dup2(fileno(out), fileno(stdout));
+    int status = -1;
+    std::string failure;
+    try {
+        status = program->second();
+    } catch (const HeadlessStall& stall) {
+        failure = stall.what();
+    }
+    std::fflush(stdout);
+    dup2(saved, fileno(stdout));
+    close(saved);
+    std::fclose(out);
+    fs::current_path(previous);
+    page.keepFinal();
+    screenClose();
+    displaySelectDriver(nullptr);
+
+    if (!failure.empty()) {
+        std::fprintf(stderr, "browser_reference: %s: %s\n", scenario.name.c_str(), failure.c_str());
+        return false;
+    }
+    std::ofstream(directory / "status.txt") << status << "\n";
+    return !page.failed();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: browser_reference SCENARIOS OUTPUT [NAME...]\n");
+        return 2;
+    }
+    std::vector<Scenario> scenarios;
+    std::string error;
+    if (!readScenarios(argv[1], &scenarios, &error)) {
+        std::fprintf(stderr, "browser_reference: %s\n", error.c_str());
+        return 2;
+    }
+    std::vector<std::string> only(argv + 3, argv + argc);
+    bool ok = true;
+    int32_t played = 0;
+    for (const Scenario& scenario : scenarios) {
+        if (!only.empty() && std::find(only.begin(), only.end(), scenario.name) == only.end()) continue;
+        ok = run(scenario, fs::absolute(argv[2])) && ok;
+        ++played;
+    }
+    if (played < static_cast<int32_t>(only.size())) {
+        std::fprintf(stderr, "browser_reference: not every scenario named is in %s\n", argv[1]);
+        return 2;
+    }
+    return ok ? 0 : 1;
+}
