@@ -4,6 +4,7 @@
 // interleaved, `runs` times each:
 //
 //   node bench/web_cost.mjs [--site build/web/site] [--runs 3] [--seconds 10]
+//                           [--native build/release/bench/display_bench]
 //
 // For each scenario, after a second of settling, over `seconds`: the CPU time of every process
 // of the browser (the sum of /proc/<pid>/task/*/schedstat, nanoseconds) and the page's main
@@ -12,9 +13,11 @@
 // after 20 lines of 80 characters were typed into it, so every pass draws a full text.
 // The table shows medians, per cent of one core, and the ratio to the rAF page's median.
 //
-// Then the frame time of an editor pass: the editor_pass page (bench/web_editor_pass.cpp)
-// times passes of the editor's drawing with a full screen of text in the page itself.
+// Then the frame time of an editor pass: the web_editor_pass page (bench/web_editor_pass.cpp)
+// times passes of the editor's drawing with a full screen of text in the page itself, and,
+// where the native display_bench is built, the same passes on the desktop in the same run.
 
+import { execFileSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join, resolve } from "node:path";
@@ -30,6 +33,7 @@ const site = resolve(option("--site", "build/web/site"));
 const runs = Number(option("--runs", 3));
 const seconds = Number(option("--seconds", 10));
 const benchPage = resolve(option("--bench", join(site, "..", "bench", "web_editor_pass.html")));
+const native = resolve(option("--native", "build/release/bench/display_bench"));
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
@@ -131,6 +135,12 @@ async function main() {
             for (const c of page.console) if (c.type === "log" && c.text !== "done") console.log(c.text);
         } else {
             console.log(`\n(no ${benchPage}: the editor pass is not measured)`);
+        }
+        if (existsSync(native)) {
+            const json = JSON.parse(execFileSync(native, ["--benchmark_filter=EditorPass", "--benchmark_format=json"],
+                                                 { encoding: "utf8", stdio: ["ignore", "pipe", "ignore"] }));
+            console.log(`\nThe same passes on the desktop (${native}, headless display):\n`);
+            for (const b of json.benchmarks) console.log(`${b.name}: ${(b.cpu_time / 1000).toFixed(2)} us`);
         }
     } finally {
         await browser.close();
