@@ -136,10 +136,19 @@ TEST_F(NavigationTest, AFocusedScrolledListMovesItsSelectionByKeys) {
     }
     EXPECT_EQ(scrollBarGetValue(list->children[SCROLLED_LIST_BAR]), 1) << "the bar follows";
     EXPECT_EQ(listView->pressed, 1) << "marked as focused";
+    // the focus mark: every other pixel just inside the frame, from its corner on
+    EXPECT_EQ(getPixel(11, 11), TEXT) << "the mark's corner";
+    EXPECT_EQ(getPixel(12, 11), WHITE) << "and the gap after it";
+    EXPECT_EQ(getPixel(11, 13), TEXT) << "a dot over the selection bar of entry 1";
+    EXPECT_EQ(getPixel(11, 14), SELECTION) << "the bar in the gap";
     gadgetClearText(list);
     gadgetNotifyChange(list);
     userPassKey(root, 500, 500, 0, DOWN_KEY);
     EXPECT_EQ(root->changedGadget, nullptr) << "an empty list has nothing to select";
+
+    root->focusGadget = nullptr;
+    gadgetCallEvent(list, EVENT_BLUR);
+    EXPECT_EQ(getPixel(11, 11), WHITE) << "the mark goes with the focus";
 
     // off: the list never takes the focus, keys leave it alone
     guiSetDesktopMode(root, 0);

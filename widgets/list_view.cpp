@@ -27,9 +27,8 @@ void listPicture(const Gadget* list) {
     int32_t columns = p[LIST_VIEW_COLUMNS] > 0 ? p[LIST_VIEW_COLUMNS] : 0;
     int32_t fontHeight = theme.fontHeight;
     textBoxDrawFrame(list);
-    if (gadgetLineCount(list) == 0) return;
     // a top line past the end shows no entries
-    const TextLine* line = gadgetFindLine(list, p[LIST_VIEW_TOP_LINE]);
+    const TextLine* line = gadgetLineCount(list) == 0 ? nullptr : gadgetFindLine(list, p[LIST_VIEW_TOP_LINE]);
     for (int32_t i = 0; line && i < p[LIST_VIEW_ROWS]; ++i, line = line->next) {
         int32_t top = list->y + TEXT_BOX_INSET + fontHeight * i;
         Colour ink = theme.textColour;
@@ -39,6 +38,8 @@ void listPicture(const Gadget* list) {
         }
         drawTextAsTyped(list->x + TEXT_BOX_INSET, top, line->text.substr(0, columns), ink);
     }
+    // focused (desktop mode, the scrolled list's doing): the kinds' mark just inside the frame
+    if (list->pressed == 1) widgetDrawFocusMark(list->x + 1, list->y + 1, list->width - 2, list->height - 2);
 }
 
 }  // namespace

@@ -15,6 +15,9 @@
 //   params[LIST_VIEW_ROWS]           visible lines
 //   params[LIST_VIEW_TOP_LINE]       number of the line in the first row, from 1
 //   params[LIST_VIEW_SELECTED_LINE]  number of the selected line, 0 = none
+//   pressed                          exactly 1: focused (desktop mode, set by the scrolled list):
+//                                    widgetDrawFocusMark (x + 1, y + 1, width - 2, height - 2)
+//                                    over everything else
 //   textBuffer, ownsTextBuffer 1     the entries, made by the constructor, freed with the view
 //   images[IMAGE_BACKGROUND]         the saved background
 // Fill and read the entries through the gadget text interface (text/gadget_text.h).
