@@ -1,0 +1,103 @@
+// The menu bar's look: the handlers only draw; what opens and what is lit is the core's.
+#include <bevel/widgets/menu_bar.h>
+
+#include <algorithm>
+
+#include <bevel/draw/display.h>
+#include <bevel/draw/frames.h>
+#include <bevel/draw/glyphs.h>
+#include <bevel/draw/theme.h>
+
+namespace bevel {
+
+namespace {
+
+constexpr int32_t CAPTION_INSET = 8;  // from a title's or entry's left edge to its caption
+constexpr int32_t BOX_EDGE = 2;       // from the pull-down's edge to its entries
+constexpr Colour LIT_TEXT = 0xFFFFFFFF;
+constexpr int32_t GREYED = -96;  // how much darker than the face a disabled caption is
+
+struct Box {
+    int32_t x, y, width, height;
+};
+
+Box pullDownBox(const Menu* menu) {
+    int32_t entries = 0, widest = 0;
+    for (const MenuEntry* entry = menu->firstEntry; entry; entry = entry->next) {
+        ++entries;
+        widest = std::max(widest, entry->width);
+    }
+    return {menu->x, MENU_BAR_HEIGHT, widest + 2 * BOX_EDGE, entries * MENU_ENTRY_HEIGHT + 2 * BOX_EDGE};
+}
+
+void drawTitle(Menu* menu, int32_t on) {
+    screenLock();
+    drawFilledBox(menu->x, BOX_EDGE, menu->width, MENU_BAR_HEIGHT - 2 * BOX_EDGE,
+                  on ? theme.selectionColour : theme.faceColour);
+    drawTextAsTyped(menu->x + CAPTION_INSET, BOX_EDGE, menu->caption, on ? LIT_TEXT : theme.textColour);
+    screenUnlock();
+}
+
+void drawEntry(MenuEntry* entry, int32_t on) {
+    Colour ink = on ? LIT_TEXT : theme.textColour;
+    if (entry->enabled != 1) ink = shadeColour(theme.faceColour, GREYED);
+    screenLock();
+    drawFilledBox(entry->x, entry->y, entry->width, entry->height,
+                  on ? theme.selectionColour : theme.faceColour);
+    drawTextAsTyped(entry->x + CAPTION_INSET, entry->y + BOX_EDGE, entry->caption, ink);
+    screenUnlock();
+}
+
+// Keeps what was under the pull-down in the menu's image, to put back when it closes.
+void openPullDown(GuiContext*, Menu* menu) {
+    const Box box = pullDownBox(menu);
+    if (!menu->image) menu->image = imageCreate(box.width, box.height);  // freed with the menu
+    screenLock();
+    imageCapture(box.x, box.y, box.x + box.width - 1, box.y + box.height - 1, menu->image);
+    drawFilledBox(box.x, box.y, box.width, box.height, theme.faceColour);
+    drawRaisedBevel(box.x, box.y, box.width, box.height, theme.faceColour);
+    for (MenuEntry* entry = menu->firstEntry; entry; entry = entry->next) drawEntry(entry, 0);
+    screenUnlock();
+}
+
+void closePullDown(GuiContext*, Menu* menu) {
+    const Box box = pullDownBox(menu);
+    imagePut(box.x, box.y, menu->image, PUT_COPY);
+}
+
+}  // namespace
+
+// --- Making ---------------------------------------------------------------------------------
+
+Menu* menuBarAddMenu(GuiContext* context, const std::string& title, int32_t x, int32_t width) {
+    Menu* menu = menuCreate(title, x, width, MENU_BAR_HEIGHT);
+    if (!menu) return nullptr;
+    menu->onOpen = openPullDown;
+    menu->onClose = closePullDown;
+    menu->onHighlight = drawTitle;
+    guiAddMenu(context, menu);
+    return menu;
+}
+
+MenuEntry* menuBarAddEntry(Menu* menu, const std::string& caption, int32_t width,
+                           int32_t value1, int32_t value2) {
+    int32_t entries = 0;
+    for (const MenuEntry* entry = menu->firstEntry; entry; entry = entry->next) ++entries;
+    MenuEntry* entry = menuEntryCreate(menu, caption, menu->x + BOX_EDGE,
+                                       MENU_BAR_HEIGHT + BOX_EDGE + MENU_ENTRY_HEIGHT * entries,
+                                       width, MENU_ENTRY_HEIGHT, value1, value2);
+    if (entry) entry->onHighlight = drawEntry;
+    return entry;
+}
+
+// --- Drawing --------------------------------------------------------------------------------
+
+void menuBarDraw(GuiContext* context, int32_t width) {
+    screenLock();
+    drawFilledBox(0, 0, width, MENU_BAR_HEIGHT, theme.faceColour);
+    drawRaisedBevel(0, 0, width, MENU_BAR_HEIGHT, theme.faceColour);
+    for (Menu* menu = guiGetFirstMenu(context); menu; menu = menu->next) drawTitle(menu, 0);
+    screenUnlock();
+}
+
+}  // namespace bevel
