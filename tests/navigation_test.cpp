@@ -9,8 +9,11 @@
 
 #include <bevel/gui/dispatch.h>
 #include <bevel/text/gadget_text.h>
+#include <bevel/widgets/check_box.h>
 #include <bevel/widgets/edit_view.h>
+#include <bevel/widgets/label.h>
 #include <bevel/widgets/list_view.h>
+#include <bevel/widgets/push_button.h>
 #include <bevel/widgets/scroll_bar.h>
 #include <bevel/widgets/scrolled_list.h>
 #include <bevel/widgets/text_field.h>
@@ -161,24 +164,28 @@ TEST_F(NavigationTest, AFocusedScrolledListMovesItsSelectionByKeys) {
     EXPECT_EQ(scrolledListGetSelection(list), 1) << "the press selected, the key did nothing";
 }
 
-// Tab from kind to kind: the fields, the scrolled list and the lone edit view take the focus,
-// the scroll bar does not, a hidden field is passed over.
+// Tab from kind to kind: the fields, the scrolled list, the lone edit view, the push button
+// and the check box take the focus, the scroll bar and the label do not, a hidden field is
+// passed over.
 TEST_F(NavigationTest, TabGoesThroughTheKindsThatTakeKeys) {
     Gadget* first = textFieldCreate(root, 10, 10, 10, "one", FILTER_ANY, 0, 0);
     Gadget* bar = scrollBarCreate(root, 10, 40, 100, 1, 10, 1, 2, 0);
     Gadget* hidden = textFieldCreate(root, 10, 70, 10, "two", FILTER_ANY, 0, 0);
     Gadget* list = scrolledListCreate(root, 10, 100, 10, 4);
     Gadget* view = editViewCreate(root, 200, 10, 20, 4, CURSOR_BAR);
-    for (Gadget* g : {first, bar, list, view}) gadgetActivate(g);
+    Gadget* label = labelCreate(root, 200, 100, 100, "a label", 0, 0);
+    Gadget* button = pushButtonCreate(root, 200, 130, 0, "OK");
+    Gadget* box = checkBoxCreate(root, 200, 170, "ticked", 0);
+    for (Gadget* g : {first, bar, list, view, label, button, box}) gadgetActivate(g);
     guiSetDesktopMode(root, 1);
-    const std::vector<Gadget*> forwards = {first, list, view, first};
+    const std::vector<Gadget*> forwards = {first, list, view, button, box, first};
     for (Gadget* want : forwards) {
         userPassKey(root, 500, 500, 0, TAB_KEY);
         EXPECT_EQ(root->focusGadget, want);
     }
     EXPECT_EQ(first->children[TEXT_FIELD_VIEW]->pressed, 1) << "the field shows its cursor";
     EXPECT_EQ(view->pressed, 0) << "the view it left hides its own";
-    const std::vector<Gadget*> backwards = {view, list, first};
+    const std::vector<Gadget*> backwards = {box, button, view, list, first};
     for (Gadget* want : backwards) {
         userPassKey(root, 500, 500, 0, BACK_TAB_KEY);
         EXPECT_EQ(root->focusGadget, want);

@@ -85,6 +85,17 @@ protected:
             headlessSetModifiers(0);
         }
     }
+    // The case from its start on gadget, whose edit view is view, focused; hidden afterwards.
+    void run(const Case& c, Gadget* gadget, const Gadget* view) {
+        gadgetSetCursor(gadget, c.line, c.column);
+        gadgetActivate(gadget);
+        ASSERT_TRUE(guiFocus(root, gadget));
+        headlessSetClipboard(c.clipboardBefore);
+        play(view, c.acts);
+        check(c, view);
+        gadgetHide(gadget);
+        root->focusGadget = nullptr;
+    }
     void check(const Case& c, const Gadget* view) {
         std::vector<std::string> lines;
         for (int32_t i = 1; i <= gadgetLineCount(view); ++i) lines.push_back(gadgetGetLine(view, i));
@@ -160,14 +171,7 @@ TEST_F(TextEditingTest, TheEditViewSelectsCopiesPastesAndUndoes) {
         Gadget* view = editViewCreate(root, VX, VY, 20, 5, CURSOR_BAR);
         ASSERT_NE(view, nullptr);
         for (const std::string& line : c.lines) gadgetAppendLine(view, line);
-        gadgetSetCursor(view, c.line, c.column);
-        gadgetActivate(view);
-        ASSERT_TRUE(guiFocus(root, view));
-        headlessSetClipboard(c.clipboardBefore);
-        play(view, c.acts);
-        check(c, view);
-        gadgetHide(view);
-        root->focusGadget = nullptr;
+        run(c, view, view);
     }
 }
 
@@ -242,15 +246,7 @@ TEST_F(TextEditingTest, TheTextFieldSelectsAndPastesThroughItsFilter) {
         SCOPED_TRACE(c.name);
         Gadget* field = textFieldCreate(root, VX, VY, 20, c.lines[0], fc.filter, 0, 0);
         ASSERT_NE(field, nullptr);
-        Gadget* view = field->children[TEXT_FIELD_VIEW];
-        gadgetSetCursor(field, c.line, c.column);
-        gadgetActivate(field);
-        ASSERT_TRUE(guiFocus(root, field));
-        headlessSetClipboard(c.clipboardBefore);
-        play(view, c.acts);
-        check(c, view);
-        gadgetHide(field);
-        root->focusGadget = nullptr;
+        run(c, field, field->children[TEXT_FIELD_VIEW]);
     }
 }
 
