@@ -18,12 +18,15 @@
 #include <bevel/widgets/group_box.h>
 #include <bevel/widgets/label.h>
 #include <bevel/widgets/list_view.h>
+#include <bevel/widgets/progress_bar.h>
 #include <bevel/widgets/push_button.h>
 #include <bevel/widgets/radio_group.h>
 #include <bevel/widgets/scroll_bar.h>
 #include <bevel/widgets/scroll_track.h>
 #include <bevel/widgets/scrolled_list.h>
 #include <bevel/widgets/separator.h>
+#include <bevel/widgets/slider.h>
+#include <bevel/widgets/spin_box.h>
 #include <bevel/widgets/text_field.h>
 
 using namespace bevel;
@@ -77,6 +80,12 @@ const Kind KINDS[] = {
     {"separator",
      [](GuiContext* c) { return separatorCreate(c, 10, 10, 100, SEPARATOR_ETCHED); }, 3,
      [](Gadget* separator) { EXPECT_NE(separator->images[IMAGE_SHAPE_MASK], nullptr); }},
+    {"slider", [](GuiContext* c) { return sliderCreate(c, 10, 10, 200, 0, 100, 40, 1, 0); }, 1},
+    {"progress bar",
+     [](GuiContext* c) { return progressBarCreate(c, 10, 10, 200, 100, 40, 1); }, 3},
+    // the spin box, its child context, the text field's five and the two arrows
+    {"spin box", [](GuiContext* c) { return spinBoxCreate(c, 10, 10, 6, 0, 99, 7); }, 9,
+     [](Gadget* spin) { EXPECT_EQ(gadgetGetLine(spin, 1), "7"); }},
 };
 
 }  // namespace

@@ -68,14 +68,9 @@ int32_t clampValue(int64_t value, int32_t minimum, int32_t range) {
 
 void placeThumbFromValue(Gadget* track) {
     int32_t* p = track->params;
-    int64_t range = p[SCROLL_TRACK_RANGE];
-    if (range < 1) {
-        p[SCROLL_TRACK_THUMB_POS] = 1;
-        return;
-    }
-    // nearest((value - minimum) / range * travel + 1), with the 1 inside the rounding
     int64_t risen = int64_t{p[SCROLL_TRACK_VALUE]} - p[SCROLL_TRACK_MINIMUM];
-    p[SCROLL_TRACK_THUMB_POS] = saturate(roundedQuotient(risen * travelOf(track) + range, range));
+    p[SCROLL_TRACK_THUMB_POS] =
+        saturate(scrollTrackThumbPosFor(risen, p[SCROLL_TRACK_RANGE], travelOf(track)));
 }
 
 // scrollTrackMoveThumb without the drawing: the thumb's first pixel at position (clamped) and
@@ -86,15 +81,9 @@ void placeThumbAt(Gadget* track, int32_t position) {
     if (position < 1) position = 1;
     if (position > last) position = last;  // the thumb ends at the last inner pixel at most
     p[SCROLL_TRACK_THUMB_POS] = position;
-    int64_t range = p[SCROLL_TRACK_RANGE];
-    int64_t travel = travelOf(track);
     // The value follows the thumb; a thumb that cannot move leaves it at the minimum.
-    if (range >= 1 && travel >= 1) {
-        int64_t risen = roundedQuotient((int64_t{position} - 1) * range, travel);
-        p[SCROLL_TRACK_VALUE] = saturate(risen + p[SCROLL_TRACK_MINIMUM]);
-    } else {
-        p[SCROLL_TRACK_VALUE] = p[SCROLL_TRACK_MINIMUM];
-    }
+    int64_t risen = scrollTrackRiseAt(position, p[SCROLL_TRACK_RANGE], travelOf(track));
+    p[SCROLL_TRACK_VALUE] = saturate(risen + p[SCROLL_TRACK_MINIMUM]);
 }
 
 // The active look: sunken frame, a trough a shade darker than the face, the thumb.
@@ -178,6 +167,19 @@ void scrollTrackMoveThumb(Gadget* track, int32_t position) {
 int32_t scrollTrackGetLastVisible(const Gadget* track) {
     return saturate(int64_t{track->params[SCROLL_TRACK_VALUE]} +
                     track->params[SCROLL_TRACK_PAGE_SIZE] - 1);
+}
+
+// --- Mapping --------------------------------------------------------------------------------
+
+int64_t scrollTrackThumbPosFor(int64_t risen, int64_t range, int64_t travel) {
+    if (range < 1) return 1;
+    // nearest(risen / range * travel + 1), with the 1 inside the rounding
+    return roundedQuotient(risen * travel + range, range);
+}
+
+int64_t scrollTrackRiseAt(int64_t position, int64_t range, int64_t travel) {
+    if (range < 1 || travel < 1) return 0;
+    return roundedQuotient((position - 1) * range, travel);
 }
 
 // --- Handlers -------------------------------------------------------------------------------

@@ -33,6 +33,7 @@
 //   Make        scrollTrackCreate
 //   Value       scrollTrackGetValue, scrollTrackSetValue, scrollTrackSetRange,
 //               scrollTrackMoveThumb, scrollTrackGetLastVisible
+//   Mapping     scrollTrackThumbPosFor, scrollTrackRiseAt (shared with widgets/slider.h)
 //   Handlers    scrollTrackDraw, scrollTrackEvent (onChange is gadgetIgnore)
 #pragma once
 
@@ -77,6 +78,16 @@ void scrollTrackSetRange(Gadget* track, int32_t minimum, int32_t maximum, int32_
 // the value from it (minimum when the thumb cannot move) and redraws.
 void scrollTrackMoveThumb(Gadget* track, int32_t position);
 int32_t scrollTrackGetLastVisible(const Gadget* track);  // value + pageSize - 1
+
+// --- Mapping: between a value and the thumb's place, exact in 64 bits -----------------------
+
+// The thumb position (from 1) for a value risen above the minimum, on a track whose value can
+// rise range above it and whose thumb travels `travel` pixels: nearest(risen / range * travel
+// + 1); 1 when range is below 1. Exact while risen * travel and the range fit in 63 bits.
+int64_t scrollTrackThumbPosFor(int64_t risen, int64_t range, int64_t travel);
+// How far above the minimum the value of a thumb at position (from 1) stands:
+// nearest((position - 1) * range / travel); 0 when range or travel is below 1.
+int64_t scrollTrackRiseAt(int64_t position, int64_t range, int64_t travel);
 
 // --- Handlers -------------------------------------------------------------------------------
 

@@ -48,6 +48,12 @@ void widgetSetFocused(Gadget* gadget, int32_t slot, int32_t focused) {
     gadgetRedraw(gadget);
 }
 
+int32_t widgetTakeReport(Gadget* gadget, int32_t slot) {
+    const int32_t report = gadget->params[slot];
+    gadget->params[slot] = 0;
+    return report;
+}
+
 bool widgetFollowPress(Gadget* gadget, int32_t event) {
     int32_t pressed = gadget->pressed;
     switch (event) {

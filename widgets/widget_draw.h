@@ -11,7 +11,7 @@
 // them to the gadgets under them (widgetRegisterPassThrough).
 //
 //   Drawing     widgetDraw, widgetDrawFocusMark
-//   Focus       widgetSetFocused
+//   Focus       widgetSetFocused, widgetTakeReport
 //   Pointer     widgetFollowPress, widgetRegisterPassThrough
 //   Geometry    widgetCellsThatFit
 #pragma once
@@ -35,6 +35,10 @@ void widgetDrawFocusMark(int32_t x, int32_t y, int32_t w, int32_t h);
 // A kind's focus look, kept in params[slot]: stores focused (1 or 0) and redraws the gadget
 // when that changed it.
 void widgetSetFocused(Gadget* gadget, int32_t slot, int32_t focused);
+// A press that changes a kind's value must also answer -1 to take the focus, so the kind keeps
+// the change in params[slot] (1) and reports it with the next event of the press, which always
+// follows (a hold or a release): returns what the slot held and clears it.
+int32_t widgetTakeReport(Gadget* gadget, int32_t slot);
 
 // The pressed look of a gadget that acts when the left button is released on it, for one
 // mouse event: pressed 1 from EVENT_PRESS while the pointer stays on it (EVENT_HOLD_INSIDE),

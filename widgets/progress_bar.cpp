@@ -1,0 +1,84 @@
+// The progress bar: the filled share of a framed box, and the percentage over it.
+#include <bevel/widgets/progress_bar.h>
+
+#include <algorithm>
+#include <string>
+
+#include <bevel/draw/display.h>
+#include <bevel/draw/frames.h>
+#include <bevel/draw/theme.h>
+#include <bevel/widgets/text_box.h>
+#include <bevel/widgets/widget_draw.h>
+
+namespace bevel {
+
+namespace {
+
+constexpr int32_t SMALLEST_WIDTH = 2;  // the frame alone
+
+// value / maximum of whole, rounded down; 0 while maximum is 0.
+int64_t shareOf(const Gadget* bar, int64_t whole) {
+    const int64_t maximum = bar->params[PROGRESS_BAR_MAXIMUM];
+    if (maximum <= 0) return 0;
+    return whole * bar->params[PROGRESS_BAR_VALUE] / maximum;
+}
+
+void barPicture(const Gadget* bar) {
+    textBoxDrawFrame(bar);
+    const int32_t filled = progressBarFilledWidth(bar);
+    if (filled >= 1) {
+        fillGradient(bar->x + 1, bar->y + 1, filled, bar->height - 2, theme.selectionColour);
+    }
+    if (bar->params[PROGRESS_BAR_SHOW_PERCENT] != 1) return;
+    const std::string percent = std::to_string(shareOf(bar, 100)) + "%";
+    const int32_t width = FONT_WIDTH * static_cast<int32_t>(percent.size());
+    if (width > bar->width - 2 * TEXT_BOX_INSET) return;
+    drawText(bar->x + (bar->width - width) / 2, bar->y + TEXT_BOX_INSET, percent,
+             theme.textColour);
+}
+
+void setValue(Gadget* bar, int32_t value) {
+    bar->params[PROGRESS_BAR_VALUE] = std::clamp(value, 0, bar->params[PROGRESS_BAR_MAXIMUM]);
+}
+
+}  // namespace
+
+// --- Make -----------------------------------------------------------------------------------
+
+Gadget* progressBarCreate(GuiContext* context, int32_t x, int32_t y, int32_t width,
+                          int32_t maximum, int32_t value, int32_t showPercent) {
+    Gadget* bar = gadgetNew(context, x, y, std::max(width, SMALLEST_WIDTH),
+                            theme.fontHeight + 2 * TEXT_BOX_INSET);
+    if (!bar) return nullptr;
+    bar->params[PROGRESS_BAR_MAXIMUM] = std::max(maximum, 0);
+    setValue(bar, value);
+    bar->params[PROGRESS_BAR_SHOW_PERCENT] = showPercent != 0 ? 1 : 0;
+    return widgetRegisterPassThrough(bar, progressBarDraw, progressBarEvent, progressBarDraw);
+}
+
+// --- Value ----------------------------------------------------------------------------------
+
+int32_t progressBarGetValue(const Gadget* bar) { return bar->params[PROGRESS_BAR_VALUE]; }
+
+void progressBarSetValue(Gadget* bar, int32_t value) {
+    setValue(bar, value);
+    gadgetRedraw(bar);
+}
+
+void progressBarSetMaximum(Gadget* bar, int32_t maximum) {
+    bar->params[PROGRESS_BAR_MAXIMUM] = std::max(maximum, 0);
+    setValue(bar, bar->params[PROGRESS_BAR_VALUE]);
+    gadgetRedraw(bar);
+}
+
+int32_t progressBarFilledWidth(const Gadget* bar) {
+    return static_cast<int32_t>(shareOf(bar, int64_t{bar->width} - 2));
+}
+
+// --- Handlers -------------------------------------------------------------------------------
+
+void progressBarDraw(Gadget* bar) { widgetDraw(bar, barPicture); }
+
+int32_t progressBarEvent(Gadget*, int32_t) { return 0; }
+
+}  // namespace bevel
