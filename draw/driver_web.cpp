@@ -45,6 +45,9 @@ constexpr size_t MOUSE_CHANGE_LIMIT = 256;  // pointer changes nobody reads, lik
 constexpr int32_t KEY_TEXT_SIZE = 64;       // the longest `key` value taken, with its zero
 constexpr int32_t IDLE_WAIT_MS = 16;        // a short wait with no input to read, at most
 
+// What a keydown is to the page (WebDriver::keyDown); the page's script knows them as numbers.
+enum KeyTaken : int32_t { KEY_NOT_OURS = 0, KEY_OURS = 1, KEY_PASTE = 2 };
+
 // --- The page's side ------------------------------------------------------------------------
 
 // Finds (or makes) the canvas and the close control, sizes the canvas and starts forwarding
@@ -123,8 +126,9 @@ EM_JS(int, webOpen, (int width, int height, int scale, char* keyText, int keyTex
     listen(window, "keydown", function(event) {
         if (elsewhere(event)) return;
         stringToUTF8(event.key, keyText, keyTextSize);
-        if (_bevelWebKeyDown(modifiers(event))) event.preventDefault();  // ours, not the browser's
-        wake();
+        var taken = _bevelWebKeyDown(modifiers(event));
+        if (taken == 1) event.preventDefault();  // ours, not the browser's
+        if (taken != 2) wake();  // the paste key waits for its paste event, which follows
     });
     listen(window, "keyup", function(event) {
         if (!elsewhere(event)) _bevelWebKeyUp(modifiers(event));
@@ -144,6 +148,7 @@ EM_JS(int, webOpen, (int width, int height, int scale, char* keyText, int keyTex
         _bevelWebPaste(at);
         _free(at);
         event.preventDefault();
+        wake();
     });
     listen(close, "click", function() {
         _bevelWebClose();
@@ -313,17 +318,18 @@ public:
         mouseChanges_.push_back(now);
     }
 
-    // Returns whether the browser should leave the key alone: true for keys that give
-    // bytes, except Ctrl+V, whose paste event brings the clipboard's text.
-    bool keyDown(uint32_t modifiers) {
-        if (!open_) return false;
+    // What the page does with the keydown: KEY_OURS, the browser leaves it alone; KEY_PASTE
+    // (Ctrl+V), the browser goes on to its paste event, which brings the clipboard's text
+    // before the program is woken; KEY_NOT_OURS, a key that gives no bytes.
+    int32_t keyDown(uint32_t modifiers) {
+        if (!open_) return KEY_NOT_OURS;
         keyText_[KEY_TEXT_SIZE - 1] = '\0';
         heldModifiers_ = webModifiers(modifiers);
         std::vector<std::string> keys = webKeyDownKeys(keyText_, modifiers, controlCodes_);
         bool paste = keys.size() == 1 && keys[0] == std::string(1, static_cast<char>(KEY_CTRL_V));
         for (std::string& key : keys)
             if (keys_.size() < KEY_BUFFER_LIMIT) keys_.push_back({std::move(key), heldModifiers_});
-        return !keys.empty() && !paste;
+        return keys.empty() ? KEY_NOT_OURS : paste ? KEY_PASTE : KEY_OURS;
     }
 
     void keyUp(uint32_t modifiers) {

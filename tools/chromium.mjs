@@ -269,6 +269,17 @@ export class Page {
         await this.send("Input.dispatchKeyEvent", { type: "keyUp", ...common });
     }
 
+    // A modifier key ("Shift", "Control", "Alt") going down or up alone; modifiers are the
+    // protocol's bits held with, and after, the event.
+    async keyDown(key, modifiers) {
+        const { code, keyCode } = NAMED_KEYS[key];
+        await this.send("Input.dispatchKeyEvent", { type: "rawKeyDown", key, code, windowsVirtualKeyCode: keyCode, modifiers });
+    }
+    async keyUp(key, modifiers) {
+        const { code, keyCode } = NAMED_KEYS[key];
+        await this.send("Input.dispatchKeyEvent", { type: "keyUp", key, code, windowsVirtualKeyCode: keyCode, modifiers });
+    }
+
     // Typed text, one key per character, as a keyboard that has every key would send it.
     async type(text) {
         for (const character of text) await this.press(character);
@@ -303,6 +314,9 @@ const NAMED_KEYS = {
     ArrowUp: { code: "ArrowUp", keyCode: 38 },
     ArrowRight: { code: "ArrowRight", keyCode: 39 },
     ArrowDown: { code: "ArrowDown", keyCode: 40 },
+    Shift: { code: "ShiftLeft", keyCode: 16 },
+    Control: { code: "ControlLeft", keyCode: 17 },
+    Alt: { code: "AltLeft", keyCode: 18 },
 };
 for (let n = 1; n <= 12; ++n) NAMED_KEYS[`F${n}`] = { code: `F${n}`, keyCode: 111 + n };
 

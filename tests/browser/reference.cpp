@@ -33,6 +33,7 @@
 
 #include "editdemo.h"
 #include "fielddemo.h"
+#include "input_probe.h"
 #include "listdemo.h"
 #include "menudemo.h"
 
@@ -49,16 +50,23 @@ const std::map<std::string, std::function<int()>> PROGRAMS = {
     {"fielddemo", [] { return fieldDemoRun(); }},
     {"editdemo", [] { return editDemoRun(); }},
     {"menudemo", [] { return menuDemoRun(); }},
+    {"input_probe", [] { return inputProbeRun(); }},
 };
 
 // --- Scenarios ------------------------------------------------------------------------------
 
 struct Step {
-    std::string verb;                   // type, press, move, down, up, click, close, picture
-    std::string text;                   // type: the characters; press: the key; picture: a name
-    uint32_t modifiers = 0;             // press: WebModifier bits
-    int32_t x = 0, y = 0;               // move, down, up, click
+    std::string verb;        // type, press, hold, release, move, down, up, click, wheel, paste,
+                             // close, picture
+    std::string text;        // type, paste: the characters; press: the key; picture: a name
+    uint32_t modifiers = 0;  // press, hold, release: WebModifier bits
+    int32_t x = 0, y = 0;    // move, down, up, click, wheel
+    double delta = 0;        // wheel: the DOM's deltaY, in pixels
 };
+
+uint32_t modifierBit(const std::string& name) {
+    return name == "Shift" ? WEB_SHIFT : name == "Ctrl" ? WEB_CTRL : name == "Alt" ? WEB_ALT : 0u;
+}
 
 struct Scenario {
     std::string name;
@@ -92,21 +100,22 @@ bool readScenarios(const std::string& path, std::vector<Scenario>* scenarios, st
         Step step;
         step.verb = verb;
         std::istringstream args(rest);
-        if (verb == "type" || verb == "picture") {
+        if (verb == "type" || verb == "picture" || verb == "paste") {
             step.text = rest;
-        } else if (verb == "press") {
-            args >> step.text;
+        } else if (verb == "press" || verb == "hold" || verb == "release") {
+            if (verb == "press") args >> step.text;
             for (std::string m; args >> m;) {
-                if (m == "Shift") step.modifiers |= WEB_SHIFT;
-                if (m == "Ctrl") step.modifiers |= WEB_CTRL;
-                if (m == "Alt") step.modifiers |= WEB_ALT;
+                step.modifiers |= modifierBit(m);
+                if (verb != "press") step.text = m == "Ctrl" ? "Control" : m;  // the modifier's key
             }
-        } else if (verb == "move" || verb == "down" || verb == "up" || verb == "click") {
-            if (!(args >> step.x >> step.y)) {
-                *error = where + verb + " needs X and Y";
+        } else if (verb == "move" || verb == "down" || verb == "up" || verb == "click" ||
+                   verb == "wheel") {
+            if (!(args >> step.x >> step.y) || (verb == "wheel" && !(args >> step.delta))) {
+                *error = where + verb + " needs X and Y" + (verb == "wheel" ? " and a delta" : "");
                 return false;
             }
-        } else if (verb == "scale" || verb == "output" || verb == "file" || verb == "exit") {
+        } else if (verb == "scale" || verb == "output" || verb == "file" || verb == "exit" ||
+                   verb == "clipboard") {
             continue;  // only the browser's side needs these
         } else if (verb != "close") {
             *error = where + "no step " + verb;
@@ -129,10 +138,14 @@ std::vector<std::string> characters(const std::string& text) {
 
 // --- The page, modelled on the headless display ---------------------------------------------
 
-// A keydown as the page hands it on: a zero byte, the WebModifier bits and the `key` value.
-// readKey never gives a zero byte, so these cannot be mistaken for keys.
+// A keydown as the page hands it on: a zero byte, the WebModifier bits and the `key` value;
+// a keyup, which only tells the modifiers held after it: a byte 1 and the bits. readKey never
+// gives these bytes first, so they cannot be mistaken for keys.
 std::string keydownMark(const std::string& key, uint32_t modifiers) {
     return std::string(1, '\0') + static_cast<char>(modifiers) + key;
+}
+std::string keyupMark(uint32_t modifiers) {
+    return std::string(1, '\1') + static_cast<char>(modifiers);
 }
 
 bool writePng(const fs::path& path, const std::vector<Colour>& frame, int32_t width, int32_t height) {
@@ -186,12 +199,13 @@ public:
     std::string key() override {
         for (;;) {
             std::string next = inner_->key();
-            if (next.empty() || next[0] != '\0') {
+            if (next.empty() || (next[0] != '\0' && next[0] != '\1')) {
                 keyModifiers_ = heldModifiers_;
                 return next;
             }
             uint32_t modifiers = static_cast<unsigned char>(next[1]);
             heldModifiers_ = webModifiers(modifiers);
+            if (next[0] == '\1') continue;
             std::vector<std::string> keys = webKeyDownKeys(next.c_str() + 2, modifiers, controlCodes_);
             if (keys.empty()) continue;  // a keydown that gives no key
             keyModifiers_ = heldModifiers_;
@@ -252,12 +266,31 @@ std::vector<std::pair<double, std::string>> script(const Scenario& scenario) {
     std::vector<std::pair<double, std::string>> pictures;
     double at = 0;
     int32_t buttons = 0;
+    uint32_t held = 0;        // WebModifier bits of the modifier keys held down
+    double wheelRest = 0;     // as the browser driver keeps it
     auto pointer = [&](int32_t x, int32_t y) { headlessAtMouse(at += STEP_SECONDS, x, y, buttons); };
+    auto key = [&](const std::string& name, uint32_t modifiers) {  // down and up
+        headlessAtKey(at += STEP_SECONDS, keydownMark(name, modifiers));
+        headlessAtKey(at, keyupMark(modifiers));
+    };
     for (const Step& step : scenario.steps) {
         if (step.verb == "type") {
-            for (const std::string& c : characters(step.text)) headlessAtKey(at += STEP_SECONDS, keydownMark(c, 0));
+            for (const std::string& c : characters(step.text)) key(c, held);
         } else if (step.verb == "press") {
-            headlessAtKey(at += STEP_SECONDS, keydownMark(step.text, step.modifiers));
+            key(step.text, step.modifiers | held);
+        } else if (step.verb == "hold" || step.verb == "release") {
+            // the modifier key's own keydown, or its keyup
+            held = step.verb == "hold" ? held | step.modifiers : held & ~step.modifiers;
+            if (step.verb == "hold") headlessAtKey(at += STEP_SECONDS, keydownMark(step.text, held));
+            else headlessAtKey(at += STEP_SECONDS, keyupMark(held));
+        } else if (step.verb == "wheel") {
+            pointer(step.x, step.y);
+            headlessAtWheel(at += STEP_SECONDS, webWheelSteps(step.delta, 0, &wheelRest));
+        } else if (step.verb == "paste") {
+            // another program copied the text; then Ctrl+V
+            std::string text = step.text;
+            headlessAt(at += STEP_SECONDS, [text] { headlessSetClipboard(text); });
+            key("v", WEB_CTRL | held);
         } else if (step.verb == "move") {
             pointer(step.x, step.y);
         } else if (step.verb == "down" || step.verb == "up" || step.verb == "click") {

@@ -63,9 +63,11 @@ function readScenarios(path) {
         else if (verb === "output") s.output.push(rest);
         else if (verb === "exit") s.exit = String(Number(words[0]));
         else if (verb === "file") s.files.push({ name: words[0], bytes: unescapeBytes(rest.slice(words[0].length + 1)) });
-        else if (["type", "picture"].includes(verb)) s.steps.push({ verb, text: rest });
+        else if (["type", "picture", "paste", "clipboard"].includes(verb)) s.steps.push({ verb, text: rest });
         else if (verb === "press") s.steps.push({ verb, key: words[0], modifiers: words.slice(1) });
+        else if (verb === "hold" || verb === "release") s.steps.push({ verb, modifier: words[0] });
         else if (["move", "down", "up", "click"].includes(verb)) s.steps.push({ verb, x: Number(words[0]), y: Number(words[1]) });
+        else if (verb === "wheel") s.steps.push({ verb, x: Number(words[0]), y: Number(words[1]), delta: Number(words[2]) });
         else if (verb === "close") s.steps.push({ verb });
         else throw new Error(`${path}:${index + 1}: no step ${verb}`);
     });
@@ -96,6 +98,7 @@ function difference(shot, reference, scale) {
 // --- One scenario ---------------------------------------------------------------------------
 
 const CDP_MODIFIERS = { Alt: 1, Ctrl: 2, Meta: 4, Shift: 8 };
+const MODIFIER_KEYS = { Alt: "Alt", Ctrl: "Control", Shift: "Shift" };
 
 async function play(browser, scenario, site, reference, work) {
     const failures = [];
@@ -105,7 +108,13 @@ async function play(browser, scenario, site, reference, work) {
     try {
         // smaller than the page, so that a key or the wheel reaching the page would scroll it
         const page = await browser.newPage(1000, 800, scenario.scale, browserContextId);
-        const url = pathToFileURL(join(site, `${scenario.program}.html`)).href;
+        // the system's clipboard, as a page that has the focus may use it
+        await browser.send("Browser.grantPermissions", { permissions: ["clipboardReadWrite", "clipboardSanitizedWrite"], browserContextId });
+        await page.send("Emulation.setFocusEmulationEnabled", { enabled: true });
+        // a program of the site, or a page made for the tests beside it
+        let html = join(site, `${scenario.program}.html`);
+        if (!existsSync(html)) html = join(site, "..", "tests", `${scenario.program}.html`);
+        const url = pathToFileURL(html).href;
         await page.goto(url);
         const state = () => page.evaluate("document.documentElement.dataset.state");
         await page.waitFor(async () => (await state()) === "running" && (await page.evaluate("document.getElementById('screen').width > 0")),
@@ -132,11 +141,28 @@ async function play(browser, scenario, site, reference, work) {
             await action();
             await settle();
         };
+        let held = 0;  // the protocol's bits of the modifier keys held down
         for (const step of scenario.steps) {
             if (step.verb === "type") {
-                for (const character of step.text) await act(() => page.press(character));
+                for (const character of step.text) await act(() => page.press(character, held));
             } else if (step.verb === "press") {
-                await act(() => page.press(step.key, step.modifiers.reduce((bits, m) => bits | CDP_MODIFIERS[m], 0)));
+                await act(() => page.press(step.key, step.modifiers.reduce((bits, m) => bits | CDP_MODIFIERS[m], held)));
+            } else if (step.verb === "hold") {
+                held |= CDP_MODIFIERS[step.modifier];
+                await act(() => page.keyDown(MODIFIER_KEYS[step.modifier], held));
+            } else if (step.verb === "release") {
+                held &= ~CDP_MODIFIERS[step.modifier];
+                await act(() => page.keyUp(MODIFIER_KEYS[step.modifier], held));
+            } else if (step.verb === "wheel") {
+                await act(() => page.move(...at(step.x, step.y)));
+                await act(() => page.wheel(...at(step.x, step.y), step.delta));
+            } else if (step.verb === "paste") {
+                // another program copied the text; then Ctrl+V
+                await page.evaluate(`navigator.clipboard.writeText(${JSON.stringify(step.text)})`);
+                await act(() => page.press("v", CDP_MODIFIERS.Ctrl | held));
+            } else if (step.verb === "clipboard") {
+                const text = await page.evaluate("navigator.clipboard.readText()");
+                expect(text === step.text, `the system's clipboard holds ${JSON.stringify(text)}, expected ${JSON.stringify(step.text)}`);
             } else if (step.verb === "move") {
                 await act(() => page.move(...at(step.x, step.y)));
             } else if (step.verb === "down") {

@@ -1,0 +1,4 @@
+// input_probe: see input_probe.h.
+#include "input_probe.h"
+
+int main() { return inputProbeRun(); }
