@@ -15,8 +15,7 @@ install(FILES ${BEVEL_STAGE}/top/bevel/bevel.h ${BEVEL_STAGE}/top/bevel/version.
 install(TARGETS bevel bevel_headless EXPORT BevelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime
-                NAMELINK_COMPONENT development
-        INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+                NAMELINK_COMPONENT development)
 
 set(BEVEL_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/Bevel)
 install(EXPORT BevelTargets NAMESPACE Bevel:: DESTINATION ${BEVEL_CMAKE_DIR}

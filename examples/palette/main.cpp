@@ -1,0 +1,6 @@
+// palette: see palette.h.
+#include <cstdio>
+
+#include "palette.h"
+
+int main() { return paletteRun(stdout); }

@@ -1,0 +1,100 @@
+// palette from start to end on the headless display: a scripted user picks an entry, types
+// into the field and clicks the swatch; the test reads what the program wrote, its exit
+// status and the pixels it left on the screen. Exits 0 when every check holds.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <bevel/bevel.h>
+#include <bevel/draw/headless.h>
+
+#include "palette.h"
+
+using namespace bevel;
+
+namespace {
+
+int failures = 0;
+
+void check(bool ok, const std::string& what) {
+    if (!ok) {
+        std::fprintf(stderr, "palette_test: FAILED: %s\n", what.c_str());
+        ++failures;
+    }
+}
+
+std::string hex(Colour colour) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%08X", static_cast<unsigned>(colour));
+    return text;
+}
+
+// The layout of palette.cpp: list rows 16 pixels high from y 33, the field's text row at
+// y 33 .. 48 from x 203, the swatch's inside from (201, 71) to (262, 132).
+constexpr int32_t ENTRY_X = 60, FIELD_X = 260, FIELD_Y = 40, SWATCH_X = 230, SWATCH_Y = 100;
+int32_t rowY(int32_t row) { return 33 + 16 * row + 8; }
+
+// The user's actions, one every tenth of a second of virtual time.
+double at = 0.0;
+void click(int32_t x, int32_t y) {
+    headlessAtMouse(at += 0.1, x, y, 1);
+    headlessAtMouse(at += 0.1, x, y, 0);
+}
+void type(const std::string& keys) {
+    for (char k : keys) headlessAtKey(at += 0.1, std::string(1, k));
+}
+
+// Runs the program with its lines going to a scratch file; returns what it wrote.
+std::string run(int* status) {
+    std::FILE* out = std::tmpfile();
+    *status = paletteRun(out);
+    std::string text;
+    std::rewind(out);
+    for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
+    std::fclose(out);
+    return text;
+}
+
+}  // namespace
+
+int main() {
+    headlessUse();
+    click(ENTRY_X, rowY(2));         // Blau
+    click(FIELD_X, FIELD_Y);         // the cursor goes after the digits
+    type("\b\b\b\b\b\bff8000\r");    // six Backspaces, new digits, Enter
+    click(FIELD_X, FIELD_Y);
+    type("\b\b\b\b12\r");            // too short: the digits come back
+    click(SWATCH_X, SWATCH_Y);
+    headlessAtKey(at += 0.1, "\xFF\x6B");  // the window's close button
+
+    int status = -1;
+    const std::string out = run(&status);
+    check(status == 0, "exit status " + std::to_string(status));
+    const std::string expected =
+        "entry 3: 0000FF\n"
+        "typed: FF8000\n"
+        "not a colour: FF12\n"
+        "colour: FF8000\n"
+        "final: FF8000\n";
+    check(out == expected, "the program wrote:\n" + out);
+    check(!headlessPendingInput(), "scripted input left over");
+
+    // the screen as the window shows it: the swatch in the typed colour, the field's digits
+    const Colour inside = headlessShownPixel(SWATCH_X, SWATCH_Y) & 0xFFFFFF;
+    check(inside == 0xFF8000, "swatch colour " + hex(inside));
+    check((headlessShownPixel(200, 70) & 0xFFFFFF) != 0xFF8000, "the swatch has a frame");
+    const Colour ink = theme.textColour & 0xFFFFFF;
+    bool digitsDrawn = false;
+    for (int32_t x = 203; x < 203 + 8 * 6; ++x) {
+        for (int32_t y = 33; y < 49; ++y) digitsDrawn |= (headlessShownPixel(x, y) & 0xFFFFFF) == ink;
+    }
+    check(digitsDrawn, "the field shows its digits");
+
+    // a picture of the end, for whoever wants to look
+    const char* picture = std::getenv("PALETTE_PICTURE");
+    if (picture) check(headlessSavePng(picture), std::string("cannot write ") + picture);
+
+    screenClose();
+    if (failures == 0) std::printf("palette_test: all checks passed\n");
+    return failures == 0 ? 0 : 1;
+}
