@@ -37,11 +37,14 @@ int32_t rowY(int32_t row) { return 33 + 16 * row + 8; }
 // The user's actions, one every tenth of a second of virtual time.
 double at = 0.0;
 void click(int32_t x, int32_t y) {
-    headlessAtMouse(at += 0.1, x, y, 1);
+    headlessAtMouse(at += 0.1, x, y, MOUSE_LEFT);
     headlessAtMouse(at += 0.1, x, y, 0);
 }
 void type(const std::string& keys) {
     for (char k : keys) headlessAtKey(at += 0.1, std::string(1, k));
+}
+void press(int32_t key, int32_t times = 1) {
+    for (int32_t i = 0; i < times; ++i) headlessAtKey(at += 0.1, std::string(1, static_cast<char>(key)));
 }
 
 // Runs the program with its lines going to a scratch file; returns what it wrote.
@@ -59,13 +62,17 @@ std::string run(int* status) {
 
 int main() {
     headlessUse();
-    click(ENTRY_X, rowY(2));         // Blau
-    click(FIELD_X, FIELD_Y);         // the cursor goes after the digits
-    type("\b\b\b\b\b\bff8000\r");    // six Backspaces, new digits, Enter
+    click(ENTRY_X, rowY(2));  // Blau
+    click(FIELD_X, FIELD_Y);  // right of the digits: the cursor goes after them
+    press(KEY_BACKSPACE, 6);
+    type("ff8000");
+    press(KEY_ENTER);
     click(FIELD_X, FIELD_Y);
-    type("\b\b\b\b12\r");            // too short: the digits come back
+    press(KEY_BACKSPACE, 4);
+    type("12");
+    press(KEY_ENTER);  // too short: the digits come back
     click(SWATCH_X, SWATCH_Y);
-    headlessAtKey(at += 0.1, "\xFF\x6B");  // the window's close button
+    headlessAtKey(at += 0.1, keyExtendedBytes(KEY_CLOSE_WINDOW));
 
     int status = -1;
     const std::string out = run(&status);
