@@ -1,8 +1,8 @@
 // palette from start to end on the headless display: a scripted user picks an entry, types
 // into the field and clicks the swatch; the test reads what the program wrote, its exit
-// status and the pixels it left on the screen. Exits 0 when every check holds.
+// status and the pixels it left on the screen; with a picture's file it saves the last screen
+// there, or compares the screen with it. Exits 0 when every check holds.
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include <bevel/bevel.h>
@@ -60,7 +60,8 @@ std::string run(int* status) {
 
 }  // namespace
 
-int main() {
+// palette_test [picture.png | --check picture.png]
+int main(int argc, char** argv) {
     headlessUse();
     click(ENTRY_X, rowY(2));  // Blau
     click(FIELD_X, FIELD_Y);  // right of the digits: the cursor goes after them
@@ -97,9 +98,12 @@ int main() {
     }
     check(digitsDrawn, "the field shows its digits");
 
-    // a picture of the end, for whoever wants to look
-    const char* picture = std::getenv("PALETTE_PICTURE");
-    if (picture) check(headlessSavePng(picture), std::string("cannot write ") + picture);
+    // the end as a picture: saved, or held against one saved before
+    if (argc == 2) check(headlessSavePng(argv[1]), std::string("cannot write ") + argv[1]);
+    if (argc == 3 && std::string(argv[1]) == "--check") {
+        const std::string difference = headlessComparePng(argv[2]);
+        check(difference.empty(), difference);
+    }
 
     screenClose();
     if (failures == 0) std::printf("palette_test: all checks passed\n");
