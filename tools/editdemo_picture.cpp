@@ -4,14 +4,8 @@
 //
 //     editdemo_picture [--check] [picture.png]      (default docs/editdemo.png)
 
-#include <stdlib.h>
-
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <system_error>
 
 #include <bevel/draw/display.h>
 #include <bevel/draw/headless.h>
@@ -20,8 +14,6 @@
 #include "picture.h"
 
 using namespace bevel;
-
-namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
     const PictureRequest request = pictureRequest(argc, argv, "docs/editdemo.png");
@@ -51,26 +43,13 @@ int main(int argc, char** argv) {
     headlessAtKey(next(), std::string(1, static_cast<char>(KEY_ESC)));
 
     // the program saves editierterText.txt where it runs
-    std::string scratch = (fs::temp_directory_path() / "editdemo_picture_XXXXXX").string();
-    if (!mkdtemp(scratch.data())) {
-        std::fprintf(stderr, "editdemo_picture: no scratch directory\n");
-        return 1;
-    }
-    const fs::path home = fs::current_path();
-    fs::current_path(scratch);
     int status = 1;
-    try {
-        status = editDemoRun();
-    } catch (const HeadlessStall& stall) {
-        std::fprintf(stderr, "editdemo_picture: %s\n", stall.what());
-    }
-    screenClose();  // the program leaves its window open for whoever called
-    std::ifstream file("editierterText.txt", std::ios::binary);
-    const std::string saved{std::istreambuf_iterator<char>(file), {}};
-    file.close();
-    fs::current_path(home);
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
+    const std::string saved =
+        pictureRunInScratch("editdemo_picture", "editierterText.txt", [] {
+            const int result = editDemoRun();
+            screenClose();  // the program leaves its window open for whoever called
+            return result;
+        }, &status);
     if (status != 0 || saved != expected) {
         std::fprintf(stderr, "editdemo_picture: the program ended with %d, saving \"%s\"\n",
                      status, saved.c_str());

@@ -4,14 +4,8 @@
 //
 //     fielddemo_picture [--check] [picture.png]      (default docs/fielddemo.png)
 
-#include <stdlib.h>
-
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
-#include <system_error>
 
 #include <bevel/draw/display.h>
 #include <bevel/draw/headless.h>
@@ -20,8 +14,6 @@
 #include "picture.h"
 
 using namespace bevel;
-
-namespace fs = std::filesystem;
 
 int main(int argc, char** argv) {
     const PictureRequest request = pictureRequest(argc, argv, "docs/fielddemo.png");
@@ -38,25 +30,9 @@ int main(int argc, char** argv) {
     headlessAtKey(next(), keyExtendedBytes(KEY_CLOSE_WINDOW));
 
     // the program saves editierterText.txt where it runs
-    std::string scratch = (fs::temp_directory_path() / "fielddemo_picture_XXXXXX").string();
-    if (!mkdtemp(scratch.data())) {
-        std::fprintf(stderr, "fielddemo_picture: no scratch directory\n");
-        return 1;
-    }
-    const fs::path home = fs::current_path();
-    fs::current_path(scratch);
     int status = 1;
-    try {
-        status = fieldDemoRun();
-    } catch (const HeadlessStall& stall) {
-        std::fprintf(stderr, "fielddemo_picture: %s\n", stall.what());
-    }
-    std::ifstream file("editierterText.txt", std::ios::binary);
-    const std::string saved{std::istreambuf_iterator<char>(file), {}};
-    file.close();
-    fs::current_path(home);
-    std::error_code ignored;
-    fs::remove_all(scratch, ignored);
+    const std::string saved =
+        pictureRunInScratch("fielddemo_picture", "editierterText.txt", fieldDemoRun, &status);
     if (status != 0 || saved != "12345") {
         std::fprintf(stderr, "fielddemo_picture: the program ended with %d, saving \"%s\"\n",
                      status, saved.c_str());

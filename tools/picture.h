@@ -1,13 +1,20 @@
 // What the picture tools share: the picture's file from the command line, and either saving
 // the screen to it or, with --check, comparing the screen with the picture already there, so
-// that a test can tell when a program and its picture under docs/ have parted.
+// that a test can tell when a program and its picture under docs/ have parted; and running a
+// program that saves a file where it runs in a scratch directory of its own.
 //
 //     <tool> [--check] [picture.png]
 #pragma once
 
+#include <stdlib.h>
+
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
+#include <system_error>
 
 #include <bevel/draw/headless.h>
 
@@ -41,6 +48,35 @@ inline bool pictureTake(const char* tool, const PictureRequest& request) {
     if (difference.empty()) return true;
     std::fprintf(stderr, "%s: %s\n", tool, difference.c_str());
     return false;
+}
+
+// Runs the program (a demo's loop) with a new scratch directory as its current directory and
+// returns the bytes of the file it left there under fileName ("" when none), removing the
+// directory afterwards. *status is what the program returned; 1 when it stalled or no
+// directory could be made (a line on stderr says so).
+inline std::string pictureRunInScratch(const char* tool, const char* fileName,
+                                       const std::function<int()>& program, int* status) {
+    namespace fs = std::filesystem;
+    *status = 1;
+    std::string scratch = (fs::temp_directory_path() / (std::string(tool) + "_XXXXXX")).string();
+    if (!mkdtemp(scratch.data())) {
+        std::fprintf(stderr, "%s: no scratch directory\n", tool);
+        return "";
+    }
+    const fs::path home = fs::current_path();
+    fs::current_path(scratch);
+    try {
+        *status = program();
+    } catch (const HeadlessStall& stall) {
+        std::fprintf(stderr, "%s: %s\n", tool, stall.what());
+    }
+    std::ifstream file(fileName, std::ios::binary);
+    const std::string saved{std::istreambuf_iterator<char>(file), {}};
+    file.close();
+    fs::current_path(home);
+    std::error_code ignored;
+    fs::remove_all(scratch, ignored);
+    return saved;
 }
 
 }  // namespace bevel
