@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <optional>
 #include <string>
 
 #include <bevel/draw/display.h>
@@ -30,17 +29,19 @@ int32_t clampValue(const Gadget* spin, int64_t value) {
         std::clamp<int64_t>(value, spin->params[SPIN_BOX_MINIMUM], spin->params[SPIN_BOX_MAXIMUM]));
 }
 
-// The number the text holds: an optional "-" and at least one digit, nothing else; beyond
-// 32 bits it stays at the 64-bit value where it passed them, which the range then clamps.
-std::optional<int64_t> numberIn(const std::string& text) {
+// Whether the text holds a number (an optional "-" and at least one digit, nothing else), and
+// which; beyond 32 bits it stays at the 64-bit value where it passed them, which the range
+// then clamps.
+bool numberIn(const std::string& text, int64_t* number) {
     size_t at = text.size() > 0 && text[0] == '-' ? 1 : 0;
-    if (at == text.size()) return std::nullopt;
-    int64_t number = 0;
+    if (at == text.size()) return false;
+    int64_t digits = 0;
     for (; at < text.size(); ++at) {
-        if (text[at] < '0' || text[at] > '9') return std::nullopt;
-        if (number <= int64_t{1} << 32) number = number * 10 + (text[at] - '0');
+        if (text[at] < '0' || text[at] > '9') return false;
+        if (digits <= int64_t{1} << 32) digits = digits * 10 + (text[at] - '0');
     }
-    return text[0] == '-' ? -number : number;
+    *number = text[0] == '-' ? -digits : digits;
+    return true;
 }
 
 // The text rewritten to the value, the field redrawn.
@@ -58,10 +59,10 @@ bool setValue(Gadget* spin, int64_t value) {
 
 // The value read from the text, which stays as typed; whether it changed.
 bool readText(Gadget* spin) {
-    const std::optional<int64_t> number = numberIn(textFieldGetText(fieldOf(spin)));
-    if (!number) return false;
+    int64_t number = 0;
+    if (!numberIn(textFieldGetText(fieldOf(spin)), &number)) return false;
     const int32_t before = spin->params[SPIN_BOX_VALUE];
-    spin->params[SPIN_BOX_VALUE] = clampValue(spin, *number);
+    spin->params[SPIN_BOX_VALUE] = clampValue(spin, number);
     return spin->params[SPIN_BOX_VALUE] != before;
 }
 
