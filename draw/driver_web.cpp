@@ -81,7 +81,7 @@ EM_JS(int, webOpen, (int width, int height, int scale, char* keyText, int keyTex
     var web = {canvas : canvas, context : context, close : close, image : null, imageAt : 0,
                inside : false, listeners : [], wake : null};
     function listen(target, type, handler) {
-        target.addEventListener(type, handler);
+        target.addEventListener(type, handler, {passive : false});  // each may preventDefault
         web.listeners.push([ target, type, handler ]);
     }
     function wake() {  // the program's wait ends: there is input to read
@@ -111,6 +111,7 @@ EM_JS(int, webOpen, (int width, int height, int scale, char* keyText, int keyTex
         pointer(event);
     });
     listen(canvas, "pointerup", pointer);
+    listen(canvas, "pointercancel", pointer);  // the browser took the pointer: buttons up
     listen(canvas, "contextmenu", function(event) { event.preventDefault(); });
     function elsewhere(event) {  // typing meant for another part of the page
         var target = event.target;
@@ -131,7 +132,9 @@ EM_JS(int, webOpen, (int width, int height, int scale, char* keyText, int keyTex
         if (taken != 2) wake();  // the paste key waits for its paste event, which follows
     });
     listen(window, "keyup", function(event) {
-        if (!elsewhere(event)) _bevelWebKeyUp(modifiers(event));
+        if (elsewhere(event)) return;
+        _bevelWebKeyUp(modifiers(event));
+        wake();  // the modifiers held changed
     });
     listen(canvas, "wheel", function(event) {
         event.preventDefault();  // the canvas scrolls its own content, not the page
