@@ -1,9 +1,8 @@
 // Setting and loading a text when memory runs out at each allocation in turn, whether the
 // allocator says so with a null (new (std::nothrow)) or with std::bad_alloc (a growing
 // string): the load returns false with the reason, the buffer is as it was, no block is left.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <string>
@@ -22,7 +21,8 @@ using Lines = std::vector<std::string>;
 
 Lines linesOf(const TextBuffer* buffer) {
     Lines lines;
-    for (const TextLine* line = buffer->firstLine; line; line = line->next) lines.push_back(line->text);
+    for (const TextLine* line = buffer->firstLine; line; line = line->next)
+        lines.push_back(line->text);
     return lines;
 }
 
@@ -31,7 +31,8 @@ Lines linesOf(const TextBuffer* buffer) {
 // text: every line is longer than a string holds in place.
 std::string sample() {
     std::string text;
-    for (int i = 0; i < 40; ++i) text += "line\t" + std::to_string(i) + " of the sample text\r\n";
+    for (int i = 0; i < 40; ++i)
+        text += "line\t" + std::to_string(i) + " of the sample text\r\n";
     text += std::string(700000, 'w') + "\r\n\tlast";
     return text;
 }
@@ -56,7 +57,8 @@ TEST(TextFileOutOfMemoryTest, ALoadFailsWithTheReasonAtEveryAllocation) {
     for (long n = 1;; ++n) {
         SCOPED_TRACE("allocation " + std::to_string(n) + " fails");
         std::string reason;
-        reason.reserve(64);  // room for any reason, so the counted stretch holds only the load's blocks
+        reason.reserve(
+            64);  // room for any reason, so the counted stretch holds only the load's blocks
         const long before = allocationsLive();
         TextBuffer buffer;
         textBufferInit(&buffer);

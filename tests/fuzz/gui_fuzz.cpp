@@ -1,0 +1,614 @@
+// The GUI under a fuzzer: one context holding a gadget of every kind and a menu bar, on the
+// headless display, fed a script decoded from the input: the pointer inside and outside the
+// window and at the ends of 32 bits, button bits, keys (characters, extended keys, the close
+// button), modifiers and the wheel, polls, the clock, desktop mode, and the kinds' own setters and
+// state changes with any values. After every step each kind's stated invariants are checked; a
+// broken one aborts with what broke.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <bevel/draw/display.h>
+#include <bevel/draw/headless.h>
+#include <bevel/draw/theme.h>
+#include <bevel/gui/dispatch.h>
+#include <bevel/gui/gadget.h>
+#include <bevel/gui/menu.h>
+#include <bevel/gui/poll.h>
+#include <bevel/text/gadget_text.h>
+#include <bevel/text/text_buffer.h>
+#include <bevel/widgets/arrow_button.h>
+#include <bevel/widgets/edit_view.h>
+#include <bevel/widgets/list_view.h>
+#include <bevel/widgets/scroll_bar.h>
+#include <bevel/widgets/scroll_track.h>
+#include <bevel/widgets/scrolled_list.h>
+#include <bevel/widgets/text_field.h>
+
+#include "fuzz_input.h"
+
+using namespace bevel;
+
+namespace {
+
+// small, so that opening the screen for every input stays cheap
+constexpr int32_t SCREEN_WIDTH = 400;
+constexpr int32_t SCREEN_HEIGHT = 300;
+
+const char* gadgetName = "";  // the gadget being checked, for the message
+
+[[noreturn]] void broken(const char* what, long detail = 0) {
+    std::fprintf(stderr, "gui fuzz: %s: %s (%ld)\n", gadgetName, what, detail);
+    std::abort();
+}
+
+void require(bool holds, const char* what, long detail = 0) {
+    if (!holds) broken(what, detail);
+}
+
+// --- Invariants -----------------------------------------------------------------------------
+
+bool inContext(const GuiContext* context, const Gadget* gadget) {
+    for (const Gadget* g = context->firstGadget; g; g = g->next)
+        if (g == gadget) return true;
+    return false;
+}
+
+// The text buffer's: a buffer without lines has no references, column 1 and widest 0; one
+// with lines is linked both ways, numbered 1, 2, 3 ... and has its cursor on one of them.
+void checkBuffer(const TextBuffer* buffer) {
+    if (!buffer) return;
+    if (!buffer->firstLine) {
+        require(!buffer->lastLine && !buffer->currentLine, "a buffer without lines has references");
+        require(buffer->column == 1 && buffer->widestLine == 0,
+                "an empty buffer's column or widest");
+        return;
+    }
+    const TextLine* previous = nullptr;
+    int32_t number = 0;
+    bool cursor = false;
+    for (const TextLine* line = buffer->firstLine; line; line = line->next) {
+        require(line->previous == previous, "a broken previous link", number);
+        ++number;
+        require(line->number == number, "lines out of number", number);
+        require(static_cast<int64_t>(line->text.size()) <= buffer->widestLine,
+                "a line past widestLine");
+        cursor = cursor || line == buffer->currentLine;
+        previous = line;
+    }
+    require(buffer->lastLine == previous, "lastLine is not the last line");
+    require(cursor, "the cursor is on no line");
+    require(buffer->column >= 1, "a column below 1", buffer->column);
+}
+
+void checkTrack(const Gadget* track) {
+    const int32_t* p = track->params;
+    int64_t length = p[SCROLL_TRACK_VERTICAL] ? track->height : track->width;
+    int64_t minimum = p[SCROLL_TRACK_MINIMUM], value = p[SCROLL_TRACK_VALUE];
+    int64_t range = p[SCROLL_TRACK_RANGE], thumbLength = p[SCROLL_TRACK_THUMB_LENGTH];
+    require(p[SCROLL_TRACK_MAXIMUM] >= minimum, "maximum below minimum");
+    int64_t exact = int64_t{p[SCROLL_TRACK_MAXIMUM]} - p[SCROLL_TRACK_PAGE_SIZE] + 1 - minimum;
+    require(range == std::clamp<int64_t>(exact, INT32_MIN, INT32_MAX), "range", range);
+    require(minimum <= value && value <= std::max(minimum, minimum + range), "value out of range",
+            value);
+    require(thumbLength <= length - 2, "thumb longer than the trough", thumbLength);
+    require(1 <= p[SCROLL_TRACK_THUMB_POS] && p[SCROLL_TRACK_THUMB_POS] <= length - 1 - thumbLength,
+            "thumb outside the trough", p[SCROLL_TRACK_THUMB_POS]);
+    require(p[SCROLL_TRACK_DRAGGING] == 0 || p[SCROLL_TRACK_DRAGGING] == 1, "dragging",
+            p[SCROLL_TRACK_DRAGGING]);
+}
+
+// "Every other field stays zero, empty or null", and the repeat's phases.
+void checkArrow(const Gadget* arrow, int32_t direction) {
+    require(arrow->params[ARROW_BUTTON_DIRECTION] == direction, "direction changed");
+    int32_t phase = arrow->params[ARROW_BUTTON_REPEAT_PHASE];
+    require(phase == REPEAT_IDLE || phase == REPEAT_WAITING || phase == REPEAT_REPEATING, "phase",
+            phase);
+    require(arrow->pressed == 0 || arrow->pressed == 1, "pressed", arrow->pressed);
+    for (int32_t i = 2; i < GADGET_PARAMS; ++i)
+        require(arrow->params[i] == 0, "a slot not zero", i);
+    for (int32_t i = 1; i < GADGET_IMAGES; ++i)
+        require(!arrow->images[i], "an image", i);
+    require(arrow->caption.empty() && !arrow->textBuffer && !arrow->childContext,
+            "a field not empty");
+}
+
+void checkContext(const GuiContext* context, bool everClosable);
+
+void checkComposite(const Gadget* gadget, int32_t parts) {
+    require(gadget->childContext != nullptr, "no child context");
+    for (int32_t i = 0; i < parts; ++i)
+        require(inContext(gadget->childContext, gadget->children[i]),
+                "a part outside the child context", i);
+    checkContext(gadget->childContext, false);
+}
+
+void checkScrollBar(const Gadget* bar) {
+    checkComposite(bar, 3);
+    bool vertical = bar->children[SCROLL_BAR_TRACK]->params[SCROLL_TRACK_VERTICAL] != 0;
+    checkArrow(bar->children[SCROLL_BAR_FIRST_ARROW], vertical ? ARROW_UP : ARROW_LEFT);
+    checkTrack(bar->children[SCROLL_BAR_TRACK]);
+    checkArrow(bar->children[SCROLL_BAR_SECOND_ARROW], vertical ? ARROW_DOWN : ARROW_RIGHT);
+}
+
+// The bar's value is the list view's topLine, 1 .. lines - rows + 1; the selection an entry.
+void checkScrolledList(const Gadget* list) {
+    checkComposite(list, 2);
+    const Gadget* view = list->children[SCROLLED_LIST_VIEW];
+    const Gadget* bar = list->children[SCROLLED_LIST_BAR];
+    checkScrollBar(bar);
+    require(list->textBuffer == view->textBuffer && list->ownsTextBuffer == 0,
+            "the buffer is not shared");
+    checkBuffer(view->textBuffer);
+    int32_t lines = gadgetLineCount(list);
+    const Gadget* track = bar->children[SCROLL_BAR_TRACK];
+    require(track->params[SCROLL_TRACK_MINIMUM] == 1, "the bar's minimum");
+    require(track->params[SCROLL_TRACK_MAXIMUM] == std::max(lines, 1), "the bar's maximum", lines);
+    require(view->params[LIST_VIEW_TOP_LINE] == scrollBarGetValue(bar), "top line and bar differ",
+            view->params[LIST_VIEW_TOP_LINE]);
+    int32_t top = view->params[LIST_VIEW_TOP_LINE];
+    require(1 <= top && top <= std::max(1, lines - view->params[LIST_VIEW_ROWS] + 1), "top line",
+            top);
+    int32_t selected = scrolledListGetSelection(list);
+    require(0 <= selected && selected <= lines, "selection", selected);
+    require(list->params[SCROLLED_LIST_CLICKED] == 0 || list->params[SCROLLED_LIST_CLICKED] == 1,
+            "clicked");
+}
+
+// The view's pressed shows the focus; the view keeps the cursor in sight; typing passes the
+// filter (for a field whose text no program set).
+void checkTextField(const Gadget* field, int32_t filterKept) {
+    checkComposite(field, 1);
+    const Gadget* view = field->children[TEXT_FIELD_VIEW];
+    require(field->textBuffer == view->textBuffer && field->ownsTextBuffer == 0,
+            "the buffer is not shared");
+    checkBuffer(field->textBuffer);
+    require(gadgetLineCount(field) <= 1, "a field of more than a line", gadgetLineCount(field));
+    bool focused = field->context->focusGadget == field;
+    require(view->pressed == (focused ? 1 : 0),
+            "the cursor shows without the focus, or not with it", view->pressed);
+    int64_t column = gadgetCursorColumn(field), left = view->params[EDIT_VIEW_LEFT_COLUMN];
+    require(left <= column && column < left + view->params[EDIT_VIEW_COLUMNS],
+            "the cursor out of sight", column);
+    if (filterKept != FILTER_INTEGER) return;
+    std::string text = textFieldGetText(field);
+    size_t minus = 0;
+    for (char c : text) {
+        require((c >= '0' && c <= '9') || c == '-', "a character the filter refuses", c);
+        minus += c == '-';
+    }
+    require(minus <= 1, "more than one minus", static_cast<long>(minus));
+}
+
+bool entryOf(const GuiContext* context, const MenuEntry* entry, const Menu* only) {
+    for (const Menu* menu = context->firstMenu; menu; menu = menu->next) {
+        if (only && menu != only) continue;
+        for (const MenuEntry* e = menu->firstEntry; e; e = e->next)
+            if (e == entry) return true;
+    }
+    return false;
+}
+
+bool menuOf(const GuiContext* context, const Menu* menu) {
+    for (const Menu* m = context->firstMenu; m; m = m->next)
+        if (m == menu) return true;
+    return false;
+}
+
+void checkContext(const GuiContext* context, bool everClosable) {
+    const char* name = gadgetName;
+    gadgetName = "context";
+    for (const Gadget* g : {context->pressedGadget, context->hoverGadget, context->focusGadget,
+                            context->changedGadget})
+        require(!g || inContext(context, g), "a reference to a gadget of no context");
+    for (int32_t b : {context->leftButton, context->middleButton, context->rightButton})
+        require(b >= BUTTON_UP && b <= BUTTON_PRESSED, "a button state", b);
+    require(context->closeRequested == 0 || context->closeRequested == 1, "closeRequested");
+    require(everClosable || context->closeRequested == 0,
+            "closed without the close button allowed");
+    for (const Menu* m : {context->openMenu, context->highlightedMenu})
+        require(!m || menuOf(context, m), "a reference to no menu of the context");
+    require(!context->highlightedEntry ||
+                entryOf(context, context->highlightedEntry, context->openMenu),
+            "a lit entry outside the open menu");
+    require(!context->chosenEntry || entryOf(context, context->chosenEntry, nullptr),
+            "a chosen entry of no menu");
+    if (context->chosenEntry) {
+        require(context->chosenValue1 == context->chosenEntry->value1 &&
+                    context->chosenValue2 == context->chosenEntry->value2,
+                "the chosen values");
+    }
+    gadgetName = name;
+}
+
+// --- The gadgets of one run ------------------------------------------------------------------
+
+enum Kind { ARROW, TRACK, BAR, LIST, SCROLLED, EDIT, FIELD };
+
+struct Entry {
+    const char* name;
+    Kind kind;
+    Gadget* gadget;
+    int32_t detail;  // ARROW: its direction; FIELD: the filter its text keeps, or -1
+};
+
+struct Run {
+    GuiContext* root = nullptr;
+    std::vector<Entry> gadgets;
+    int32_t x = 0, y = 0, buttons = 0;  // the pointer as the script last put it
+    bool everClosable = false;          // a poll allowed the close button
+};
+
+std::string linesText(FuzzInput& in) {
+    std::string text = in.bytes(120);
+    return text.empty() ? "one\ntwo\nthree\nfour\nfive\nsix\nseven" : text;
+}
+
+bool add(Run& run, const char* name, Kind kind, Gadget* gadget, int32_t detail = 0) {
+    if (!gadget) return false;
+    run.gadgets.push_back({name, kind, gadget, detail});
+    return true;
+}
+
+// Every kind, in the window's free places; sizes and values partly from the input.
+bool build(Run& run, FuzzInput& in) {
+    GuiContext* root = run.root;
+    int32_t direction = in.below(6) - 1;  // the four, and two no kind knows
+    bool made =
+        add(run, "arrow up", ARROW, arrowButtonCreate(root, 4, 20, ARROW_UP), ARROW_UP) &&
+        add(run, "arrow right", ARROW, arrowButtonCreate(root, 24, 20, ARROW_RIGHT), ARROW_RIGHT) &&
+        add(run, "small arrow", ARROW, smallArrowButtonCreate(root, 44, 20, direction),
+            direction) &&
+        add(run, "vertical track", TRACK,
+            scrollTrackCreate(root, 4, 44, in.between(2, 240), in.value(), in.value(), in.value(),
+                              in.value(), 1)) &&
+        add(run, "track across", TRACK,
+            scrollTrackCreate(root, 24, 44, in.between(2, 240), in.value(), in.value(), in.value(),
+                              in.value(), 0)) &&
+        add(run, "vertical bar", BAR,
+            scrollBarCreate(root, 270, 44, in.between(33, 240), in.value(), in.value(), in.value(),
+                            in.value(), 1)) &&
+        add(run, "bar across", BAR,
+            scrollBarCreate(root, 24, 62, 240, in.value(), in.value(), in.value(), in.value(),
+                            0)) &&
+        add(run, "list view", LIST,
+            listViewCreate(root, 290, 44, in.between(0, 12), in.between(0, 6))) &&
+        add(run, "scrolled list", SCROLLED,
+            scrolledListCreate(root, 24, 82, 18, in.between(1, 6))) &&
+        add(run, "edit view", EDIT,
+            editViewCreate(root, 195, 150, in.between(0, 24), in.between(0, 8), in.below(4) - 1)) &&
+        add(run, "integer field", FIELD,
+            textFieldCreate(root, 24, 200, 10, "123", FILTER_INTEGER, 0, 0), FILTER_INTEGER);
+    if (!made) return false;
+    int32_t filter = in.below(8) - 1;
+    std::string text = in.bytes(30);
+    if (!add(run, "field", FIELD,
+             textFieldCreate(root, 24, 230, in.between(1, 20), text, filter, in.below(3),
+                             in.below(2)),
+             -1))
+        return false;
+
+    for (Entry& e : run.gadgets) {
+        if (e.kind == LIST || e.kind == SCROLLED || e.kind == EDIT)
+            gadgetSetText(e.gadget, linesText(in), "\n");
+        if (e.kind == SCROLLED) gadgetNotifyChange(e.gadget);
+    }
+    // two menus on a bar along the top
+    for (int32_t m = 0; m < 2; ++m) {
+        Menu* menu = menuCreate(m ? "Zwei" : "Eins", 120 + 60 * m, 60, 16);
+        if (!menu) return false;
+        guiAddMenu(root, menu);
+        menu->enabled = in.below(4) != 0;
+        for (int32_t i = 0; i < 3; ++i) {
+            MenuEntry* entry =
+                menuEntryCreate(menu, "entry", 120 + 60 * m, 18 + 16 * i, 80, 16, m + 1, i + 1);
+            if (!entry) return false;
+            entry->enabled = in.below(4) != 0;
+        }
+    }
+    guiSetMenusEnabled(root, in.below(2));
+    gadgetActivateRange(root->firstGadget, root->lastGadget);
+    return true;
+}
+
+void check(const Run& run) {
+    gadgetName = "root";
+    checkContext(run.root, run.everClosable);
+    for (const Entry& e : run.gadgets) {
+        gadgetName = e.name;
+        const Gadget* g = e.gadget;
+        require(g->state >= STATE_HIDDEN && g->state <= STATE_DISABLED, "state", g->state);
+        switch (e.kind) {
+            case ARROW:
+                checkArrow(g, e.detail);
+                break;
+            case TRACK:
+                checkTrack(g);
+                break;
+            case BAR:
+                checkScrollBar(g);
+                break;
+            case LIST:
+                checkBuffer(g->textBuffer);
+                require(g->params[LIST_VIEW_SELECTED_LINE] >= 0, "selection below 0");
+                break;
+            case SCROLLED:
+                checkScrolledList(g);
+                break;
+            case EDIT:
+                checkBuffer(g->textBuffer);
+                break;
+            case FIELD:
+                checkTextField(g, e.detail);
+                break;
+        }
+    }
+}
+
+// --- The script -------------------------------------------------------------------------------
+
+void movePointer(Run& run, FuzzInput& in) {
+    switch (in.below(4)) {
+        case 0: {  // in or just around a gadget
+            const Gadget* g =
+                run.gadgets[static_cast<size_t>(in.below(static_cast<int32_t>(run.gadgets.size())))]
+                    .gadget;
+            run.x = g->x + in.between(-3, g->width + 2);
+            run.y = g->y + in.between(-3, g->height + 2);
+            break;
+        }
+        case 1:  // anywhere, the ends of 32 bits included
+            run.x = in.value();
+            run.y = in.value();
+            break;
+        case 2:  // along the window's edges and the menu bar
+            run.x = in.between(-2, SCREEN_WIDTH + 1);
+            run.y = in.below(2) ? in.between(-2, 20) : SCREEN_HEIGHT - 1 + in.between(-1, 1);
+            break;
+        default:  // a few pixels on
+            run.x += in.between(-9, 9);
+            run.y += in.between(-9, 9);
+            break;
+    }
+    headlessSetMouse(run.x, run.y, run.buttons);
+}
+
+std::string keyFrom(FuzzInput& in) {
+    static const int32_t scans[] = {SCAN_LEFT,      SCAN_RIGHT,       SCAN_UP,       SCAN_DOWN,
+                                    SCAN_HOME,      SCAN_END,         SCAN_DELETE,   SCAN_PAGE_UP,
+                                    SCAN_PAGE_DOWN, SCAN_INSERT,      SCAN_BACK_TAB, SCAN_F1,
+                                    SCAN_F12,       SCAN_CLOSE_WINDOW};
+    switch (in.below(5)) {
+        case 0:
+            return keyExtendedBytes(scans[in.below(static_cast<int32_t>(std::size(scans)))]);
+        case 1:
+            return keyExtendedBytes(in.byte());  // any second byte
+        case 2:
+            return std::string(1, static_cast<char>("0123456789-.aF\r\b\t\x1b"[in.below(18)]));
+        case 3:
+            return keyExtendedBytes(SCAN_CLOSE_WINDOW);
+        default:
+            return std::string(1, static_cast<char>(in.byte()));
+    }
+}
+
+Entry& pick(Run& run, FuzzInput& in) {
+    return run.gadgets[static_cast<size_t>(in.below(static_cast<int32_t>(run.gadgets.size())))];
+}
+
+// A program's call on a gadget: its kind's setters with any values, a state, its text.
+void call(Run& run, FuzzInput& in) {
+    Entry& e = pick(run, in);
+    Gadget* g = e.gadget;
+    switch (in.below(4)) {
+        case 0: {  // a state
+            switch (in.below(5)) {
+                case 0:
+                    gadgetActivate(g);
+                    break;
+                case 1:
+                    gadgetDisable(g);
+                    break;
+                case 2:
+                    gadgetHide(g);
+                    break;
+                case 3:
+                    gadgetRestoreState(g);
+                    break;
+                default:
+                    gadgetActivateRange(g, pick(run, in).gadget);
+                    break;
+            }
+            return;
+        }
+        case 1:
+            gadgetRedraw(g);
+            return;
+        default:
+            break;
+    }
+    switch (e.kind) {
+        case ARROW:
+            gadgetSetPressed(g, in.below(2));
+            gadgetSetPressed(g, 0);
+            break;
+        case TRACK:
+            switch (in.below(3)) {
+                case 0:
+                    scrollTrackSetValue(g, in.value());
+                    break;
+                case 1:
+                    scrollTrackSetRange(g, in.value(), in.value(), in.value());
+                    break;
+                default:
+                    scrollTrackMoveThumb(g, in.value());
+                    break;
+            }
+            break;
+        case BAR:
+            switch (in.below(3)) {
+                case 0:
+                    scrollBarSetValue(g, in.value());
+                    break;
+                case 1:
+                    scrollBarSetRange(g, in.value(), in.value());
+                    break;
+                default:
+                    scrollBarSetRangeAndValue(g, in.value(), in.value(), in.value());
+                    break;
+            }
+            break;
+        case LIST:
+            switch (in.below(3)) {
+                case 0:
+                    listViewSetTopLine(g, in.value());
+                    break;
+                case 1:
+                    g->params[LIST_VIEW_SELECTED_LINE] = in.between(0, 9);
+                    break;
+                default:
+                    gadgetSetText(g, linesText(in), "\n");
+                    break;
+            }
+            break;
+        case SCROLLED:
+            switch (in.below(4)) {
+                case 0:
+                    scrolledListSelect(g, in.value());
+                    break;
+                case 1:
+                    gadgetAppendLine(g, in.bytes(20));
+                    gadgetNotifyChange(g);
+                    break;
+                case 2:
+                    gadgetClearText(g);
+                    gadgetNotifyChange(g);
+                    break;
+                default:
+                    gadgetSetText(g, linesText(in), "\n");
+                    gadgetNotifyChange(g);
+                    break;
+            }
+            break;
+        case EDIT:
+            switch (in.below(6)) {
+                case 0:
+                    editViewSetTopLine(g, in.value());
+                    break;
+                case 1:
+                    editViewSetLeftColumn(g, in.value());
+                    break;
+                case 2:
+                    editViewShowCursorColumn(g);
+                    editViewShowCursorLine(g);
+                    break;
+                case 3:
+                    gadgetSetCursor(g, in.value(), in.value());
+                    break;
+                case 4:
+                    g->pressed = in.below(2);
+                    break;  // as a containing field makes it
+                default:
+                    gadgetSetText(g, linesText(in), "\n");
+                    break;
+            }
+            gadgetRedraw(g);
+            break;
+        case FIELD:
+            if (e.detail == FILTER_INTEGER) break;  // its text comes from typing only
+            textFieldSetText(g, in.bytes(40));
+            break;
+    }
+}
+
+enum Step {
+    MOVE,
+    BUTTONS,
+    OUTSIDE,
+    KEY,
+    MODIFIERS,
+    WHEEL,
+    POLL,
+    CLOCK,
+    CALL,
+    DESKTOP,
+    MENUS,
+    FOCUS,
+    STEPS
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    FuzzInput in(data, size);
+    headlessUse();
+    headlessSetStallLimit(1e9);
+    theme.customColours = in.below(2);
+    theme.contrast = in.byte();
+    theme.fadeAlpha = in.byte();
+    if (!screenOpen(SCREEN_WIDTH, SCREEN_HEIGHT, 32)) broken("no headless screen");
+    themeInit(1);
+    Run run;
+    run.root = guiContextCreate();
+    if (!run.root || !build(run, in)) broken("out of memory while building");
+    check(run);
+
+    for (int steps = 0; !in.done() && steps < 2000; ++steps) {
+        switch (in.below(STEPS)) {
+            case MOVE:
+                movePointer(run, in);
+                break;
+            case BUTTONS:
+                run.buttons = in.below(8);
+                headlessSetMouse(run.x, run.y, run.buttons);
+                break;
+            case OUTSIDE:
+                headlessMouseOutside();
+                break;
+            case KEY:
+                headlessPushKey(keyFrom(in));
+                break;
+            case MODIFIERS:
+                headlessSetModifiers(in.below(8));
+                break;
+            case WHEEL:
+                headlessTurnWheel(in.between(-3, 3));
+                break;
+            case POLL: {
+                int32_t closeEnabled = in.below(2);
+                run.everClosable = run.everClosable || closeEnabled;
+                guiPoll(run.root, in.below(4) == 0 ? 0 : -1, closeEnabled);
+                break;
+            }
+            case CLOCK:
+                sleepMs(in.between(1, 1200));
+                break;
+            case CALL:
+                call(run, in);
+                break;
+            case DESKTOP:
+                guiSetDesktopMode(run.root, in.below(2));
+                break;
+            case MENUS:
+                guiSetMenusEnabled(run.root, in.below(2));
+                break;
+            case FOCUS:
+                if (in.below(2))
+                    guiFocus(run.root, pick(run, in).gadget);
+                else
+                    guiFocusNext(run.root, in.below(2));
+                break;
+            default:
+                break;
+        }
+        check(run);
+    }
+    guiSetDesktopMode(run.root, 0);  // its switches are the display's, for the whole program
+    guiContextFree(run.root);
+    screenClose();
+    return 0;
+}
