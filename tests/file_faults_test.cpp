@@ -18,7 +18,6 @@
 #include <functional>
 #include <set>
 #include <string>
-#include <thread>
 
 #include <bevel/draw/display.h>
 #include <bevel/draw/headless.h>
@@ -98,9 +97,11 @@ struct Outcome {
 
 // Runs the program in a child process in the current directory, after `fault` ran there (a
 // nonzero result ends the child with it, SKIP when the fault cannot be made here); `after`
-// checks in the child what only it can see, and a nonzero result replaces the exit status.
+// checks in the child what only it can see, and a nonzero result replaces the exit status;
+// `meanwhile` runs here while the child runs.
 Outcome runInChild(const Program& program, const std::function<int()>& fault,
-                   const std::function<int()>& after = nullptr) {
+                   const std::function<int()>& after = nullptr,
+                   const std::function<void()>& meanwhile = nullptr) {
     char errName[] = "/tmp/bevel-fault-err-XXXXXX";
     int errFd = mkstemp(errName);
     EXPECT_GE(errFd, 0);
@@ -116,6 +117,7 @@ Outcome runInChild(const Program& program, const std::function<int()>& fault,
         _exit(seen != 0 ? seen : status);
     }
     close(errFd);
+    if (meanwhile) meanwhile();
     int status = 0;
     EXPECT_EQ(waitpid(child, &status, 0), child);
     Outcome outcome{WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : -1,
@@ -222,15 +224,13 @@ TEST_F(FileFaultTest, APipeWithAReaderGetsTheText) {
     for (const Program& program : PROGRAMS) {
         SCOPED_TRACE(program.name);
         std::string got;
-        std::thread reader([&] {  // opens, waiting for a writer, and reads to the end
-            int fd = open(file().c_str(), O_RDONLY);
+        Outcome outcome = runInChild(program, nullptr, nullptr, [&] {
+            int fd = open(file().c_str(), O_RDONLY);  // waits for the program to open it
             char chunk[256];
             for (ssize_t n; fd >= 0 && (n = read(fd, chunk, sizeof chunk)) > 0;)
                 got.append(chunk, static_cast<size_t>(n));
             if (fd >= 0) close(fd);
         });
-        Outcome outcome = runInChild(program, nullptr);
-        reader.join();
         EXPECT_TRUE(outcome.exited && outcome.status == 0) << outcome.err;
         EXPECT_EQ(got, program.text);
     }
@@ -245,7 +245,7 @@ TEST_F(FileFaultTest, AFullDiskLeavesTheOldFileAndSaysSo) {
             program,
             [dir = here()] {
                 if (unshare(CLONE_NEWNS) != 0) return SKIP;
-                if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0) return SKIP;
+                if (mount("none", "/", "none", MS_REC | MS_PRIVATE, nullptr) != 0) return SKIP;
                 if (mount("bevel-full", dir.c_str(), "tmpfs", 0, "size=64k") != 0) return SKIP;
                 if (chdir(dir.c_str()) != 0) return 3;
                 int fd = open(FILE_NAME.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);

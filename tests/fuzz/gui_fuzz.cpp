@@ -369,9 +369,11 @@ void movePointer(Run& run, FuzzInput& in) {
             run.x = in.between(-2, SCREEN_WIDTH + 1);
             run.y = in.below(2) ? in.between(-2, 20) : SCREEN_HEIGHT - 1 + in.between(-1, 1);
             break;
-        default:  // a few pixels on
-            run.x += in.between(-9, 9);
-            run.y += in.between(-9, 9);
+        default:  // a few pixels on, stopping at the ends of 32 bits
+            run.x = static_cast<int32_t>(std::clamp<int64_t>(int64_t{run.x} + in.between(-9, 9),
+                                                             INT32_MIN, INT32_MAX));
+            run.y = static_cast<int32_t>(std::clamp<int64_t>(int64_t{run.y} + in.between(-9, 9),
+                                                             INT32_MIN, INT32_MAX));
             break;
     }
     headlessSetMouse(run.x, run.y, run.buttons);
