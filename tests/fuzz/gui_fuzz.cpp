@@ -22,11 +22,21 @@
 #include <bevel/text/gadget_text.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/widgets/arrow_button.h>
+#include <bevel/widgets/check_box.h>
 #include <bevel/widgets/edit_view.h>
+#include <bevel/widgets/group_box.h>
+#include <bevel/widgets/label.h>
 #include <bevel/widgets/list_view.h>
+#include <bevel/widgets/menu_bar.h>
+#include <bevel/widgets/progress_bar.h>
+#include <bevel/widgets/push_button.h>
+#include <bevel/widgets/radio_group.h>
 #include <bevel/widgets/scroll_bar.h>
 #include <bevel/widgets/scroll_track.h>
 #include <bevel/widgets/scrolled_list.h>
+#include <bevel/widgets/separator.h>
+#include <bevel/widgets/slider.h>
+#include <bevel/widgets/spin_box.h>
 #include <bevel/widgets/text_field.h>
 
 #include "fuzz_input.h"
@@ -184,6 +194,87 @@ void checkTextField(const Gadget* field, int32_t filterKept) {
     require(minus <= 1, "more than one minus", static_cast<long>(minus));
 }
 
+// A focus slot is 1 exactly while its gadget has its context's keyboard focus.
+void checkFocusSlot(const Gadget* gadget, int32_t slot) {
+    bool focused = gadget->context->focusGadget == gadget;
+    require(gadget->params[slot] == (focused ? 1 : 0), "the focus mark and the focus differ",
+            gadget->params[slot]);
+}
+
+// The kinds that only show: the pointer passes through them, so no event ever reaches them.
+void checkPassThrough(const Gadget* gadget) {
+    const GuiContext* context = gadget->context;
+    require(context->pressedGadget != gadget && context->hoverGadget != gadget &&
+                context->changedGadget != gadget,
+            "the pointer stopped on a gadget it passes through");
+}
+
+void checkSlider(const Gadget* slider) {
+    const int32_t* p = slider->params;
+    require(p[SLIDER_MINIMUM] <= p[SLIDER_MAXIMUM], "maximum below minimum");
+    require(p[SLIDER_MINIMUM] <= p[SLIDER_VALUE] && p[SLIDER_VALUE] <= p[SLIDER_MAXIMUM],
+            "value out of range", p[SLIDER_VALUE]);
+    require(p[SLIDER_STEP] >= 1, "a step below 1", p[SLIDER_STEP]);
+    int64_t length = p[SLIDER_VERTICAL] ? slider->height : slider->width;
+    require(length >= SLIDER_THUMB_LENGTH + 2, "shorter than the thumb", length);
+    int64_t travel = length - SLIDER_THUMB_LENGTH - 2;
+    require(1 <= p[SLIDER_THUMB_POS] && p[SLIDER_THUMB_POS] <= travel + 1, "thumb outside",
+            p[SLIDER_THUMB_POS]);
+    require(p[SLIDER_DRAGGING] == 0 || p[SLIDER_DRAGGING] == 1, "dragging");
+    require(slider->pressed == p[SLIDER_DRAGGING], "drawn pressed without a drag, or not in one");
+    checkFocusSlot(slider, SLIDER_FOCUSED);
+}
+
+void checkProgressBar(const Gadget* bar) {
+    checkPassThrough(bar);
+    int64_t maximum = bar->params[PROGRESS_BAR_MAXIMUM], value = bar->params[PROGRESS_BAR_VALUE];
+    require(maximum >= 0 && 0 <= value && value <= maximum, "value out of 0 .. maximum", value);
+    int64_t inner = bar->width - 2;
+    int64_t filled = maximum == 0 ? 0 : inner * value / maximum;
+    require(progressBarFilledWidth(bar) == filled, "the filled width", progressBarFilledWidth(bar));
+}
+
+void checkRadioGroup(const Gadget* group) {
+    const int32_t* p = group->params;
+    checkBuffer(group->textBuffer);
+    require(p[RADIO_GROUP_OPTIONS] == textBufferLineCount(group->textBuffer),
+            "options and captions");
+    require(0 <= p[RADIO_GROUP_CHOSEN] && p[RADIO_GROUP_CHOSEN] <= p[RADIO_GROUP_OPTIONS], "chosen",
+            p[RADIO_GROUP_CHOSEN]);
+    require(0 <= p[RADIO_GROUP_PRESSED_OPTION] &&
+                p[RADIO_GROUP_PRESSED_OPTION] <= p[RADIO_GROUP_OPTIONS],
+            "pressed option", p[RADIO_GROUP_PRESSED_OPTION]);
+    checkFocusSlot(group, RADIO_GROUP_FOCUSED);
+}
+
+// The value is the text's number pulled into the range while the text holds one.
+void checkSpinBox(const Gadget* spin) {
+    const int32_t* p = spin->params;
+    checkComposite(spin, 3);
+    require(spin->childContext->focusGadget == nullptr, "a focus of the parts' own");
+    require(p[SPIN_BOX_MINIMUM] <= p[SPIN_BOX_MAXIMUM], "maximum below minimum");
+    require(p[SPIN_BOX_MINIMUM] <= p[SPIN_BOX_VALUE] && p[SPIN_BOX_VALUE] <= p[SPIN_BOX_MAXIMUM],
+            "value out of range", p[SPIN_BOX_VALUE]);
+    checkFocusSlot(spin, SPIN_BOX_FOCUSED);
+    const Gadget* field = spin->children[SPIN_BOX_FIELD];
+    require(field->children[TEXT_FIELD_VIEW]->pressed == p[SPIN_BOX_FOCUSED],
+            "the cursor shows without the focus, or not with it");
+    checkArrow(spin->children[SPIN_BOX_UP], ARROW_UP);
+    checkArrow(spin->children[SPIN_BOX_DOWN], ARROW_DOWN);
+    std::string text = textFieldGetText(field);
+    size_t digits = text.size() > 0 && text[0] == '-' ? 1 : 0;
+    if (digits == text.size()) return;  // "" or "-": no number
+    int64_t number = 0;
+    for (size_t i = digits; i < text.size(); ++i) {
+        require(text[i] >= '0' && text[i] <= '9', "a character the filter refuses", text[i]);
+        number = std::min<int64_t>(number * 10 + (text[i] - '0'), int64_t{1} << 40);
+    }
+    if (digits) number = -number;
+    require(
+        p[SPIN_BOX_VALUE] == std::clamp<int64_t>(number, p[SPIN_BOX_MINIMUM], p[SPIN_BOX_MAXIMUM]),
+        "the value is not the text's number", p[SPIN_BOX_VALUE]);
+}
+
 bool entryOf(const GuiContext* context, const MenuEntry* entry, const Menu* only) {
     for (const Menu* menu = context->firstMenu; menu; menu = menu->next) {
         if (only && menu != only) continue;
@@ -227,7 +318,24 @@ void checkContext(const GuiContext* context, bool everClosable) {
 
 // --- The gadgets of one run ------------------------------------------------------------------
 
-enum Kind { ARROW, TRACK, BAR, LIST, SCROLLED, EDIT, FIELD };
+enum Kind {
+    ARROW,
+    TRACK,
+    BAR,
+    LIST,
+    SCROLLED,
+    EDIT,
+    FIELD,
+    BUTTON,
+    CHECK,
+    RADIO,
+    LABEL,
+    GROUP,
+    SEPARATOR,
+    SLIDER,
+    PROGRESS,
+    SPIN
+};
 
 struct Entry {
     const char* name;
@@ -292,12 +400,45 @@ bool build(Run& run, FuzzInput& in) {
              -1))
         return false;
 
+    // the lower part: a group box and a separator under the new kinds, a label and a progress
+    // bar over the old ones, which the pointer passes through
+    made =
+        add(run, "group box", GROUP, groupBoxCreate(root, 0, 190, 400, 110, in.bytes(12))) &&
+        add(run, "separator", SEPARATOR,
+            separatorCreate(root, 4, 196, in.between(-2, 380), in.below(4))) &&
+        add(run, "push button", BUTTON,
+            pushButtonCreate(root, 120, 205, in.between(-4, 120), in.bytes(12))) &&
+        add(run, "check box", CHECK, checkBoxCreate(root, 120, 232, in.bytes(12), in.below(3))) &&
+        add(run, "radio group", RADIO,
+            radioGroupCreate(root, 230, 200, {"Eins", "Zwei", in.bytes(8)}, in.value())) &&
+        add(run, "slider", SLIDER,
+            sliderCreate(root, 120, 255, in.between(-4, 160), in.value(), in.value(), in.value(),
+                         in.value(), 0)) &&
+        add(run, "vertical slider", SLIDER,
+            sliderCreate(root, 378, 150, in.between(0, 140), in.value(), in.value(), in.value(),
+                         in.value(), 1)) &&
+        add(run, "spin box", SPIN,
+            spinBoxCreate(root, 230, 262, in.between(1, 8), in.value(), in.value(), in.value())) &&
+        add(run, "label", LABEL,
+            labelCreate(root, 24, 86, in.between(-4, 200), in.bytes(20), in.below(4),
+                        in.below(2))) &&
+        add(run, "progress bar", PROGRESS,
+            progressBarCreate(root, 290, 100, in.between(-4, 100), in.value(), in.value(),
+                              in.below(2)));
+    if (!made) return false;
+    for (Entry& e : run.gadgets)
+        if (e.kind == BUTTON && in.below(2)) pushButtonSetDefault(e.gadget, 1);
+
     for (Entry& e : run.gadgets) {
         if (e.kind == LIST || e.kind == SCROLLED || e.kind == EDIT)
             gadgetSetText(e.gadget, linesText(in), "\n");
         if (e.kind == SCROLLED) gadgetNotifyChange(e.gadget);
     }
-    // two menus on a bar along the top
+    // menus on a bar along the top: one in the standard look, two bare
+    Menu* look = menuBarAddMenu(root, "Datei", 0, 60);
+    if (!look || !menuBarAddEntry(look, "Neu", 80, 9, 1) ||
+        !menuBarAddEntry(look, "Ende", 80, 9, 2))
+        return false;
     for (int32_t m = 0; m < 2; ++m) {
         Menu* menu = menuCreate(m ? "Zwei" : "Eins", 120 + 60 * m, 60, 16);
         if (!menu) return false;
@@ -345,6 +486,34 @@ void check(const Run& run) {
             case FIELD:
                 checkTextField(g, e.detail);
                 break;
+            case BUTTON:
+                require(g->pressed == 0 || g->pressed == 1, "pressed", g->pressed);
+                require(g->params[PUSH_BUTTON_DEFAULT] == 0 || g->params[PUSH_BUTTON_DEFAULT] == 1,
+                        "default");
+                checkFocusSlot(g, PUSH_BUTTON_FOCUSED);
+                break;
+            case CHECK:
+                require(g->params[CHECK_BOX_VALUE] == 0 || g->params[CHECK_BOX_VALUE] == 1,
+                        "value");
+                checkFocusSlot(g, CHECK_BOX_FOCUSED);
+                break;
+            case RADIO:
+                checkRadioGroup(g);
+                break;
+            case LABEL:
+            case GROUP:
+            case SEPARATOR:
+                checkPassThrough(g);
+                break;
+            case SLIDER:
+                checkSlider(g);
+                break;
+            case PROGRESS:
+                checkProgressBar(g);
+                break;
+            case SPIN:
+                checkSpinBox(g);
+                break;
         }
     }
 }
@@ -370,10 +539,10 @@ void movePointer(Run& run, FuzzInput& in) {
             run.y = in.below(2) ? in.between(-2, 20) : SCREEN_HEIGHT - 1 + in.between(-1, 1);
             break;
         default:  // a few pixels on, stopping at the ends of 32 bits
-            run.x = static_cast<int32_t>(std::clamp<int64_t>(int64_t{run.x} + in.between(-9, 9),
-                                                             INT32_MIN, INT32_MAX));
-            run.y = static_cast<int32_t>(std::clamp<int64_t>(int64_t{run.y} + in.between(-9, 9),
-                                                             INT32_MIN, INT32_MAX));
+            run.x = static_cast<int32_t>(
+                std::clamp<int64_t>(int64_t{run.x} + in.between(-9, 9), INT32_MIN, INT32_MAX));
+            run.y = static_cast<int32_t>(
+                std::clamp<int64_t>(int64_t{run.y} + in.between(-9, 9), INT32_MIN, INT32_MAX));
             break;
     }
     headlessSetMouse(run.x, run.y, run.buttons);
@@ -524,6 +693,41 @@ void call(Run& run, FuzzInput& in) {
             if (e.detail == FILTER_INTEGER) break;  // its text comes from typing only
             textFieldSetText(g, in.bytes(40));
             break;
+        case BUTTON:
+            if (in.below(2))
+                pushButtonSetDefault(g, in.below(2));
+            else
+                gadgetSetCaption(g, in.bytes(12));
+            break;
+        case CHECK:
+            checkBoxSetValue(g, in.value());
+            break;
+        case RADIO:
+            radioGroupSetValue(g, in.value());
+            break;
+        case LABEL:
+        case GROUP:
+        case SEPARATOR:
+            gadgetSetCaption(g, in.bytes(20));
+            break;
+        case SLIDER:
+            if (in.below(2))
+                sliderSetValue(g, in.value());
+            else
+                sliderSetRange(g, in.value(), in.value());
+            break;
+        case PROGRESS:
+            if (in.below(2))
+                progressBarSetValue(g, in.value());
+            else
+                progressBarSetMaximum(g, in.value());
+            break;
+        case SPIN:
+            if (in.below(2))
+                spinBoxSetValue(g, in.value());
+            else
+                spinBoxSetRange(g, in.value(), in.value());
+            break;
     }
 }
 
@@ -540,6 +744,8 @@ enum Step {
     DESKTOP,
     MENUS,
     FOCUS,
+    CLIPBOARD,
+    DEFAULT_BUTTON,
     STEPS
 };
 
@@ -597,6 +803,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             case MENUS:
                 guiSetMenusEnabled(run.root, in.below(2));
+                break;
+            case CLIPBOARD:
+                headlessSetClipboard(in.bytes(40));
+                break;
+            case DEFAULT_BUTTON:  // as a program after a poll
+                pushButtonDefault(run.root);
                 break;
             case FOCUS:
                 if (in.below(2))
