@@ -28,6 +28,7 @@
 #include <bevel/widgets/label.h>
 #include <bevel/widgets/list_view.h>
 #include <bevel/widgets/menu_bar.h>
+#include <bevel/widgets/message_box.h>
 #include <bevel/widgets/progress_bar.h>
 #include <bevel/widgets/push_button.h>
 #include <bevel/widgets/radio_group.h>
@@ -349,7 +350,45 @@ struct Run {
     std::vector<Entry> gadgets;
     int32_t x = 0, y = 0, buttons = 0;  // the pointer as the script last put it
     bool everClosable = false;          // a poll allowed the close button
+    MessageBox* box = nullptr;          // a message box asking, polled instead of the root
+    std::vector<Colour> screen;         // the screen before the box opened
 };
+
+std::vector<Colour> screenPixels() {
+    std::vector<Colour> pixels;
+    for (int32_t y = 0; y < SCREEN_HEIGHT; ++y)
+        for (int32_t x = 0; x < SCREEN_WIDTH; ++x)
+            pixels.push_back(getPixel(x, y));
+    return pixels;
+}
+
+// Opens a message box with one to three buttons (none: no box), as a program asks.
+void openMessageBox(Run& run, FuzzInput& in) {
+    std::string title = in.bytes(20), text = in.bytes(80);
+    std::vector<std::string> buttons;
+    for (int32_t i = in.below(5); i > 0; --i)
+        buttons.push_back(in.bytes(10));
+    run.screen = screenPixels();
+    run.box = messageBoxOpen(run.root, title, text, buttons);
+    gadgetName = "message box";
+    require(run.box || buttons.empty(), "no box for a question with buttons");
+    if (!run.box) return;
+    const MessageBox* b = run.box;
+    require(b->count ==
+                std::min<int32_t>(static_cast<int32_t>(buttons.size()), MESSAGE_BOX_MOST_BUTTONS),
+            "buttons", b->count);
+    require(b->x >= 0 && b->y >= 0 && b->x + b->width <= SCREEN_WIDTH &&
+                b->y + b->height <= SCREEN_HEIGHT,
+            "the panel outside the screen");
+}
+
+// The box is put away: the screen is as it was before it opened, nothing else having drawn.
+void closeMessageBox(Run& run) {
+    messageBoxClose(run.box);
+    run.box = nullptr;
+    gadgetName = "message box";
+    require(screenPixels() == run.screen, "the screen under the box was not put back");
+}
 
 std::string linesText(FuzzInput& in) {
     std::string text = in.bytes(120);
@@ -459,6 +498,15 @@ bool build(Run& run, FuzzInput& in) {
 void check(const Run& run) {
     gadgetName = "root";
     checkContext(run.root, run.everClosable);
+    if (run.box) {
+        gadgetName = "message box";
+        checkContext(run.box->context, true);
+        for (int32_t i = 0; i < run.box->count; ++i) {
+            require(inContext(run.box->context, run.box->buttons[i]),
+                    "a button outside its context", i);
+            checkFocusSlot(run.box->buttons[i], PUSH_BUTTON_FOCUSED);
+        }
+    }
     for (const Entry& e : run.gadgets) {
         gadgetName = e.name;
         const Gadget* g = e.gadget;
@@ -746,6 +794,7 @@ enum Step {
     FOCUS,
     CLIPBOARD,
     DEFAULT_BUTTON,
+    MESSAGE,
     STEPS
 };
 
@@ -766,7 +815,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     check(run);
 
     for (int steps = 0; !in.done() && steps < 2000; ++steps) {
-        switch (in.below(STEPS)) {
+        int32_t step = in.below(STEPS);
+        // while a box asks, the program only waits for it: nothing else may draw meanwhile
+        if (run.box && step != MOVE && step != BUTTONS && step != OUTSIDE && step != KEY &&
+            step != MODIFIERS && step != WHEEL && step != POLL && step != CLOCK)
+            continue;
+        switch (step) {
             case MOVE:
                 movePointer(run, in);
                 break;
@@ -788,10 +842,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             case POLL: {
                 int32_t closeEnabled = in.below(2);
+                int32_t waitMode = in.below(4) == 0 ? 0 : -1;
+                if (run.box) {  // the box answers the close button and passes it on
+                    run.everClosable = true;
+                    int32_t answer = messageBoxPoll(run.box, waitMode);
+                    gadgetName = "message box";
+                    require(answer >= 0 && answer <= run.box->count, "an answer of no button",
+                            answer);
+                    if (answer > 0) closeMessageBox(run);
+                    break;
+                }
                 run.everClosable = run.everClosable || closeEnabled;
-                guiPoll(run.root, in.below(4) == 0 ? 0 : -1, closeEnabled);
+                guiPoll(run.root, waitMode, closeEnabled);
                 break;
             }
+            case MESSAGE:
+                if (!run.box) openMessageBox(run, in);
+                break;
             case CLOCK:
                 sleepMs(in.between(1, 1200));
                 break;
@@ -821,6 +888,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         check(run);
     }
+    if (run.box) closeMessageBox(run);
     guiSetDesktopMode(run.root, 0);  // its switches are the display's, for the whole program
     guiContextFree(run.root);
     screenClose();
