@@ -108,6 +108,15 @@ struct Session {
         return static_cast<int32_t>(random() % static_cast<unsigned>(length + 7)) - 3;
     }
 
+    // Both on a text of 3000 lines, and the texts the steps set long too.
+    void startLong() {
+        longTexts = 1;
+        std::string text;
+        for (int i = 0; i < 3000; ++i) text += std::to_string(i * 7919 % 1000) + "\n";
+        textBufferSetText(&buffer, text, "\n");
+        model.setText(text, "\n");
+    }
+
     // 1000 to 4000 short lines joined by the separator (by spaces when it is a tab), without
     // tabs: the model expands tabs by rebuilding the text once per tab, slow on long texts.
     std::string manyLines(const std::string& separator) {
@@ -273,11 +282,7 @@ TEST(TextBufferProperty, RandomSessionsMatchThePlainModel) {
 TEST(TextBufferProperty, SessionsOnLongTextsMatchThePlainModel) {
     for (unsigned seed = 101; seed <= 103; ++seed) {
         Session session(seed);
-        session.longTexts = 1;
-        std::string text;
-        for (int i = 0; i < 3000; ++i) text += std::to_string(i * 7919 % 1000) + "\n";
-        textBufferSetText(&session.buffer, text, "\n");
-        session.model.setText(text, "\n");
+        session.startLong();
         runSession(session, seed, 1200, 8, 200);
         if (HasFatalFailure()) return;
     }
@@ -336,11 +341,7 @@ TEST(TextBufferProperty, RangesMatchThePlainModel) {
 TEST(TextBufferProperty, RangesOnLongTextsMatchThePlainModel) {
     for (unsigned seed = 201; seed <= 203; ++seed) {
         Session session(seed);
-        session.longTexts = 1;
-        std::string text;
-        for (int i = 0; i < 3000; ++i) text += std::to_string(i * 7919 % 1000) + "\n";
-        textBufferSetText(&session.buffer, text, "\n");
-        session.model.setText(text, "\n");
+        session.startLong();
         runRangeSession(session, seed, 800, 100);
         if (HasFatalFailure()) return;
     }
