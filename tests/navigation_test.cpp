@@ -16,6 +16,7 @@
 #include <bevel/widgets/push_button.h>
 #include <bevel/widgets/scroll_bar.h>
 #include <bevel/widgets/scrolled_list.h>
+#include <bevel/widgets/slider.h>
 #include <bevel/widgets/text_field.h>
 #include "widget_screen.h"
 
@@ -50,13 +51,15 @@ TEST_F(NavigationTest, TheWheelScrollsWhatIsUnderThePointer) {
     Gadget* list = listViewCreate(root, 40, 40, 10, 5);
     Gadget* scrolled = scrolledListCreate(root, 200, 40, 10, 5);
     Gadget* view = editViewCreate(root, 40, 200, 20, 5, CURSOR_BAR);
+    Gadget* slider = sliderCreate(root, 300, 400, 200, 0, 100, 50, 5, 0);
     fill(list, 20);
     fill(scrolled, 20);
     gadgetNotifyChange(scrolled);
     fill(view, 20);
-    for (Gadget* g : {vertical, across, list, scrolled, view}) gadgetActivate(g);
+    for (Gadget* g : {vertical, across, list, scrolled, view, slider}) gadgetActivate(g);
     auto position = [&](const Gadget* g) {
         if (g == vertical || g == across) return scrollBarGetValue(g);
+        if (g == slider) return sliderGetValue(g);
         if (g == list) return g->params[LIST_VIEW_TOP_LINE];
         if (g == scrolled) return g->children[SCROLLED_LIST_VIEW]->params[LIST_VIEW_TOP_LINE];
         return g->params[EDIT_VIEW_TOP_LINE];
@@ -82,6 +85,9 @@ TEST_F(NavigationTest, TheWheelScrollsWhatIsUnderThePointer) {
         {"... and over its bar", scrolled, 290, 60, {-10}, {16}, {false}},
         {"an edit view, reported for its program", view, 60, 210, {-1, -6, 2}, {4, 16, 10},
          {true, true, true}},
+        {"a slider, a step of its own a step, as its keys", slider, 400, 410, {-1, 2, 30, -1},
+         {55, 45, 0, 5}, {true, true, true, true}},
+        {"... reporting only a move", slider, 400, 410, {1, 1}, {0, 0}, {true, false}},
     };
     guiSetDesktopMode(root, 1);
     for (const Case& c : cases) {

@@ -211,6 +211,13 @@ int32_t sliderEvent(Gadget* slider, int32_t event) {
             return widgetTakeReport(slider, SLIDER_REPORT);
         }
         case EVENT_KEY: return handleKey(slider);
+        case EVENT_WHEEL: {
+            // a step a step, away from the user towards the minimum, as Up moves it
+            const int64_t next = int64_t{p[SLIDER_VALUE]} - int64_t{slider->context->wheel} * p[SLIDER_STEP];
+            if (!moveValue(slider, next)) return 0;
+            gadgetRedraw(slider);
+            return 1;
+        }
         case EVENT_FOCUS:
             widgetSetFocused(slider, SLIDER_FOCUSED, 1);
             return -1;

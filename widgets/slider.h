@@ -45,6 +45,9 @@
 //   EVENT_CLICK, _RELEASE_OUTSIDE  the drag ends, the thumb is put where the value puts it; 1
 //                               only for a press's change that waited, else 0
 //   EVENT_KEY                   the keys above; 1 when the value changed, else 0
+//   EVENT_WHEEL                 (desktop mode, gui/dispatch.h) a step for each step of the
+//                               wheel, turned away from the user towards the minimum as Up
+//                               moves it; 1 when the value changed, else 0
 //   EVENT_FOCUS                 drawn focused; -1: takes the focus
 //   EVENT_BLUR                  the focus mark goes; 0
 //
