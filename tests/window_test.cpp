@@ -243,12 +243,13 @@ std::string hex(uint32_t colour) {
     return text;
 }
 
-// "" when the 8x16 cell at (x, y) shows the glyph of code in ink on paper, else what differs.
+// "" when the 8x16 cell at (x, y) shows the glyph of code in ink on paper, else what differs;
+// the glyphs of code page 437, or of Windows-1252 where the program draws its full code page.
 std::string cellShows(const Shot& shot, int32_t x, int32_t y, unsigned char code, uint32_t ink,
-                      uint32_t paper) {
+                      uint32_t paper, const std::uint8_t (*font)[16] = FONT_CP437) {
     for (int32_t r = 0; r < FONT_HEIGHT; ++r) {
         for (int32_t c = 0; c < FONT_WIDTH; ++c) {
-            bool on = (FONT_CP437[code][r] >> (7 - c)) & 1;
+            bool on = (font[code][r] >> (7 - c)) & 1;
             uint32_t got = shot.at(x + c, y + r);
             if (got != (on ? ink : paper)) {
                 return "cell at (" + std::to_string(x) + ", " + std::to_string(y) + ") is not glyph " +
@@ -262,10 +263,10 @@ std::string cellShows(const Shot& shot, int32_t x, int32_t y, unsigned char code
 
 // "" when every cell from (x, y) on shows the next byte of text, 8 pixels apart.
 std::string cellsShow(const Shot& shot, int32_t x, int32_t y, const std::string& text, uint32_t ink,
-                      uint32_t paper) {
+                      uint32_t paper, const std::uint8_t (*font)[16] = FONT_CP437) {
     for (size_t i = 0; i < text.size(); ++i) {
         std::string wrong = cellShows(shot, x + 8 * static_cast<int32_t>(i), y,
-                                      static_cast<unsigned char>(text[i]), ink, paper);
+                                      static_cast<unsigned char>(text[i]), ink, paper, font);
         if (!wrong.empty()) return wrong;
     }
     return "";
@@ -332,11 +333,15 @@ protected:
         if (!directory.empty()) fs::remove_all(directory);
     }
 
-    // Starts the program in the test's directory and waits for its window to be shown.
-    void start(const std::string& program, int32_t width, int32_t height) {
+    // Starts the program in the test's directory with the arguments and waits for its window
+    // to be shown.
+    void start(const std::string& program, int32_t width, int32_t height,
+               const std::vector<std::string>& arguments = {}) {
         int out = open((directory / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         int err = open((directory / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        pid = spawn({program}, directory, environment, out, err);
+        std::vector<std::string> argv = {program};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        pid = spawn(argv, directory, environment, out, err);
         close(out);
         close(err);
         name = fs::path(program).filename().string();
@@ -653,6 +658,88 @@ TEST_F(WindowTest, EditdemoKeepsRunningWhenItsWindowIsClosed) {
     key("Escape");
     EXPECT_EQ(finish(), 0);
     EXPECT_EQ(saved(), "ab");
+}
+
+// --- notepad --------------------------------------------------------------------------------
+
+// The text cells start at (3, 23), 8 by 16; the view shows 33 rows. The Windows-1252 glyphs,
+// as the program draws its full code page.
+constexpr int32_t PAD_TEXT_X = 3, PAD_TEXT_Y = 23;
+int32_t padCellX(int32_t column) { return PAD_TEXT_X + 8 * (column - 1); }
+int32_t padRowY(int32_t row) { return PAD_TEXT_Y + 16 * row; }
+
+// "" when the row shows text in black on white from the first cell on; the two pixel columns
+// of the cursor's bar, before the cell of cursorColumn, are passed over.
+std::string padRowShows(const Shot& shot, int32_t row, const std::string& text, int32_t cursorColumn) {
+    const int32_t bar = padCellX(cursorColumn);
+    for (size_t i = 0; i < text.size(); ++i) {
+        const int32_t x = padCellX(static_cast<int32_t>(i) + 1);
+        for (int32_t r = 0; r < FONT_HEIGHT; ++r) {
+            for (int32_t c = 0; c < FONT_WIDTH; ++c) {
+                if (x + c == bar - 1 || x + c == bar) continue;
+                const bool on = (FONT_WINDOWS_1252[static_cast<unsigned char>(text[i])][r] >> (7 - c)) & 1;
+                std::string wrong = pixelIs(shot, x + c, padRowY(row) + r, on ? BLACK : WHITE, "a text pixel");
+                if (!wrong.empty()) return "cell " + std::to_string(i + 1) + ": " + wrong;
+            }
+        }
+    }
+    return "";
+}
+
+TEST_F(WindowTest, NotepadEditsSelectsScrollsCopiesAndPastesThroughTheXClipboardAndSaves) {
+    ASSERT_TRUE(installed("xclip")) << "xclip is not installed (tools/deps installs it)";
+    std::string text = "alpha beta\n";
+    for (int i = 2; i <= 40; ++i) text += "line " + std::to_string(i) + "\n";
+    { std::ofstream(directory / "doc.txt", std::ios::binary) << text; }
+    ASSERT_NO_FATAL_FAILURE(start(NOTEPAD_PATH, 800, 600, {"doc.txt"}));
+    waitForScreen("the file", [](const Shot& s) { return padRowShows(s, 0, "alpha beta", 1); });
+
+    press(padCellX(7) + 2, padRowY(0) + 8);  // before "beta"
+    type("\xC3\xA9");                       // e acute, typed
+    waitForScreen("the typed letter", [](const Shot& s) { return padRowShows(s, 0, "alpha \xE9" "beta", 8); });
+    for (int i = 0; i < 4; ++i) key("shift+Right");  // "beta" selected
+    waitForScreen("beta selected", [](const Shot& s) {
+        std::string wrong = pixelIs(s, padCellX(8), padRowY(0), SELECTION, "the selection");
+        if (wrong.empty()) wrong = pixelIs(s, padCellX(11) + 7, padRowY(0), SELECTION, "its end");
+        if (wrong.empty()) wrong = pixelIs(s, padCellX(12) + 1, padRowY(0), WHITE, "past it");
+        return wrong;
+    });
+    key("ctrl+c");
+    Clock::time_point begin = Clock::now();
+    ToolResult copied;
+    do {  // the program answers the clipboard's owner's requests as it polls
+        copied = runTool({"xclip", "-o", "-selection", "clipboard"}, environment, 10);
+    } while ((!copied.ok || copied.output != "beta") && secondsSince(begin) < SCREEN_SECONDS);
+    EXPECT_EQ(copied.output, "beta") << copied.error;
+
+    // the wheel, one step towards the user: three lines down
+    xdo({"mousemove", "--window", window, "400", "300", "click", "5"});
+    waitForScreen("line 4 at the top", [](const Shot& s) { return padRowShows(s, 0, "line 4", 1); });
+
+    // another program's text on the clipboard, pasted over the selection: xclip holds it from
+    // a process of its own, forked into the background, until the test ends
+    { std::ofstream(directory / "clip.txt", std::ios::binary) << "\xC3\xA7\xE2\x82\xAC"; }
+    pid_t clip = spawn({"xclip", "-i", "-selection", "clipboard", "clip.txt"}, directory, environment,
+                       -1, -1);
+    begin = Clock::now();
+    do {
+        copied = runTool({"xclip", "-o", "-selection", "clipboard"}, environment, 10);
+    } while (copied.output != "\xC3\xA7\xE2\x82\xAC" && secondsSince(begin) < SCREEN_SECONDS);
+    ASSERT_EQ(visible(copied.output), visible("\xC3\xA7\xE2\x82\xAC")) << "xclip holds the clipboard";
+    key("ctrl+v");
+    waitForScreen("the pasted text, the view back at the cursor", [](const Shot& s) {
+        return padRowShows(s, 0, "alpha \xE9\xE7\x80 ", 10);
+    });
+    key("ctrl+s");
+    std::string want = "alpha \xC3\xA9\xC3\xA7\xE2\x82\xAC" + text.substr(10);
+    begin = Clock::now();
+    while (readFile(directory / "doc.txt") != want && secondsSince(begin) < SCREEN_SECONDS)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(visible(readFile(directory / "doc.txt")), visible(want));
+
+    closeWindow();  // saved: it ends without asking
+    EXPECT_EQ(finish(), 0);
+    endGroup(clip);  // the holder of the clipboard, with the process it forked
 }
 
 }  // namespace

@@ -1,0 +1,336 @@
+// notepad: one edit view with its two scroll bars, a menu bar and a status line, all in a root
+// context with desktop mode on; the loop keeps the bars and the status line in line with the
+// view after every poll.
+#include "notepad.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <bevel/draw/display.h>
+#include <bevel/draw/frames.h>
+#include <bevel/draw/glyphs.h>
+#include <bevel/draw/theme.h>
+#include <bevel/gui/dispatch.h>
+#include <bevel/gui/gadget.h>
+#include <bevel/gui/menu.h>
+#include <bevel/gui/poll.h>
+#include <bevel/text/gadget_text.h>
+#include <bevel/text/text_buffer.h>
+#include <bevel/widgets/edit_view.h>
+#include <bevel/widgets/menu_bar.h>
+#include <bevel/widgets/message_box.h>
+#include <bevel/widgets/scroll_bar.h>
+
+using namespace bevel;
+
+namespace {
+
+// --- Layout: the menu bar, the view with a bar at its right and one below, the status line ---
+
+constexpr int32_t WIDTH = 800;
+constexpr int32_t HEIGHT = 600;
+constexpr int32_t BAR = 15;            // a scroll bar's thickness
+constexpr int32_t STATUS_HEIGHT = 20;  // the status line at the bottom
+constexpr int32_t VIEW_X = 0;
+constexpr int32_t VIEW_Y = MENU_BAR_HEIGHT;
+constexpr int32_t COLUMNS = (WIDTH - BAR - 6) / 8;
+constexpr int32_t ROWS = (HEIGHT - MENU_BAR_HEIGHT - BAR - STATUS_HEIGHT - 6) / 16;
+constexpr int32_t ENTRY_WIDTH = 160;
+
+// What the menu entries report in chosenValue1.
+enum Command : int32_t { SAVE = 1, QUIT, UNDO, CUT, COPY, PASTE, SELECT_ALL };
+
+// --- The file --------------------------------------------------------------------------------
+
+struct Document {
+    std::string name;          // as given on the command line
+    std::string separator;     // the line end: "\r\n" or "\n"
+    bool utf8 = true;          // saved as UTF-8 (else byte for byte)
+    int32_t savedRevision = 0; // the view's revision when it was last opened or saved
+};
+
+// Reads the whole file; a file that does not exist gives "" and *exists false. False with the
+// reason when it cannot be read.
+bool readFile(const std::string& name, std::string* bytes, bool* exists, std::string* reason) {
+    *exists = false;
+    const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == ENOENT) return true;
+        *reason = std::strerror(errno);
+        return false;
+    }
+    *exists = true;
+    struct stat about;
+    if (fstat(fd, &about) != 0) {
+        *reason = std::strerror(errno);
+        close(fd);
+        return false;
+    }
+    if (!S_ISREG(about.st_mode)) {  // a pipe or a device has no end to read to
+        *reason = S_ISDIR(about.st_mode) ? std::strerror(EISDIR) : "not a regular file";
+        close(fd);
+        return false;
+    }
+    if (static_cast<uint64_t>(about.st_size) > TEXT_SIZE_LIMIT) {
+        *reason = "larger than a text can be";
+        close(fd);
+        return false;
+    }
+    char chunk[1 << 16];
+    for (;;) {
+        const ssize_t got = read(fd, chunk, sizeof chunk);
+        if (got == 0) break;
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            *reason = std::strerror(errno);
+            close(fd);
+            return false;
+        }
+        bytes->append(chunk, static_cast<size_t>(got));
+    }
+    close(fd);
+    return true;
+}
+
+// How the file's bytes become the text: UTF-8 that Windows-1252 can hold in full is decoded,
+// everything else is taken byte for byte, so that saving gives the same bytes back.
+void readEncoding(const std::string& bytes, bool exists, Document* document) {
+    const size_t firstEnd = bytes.find('\n');
+    document->separator = firstEnd != std::string::npos && firstEnd > 0 && bytes[firstEnd - 1] == '\r'
+                              ? "\r\n" : "\n";
+    bool high = false;
+    for (unsigned char c : bytes) high |= c >= 0x80;
+    // a new file, or one in plain ASCII, is UTF-8 as well as anything else
+    document->utf8 = !exists || !high || textToUtf8(textFromUtf8(bytes)) == bytes;
+}
+
+// --- The window's parts ----------------------------------------------------------------------
+
+struct Notepad {
+    Document document;
+    GuiContext* root = nullptr;
+    Gadget* view = nullptr;
+    Gadget* down = nullptr;    // the vertical bar: the view's top line
+    Gadget* across = nullptr;  // the bar below: its left column
+    std::string status;        // as last drawn
+    int32_t shownLines = 0, shownTop = 0, shownWidest = 0, shownLeft = 0;  // as the bars show
+};
+
+bool addMenus(GuiContext* root) {
+    Menu* file = menuBarAddMenu(root, "File", 8, 64);
+    Menu* edit = menuBarAddMenu(root, "Edit", 72, 64);
+    return file && edit && menuBarAddEntry(file, "Save        Ctrl+S", ENTRY_WIDTH, SAVE, 0) &&
+           menuBarAddEntry(file, "Quit", ENTRY_WIDTH, QUIT, 0) &&
+           menuBarAddEntry(edit, "Undo        Ctrl+Z", ENTRY_WIDTH, UNDO, 0) &&
+           menuBarAddEntry(edit, "Cut         Ctrl+X", ENTRY_WIDTH, CUT, 0) &&
+           menuBarAddEntry(edit, "Copy        Ctrl+C", ENTRY_WIDTH, COPY, 0) &&
+           menuBarAddEntry(edit, "Paste       Ctrl+V", ENTRY_WIDTH, PASTE, 0) &&
+           menuBarAddEntry(edit, "Select all  Ctrl+A", ENTRY_WIDTH, SELECT_ALL, 0);
+}
+
+bool makeParts(Notepad* pad) {
+    pad->view = editViewCreate(pad->root, VIEW_X, VIEW_Y, COLUMNS, ROWS, CURSOR_BAR);
+    if (!pad->view) return false;
+    const Gadget* view = pad->view;
+    pad->down = scrollBarCreate(pad->root, WIDTH - BAR, VIEW_Y, view->height, 1, 1, 1, ROWS, 1);
+    pad->across = scrollBarCreate(pad->root, VIEW_X, VIEW_Y + view->height, view->width, 1, 1, 1,
+                                  COLUMNS, 0);
+    return pad->down && pad->across && addMenus(pad->root);
+}
+
+// The status line: where the cursor is, and whether the text differs from the file.
+void showStatus(Notepad* pad) {
+    const bool changed = editViewRevision(pad->view) != pad->document.savedRevision;
+    const std::string status = textFromUtf8(pad->document.name) + "    Line " +
+                               std::to_string(gadgetCurrentLineNumber(pad->view)) + ", column " +
+                               std::to_string(gadgetCursorColumn(pad->view)) +
+                               (changed ? "    changed" : "");
+    if (status == pad->status) return;
+    pad->status = status;
+    const int32_t top = HEIGHT - STATUS_HEIGHT;
+    screenLock();
+    drawFilledBox(0, top, WIDTH, STATUS_HEIGHT, theme.faceColour);
+    drawTextAsTyped(8, top + 2, status, theme.textColour);
+    screenUnlock();
+}
+
+// The bars show where the view stands; only what moved is drawn again.
+void followView(Notepad* pad) {
+    Gadget* view = pad->view;
+    editViewScrollLines(view, 0);  // a text that lost lines pulls its top line back in range
+    const int32_t lines = std::max(gadgetLineCount(view), 1);
+    const int32_t top = view->params[EDIT_VIEW_TOP_LINE];
+    const int32_t widest = gadgetWidestLine(view) + 1;  // the cursor may stand after the widest
+    const int32_t left = view->params[EDIT_VIEW_LEFT_COLUMN];
+    if (lines != pad->shownLines || top != pad->shownTop) {
+        scrollBarSetRangeAndValue(pad->down, 1, lines, top);
+        pad->shownLines = lines;
+        pad->shownTop = top;
+    }
+    if (widest != pad->shownWidest || left != pad->shownLeft) {
+        scrollBarSetRangeAndValue(pad->across, 1, widest, left);
+        pad->shownWidest = widest;
+        pad->shownLeft = left;
+    }
+    showStatus(pad);
+}
+
+// The bars moved by the user move the view.
+void followBars(Notepad* pad, const Gadget* changed) {
+    if (changed == pad->down) {
+        editViewSetTopLine(pad->view, scrollBarGetValue(pad->down));
+        pad->shownTop = scrollBarGetValue(pad->down);
+    } else if (changed == pad->across) {
+        editViewSetLeftColumn(pad->view, scrollBarGetValue(pad->across));
+        pad->shownLeft = scrollBarGetValue(pad->across);
+    } else {
+        return;
+    }
+    gadgetRedraw(pad->view);
+}
+
+// --- Saving and asking -----------------------------------------------------------------------
+
+// Writes the text to the file (through a new file renamed over it); says why in a message box
+// when that fails. Whether the file now holds the text.
+bool save(Notepad* pad) {
+    Document& document = pad->document;
+    std::string reason;
+    bool saved;
+    if (!document.utf8) {
+        saved = textBufferSaveFile(pad->view->textBuffer, document.name, document.separator, &reason);
+    } else {
+        // the same lines in UTF-8, in a buffer of their own for the save
+        TextBuffer encoded;
+        textBufferInit(&encoded);
+        for (const TextLine* line = pad->view->textBuffer->firstLine; line; line = line->next)
+            textBufferAppendLine(&encoded, textToUtf8(line->text));
+        saved = textBufferLineCount(&encoded) == gadgetLineCount(pad->view)
+                    ? textBufferSaveFile(&encoded, document.name, document.separator, &reason)
+                    : (reason = "out of memory", false);
+        textBufferDestroy(&encoded);
+    }
+    if (saved) {
+        document.savedRevision = editViewRevision(pad->view);
+        showStatus(pad);
+        return true;
+    }
+    const std::string why = "Cannot save " + textFromUtf8(document.name) + ":\n" + textFromUtf8(reason);
+    if (messageBox(pad->root, "Save", why, {"OK"}) == 0) {
+        std::fprintf(stderr, "notepad: cannot save %s: %s\n", document.name.c_str(), reason.c_str());
+    }
+    return false;
+}
+
+// Whether the program may end: at once when the text is saved, else after the user said so
+// (saving first, when asked to and the save works).
+bool mayEnd(Notepad* pad) {
+    if (editViewRevision(pad->view) == pad->document.savedRevision) return true;
+    // Save first, the default for Enter; Cancel last, the answer to Esc (and to no box at all)
+    const int32_t answer = messageBox(pad->root, "Quit",
+                                      "Save the changes to " + textFromUtf8(pad->document.name) + "?",
+                                      {"Save", "Discard", "Cancel"});
+    if (answer == 1) return save(pad);
+    return answer == 2;
+}
+
+// Carries out a menu entry's command; whether the program is to end.
+bool carryOut(Notepad* pad, int32_t command) {
+    Gadget* view = pad->view;
+    switch (command) {
+        case SAVE: save(pad); break;
+        case QUIT: return mayEnd(pad);
+        case UNDO: editViewUndo(view); break;
+        case CUT: editViewCut(view); break;
+        case COPY: editViewCopy(view); break;
+        case PASTE: editViewPaste(view); break;
+        case SELECT_ALL: editViewSelectAll(view); break;
+        default: break;
+    }
+    return false;
+}
+
+int fail(const std::string& why, Notepad* pad) {
+    std::fprintf(stderr, "notepad: %s\n", why.c_str());
+    if (pad->root) guiSetDesktopMode(pad->root, 0);
+    guiContextFree(pad->root);
+    screenClose();
+    return 1;
+}
+
+}  // namespace
+
+int notepadRun(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: notepad FILE\n");
+        return 2;
+    }
+    Notepad pad;
+    pad.document.name = argv[1];
+
+    // the file first: a program that cannot read it opens no window
+    std::string bytes, reason;
+    bool exists;
+    if (!readFile(pad.document.name, &bytes, &exists, &reason)) {
+        std::fprintf(stderr, "notepad: cannot read %s: %s\n", argv[1], reason.c_str());
+        return 1;
+    }
+    readEncoding(bytes, exists, &pad.document);
+    if (pad.document.utf8) bytes = textFromUtf8(bytes);
+
+    // the look, the window, the parts
+    theme.customColours = 0;
+    theme.contrast = 128;
+    theme.fadeAlpha = 168;
+    if (!screenOpen(WIDTH, HEIGHT, 32)) {
+        std::fprintf(stderr, "notepad: cannot open a window: %s\n", screenError().c_str());
+        return 1;
+    }
+    themeInit(1);
+    pad.root = guiContextCreate();
+    if (!pad.root || !makeParts(&pad)) return fail("out of memory", &pad);
+    guiSetDesktopMode(pad.root, 1);
+    guiSetMenusEnabled(pad.root, 1);
+    if (!textBufferInsertRange(pad.view->textBuffer, bytes, pad.document.separator)) {
+        return fail("out of memory for the text of " + pad.document.name, &pad);
+    }
+    bytes.clear();
+    gadgetSetCursor(pad.view, 1, 1);
+    pad.document.savedRevision = editViewRevision(pad.view);
+    gadgetActivate(pad.view);
+    gadgetActivate(pad.down);
+    gadgetActivate(pad.across);
+    menuBarDraw(pad.root, WIDTH);
+    guiFocus(pad.root, pad.view);
+    followView(&pad);
+
+    for (;;) {
+        guiPoll(pad.root, 1, 1);
+        GuiContext* root = pad.root;
+        bool end = false;
+        if (root->chosenEntry) {
+            end = carryOut(&pad, root->chosenValue1);
+            root->chosenEntry = nullptr;  // carried out once; the core keeps it till the button is up
+        }
+        if (root->keyExtended == 0 && root->keyCode == KEY_CTRL_S) save(&pad);
+        followBars(&pad, root->changedGadget);
+        followView(&pad);
+        if (root->closeRequested) {
+            end = end || mayEnd(&pad);
+            root->closeRequested = 0;  // asked and answered: a cancel keeps the program running
+        }
+        if (end) break;
+    }
+
+    guiSetDesktopMode(pad.root, 0);  // the display's settings too, for whatever runs next
+    guiContextFree(pad.root);
+    screenClose();
+    return 0;
+}

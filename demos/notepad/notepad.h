@@ -1,0 +1,18 @@
+// notepad: a plain-text editor in an 800x600 window for the file named on its command line,
+// with everything desktop mode gives (gui/dispatch.h): the wheel, selection by Shift and by
+// dragging, the clipboard, undo. A menu bar holds File (Save, Quit) and Edit (Undo, Cut, Copy,
+// Paste, Select all); Ctrl+S saves too. The status line shows the cursor's line and column
+// and whether the text changed since it was opened or saved.
+//
+// The file is kept as it was: a file of UTF-8 whose every character Windows-1252 has is edited
+// as those characters and saved as UTF-8 again; any other file is edited byte for byte. Its
+// line ends ("\r\n" when the first line ends so, else "\n") and tabs stay. A file that does not
+// exist is a new empty text, made at the first save. Saving goes to a new file that replaces
+// the old one only when complete; a save that fails says why in a message box and changes
+// nothing. The close button or Quit with unsaved changes asks first.
+#pragma once
+
+// Runs the whole program for argv[1] on the display driver in use and returns its exit
+// status: 0 when it ends, 1 when the file cannot be read or no window opens, 2 without a file
+// name; the reason goes to stderr.
+int notepadRun(int argc, char** argv);

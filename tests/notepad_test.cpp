@@ -1,0 +1,237 @@
+// notepad end to end on the headless display: a user scripted along the virtual clock opens a
+// file, edits, selects, copies, pastes and saves; the file's bytes are then compared exactly,
+// and the file is opened again to see what a second run reads from it.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include <bevel/draw/display.h>
+#include <bevel/draw/font.h>
+#include <bevel/draw/headless.h>
+#include <bevel/widgets/menu_bar.h>
+#include "notepad.h"
+
+#include "kit/user.h"
+
+using namespace bevel;
+
+namespace {
+
+// The window's layout as the program makes it: text cells from (3, 23), 8 x 16 each.
+int32_t cellX(int32_t column) { return 3 + 8 * (column - 1) + 2; }
+int32_t cellY(int32_t line) { return MENU_BAR_HEIGHT + 3 + 16 * (line - 1) + 4; }
+
+const std::string CTRL_A = keyByte(KEY_CTRL_A), CTRL_C = keyByte(KEY_CTRL_C),
+                  CTRL_S = keyByte(KEY_CTRL_S), CTRL_V = keyByte(KEY_CTRL_V),
+                  CTRL_Z = keyByte(KEY_CTRL_Z);
+
+std::string readBack(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+void write(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+}
+
+class NotepadTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        headlessUse();
+        headlessSetStallLimit(2);  // a script that forgets to end fails soon
+    }
+    ProgramRun run(const std::string& file) {
+        std::string name = file;
+        char program[] = "notepad";
+        char* argv[] = {program, name.data(), nullptr};
+        return runCapturing([&] { return notepadRun(2, argv); });
+    }
+    // keys with the modifiers held while each is typed
+    void keyWith(int32_t modifiers, const std::string& key) {
+        const double at = user.next();
+        headlessAtModifiers(at, modifiers);
+        headlessAtKey(at, key);
+        headlessAtModifiers(at, 0);
+    }
+    ScratchDirectory directory;
+    ScriptedUser user{0.05};
+};
+
+TEST_F(NotepadTest, OpenEditSelectCopyPasteSaveAndOpenAgain) {
+    // UTF-8 with CR LF line ends, and a tab that must stay a tab
+    write("doc.txt", "first line\r\nsecond\tline\r\ncaf\xC3\xA9");
+    user.press(cellX(1), cellY(1));
+    keyWith(MODIFIER_SHIFT, END_KEY);  // "first line" selected
+    user.key(CTRL_C);
+    keyWith(MODIFIER_CTRL, END_KEY);   // the end of the text
+    user.key(CTRL_V);
+    user.keys(" \xE9!");              // Windows-1252 e acute, as the window delivers it
+    user.key(CTRL_S);
+    user.close();                      // saved: it ends without asking
+    ProgramRun first = run("doc.txt");
+    EXPECT_EQ(first.status, 0);
+    EXPECT_EQ(first.err, "");
+    EXPECT_EQ(readBack("doc.txt"), "first line\r\nsecond\tline\r\ncaf\xC3\xA9" "first line \xC3\xA9!");
+    EXPECT_EQ(headlessClipboard(), "first line");
+
+    // a second run reads back exactly that: all of it copied shows the lines as they were
+    headlessUse();
+    headlessSetStallLimit(2);
+    ScriptedUser again{0.05};
+    again.key(CTRL_A);
+    again.key(CTRL_C);
+    again.close();
+    ProgramRun second = run("doc.txt");
+    EXPECT_EQ(second.status, 0);
+    EXPECT_EQ(headlessClipboard(), "first line\nsecond\tline\ncaf\xC3\xA9" "first line \xC3\xA9!");
+}
+
+TEST_F(NotepadTest, EveryFileComesBackByteForByte) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"plain ASCII, LF, a trailing line end", "one\ntwo\n"},
+        {"CR LF", "one\r\ntwo"},
+        {"Windows-1252 bytes, not UTF-8", "caf\xE9 \x80\n"},
+        {"UTF-8 beyond Windows-1252", "arrow \xE2\x86\x92 and \xC3\xA9\n"},
+        {"malformed UTF-8", "a\xC3(b\n"},
+        {"tabs and a lone CR", "a\tb\rc\n\t\n"},
+        {"empty", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("same.txt", c.bytes);
+        headlessUse();
+        headlessSetStallLimit(2);
+        ScriptedUser u{0.05};
+        u.key(keyByte('x'));   // an edit, undone: the text is as it was
+        u.key(CTRL_Z);
+        u.key(CTRL_S);
+        u.close();
+        ProgramRun r = run("same.txt");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(readBack("same.txt"), c.bytes);
+    }
+}
+
+TEST_F(NotepadTest, ANewFileIsMadeAtTheFirstSave) {
+    user.keys("new text");
+    user.key(ENTER_KEY);
+    user.key(CTRL_S);
+    user.close();
+    ProgramRun r = run("fresh.txt");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(readBack("fresh.txt"), "new text\n");
+}
+
+// Unsaved changes at the close button or Quit: the question, and each answer to it. Esc is
+// Cancel, Enter the default, Save; Tab moves to the next button, Enter takes the focused one.
+TEST_F(NotepadTest, UnsavedChangesAreAskedAboutFirst) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> answer;  // the keys that answer the first question
+        std::string file;                 // the file at the end
+    };
+    const Case cases[] = {
+        {"Save", {ENTER_KEY}, "old!"},
+        {"Discard", {TAB_KEY, TAB_KEY, ENTER_KEY}, "old"},
+        {"Cancel: it goes on, and the next close after a save asks nothing", {ESC_KEY}, "old!?"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("ask.txt", "old");
+        headlessUse();
+        headlessSetStallLimit(2);
+        ScriptedUser u{0.05};
+        u.key(END_KEY);
+        u.key(keyByte('!'));
+        u.close();
+        for (const std::string& k : c.answer) u.key(k);
+        if (c.answer[0] == ESC_KEY) {
+            u.key(keyByte('?'));
+            u.key(CTRL_S);
+            u.close();
+        }
+        ProgramRun r = run("ask.txt");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.err, "");
+        EXPECT_EQ(readBack("ask.txt"), c.file);
+        EXPECT_FALSE(headlessPendingInput()) << "every scripted key was read";
+    }
+
+    // the same question from File > Quit
+    write("ask.txt", "old");
+    headlessUse();
+    headlessSetStallLimit(2);
+    ScriptedUser u{0.05};
+    u.key(keyByte('x'));
+    u.press(20, 10);    // File
+    u.press(20, 50);    // Quit, the second entry
+    u.key(ENTER_KEY);   // Save
+    ProgramRun r = run("ask.txt");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(readBack("ask.txt"), "xold");
+}
+
+// "" when the text is drawn from (x, y) in the text colour, one Windows-1252 glyph a cell.
+std::string drawnAt(int32_t x, int32_t y, const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i)
+        for (int32_t r = 0; r < 16; ++r)
+            for (int32_t c = 0; c < 8; ++c) {
+                const bool ink = (FONT_WINDOWS_1252[static_cast<unsigned char>(text[i])][r] >> (7 - c)) & 1;
+                const Colour got = getPixel(x + 8 * static_cast<int32_t>(i) + c, y + r);
+                if (ink != (got == 0x00000000)) return "cell " + std::to_string(i) + " differs";
+            }
+    return "";
+}
+
+TEST_F(NotepadTest, AFailedSaveSaysWhyAndLosesNothing) {
+    user.keys("kept");
+    user.key(CTRL_S);  // into a folder that does not exist
+    // the box in the middle of the screen, as wide as its widest line of n bytes needs
+    // (8n + 32) and 116 high for two lines and a row of buttons; its text 16 pixels in, below
+    // the title bar
+    const std::string first = "Cannot save nowhere/file.txt:", second = "No such file or directory";
+    const int32_t left = (800 - (8 * static_cast<int32_t>(first.size()) + 32)) / 2 + 16;
+    const int32_t top = (600 - 116) / 2 + 16 + 18;
+    std::string shown = "not looked at";
+    headlessAt(user.next(), [&] {
+        shown = drawnAt(left, top, first);
+        if (shown.empty()) shown = drawnAt(left, top + 16, second);
+    });
+    user.key(ENTER_KEY);  // OK
+    user.keys("!");       // the text is still there to edit
+    user.key(CTRL_A);
+    user.key(CTRL_C);
+    user.close();
+    user.key(TAB_KEY);    // asked: Discard
+    user.key(TAB_KEY);
+    user.key(ENTER_KEY);
+    ProgramRun r = run("nowhere/file.txt");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(shown, "") << "the message box with the reason";
+    EXPECT_EQ(headlessClipboard(), "kept!") << "the text as it was, and editable";
+    EXPECT_FALSE(std::filesystem::exists("nowhere"));
+}
+
+TEST_F(NotepadTest, AFileThatCannotBeReadEndsItWithAReason) {
+    std::filesystem::create_directory("folder");
+    ProgramRun r = run("folder");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "notepad: cannot read folder: Is a directory\n");
+    EXPECT_EQ(headlessPresentCount(), 0) << "no window was shown";
+
+    char program[] = "notepad";
+    char* none[] = {program, nullptr};
+    ProgramRun usage = runCapturing([&] { return notepadRun(1, none); });
+    EXPECT_EQ(usage.status, 2);
+    EXPECT_EQ(usage.err, "usage: notepad FILE\n");
+}
+
+}  // namespace
