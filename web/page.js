@@ -1,7 +1,8 @@
 // The page around one program of the browser build, run before the program (--pre-js): its
 // standard output and error go to the console and to the page, its current directory is kept
 // in the browser's storage (IndexedDB) and listed with a download link per file, its exit
-// status is shown, and ?arg=... in the address become its command line arguments.
+// status is shown, ?arg=... in the address become its command line arguments, and a file
+// chosen from the computer is added to the folder.
 //
 // The page tells its state in attributes of <html> as well, for scripts that drive it:
 // data-state "loading", "running" or "ended"; data-exit-status once ended; data-storage
@@ -13,6 +14,7 @@
   var output = document.getElementById("output");
   var status = document.getElementById("status");
   var fileList = document.getElementById("files");
+  var upload = document.getElementById("upload");
 
   function setState(state, text) {
     root.dataset.state = state;
@@ -99,6 +101,19 @@
     if (typeof path !== "string" || !path) return false;
     if (path[0] !== "/") path = FS.cwd() + "/" + path;
     return path.indexOf(FOLDER + "/") === 0;
+  }
+
+  // a file from this computer, into the folder
+  if (upload) {
+    upload.addEventListener("change", function () {
+      var file = upload.files[0];
+      if (!file) return;
+      file.arrayBuffer().then(function (bytes) {
+        FS.writeFile(FOLDER + "/" + file.name.replace(/[\/]/g, "_"), new Uint8Array(bytes));
+        upload.value = "";
+        save();
+      });
+    });
   }
 
   Module["preRun"] = [function () {
