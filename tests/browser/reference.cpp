@@ -45,12 +45,14 @@ namespace {
 constexpr double STEP_SECONDS = 0.1;
 constexpr double SETTLE_SECONDS = 0.05;  // after the last action, for a picture
 
-const std::map<std::string, std::function<int()>> PROGRAMS = {
-    {"listdemo", [] { return listDemoRun(stdout); }},
-    {"fielddemo", [] { return fieldDemoRun(); }},
-    {"editdemo", [] { return editDemoRun(); }},
-    {"menudemo", [] { return menuDemoRun(); }},
-    {"input_probe", [] { return inputProbeRun(); }},
+// Each program's loop, called with its command line (the program's name first).
+using Program = std::function<int(std::vector<char*>&)>;
+const std::map<std::string, Program> PROGRAMS = {
+    {"listdemo", [](std::vector<char*>&) { return listDemoRun(stdout); }},
+    {"fielddemo", [](std::vector<char*>&) { return fieldDemoRun(); }},
+    {"editdemo", [](std::vector<char*>&) { return editDemoRun(); }},
+    {"menudemo", [](std::vector<char*>&) { return menuDemoRun(); }},
+    {"input_probe", [](std::vector<char*>&) { return inputProbeRun(); }},
 };
 
 // --- Scenarios ------------------------------------------------------------------------------
@@ -71,8 +73,29 @@ uint32_t modifierBit(const std::string& name) {
 struct Scenario {
     std::string name;
     std::string program;
+    std::vector<std::string> arguments;
+    std::vector<std::pair<std::string, std::string>> given;  // files there before it starts
     std::vector<Step> steps;
 };
+
+// Bytes written as in the scenario file: \xNN, \r, \n, \t and \\ escaped.
+std::string unescape(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\' || i + 1 == text.size()) {
+            out += text[i];
+            continue;
+        }
+        char next = text[++i];
+        if (next == 'x' && i + 2 < text.size()) {
+            out += static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+            i += 2;
+        } else {
+            out += next == 'r' ? '\r' : next == 'n' ? '\n' : next == 't' ? '\t' : next;
+        }
+    }
+    return out;
+}
 
 bool readScenarios(const std::string& path, std::vector<Scenario>* scenarios, std::string* error) {
     std::ifstream in(path);
@@ -90,7 +113,10 @@ bool readScenarios(const std::string& path, std::vector<Scenario>* scenarios, st
         std::string where = path + ":" + std::to_string(number) + ": ";
         if (verb == "scenario") {
             scenarios->push_back({});
-            std::istringstream(rest) >> scenarios->back().name >> scenarios->back().program;
+            Scenario& s = scenarios->back();
+            std::istringstream header(rest);
+            header >> s.name >> s.program;
+            for (std::string argument; header >> argument;) s.arguments.push_back(argument);
             continue;
         }
         if (scenarios->empty()) {
@@ -114,6 +140,13 @@ bool readScenarios(const std::string& path, std::vector<Scenario>* scenarios, st
                 *error = where + verb + " needs X and Y" + (verb == "wheel" ? " and a delta" : "");
                 return false;
             }
+        } else if (verb == "given") {
+            std::string file;
+            args >> file;
+            std::string bytes;
+            std::getline(args >> std::ws, bytes);
+            scenarios->back().given.push_back({file, unescape(bytes)});
+            continue;
         } else if (verb == "scale" || verb == "output" || verb == "file" || verb == "exit" ||
                    verb == "clipboard") {
             continue;  // only the browser's side needs these
@@ -324,6 +357,14 @@ bool run(const Scenario& scenario, const fs::path& output) {
     fs::path directory = output / scenario.name;
     fs::remove_all(directory);
     fs::create_directories(directory / "files");
+    for (const auto& [file, bytes] : scenario.given) {
+        std::ofstream(directory / "files" / file, std::ios::binary) << bytes;
+    }
+    std::vector<std::string> words = {scenario.program};
+    words.insert(words.end(), scenario.arguments.begin(), scenario.arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
 
     headlessUse();
     headlessMouseOutside();  // in the page the pointer is off the canvas until it first moves
@@ -339,7 +380,7 @@ bool run(const Scenario& scenario, const fs::path& output) {
     int status = -1;
     std::string failure;
     try {
-        status = program->second();
+        status = program->second(argv);
     } catch (const HeadlessStall& stall) {
         failure = stall.what();
     }

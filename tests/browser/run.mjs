@@ -54,7 +54,8 @@ function readScenarios(path) {
         const rest = line.slice(verb.length + 1);
         const words = rest.split(" ").filter(Boolean);
         if (verb === "scenario") {
-            scenarios.push({ name: words[0], program: words[1], scale: 1, steps: [], output: [], files: [], exit: null });
+            scenarios.push({ name: words[0], program: words[1], arguments: words.slice(2), given: [],
+                             scale: 1, steps: [], output: [], files: [], exit: null });
             return;
         }
         const s = scenarios[scenarios.length - 1];
@@ -63,6 +64,7 @@ function readScenarios(path) {
         else if (verb === "output") s.output.push(rest);
         else if (verb === "exit") s.exit = String(Number(words[0]));
         else if (verb === "file") s.files.push({ name: words[0], bytes: unescapeBytes(rest.slice(words[0].length + 1)) });
+        else if (verb === "given") s.given.push({ name: words[0], bytes: unescapeBytes(rest.slice(words[0].length + 1)) });
         else if (["type", "picture", "paste", "clipboard"].includes(verb)) s.steps.push({ verb, text: rest });
         else if (verb === "press") s.steps.push({ verb, key: words[0], modifiers: words.slice(1) });
         else if (verb === "hold" || verb === "release") s.steps.push({ verb, modifier: words[0] });
@@ -114,8 +116,25 @@ async function play(browser, scenario, site, reference, work) {
         // a program of the site, or a page made for the tests beside it
         let html = join(site, `${scenario.program}.html`);
         if (!existsSync(html)) html = join(site, "..", "tests", `${scenario.program}.html`);
-        const url = pathToFileURL(html).href;
+        const query = scenario.arguments.map((a) => `arg=${encodeURIComponent(a)}`).join("&");
+        const url = pathToFileURL(html).href + (query ? `?${query}` : "");
         await page.goto(url);
+        if (scenario.given.length) {
+            // the files the program finds: added through the page's control, then a new start
+            await page.waitFor(async () => (await page.evaluate("document.documentElement.dataset.storage")) === "saved",
+                               START_SECONDS, "the page's storage");
+            const { root } = await page.send("DOM.getDocument");
+            const { nodeId } = await page.send("DOM.querySelector", { nodeId: root.nodeId, selector: "#upload" });
+            for (const file of scenario.given) {
+                const path = join(downloads, file.name);
+                writeFileSync(path, file.bytes);
+                await page.send("DOM.setFileInputFiles", { files: [path], nodeId });
+                await page.waitFor(async () => (await page.evaluate(`document.getElementById("files").textContent`)).includes(`${file.name} (${file.bytes.length} bytes)`),
+                                   END_SECONDS, `${file.name} to be added to the storage`);
+                rmSync(path);
+            }
+            await page.goto(url);
+        }
         const state = () => page.evaluate("document.documentElement.dataset.state");
         await page.waitFor(async () => (await state()) === "running" && (await page.evaluate("document.getElementById('screen').width > 0")),
                            START_SECONDS, `${scenario.program} to open its canvas`);
