@@ -48,6 +48,10 @@
       changedWhileSaving = true;
       return;
     }
+    if (FS.syncFSRequests > 0) {  // a file's fsync is saving it now: go on after that
+      setTimeout(save, 20);
+      return;
+    }
     saving = true;
     root.dataset.storage = "saving";
     FS.syncfs(false, function (error) {

@@ -36,6 +36,7 @@
 #include "input_probe.h"
 #include "listdemo.h"
 #include "menudemo.h"
+#include "notepad.h"
 
 using namespace bevel;
 namespace fs = std::filesystem;
@@ -52,6 +53,9 @@ const std::map<std::string, Program> PROGRAMS = {
     {"fielddemo", [](std::vector<char*>&) { return fieldDemoRun(); }},
     {"editdemo", [](std::vector<char*>&) { return editDemoRun(); }},
     {"menudemo", [](std::vector<char*>&) { return menuDemoRun(); }},
+    {"notepad", [](std::vector<char*>& argv) {
+         return notepadRun(static_cast<int>(argv.size()) - 1, argv.data());
+     }},
     {"input_probe", [](std::vector<char*>&) { return inputProbeRun(); }},
 };
 
@@ -106,10 +110,9 @@ bool readScenarios(const std::string& path, std::vector<Scenario>* scenarios, st
     std::string line;
     for (int32_t number = 1; std::getline(in, line); ++number) {
         if (line.empty() || line[0] == '#') continue;
-        std::istringstream words(line);
-        std::string verb, rest;
-        words >> verb;
-        std::getline(words >> std::ws, rest);
+        // the verb, and the rest of the line after one space (as run.mjs reads it)
+        std::string verb = line.substr(0, line.find(' '));
+        std::string rest = verb.size() < line.size() ? line.substr(verb.size() + 1) : "";
         std::string where = path + ":" + std::to_string(number) + ": ";
         if (verb == "scenario") {
             scenarios->push_back({});
