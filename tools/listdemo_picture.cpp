@@ -33,21 +33,8 @@ int main(int argc, char** argv) {
     headlessAt(next(), [&] { taken = pictureTake("listdemo_picture", request); });
     headlessAtKey(next(), keyExtendedBytes(KEY_CLOSE_WINDOW));
 
-    std::FILE* out = std::tmpfile();
-    if (!out) {
-        std::fprintf(stderr, "listdemo_picture: no scratch file for the program's output\n");
-        return 1;
-    }
     int status = 1;
-    try {
-        status = listDemoRun(out);
-    } catch (const HeadlessStall& stall) {
-        std::fprintf(stderr, "listdemo_picture: %s\n", stall.what());
-    }
-    std::string said;
-    std::rewind(out);
-    for (int c; (c = std::fgetc(out)) != EOF;) said += static_cast<char>(c);
-    std::fclose(out);
+    const std::string said = pictureRunWritingTo("listdemo_picture", listDemoRun, &status);
     if (status != 0 || said != "selektierter Eintrag: 10\n") {
         std::fprintf(stderr, "listdemo_picture: the program ended with %d, writing \"%s\"\n",
                      status, said.c_str());

@@ -1,7 +1,8 @@
 // What the picture tools share: the picture's file from the command line, and either saving
 // the screen to it or, with --check, comparing the screen with the picture already there, so
-// that a test can tell when a program and its picture under docs/ have parted; and running a
-// program that saves a file where it runs in a scratch directory of its own.
+// that a test can tell when a program and its picture under docs/ have parted; running a
+// program that writes lines to a file it is given; and running a program that saves a file
+// where it runs in a scratch directory of its own.
 //
 //     <tool> [--check] [picture.png]
 #pragma once
@@ -48,6 +49,29 @@ inline bool pictureTake(const char* tool, const PictureRequest& request) {
     if (difference.empty()) return true;
     std::fprintf(stderr, "%s: %s\n", tool, difference.c_str());
     return false;
+}
+
+// Runs the program (a demo's loop writing its lines to the file it is given) with a scratch
+// file for them and returns what it wrote. *status is what the program returned; 1 when it
+// stalled or there was no scratch file (a line on stderr says so).
+inline std::string pictureRunWritingTo(const char* tool, const std::function<int(std::FILE*)>& program,
+                                       int* status) {
+    *status = 1;
+    std::FILE* out = std::tmpfile();
+    if (!out) {
+        std::fprintf(stderr, "%s: no scratch file for the program's output\n", tool);
+        return "";
+    }
+    try {
+        *status = program(out);
+    } catch (const HeadlessStall& stall) {
+        std::fprintf(stderr, "%s: %s\n", tool, stall.what());
+    }
+    std::string said;
+    std::rewind(out);
+    for (int c; (c = std::fgetc(out)) != EOF;) said += static_cast<char>(c);
+    std::fclose(out);
+    return said;
 }
 
 // Runs the program (a demo's loop) with a new scratch directory as its current directory and

@@ -41,7 +41,9 @@
 //   EVENT_HOLD_*, EVENT_CLICK, EVENT_RELEASE_OUTSIDE  1 when a repeat of the held arrow changed
 //                               the value (or a press's change waited), else 0
 //   EVENT_KEY                   Up, Down, Enter: as above; any other key goes on to the field;
-//                               1 when the value changed, else 0
+//                               1 when the value changed, else 0 (so an Enter that changes
+//                               nothing is left to the context's default button,
+//                               pushButtonDefault)
 //   EVENT_FOCUS                 the cursor shows; -1: takes the focus
 //   EVENT_BLUR                  the text is rewritten to the value, the cursor hides; 0
 //

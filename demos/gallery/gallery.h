@@ -1,0 +1,12 @@
+// gallery: every kind of gadget in one 800 x 600 window, in group boxes under a menu bar.
+// What the user does is echoed in a label at the bottom and written to out, one line per
+// change, as: kind "name": value (check box "Sound": on). The window's close button ends it,
+// and so does File > Quit once its message box is answered Yes.
+#pragma once
+
+#include <cstdio>
+
+// Opens the window, runs until the end and frees everything; the window stays open for
+// whoever called (the program's end closes it). Returns 0, or 1 with a message on stderr
+// when the window or a gadget cannot be made.
+int galleryRun(std::FILE* out);

@@ -1,0 +1,202 @@
+// gallery from start to end on the headless display: a scripted user works every kind with
+// the mouse, then every kind that takes keys with the keyboard alone, and the test reads the
+// exit status, the lines written out byte for byte, and pixels of what the program drew.
+#include "gallery.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+
+#include <bevel/draw/display.h>
+#include <bevel/draw/headless.h>
+
+#include "kit/colours.h"
+#include "kit/user.h"
+
+using namespace bevel;
+
+namespace {
+
+class GalleryTest : public ::testing::Test {
+protected:
+    void SetUp() override { headlessUse(); }
+
+    // Runs the program to its end with out on a scratch file; what it wrote there.
+    std::string run() {
+        std::FILE* out = std::tmpfile();
+        EXPECT_NE(out, nullptr);
+        try {
+            status = galleryRun(out);
+        } catch (const HeadlessStall& stall) {
+            ADD_FAILURE() << stall.what();
+        }
+        std::string text;
+        std::rewind(out);
+        for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
+        std::fclose(out);
+        return text;
+    }
+    void click(int32_t x, int32_t y) { user.press(x, y); }
+    // A title pressed, held and released: its menu opens and stays open; then an entry.
+    void choose(int32_t titleX, int32_t entryY) {
+        headlessAtMouse(user.next(), titleX, 10, MOUSE_LEFT);
+        headlessAtMouse(user.next(), titleX, 10, MOUSE_LEFT);
+        headlessAtMouse(user.next(), titleX, 10, 0);
+        click(titleX, entryY);
+    }
+    void drag(int32_t fromX, int32_t fromY, int32_t toX, int32_t toY) {
+        headlessAtMouse(user.next(), fromX, fromY, MOUSE_LEFT);
+        headlessAtMouse(user.next(), toX, toY, MOUSE_LEFT);
+        headlessAtMouse(user.next(), toX, toY, 0);
+    }
+
+    ScriptedUser user;  // one action every tenth of a second of virtual time
+    int status = -1;
+};
+
+}  // namespace
+
+TEST_F(GalleryTest, EveryKindWorksWithTheMouse) {
+    click(50, 66);        // OK
+    click(130, 66);       // Cancel
+    click(29, 107);       // the left arrow
+    click(47, 107);       // the right one
+    click(68, 104);       // the small up arrow
+    click(80, 106);       // the small down arrow
+    click(290, 64);       // Sound: off
+    click(290, 90);       // Music: on
+    click(390, 104);      // Large
+    drag(672, 64, 720, 64);  // the volume's thumb, 48 pixels on
+    click(770, 64);       // the trough after the thumb: a page
+    click(642, 122);      // the count's up arrow
+    click(642, 134);      // its down arrow
+    click(60, 230);       // Cherry
+    click(220, 230);      // Blue
+    click(366, 439);      // the zoom bar's right arrow
+    click(300, 465);      // the hue track after its thumb: a page of 1
+    click(620, 200);      // the name field, after its text
+    user.keys("!");
+    user.key(ENTER_KEY);
+    click(433, 248);      // the notes, line 2, column 3
+    click(210, 66);       // Ask...: the question's No
+    click(400, 324);
+    choose(70, 30);       // View > Disable the buttons
+    click(50, 66);        // OK, disabled: nothing
+    choose(70, 50);       // View > Enable the buttons
+    choose(20, 30);       // File > About, and its OK
+    click(400, 330);
+    choose(20, 50);       // File > Quit: No
+    click(440, 324);
+    user.close();
+    const std::string out = run();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out,
+              "push button \"OK\": clicked\n"
+              "push button \"Cancel\": clicked\n"
+              "arrow button \"Left\": fired\n"
+              "arrow button \"Right\": fired\n"
+              "small arrow button \"Up\": fired\n"
+              "small arrow button \"Down\": fired\n"
+              "check box \"Sound\": off\n"
+              "check box \"Music\": on\n"
+              "radio buttons \"Size\": Large\n"
+              "slider \"Volume\": 69\n"
+              "slider \"Volume\": 79\n"
+              "spin box \"Count\": 8\n"
+              "spin box \"Count\": 7\n"
+              "scrolled list \"Fruits\": 3 Cherry\n"
+              "list view \"Colours\": 3 Blue\n"
+              "scroll bar \"Zoom\": 2\n"
+              "scroll track \"Hue\": 1\n"
+              "text field \"Name\": Bevel!\n"
+              "edit view \"Notes\": line 2, column 3\n"
+              "push button \"Ask...\": clicked\n"
+              "message box \"Question\": No\n"
+              "menu \"View\": Disable the buttons\n"
+              "menu \"View\": Enable the buttons\n"
+              "menu \"File\": About\n"
+              "message box \"About\": OK\n"
+              "menu \"File\": Quit\n"
+              "message box \"Quit\": No\n");
+    // what the window shows at the end: Sound without its tick, Music with it, the ball in
+    // Large's ring, the volume at 79 filling floor(234 * 79 / 100) = 184 pixels of the bar
+    EXPECT_EQ(getPixel(285, 64), WHITE);
+    EXPECT_EQ(getPixel(285, 90), TEXT);
+    EXPECT_NE(getPixel(381, 103), WHITE);
+    EXPECT_EQ(getPixel(381, 83), WHITE);
+    EXPECT_NE(getPixel(542 + 184, 94), WHITE);
+    EXPECT_EQ(getPixel(542 + 185, 94), WHITE);
+    // and the echo shows the last line, in the text colour inside its frame
+    bool ink = false;
+    for (int32_t x = 13; x < 21; ++x)
+        for (int32_t y = 513; y < 529; ++y) ink |= getPixel(x, y) == TEXT;
+    EXPECT_TRUE(ink);
+}
+
+// Tab and Shift+Tab reach every kind that takes keys, in the order they were made, and each
+// does with its keys what its header says.
+TEST_F(GalleryTest, EveryKindThatTakesKeysWorksWithTheKeyboard) {
+    auto tab = [&] { user.key(TAB_KEY); };
+    tab(); user.key(" ");            // OK
+    tab(); user.key(ENTER_KEY);      // Cancel
+    tab(); user.key(" ");            // Ask..., and the question's Esc
+    user.key(ESC_KEY);
+    tab(); user.key(" ");            // Sound
+    tab(); user.key(" ");            // Music
+    tab(); user.key(DOWN_KEY);       // Size
+    user.key(UP_KEY);
+    tab(); user.key(RIGHT_KEY);      // Volume
+    user.key(END_KEY);
+    tab(); user.key(UP_KEY);         // Count
+    user.key("5");
+    user.key(ENTER_KEY);
+    tab(); user.key(DOWN_KEY);       // Fruits
+    user.key(DOWN_KEY);
+    tab(); user.key("!");            // Name, whose Enter gives the focus up
+    user.key(ENTER_KEY);
+    user.key(ENTER_KEY);             // no focus: the default button
+    user.key(BACK_TAB_KEY);          // from the end backwards: Notes
+    user.key("x");
+    user.close();
+    const std::string out = run();
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out,
+              "push button \"OK\": clicked\n"
+              "push button \"Cancel\": clicked\n"
+              "push button \"Ask...\": clicked\n"
+              "message box \"Question\": Cancel\n"
+              "check box \"Sound\": off\n"
+              "check box \"Music\": on\n"
+              "radio buttons \"Size\": Large\n"
+              "radio buttons \"Size\": Medium\n"
+              "slider \"Volume\": 41\n"
+              "slider \"Volume\": 100\n"
+              "spin box \"Count\": 8\n"
+              "spin box \"Count\": 85\n"
+              "push button \"OK\": clicked\n"  // the spin box's Enter changed nothing
+              "scrolled list \"Fruits\": 1 Apple\n"
+              "scrolled list \"Fruits\": 2 Banana\n"
+              "text field \"Name\": Bevel!\n"
+              "push button \"OK\": clicked\n"
+              "edit view \"Notes\": line 1, column 2\n");
+    // the full volume fills the bar (234 pixels inside its frame at 542, 84)
+    EXPECT_NE(getPixel(542 + 234, 94), WHITE);
+}
+
+// File > Quit ends the program once its question is answered Yes (Enter, the default); the
+// window's close button ends it even while a question is open, answering it as Esc would.
+TEST_F(GalleryTest, QuitAsksFirstAndTheCloseButtonEndsItEvenDuringAQuestion) {
+    choose(20, 50);
+    user.key(ENTER_KEY);
+    EXPECT_EQ(run(), "menu \"File\": Quit\nmessage box \"Quit\": Yes\n");
+    EXPECT_EQ(status, 0);
+    EXPECT_FALSE(headlessPendingInput());
+
+    headlessUse();
+    user = ScriptedUser();
+    click(210, 66);  // Ask...
+    user.close();
+    EXPECT_EQ(run(), "push button \"Ask...\": clicked\nmessage box \"Question\": Cancel\n");
+    EXPECT_EQ(status, 0);
+}

@@ -1,0 +1,58 @@
+// Runs gallery itself on the headless display, as a user would: Music ticked, Large chosen,
+// the volume dragged up, Cherry and Blue picked, the name field pressed after its text and
+// " 2" typed. The picture is taken then, with the field's cursor showing and the last change
+// echoed below; the close button ends the program.
+//
+//     gallery_picture [--check] [picture.png]      (default docs/gallery.png)
+
+#include <cstdio>
+#include <string>
+
+#include <bevel/draw/display.h>
+#include <bevel/draw/headless.h>
+
+#include "gallery.h"
+#include "picture.h"
+
+using namespace bevel;
+
+int main(int argc, char** argv) {
+    const PictureRequest request = pictureRequest(argc, argv, "docs/gallery.png");
+    headlessUse();
+
+    // the user: one action every tenth of a second of virtual time
+    double at = 0.0;
+    auto next = [&at] { return at += 0.1; };
+    auto click = [&next](int32_t x, int32_t y) {
+        headlessAtMouse(next(), x, y, MOUSE_LEFT);
+        headlessAtMouse(next(), x, y, 0);
+    };
+    click(290, 90);                                // Music
+    click(390, 104);                               // Large
+    headlessAtMouse(next(), 672, 64, MOUSE_LEFT);  // the volume's thumb, taken in its middle
+    headlessAtMouse(next(), 720, 64, MOUSE_LEFT);  // and dragged 48 pixels on
+    headlessAtMouse(next(), 720, 64, 0);
+    click(60, 230);                                // Cherry, the third fruit
+    click(220, 225);                               // Blue, the third colour
+    click(620, 200);                               // the name field, after its text
+    headlessAtKey(next(), " ");
+    headlessAtKey(next(), "2");
+    bool taken = false;
+    headlessAt(next(), [&] { taken = pictureTake("gallery_picture", request); });
+    headlessAtKey(next(), keyExtendedBytes(KEY_CLOSE_WINDOW));
+
+    int status = 1;
+    const std::string said = pictureRunWritingTo("gallery_picture", galleryRun, &status);
+    const std::string expected =
+        "check box \"Music\": on\n"
+        "radio buttons \"Size\": Large\n"
+        "slider \"Volume\": 69\n"
+        "scrolled list \"Fruits\": 3 Cherry\n"
+        "list view \"Colours\": 3 Blue\n";
+    if (status != 0 || said != expected) {
+        std::fprintf(stderr, "gallery_picture: the program ended with %d, writing \"%s\"\n", status,
+                     said.c_str());
+        return 1;
+    }
+    return taken ? 0 : 1;
+}
