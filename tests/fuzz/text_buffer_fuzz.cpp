@@ -190,6 +190,7 @@ enum Operation {
     EXTRACT_RANGE,
     DELETE_RANGE,
     INSERT_RANGE,
+    MANY_LINES,
     OPERATIONS
 };
 
@@ -296,6 +297,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 std::string text = in.bytes(600);
                 textBufferSetText(&buffer, text, separator);
                 modelSetText(&model, text, separator);
+                break;
+            }
+            case MANY_LINES: {
+                // past a few of the buffer's marks (every MARK_SPACING lines), so that the
+                // edits after it find, split and join lines among them
+                std::string line = in.bytes(6);
+                int32_t count = in.between(MARK_SPACING - 8, 5 * MARK_SPACING + 8);
+                std::string text;
+                for (int32_t i = 0; i < count; ++i) text += (i ? "\n" : "") + line;
+                textBufferSetText(&buffer, text, "\n");
+                modelSetText(&model, text, "\n");
                 break;
             }
             case SET_LONG_TEXT: {
