@@ -161,3 +161,28 @@ TEST_F(ScrolledListTest, KeysAndIdleEventsDoNotPollTheParts) {
         EXPECT_EQ(scrolledListGetSelection(list), 0) << "event " << event;
     }
 }
+
+// After a select the bar's own record of its value lags (it catches up at the bar's next
+// reported change); a scroll that takes the value back to exactly that record is one the bar
+// does not report, and the list must still show the lines the bar shows. Case by case: the
+// selected entry, the press on the trough (above or below the thumb), the top line after.
+TEST_F(ScrolledListTest, TheListFollowsTheBarAfterASelectEvenWhenTheBarReportsNothing) {
+    fill(40);  // the bar runs 1 .. 21, a page is 20
+    struct Case { int32_t selected, pressY, top; };
+    const Case cases[] = {
+        {11, 36, 1},    // thumb at 74 of the track: a page up to 1, the bar's stale record
+        {21, 36, 1},    // from the last page, the same
+        {1, 300, 21},   // from the top a page down, away from the record: reported anyway
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("selected " + std::to_string(c.selected) + ", press at y " + std::to_string(c.pressY));
+        scrolledListSelect(list, 1);
+        click(167, 300);  // a reported change: the bar's record is the value again
+        click(167, 36);
+        ASSERT_EQ(scrollBarGetValue(bar), 1);
+        scrolledListSelect(list, c.selected);
+        click(167, c.pressY);
+        EXPECT_EQ(scrollBarGetValue(bar), c.top);
+        EXPECT_EQ(topLine(), c.top) << "the list shows other lines than the bar";
+    }
+}

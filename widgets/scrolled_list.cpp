@@ -73,7 +73,10 @@ void scrolledListSync(Gadget* list) {
     const Gadget* changed = list->childContext->changedGadget;
     if (changed == viewOf(list)) {
         list->params[SCROLLED_LIST_CLICKED] = 1;
-    } else if (changed == barOf(list)) {
+    } else if (changed == barOf(list) ||
+               viewOf(list)->params[LIST_VIEW_TOP_LINE] != scrollBarGetValue(barOf(list))) {
+        // also unreported: after a select the bar compares with the value it last read, so
+        // a scroll back to exactly that value is no change to it, yet it moved the thumb
         listViewSetTopLine(viewOf(list), scrollBarGetValue(barOf(list)));
         gadgetRedraw(viewOf(list));
     }

@@ -5,6 +5,7 @@
 // state changes with any values. After every step each kind's stated invariants are checked; a
 // broken one aborts with what broke.
 #include <algorithm>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +60,29 @@ const char* gadgetName = "";  // the gadget being checked, for the message
 
 void require(bool holds, const char* what, long detail = 0) {
     if (!holds) broken(what, detail);
+}
+
+// With BEVEL_FUZZ_TRACE set, each step is written to standard error as it runs: the script
+// of a failing input, to turn into a test.
+const bool tracing = std::getenv("BEVEL_FUZZ_TRACE") != nullptr;
+
+[[gnu::format(printf, 1, 2)]] void trace(const char* format, ...) {
+    if (!tracing) return;
+    va_list arguments;
+    va_start(arguments, format);
+    std::vfprintf(stderr, format, arguments);
+    va_end(arguments);
+    std::fputc('\n', stderr);
+}
+
+std::string printable(const std::string& bytes) {
+    std::string out;
+    for (unsigned char c : bytes) {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, c >= 32 && c < 127 && c != '\\' ? "%c" : "\\x%02X", c);
+        out += hex;
+    }
+    return out;
 }
 
 // --- Invariants -----------------------------------------------------------------------------
@@ -370,6 +394,8 @@ void openMessageBox(Run& run, FuzzInput& in) {
         buttons.push_back(in.bytes(10));
     run.screen = screenPixels();
     run.box = messageBoxOpen(run.root, title, text, buttons);
+    trace("messageBoxOpen(root, \"%s\", \"%s\", %zu buttons)", printable(title).c_str(),
+          printable(text).c_str(), buttons.size());
     gadgetName = "message box";
     require(run.box || buttons.empty(), "no box for a question with buttons");
     if (!run.box) return;
@@ -384,6 +410,7 @@ void openMessageBox(Run& run, FuzzInput& in) {
 
 // The box is put away: the screen is as it was before it opened, nothing else having drawn.
 void closeMessageBox(Run& run) {
+    trace("messageBoxClose(box)");
     messageBoxClose(run.box);
     run.box = nullptr;
     gadgetName = "message box";
@@ -594,6 +621,7 @@ void movePointer(Run& run, FuzzInput& in) {
             break;
     }
     headlessSetMouse(run.x, run.y, run.buttons);
+    trace("pointer (%d, %d) buttons %d", run.x, run.y, run.buttons);
 }
 
 std::string keyFrom(FuzzInput& in) {
@@ -623,9 +651,14 @@ Entry& pick(Run& run, FuzzInput& in) {
 void call(Run& run, FuzzInput& in) {
     Entry& e = pick(run, in);
     Gadget* g = e.gadget;
+    const char* name = e.name;
     switch (in.below(4)) {
         case 0: {  // a state
-            switch (in.below(5)) {
+            int32_t which = in.below(5);
+            static const char* const states[] = {"activate", "disable", "hide", "restore",
+                                                 "activate range"};
+            trace("%s: %s", name, states[which]);
+            switch (which) {
                 case 0:
                     gadgetActivate(g);
                     break;
@@ -645,70 +678,101 @@ void call(Run& run, FuzzInput& in) {
             return;
         }
         case 1:
+            trace("%s: redraw", name);
             gadgetRedraw(g);
             return;
         default:
             break;
     }
+    int32_t a = 0, b = 0, c = 0;
+    std::string text;
     switch (e.kind) {
         case ARROW:
-            gadgetSetPressed(g, in.below(2));
+            a = in.below(2);
+            trace("%s: set pressed %d, then 0", name, a);
+            gadgetSetPressed(g, a);
             gadgetSetPressed(g, 0);
             break;
         case TRACK:
             switch (in.below(3)) {
                 case 0:
-                    scrollTrackSetValue(g, in.value());
+                    a = in.value();
+                    trace("%s: scrollTrackSetValue(%d)", name, a);
+                    scrollTrackSetValue(g, a);
                     break;
                 case 1:
-                    scrollTrackSetRange(g, in.value(), in.value(), in.value());
+                    a = in.value(), b = in.value(), c = in.value();
+                    trace("%s: scrollTrackSetRange(%d, %d, %d)", name, a, b, c);
+                    scrollTrackSetRange(g, a, b, c);
                     break;
                 default:
-                    scrollTrackMoveThumb(g, in.value());
+                    a = in.value();
+                    trace("%s: scrollTrackMoveThumb(%d)", name, a);
+                    scrollTrackMoveThumb(g, a);
                     break;
             }
             break;
         case BAR:
             switch (in.below(3)) {
                 case 0:
-                    scrollBarSetValue(g, in.value());
+                    a = in.value();
+                    trace("%s: scrollBarSetValue(%d)", name, a);
+                    scrollBarSetValue(g, a);
                     break;
                 case 1:
-                    scrollBarSetRange(g, in.value(), in.value());
+                    a = in.value(), b = in.value();
+                    trace("%s: scrollBarSetRange(%d, %d)", name, a, b);
+                    scrollBarSetRange(g, a, b);
                     break;
                 default:
-                    scrollBarSetRangeAndValue(g, in.value(), in.value(), in.value());
+                    a = in.value(), b = in.value(), c = in.value();
+                    trace("%s: scrollBarSetRangeAndValue(%d, %d, %d)", name, a, b, c);
+                    scrollBarSetRangeAndValue(g, a, b, c);
                     break;
             }
             break;
         case LIST:
             switch (in.below(3)) {
                 case 0:
-                    listViewSetTopLine(g, in.value());
+                    a = in.value();
+                    trace("%s: listViewSetTopLine(%d)", name, a);
+                    listViewSetTopLine(g, a);
                     break;
                 case 1:
-                    g->params[LIST_VIEW_SELECTED_LINE] = in.between(0, 9);
+                    a = in.between(0, 9);
+                    trace("%s: selected line := %d", name, a);
+                    g->params[LIST_VIEW_SELECTED_LINE] = a;
                     break;
                 default:
-                    gadgetSetText(g, linesText(in), "\n");
+                    text = linesText(in);
+                    trace("%s: gadgetSetText(\"%s\", \"\\n\")", name, printable(text).c_str());
+                    gadgetSetText(g, text, "\n");
                     break;
             }
             break;
-        case SCROLLED:
+        case SCROLLED:  // a program changes the entries and then notifies the list
             switch (in.below(4)) {
                 case 0:
-                    scrolledListSelect(g, in.value());
+                    a = in.value();
+                    trace("%s: scrolledListSelect(%d)", name, a);
+                    scrolledListSelect(g, a);
                     break;
                 case 1:
-                    gadgetAppendLine(g, in.bytes(20));
+                    text = in.bytes(20);
+                    trace("%s: gadgetAppendLine(\"%s\"), notify", name, printable(text).c_str());
+                    gadgetAppendLine(g, text);
                     gadgetNotifyChange(g);
                     break;
                 case 2:
+                    trace("%s: gadgetClearText, notify", name);
                     gadgetClearText(g);
                     gadgetNotifyChange(g);
                     break;
                 default:
-                    gadgetSetText(g, linesText(in), "\n");
+                    text = linesText(in);
+                    trace("%s: gadgetSetText(\"%s\", \"\\n\"), notify", name,
+                          printable(text).c_str());
+                    gadgetSetText(g, text, "\n");
                     gadgetNotifyChange(g);
                     break;
             }
@@ -716,65 +780,104 @@ void call(Run& run, FuzzInput& in) {
         case EDIT:
             switch (in.below(6)) {
                 case 0:
-                    editViewSetTopLine(g, in.value());
+                    a = in.value();
+                    trace("%s: editViewSetTopLine(%d)", name, a);
+                    editViewSetTopLine(g, a);
                     break;
                 case 1:
-                    editViewSetLeftColumn(g, in.value());
+                    a = in.value();
+                    trace("%s: editViewSetLeftColumn(%d)", name, a);
+                    editViewSetLeftColumn(g, a);
                     break;
                 case 2:
+                    trace("%s: editViewShowCursorColumn, editViewShowCursorLine", name);
                     editViewShowCursorColumn(g);
                     editViewShowCursorLine(g);
                     break;
                 case 3:
-                    gadgetSetCursor(g, in.value(), in.value());
+                    a = in.value(), b = in.value();
+                    trace("%s: gadgetSetCursor(%d, %d)", name, a, b);
+                    gadgetSetCursor(g, a, b);
                     break;
-                case 4:
-                    g->pressed = in.below(2);
-                    break;  // as a containing field makes it
+                case 4:  // as a containing field makes it
+                    a = in.below(2);
+                    trace("%s: pressed := %d", name, a);
+                    g->pressed = a;
+                    break;
                 default:
-                    gadgetSetText(g, linesText(in), "\n");
+                    text = linesText(in);
+                    trace("%s: gadgetSetText(\"%s\", \"\\n\")", name, printable(text).c_str());
+                    gadgetSetText(g, text, "\n");
                     break;
             }
             gadgetRedraw(g);
             break;
         case FIELD:
             if (e.detail == FILTER_INTEGER) break;  // its text comes from typing only
-            textFieldSetText(g, in.bytes(40));
+            text = in.bytes(40);
+            trace("%s: textFieldSetText(\"%s\")", name, printable(text).c_str());
+            textFieldSetText(g, text);
             break;
         case BUTTON:
-            if (in.below(2))
-                pushButtonSetDefault(g, in.below(2));
-            else
-                gadgetSetCaption(g, in.bytes(12));
+            if (in.below(2)) {
+                a = in.below(2);
+                trace("%s: pushButtonSetDefault(%d)", name, a);
+                pushButtonSetDefault(g, a);
+            } else {
+                text = in.bytes(12);
+                trace("%s: gadgetSetCaption(\"%s\")", name, printable(text).c_str());
+                gadgetSetCaption(g, text);
+            }
             break;
         case CHECK:
-            checkBoxSetValue(g, in.value());
+            a = in.value();
+            trace("%s: checkBoxSetValue(%d)", name, a);
+            checkBoxSetValue(g, a);
             break;
         case RADIO:
-            radioGroupSetValue(g, in.value());
+            a = in.value();
+            trace("%s: radioGroupSetValue(%d)", name, a);
+            radioGroupSetValue(g, a);
             break;
         case LABEL:
         case GROUP:
         case SEPARATOR:
-            gadgetSetCaption(g, in.bytes(20));
+            text = in.bytes(20);
+            trace("%s: gadgetSetCaption(\"%s\")", name, printable(text).c_str());
+            gadgetSetCaption(g, text);
             break;
         case SLIDER:
-            if (in.below(2))
-                sliderSetValue(g, in.value());
-            else
-                sliderSetRange(g, in.value(), in.value());
+            if (in.below(2)) {
+                a = in.value();
+                trace("%s: sliderSetValue(%d)", name, a);
+                sliderSetValue(g, a);
+            } else {
+                a = in.value(), b = in.value();
+                trace("%s: sliderSetRange(%d, %d)", name, a, b);
+                sliderSetRange(g, a, b);
+            }
             break;
         case PROGRESS:
-            if (in.below(2))
-                progressBarSetValue(g, in.value());
-            else
-                progressBarSetMaximum(g, in.value());
+            if (in.below(2)) {
+                a = in.value();
+                trace("%s: progressBarSetValue(%d)", name, a);
+                progressBarSetValue(g, a);
+            } else {
+                a = in.value();
+                trace("%s: progressBarSetMaximum(%d)", name, a);
+                progressBarSetMaximum(g, a);
+            }
             break;
         case SPIN:
-            if (in.below(2))
-                spinBoxSetValue(g, in.value());
-            else
-                spinBoxSetRange(g, in.value(), in.value());
+            if (in.below(2)) {
+                a = in.value();
+                trace("%s: spinBoxSetValue(%d)", name, a);
+                spinBoxSetValue(g, a);
+            } else {
+                a = in.value(), b = in.value();
+                trace("%s: spinBoxSetRange(%d, %d)", name, a, b);
+                spinBoxSetRange(g, a, b);
+            }
             break;
     }
 }
@@ -812,6 +915,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Run run;
     run.root = guiContextCreate();
     if (!run.root || !build(run, in)) broken("out of memory while building");
+    trace("theme: customColours %d, contrast %d, fadeAlpha %d", theme.customColours, theme.contrast,
+          theme.fadeAlpha);
+    for (const Entry& e : run.gadgets) {
+        const Gadget* g = e.gadget;
+        trace("%s at (%d, %d), %d x %d; params %d %d %d %d %d %d %d %d; caption \"%s\"; %d lines",
+              e.name, g->x, g->y, g->width, g->height, g->params[0], g->params[1], g->params[2],
+              g->params[3], g->params[4], g->params[5], g->params[6], g->params[7],
+              printable(g->caption).c_str(), gadgetLineCount(g));
+    }
     check(run);
 
     for (int steps = 0; !in.done() && steps < 2000; ++steps) {
@@ -827,25 +939,37 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             case BUTTONS:
                 run.buttons = in.below(8);
                 headlessSetMouse(run.x, run.y, run.buttons);
+                trace("pointer (%d, %d) buttons %d", run.x, run.y, run.buttons);
                 break;
             case OUTSIDE:
                 headlessMouseOutside();
+                trace("pointer outside");
                 break;
-            case KEY:
-                headlessPushKey(keyFrom(in));
+            case KEY: {
+                std::string key = keyFrom(in);
+                trace("key \"%s\"", printable(key).c_str());
+                headlessPushKey(key);
                 break;
-            case MODIFIERS:
-                headlessSetModifiers(in.below(8));
+            }
+            case MODIFIERS: {
+                int32_t bits = in.below(8);
+                trace("modifiers %d", bits);
+                headlessSetModifiers(bits);
                 break;
-            case WHEEL:
-                headlessTurnWheel(in.between(-3, 3));
+            }
+            case WHEEL: {
+                int32_t steps = in.between(-3, 3);
+                trace("wheel %d", steps);
+                headlessTurnWheel(steps);
                 break;
+            }
             case POLL: {
                 int32_t closeEnabled = in.below(2);
                 int32_t waitMode = in.below(4) == 0 ? 0 : -1;
                 if (run.box) {  // the box answers the close button and passes it on
                     run.everClosable = true;
                     int32_t answer = messageBoxPoll(run.box, waitMode);
+                    trace("messageBoxPoll(box, %d): %d", waitMode, answer);
                     gadgetName = "message box";
                     require(answer >= 0 && answer <= run.box->count, "an answer of no button",
                             answer);
@@ -853,35 +977,54 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     break;
                 }
                 run.everClosable = run.everClosable || closeEnabled;
+                trace("guiPoll(root, %d, %d)", waitMode, closeEnabled);
                 guiPoll(run.root, waitMode, closeEnabled);
                 break;
             }
             case MESSAGE:
                 if (!run.box) openMessageBox(run, in);
                 break;
-            case CLOCK:
-                sleepMs(in.between(1, 1200));
+            case CLOCK: {
+                int32_t ms = in.between(1, 1200);
+                trace("sleepMs(%d)", ms);
+                sleepMs(ms);
                 break;
+            }
             case CALL:
                 call(run, in);
                 break;
-            case DESKTOP:
-                guiSetDesktopMode(run.root, in.below(2));
+            case DESKTOP: {
+                int32_t on = in.below(2);
+                trace("guiSetDesktopMode(root, %d)", on);
+                guiSetDesktopMode(run.root, on);
                 break;
-            case MENUS:
-                guiSetMenusEnabled(run.root, in.below(2));
+            }
+            case MENUS: {
+                int32_t on = in.below(2);
+                trace("guiSetMenusEnabled(root, %d)", on);
+                guiSetMenusEnabled(run.root, on);
                 break;
-            case CLIPBOARD:
-                headlessSetClipboard(in.bytes(40));
+            }
+            case CLIPBOARD: {
+                std::string text = in.bytes(40);
+                trace("clipboard \"%s\"", printable(text).c_str());
+                headlessSetClipboard(text);
                 break;
+            }
             case DEFAULT_BUTTON:  // as a program after a poll
+                trace("pushButtonDefault(root)");
                 pushButtonDefault(run.root);
                 break;
             case FOCUS:
-                if (in.below(2))
-                    guiFocus(run.root, pick(run, in).gadget);
-                else
-                    guiFocusNext(run.root, in.below(2));
+                if (in.below(2)) {
+                    Entry& e = pick(run, in);
+                    trace("guiFocus(root, %s)", e.name);
+                    guiFocus(run.root, e.gadget);
+                } else {
+                    int32_t backwards = in.below(2);
+                    trace("guiFocusNext(root, %d)", backwards);
+                    guiFocusNext(run.root, backwards);
+                }
                 break;
             default:
                 break;
