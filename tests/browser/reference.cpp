@@ -33,6 +33,7 @@
 
 #include "editdemo.h"
 #include "fielddemo.h"
+#include "gallery.h"
 #include "input_probe.h"
 #include "listdemo.h"
 #include "menudemo.h"
@@ -53,6 +54,7 @@ const std::map<std::string, Program> PROGRAMS = {
     {"fielddemo", [](std::vector<char*>&) { return fieldDemoRun(); }},
     {"editdemo", [](std::vector<char*>&) { return editDemoRun(); }},
     {"menudemo", [](std::vector<char*>&) { return menuDemoRun(); }},
+    {"gallery", [](std::vector<char*>&) { return galleryRun(stdout); }},
     {"notepad", [](std::vector<char*>& argv) {
          return notepadRun(static_cast<int>(argv.size()) - 1, argv.data());
      }},
