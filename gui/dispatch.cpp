@@ -56,19 +56,23 @@ void guiDispatch(GuiContext* context) {
     int32_t result = 0;
     if (pressed) result = gadgetCallEvent(pressed, event);
     if (result > 0) context->changedGadget = pressed;
-    // a focus given by Tab or guiFocus outlasts the passes after an earlier press: in desktop
-    // mode only a new press takes it away
-    const bool takesFocusAway = context->desktopMode == 0 || event == EVENT_PRESS;
-    if (takesFocusAway && context->focusGadget && pressed && context->focusGadget != pressed) {
-        gadgetCallEvent(context->focusGadget, EVENT_BLUR);
-        context->focusGadget = nullptr;
-    }
-    if (result == -1) context->focusGadget = pressed;
-
-    if (context->desktopMode != 0) {
-        // a click gives the focus to a gadget that takes keys
-        if (event == EVENT_PRESS && result != -1 && !context->focusGadget) {
-            guiFocus(context, pressed);
+    if (context->desktopMode == 0) {
+        if (context->focusGadget && pressed && context->focusGadget != pressed) {
+            gadgetCallEvent(context->focusGadget, EVENT_BLUR);
+            context->focusGadget = nullptr;
+        }
+        if (result == -1) context->focusGadget = pressed;
+    } else {
+        // desktop mode: a press moves the focus only to a gadget that takes keys, by its -1 or
+        // by taking the focus offered; a press elsewhere (a scroll bar) and the passes after
+        // a press leave a focus as it is, however it was given
+        if (event == EVENT_PRESS && pressed && pressed != context->focusGadget) {
+            if (result == -1) {
+                if (context->focusGadget) gadgetCallEvent(context->focusGadget, EVENT_BLUR);
+                context->focusGadget = pressed;
+            } else {
+                guiFocus(context, pressed);
+            }
         }
         // the wheel goes to the gadget under the pointer
         if (context->wheel != 0) {

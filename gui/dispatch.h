@@ -18,9 +18,11 @@
 //   - the wheel goes as EVENT_WHEEL to the gadget under the pointer (the hit test); a result
 //     > 0 makes it changedGadget;
 //   - a press on a gadget that did not take the focus itself offers it the focus
-//     (EVENT_FOCUS), so every gadget that takes keys gets them after a click; and only a
-//     press takes the focus from another gadget (without desktop mode every pass in which the
-//     last pressed gadget is not the focus gadget does, which only a press can bring about);
+//     (EVENT_FOCUS), so every gadget that takes keys gets them after a click; only a press
+//     on a gadget that takes the focus (by -1 or by the offer) takes it from another one, so
+//     a click on a scroll bar leaves the keys where they went (without desktop mode every
+//     press of another gadget blurs the focus gadget, and so does every pass in which the
+//     last pressed gadget is not the focus gadget, which only a press can bring about there);
 //   - Tab and Shift+Tab (KEY_EXTENDED, SCAN_BACK_TAB) move the focus to the next or previous
 //     gadget in registration order that is active and takes it, wrapping at the ends; they
 //     are not sent as keys, and stay in the context's key for the program;

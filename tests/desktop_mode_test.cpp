@@ -76,6 +76,8 @@ TEST_F(DesktopModeTest, TheWheelGoesToTheGadgetUnderThePointer) {
     EXPECT_EQ(keyGetControlCodes(), 0);
 }
 
+// A press offers the focus to a gadget that did not take it on its press; only a gadget that
+// takes the focus takes it from another.
 TEST_F(DesktopModeTest, APressOffersTheFocusToAGadgetThatDidNotTakeIt) {
     Gadget* taker = probeActive(root, 10, 10, 20, 20);    // takes keys when offered
     Gadget* decliner = probeActive(root, 50, 10, 20, 20); // never takes keys
@@ -93,17 +95,29 @@ TEST_F(DesktopModeTest, APressOffersTheFocusToAGadgetThatDidNotTakeIt) {
     EXPECT_EQ(probeLog.events(taker), (Events{EVENT_PRESS})) << "no second offer to the focus";
     pass(15, 15, 0);
 
+    // a gadget that takes no keys (a scroll bar) leaves the keys where they went
     probeLog.calls.clear();
     pass(55, 15, MOUSE_LEFT);
-    EXPECT_EQ(probeLog.events(decliner), (Events{EVENT_PRESS, EVENT_FOCUS}));
-    EXPECT_EQ(probeLog.events(taker), (Events{EVENT_BLUR})) << "blurred as before";
-    EXPECT_EQ(root->focusGadget, nullptr);
     pass(55, 15, 0);
+    passKey(55, 15, 0, "k");
+    EXPECT_EQ(probeLog.events(decliner), (Events{EVENT_PRESS, EVENT_FOCUS, EVENT_CLICK, EVENT_NONE}));
+    EXPECT_EQ(probeLog.events(taker), (Events{EVENT_KEY})) << "not blurred, still given the keys";
+    EXPECT_EQ(root->focusGadget, taker);
 
+    // one that takes the focus on its press blurs the old one after its press, as ever
     probeLog.calls.clear();
     pass(95, 15, MOUSE_LEFT);
     EXPECT_EQ(probeLog.events(grabber), (Events{EVENT_PRESS})) << "took it itself: not asked";
+    EXPECT_EQ(probeLog.events(taker), (Events{EVENT_BLUR}));
     EXPECT_EQ(root->focusGadget, grabber);
+    pass(95, 15, 0);
+    // and one that takes it when offered blurs it after the offer
+    probeLog.calls.clear();
+    pass(15, 15, MOUSE_LEFT);
+    EXPECT_EQ(probeLog.sequence(), (std::vector<std::tuple<Gadget*, char, int32_t>>{
+                                       {taker, 'e', EVENT_PRESS}, {taker, 'e', EVENT_FOCUS},
+                                       {grabber, 'e', EVENT_BLUR}}));
+    EXPECT_EQ(root->focusGadget, taker);
     guiSetDesktopMode(root, 0);
 }
 

@@ -121,7 +121,9 @@ TEST_F(NotepadTest, EveryFileComesBackByteForByte) {
 }
 
 TEST_F(NotepadTest, ANewFileIsMadeAtTheFirstSave) {
-    user.keys("new text");
+    user.keys("new");
+    user.press(792, 28);  // the scroll bar's up arrow: the keys still go to the text
+    user.keys(" text");
     user.key(ENTER_KEY);
     user.key(CTRL_S);
     user.close();
