@@ -1,4 +1,4 @@
-// The three programs in a real window: a private X server (Xvfb), the built programs, and a
+// The programs in a real window: a private X server (Xvfb), the built programs, and a
 // user played by xdotool. Each test starts a program in a new directory, finds its window,
 // moves, presses and types in window pixels, and checks what a user would: standard output,
 // the bytes of the saved file, the exit status, and pixels of the window (ImageMagick's import).
@@ -740,6 +740,64 @@ TEST_F(WindowTest, NotepadEditsSelectsScrollsCopiesAndPastesThroughTheXClipboard
     closeWindow();  // saved: it ends without asking
     EXPECT_EQ(finish(), 0);
     endGroup(clip);  // the holder of the clipboard, with the process it forked
+}
+
+// --- gallery --------------------------------------------------------------------------------
+
+// OK at (22, 54), Music's box at (282, 84), Large's ring at (376, 98), the volume's thumb at
+// 667 .. 677 on the slider at (600, 54), its bar inside (543, 85); the question's panel at
+// (268, 250), its No button from (364, 312).
+constexpr uint32_t TITLE_TOP = 0x73BFFF;  // the title bar's first row: the selection colour + 64
+
+TEST_F(WindowTest, GalleryClicksAButtonACheckBoxARadioButtonDragsTheSliderAndAnswersAQuestion) {
+    ASSERT_NO_FATAL_FAILURE(start(GALLERY_PATH, 800, 600));
+    waitForScreen("the gallery", [](const Shot& s) {
+        std::string wrong = pixelIs(s, 22, 54, DARK_EDGE, "OK's frame");
+        if (wrong.empty()) wrong = pixelIs(s, 85, 54, DARK_EDGE, "the default button's corner");
+        if (wrong.empty()) wrong = pixelIs(s, 285, 90, WHITE, "Music without its tick");
+        return wrong;
+    });
+
+    press(50, 66);
+    waitForOutput("push button \"OK\": clicked\n");
+    press(290, 90);
+    waitForOutput("push button \"OK\": clicked\ncheck box \"Music\": on\n");
+    press(390, 104);
+    waitForOutput("push button \"OK\": clicked\ncheck box \"Music\": on\n"
+                  "radio buttons \"Size\": Large\n");
+    waitForScreen("the tick and the ball", [](const Shot& s) {
+        std::string wrong = pixelIs(s, 285, 90, BLACK, "Music's tick");
+        if (wrong.empty()) wrong = pixelIs(s, 381, 104, SELECTION, "the ball in Large's ring");
+        if (wrong.empty()) wrong = pixelIs(s, 381, 84, WHITE, "Medium's empty ring");
+        return wrong;
+    });
+
+    // the thumb taken in its middle and dragged 48 pixels on: nearest(114 * 100 / 165) = 69,
+    // which fills floor(234 * 69 / 100) = 161 pixels of the bar
+    xdo({"mousemove", "--window", window, "672", "64", "mousedown", "1", "sleep", "0.1", "mousemove",
+         "--window", window, "720", "64", "sleep", "0.1", "mouseup", "1"});
+    const std::string before = "push button \"OK\": clicked\ncheck box \"Music\": on\n"
+                               "radio buttons \"Size\": Large\nslider \"Volume\": 69\n";
+    waitForOutput(before);
+    waitForScreen("the bar at 69", [](const Shot& s) {
+        std::string wrong = pixelIs(s, 543 + 161, 94, WHITE, "the bar past its fill");
+        if (wrong.empty() && s.at(543 + 160, 94) == WHITE) wrong = "the bar's last filled column is white";
+        return wrong;
+    });
+
+    press(210, 66);  // Ask...: the question opens over the edit view
+    waitForOutput(before + "push button \"Ask...\": clicked\n");
+    waitForScreen("the question", [](const Shot& s) {
+        std::string wrong = pixelIs(s, 300, 252, TITLE_TOP, "the title bar");
+        if (wrong.empty()) wrong = pixelIs(s, 500, 300, FACE, "the panel");
+        return wrong;
+    });
+    press(400, 324);  // No
+    waitForOutput(before + "push button \"Ask...\": clicked\nmessage box \"Question\": No\n");
+    waitForScreen("the edit view again", [](const Shot& s) { return pixelIs(s, 500, 300, WHITE, "the notes"); });
+
+    closeWindow();
+    EXPECT_EQ(finish(), 0);
 }
 
 }  // namespace
