@@ -9,8 +9,9 @@
 // For each scenario, after a second of settling, over `seconds`: the CPU time of every process
 // of the browser (the sum of /proc/<pid>/task/*/schedstat, nanoseconds) and the page's main
 // thread busy time (the DevTools protocol's Performance.getMetrics TaskDuration). Scenarios:
-// the rAF page; listdemo, fielddemo, editdemo and menudemo as they start; editdemo-full, idle
-// after 20 lines of 80 characters were typed into it, so every pass draws a full text.
+// the rAF page; listdemo, fielddemo, editdemo, menudemo, notepad (on a new file) and gallery
+// as they start; editdemo-full, idle after 20 lines of 80 characters were typed into it, so
+// every pass draws a full text.
 // The table shows medians, per cent of one core, and the ratio to the rAF page's median.
 //
 // Then the frame time of an editor pass: the web_editor_pass page (bench/web_editor_pass.cpp)
@@ -100,12 +101,13 @@ async function main() {
         function frame() { requestAnimationFrame(frame); }
         requestAnimationFrame(frame);
     </script></body></html>`);
-    const program = (name) => ({ name, program: name, url: pathToFileURL(join(site, `${name}.html`)).href });
+    const program = (name, query = "") => ({ name, program: name, url: pathToFileURL(join(site, `${name}.html`)).href + query });
     const scenarios = [
         { name: "rAF page", url: pathToFileURL(rafPage).href },
         program("listdemo"), program("fielddemo"), program("editdemo"), program("menudemo"),
+        program("notepad", "?arg=notes.txt"), program("gallery"),
         { ...program("editdemo"), name: "editdemo-full", prepare: fillEditor },
-    ];
+    ].filter((s) => !s.program || existsSync(join(site, `${s.program}.html`)));
 
     const browser = await Chromium.launch();
     const results = new Map(scenarios.map((s) => [s.name, []]));
