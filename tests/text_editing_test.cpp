@@ -14,6 +14,7 @@
 #include <bevel/text/text_buffer.h>
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/text_field.h>
+#include "kit/draws.h"
 #include "widget_screen.h"
 
 using namespace bevel;
@@ -173,6 +174,35 @@ TEST_F(TextEditingTest, TheEditViewSelectsCopiesPastesAndUndoes) {
         for (const std::string& line : c.lines) gadgetAppendLine(view, line);
         run(c, view, view);
     }
+}
+
+// A held button reports once per cell the drag reaches, not once per pass: a press held still
+// is one change, drawn once, however many passes it is held.
+TEST_F(TextEditingTest, AHeldPressReportsAndDrawsOnlyWhenTheDragMovesTheCursor) {
+    Gadget* view = editViewCreate(root, VX, VY, 20, 5, CURSOR_BAR);
+    gadgetAppendLine(view, "abcdef");
+    gadgetActivate(view);
+    ASSERT_TRUE(guiFocus(root, view));
+    drawWatch(view);
+    const int32_t x = VX + 3 + 8 * 2 + 2, y = VY + 3 + 4;  // over column 3
+    struct Step { const char* what; int32_t x, buttons; bool reported; int draws; };
+    const Step steps[] = {
+        {"the press places the cursor", x, MOUSE_LEFT, true, 1},
+        {"held still", x, MOUSE_LEFT, false, 0},
+        {"held still again", x, MOUSE_LEFT, false, 0},
+        {"dragged a cell on", x + 8, MOUSE_LEFT, true, 1},
+        {"held there", x + 8, MOUSE_LEFT, false, 0},
+        {"released", x + 8, 0, false, 0},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.what);
+        drawCountReset();
+        pass(s.x, y, s.buttons);
+        EXPECT_EQ(root->changedGadget == view, s.reported);
+        EXPECT_EQ(drawCount(view), s.draws);
+    }
+    EXPECT_EQ(editViewSelectedText(view), "c");
+    drawWatchEnd();
 }
 
 TEST_F(TextEditingTest, PageDownMovesARowsWorthAndTheViewFollows) {

@@ -227,13 +227,17 @@ static int32_t desktopEvent(Gadget* view, int32_t event) {
             return 1;
         }
         case EVENT_HOLD_INSIDE:
-        case EVENT_HOLD_OUTSIDE:
-            // a drag from a press that placed the cursor selects
+        case EVENT_HOLD_OUTSIDE: {
+            // a drag from a press that placed the cursor selects; a pass in which the pointer
+            // took the cursor nowhere new is no change, and draws nothing
             if (view->params[EDIT_VIEW_DRAGGING] != 1) return 0;
+            const Place before = cursorOf(view);
             if (!editViewPointAt(view, context->mouseX, context->mouseY, 1)) return 0;
+            if (cursorOf(view) == before) return 0;  // an anchor made here selects nothing yet
             editViewScrollToCursor(view);
             gadgetRedraw(view);
             return 1;
+        }
         case EVENT_CLICK:
         case EVENT_RELEASE_OUTSIDE: view->params[EDIT_VIEW_DRAGGING] = 0; return 0;
         case EVENT_KEY:

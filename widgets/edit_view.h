@@ -100,7 +100,8 @@ void editViewDraw(Gadget* view);  // frame, white face, visible text and cursor,
 // A press inside the text area puts the cursor on the character under the pointer (after the
 // line's end when right of it, on the last line when below it) and returns 1; a press on the
 // margins, a view without a cursor style and every other event return 0. In desktop mode as
-// told at the top: 1 for every edit, move, selection and scroll, -1 to take the focus.
+// told at the top: 1 for every edit, move, selection and scroll, -1 to take the focus; a held
+// button reports (and draws) only the passes in which the drag took the cursor somewhere new.
 int32_t editViewEvent(Gadget* view, int32_t event);
 
 // --- Selection (none of these redraws but editViewSelectAll) --------------------------------
