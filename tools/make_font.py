@@ -320,12 +320,13 @@ def layout_glyphs(glyphs, codes, to_unicode):
 def source_text(name, layout, to_unicode, table):
     names = to_unicode()
     lines = [NOTICE.format(layout=layout, sha=FONT_SHA256), "#include <bevel/draw/font.h>", "",
-             "namespace bevel {", "", "const std::uint8_t %s[256][16] = {" % name]
+             "namespace bevel {", "", "// one glyph a row, named by its character", "// clang-format off",
+             "const std::uint8_t %s[256][16] = {" % name]
     for byte, rows in enumerate(table):
         label = "blank" if names[byte] is None else "U+%04X" % names[byte]
         body = ", ".join("0x%02X" % r for r in rows)
         lines.append("    {%s},  // 0x%02X %s" % (body, byte, label))
-    lines += ["};", "", "}  // namespace bevel"]
+    lines += ["};", "// clang-format on", "", "}  // namespace bevel"]
     return "\n".join(lines) + "\n"
 
 
