@@ -107,8 +107,8 @@ BENCHMARK(BM_ImagePutBlend);
 void BM_SdlBlitColourKeyAlphaBaseline(benchmark::State& state) {
     Screen screen;
     Image* image = makePicture();
-    SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(image->pixels, W, H, 32, W * 4,
-                                                           SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* from =
+        SDL_CreateRGBSurfaceWithFormatFrom(image->pixels, W, H, 32, W * 4, SDL_PIXELFORMAT_RGB888);
     SDL_Surface* to = SDL_CreateRGBSurfaceWithFormat(0, W, H, 32, SDL_PIXELFORMAT_RGB888);
     SDL_FillRect(to, nullptr, 0xE8E8E8);
     SDL_SetColorKey(from, SDL_TRUE, 0xFF00FF);

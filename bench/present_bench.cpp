@@ -45,7 +45,8 @@ struct Frames {
             for (int y = 0; y < HEIGHT; ++y) {
                 for (int x = 0; x < WIDTH; ++x) {
                     pixels[f][static_cast<size_t>(y) * WIDTH + x] =
-                        0xFF000000u | static_cast<Colour>((x * 7 + y * 3 + f * 0x404040) & 0xFFFFFF);
+                        0xFF000000u |
+                        static_cast<Colour>((x * 7 + y * 3 + f * 0x404040) & 0xFFFFFF);
                 }
             }
         }
@@ -87,8 +88,9 @@ void windowSurface(benchmark::State& state, const char* acceleration) {
             SDL_PumpEvents();
             const Colour* from = frames.pixels[f ^= 1].data();
             for (int y = area.y; y < area.y + area.h; ++y) {
-                std::memcpy(static_cast<unsigned char*>(surface->pixels) + y * surface->pitch + area.x * 4,
-                            from + y * WIDTH + area.x, static_cast<size_t>(area.w) * 4);
+                std::memcpy(
+                    static_cast<unsigned char*>(surface->pixels) + y * surface->pitch + area.x * 4,
+                    from + y * WIDTH + area.x, static_cast<size_t>(area.w) * 4);
             }
             SDL_UpdateWindowSurfaceRects(window, &area, 1);
         }
@@ -153,11 +155,35 @@ void BM_Driver(benchmark::State& state) {
 }
 
 // Argument 0: the whole frame, 1: the text field's rectangle.
-BENCHMARK(BM_WindowSurface)->Arg(0)->Arg(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_WindowSurfaceAccelerated)->Arg(0)->Arg(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Renderer)->Arg(0)->Arg(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_SoftwareRenderer)->Arg(0)->Arg(1)->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Driver)->ArgsProduct({{0, 1}, {1, 2}})->UseRealTime()->MeasureProcessCPUTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowSurface)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_WindowSurfaceAccelerated)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Renderer)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SoftwareRenderer)
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Driver)
+    ->ArgsProduct({{0, 1}, {1, 2}})
+    ->UseRealTime()
+    ->MeasureProcessCPUTime()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -177,10 +203,11 @@ pid_t startXvfb(std::string* display, std::string* why) {
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     // -noreset: otherwise the server resets whenever its last client leaves
-    const char* argv[] = {"Xvfb", "-displayfd", "3", "-noreset", "-nolisten", "tcp",
-                          "-screen", "0", "1024x768x24", nullptr};
+    const char* argv[] = {"Xvfb", "-displayfd", "3", "-noreset",    "-nolisten",
+                          "tcp",  "-screen",    "0", "1024x768x24", nullptr};
     pid_t pid = -1;
-    int error = posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
+    int error =
+        posix_spawnp(&pid, "Xvfb", &actions, nullptr, const_cast<char* const*>(argv), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(fds[1]);
     if (error != 0) {

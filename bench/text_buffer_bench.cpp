@@ -63,7 +63,8 @@ const std::string& longLines64() {
 const std::string& benchDirectory() {
     static std::string directory;
     if (directory.empty()) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "bevel-bench-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "bevel-bench-XXXXXX").string();
         if (!mkdtemp(pattern.data())) std::abort();
         directory = pattern;
         std::atexit([] {

@@ -219,12 +219,8 @@ World& world(int64_t lines) {
     return *w;
 }
 
-int32_t middle(const World& w) {
-    return w.lines / 2;
-}
-TextBuffer* editBuffer(const World& w) {
-    return w.edit->textBuffer;
-}
+int32_t middle(const World& w) { return w.lines / 2; }
+TextBuffer* editBuffer(const World& w) { return w.edit->textBuffer; }
 
 // The edit view at line n/2, the cursor there at column 5, and the vector the same.
 void editAtMiddle(World& w) {
@@ -345,21 +341,11 @@ void editKeysBuffer(benchmark::State& state) {
     label(state);
 }
 
-void enterKey(TextBuffer* b) {
-    textBufferLineBreak(b);
-}
-void backspaceKey(TextBuffer* b) {
-    textBufferBackspace(b);
-}
-void typeKey(TextBuffer* b) {
-    textBufferInsertText(b, "x");
-}
-void downKey(TextBuffer* b) {
-    textBufferCursorDown(b);
-}
-void upKey(TextBuffer* b) {
-    textBufferCursorUp(b);
-}
+void enterKey(TextBuffer* b) { textBufferLineBreak(b); }
+void backspaceKey(TextBuffer* b) { textBufferBackspace(b); }
+void typeKey(TextBuffer* b) { textBufferInsertText(b, "x"); }
+void downKey(TextBuffer* b) { textBufferCursorDown(b); }
+void upKey(TextBuffer* b) { textBufferCursorUp(b); }
 void pageDownKey(TextBuffer* b) {
     textBufferSetCursor(b, textBufferCurrentLineNumber(b) + EDIT_ROWS, textBufferCursorColumn(b));
 }
@@ -382,27 +368,13 @@ void editKeysVector(benchmark::State& state) {
     label(state);
 }
 
-void enterVector(VectorText& t) {
-    t.lineBreak();
-}
-void backspaceVector(VectorText& t) {
-    t.backspace();
-}
-void typeVector(VectorText& t) {
-    t.insert('x');
-}
-void downVector(VectorText& t) {
-    t.setCursor(t.line + 1, t.column);
-}
-void upVector(VectorText& t) {
-    t.setCursor(t.line - 1, t.column);
-}
-void pageDownVector(VectorText& t) {
-    t.setCursor(t.line + EDIT_ROWS, t.column);
-}
-void pageUpVector(VectorText& t) {
-    t.setCursor(t.line - EDIT_ROWS, t.column);
-}
+void enterVector(VectorText& t) { t.lineBreak(); }
+void backspaceVector(VectorText& t) { t.backspace(); }
+void typeVector(VectorText& t) { t.insert('x'); }
+void downVector(VectorText& t) { t.setCursor(t.line + 1, t.column); }
+void upVector(VectorText& t) { t.setCursor(t.line - 1, t.column); }
+void pageDownVector(VectorText& t) { t.setCursor(t.line + EDIT_ROWS, t.column); }
+void pageUpVector(VectorText& t) { t.setCursor(t.line - EDIT_ROWS, t.column); }
 
 void editRedrawBuffer(benchmark::State& state) {
     World& w = world(state.range(0));
@@ -432,8 +404,7 @@ void splitJoinBuffer(benchmark::State& state) {
     TextBuffer* b = editBuffer(w);
     textBufferSetCursor(b, 2, 3);
     size_t i = 0;
-    for (auto _ : state)
-        (i++ & 1 ? textBufferBackspace : textBufferLineBreak)(b);
+    for (auto _ : state) (i++ & 1 ? textBufferBackspace : textBufferLineBreak)(b);
     if ((i & 1) != 0) textBufferBackspace(b);
     if (textBufferLineCount(b) != w.lines || textBufferFindLine(b, w.lines)->number != w.lines)
         state.SkipWithError("split and join lost a line");
@@ -445,10 +416,8 @@ void splitJoinVector(benchmark::State& state) {
     w.vector.setCursor(1, 3);
     size_t i = 0;
     for (auto _ : state) {
-        if (i++ & 1)
-            w.vector.backspace();
-        else
-            w.vector.lineBreak();
+        if (i++ & 1) w.vector.backspace();
+        else w.vector.lineBreak();
     }
     if ((i & 1) != 0) w.vector.backspace();
     label(state);
@@ -458,8 +427,7 @@ void setCursorBuffer(benchmark::State& state) {
     World& w = world(state.range(0));
     TextBuffer* b = editBuffer(w);
     size_t i = 0;
-    for (auto _ : state)
-        textBufferSetCursor(b, i++ & 1 ? 2 : w.lines - 1, 1);
+    for (auto _ : state) textBufferSetCursor(b, i++ & 1 ? 2 : w.lines - 1, 1);
     if (textBufferCurrentLineNumber(b) != ((i & 1) ? w.lines - 1 : 2))
         state.SkipWithError("the cursor stayed");
     label(state);
@@ -477,9 +445,7 @@ void setCursorVector(benchmark::State& state) {
 
 // --- List view ------------------------------------------------------------------------------
 
-Gadget* listViewOf(const World& w) {
-    return w.list->children[SCROLLED_LIST_VIEW];
-}
+Gadget* listViewOf(const World& w) { return w.list->children[SCROLLED_LIST_VIEW]; }
 
 void drawVectorList(const World& w, size_t top) {
     drawVectorView(w.vector, LIST_X, LIST_Y, LIST_COLUMNS, LIST_ROWS, top, 1, false, 0);
@@ -498,8 +464,7 @@ void listRedrawBuffer(benchmark::State& state) {
 void listRedrawVector(benchmark::State& state) {
     World& w = world(state.range(0));
     Tops tops;
-    for (auto _ : state)
-        drawVectorList(w, static_cast<size_t>(tops.next(w.lines, LIST_ROWS) - 1));
+    for (auto _ : state) drawVectorList(w, static_cast<size_t>(tops.next(w.lines, LIST_ROWS) - 1));
     label(state);
 }
 
@@ -541,8 +506,7 @@ void listDragVector(benchmark::State& state) {
     int64_t step = travel > 0 ? 2 * int64_t{track->params[SCROLL_TRACK_RANGE]} / travel : 0;
     size_t top = static_cast<size_t>(middle(w) - 1);
     size_t i = 0;
-    for (auto _ : state)
-        drawVectorList(w, top + (i++ & 1 ? 0 : static_cast<size_t>(step)));
+    for (auto _ : state) drawVectorList(w, top + (i++ & 1 ? 0 : static_cast<size_t>(step)));
     state.counters["step"] = static_cast<double>(step);
     label(state);
 }
@@ -563,8 +527,7 @@ void plainLongLineBuffer(benchmark::State& state) {
     textBufferAppendLine(&buffer, longLine(state.range(0)));
     textBufferSetCursor(&buffer, 1, 50);
     textBufferDraw(&buffer);
-    for (auto _ : state)
-        textBufferDraw(&buffer);
+    for (auto _ : state) textBufferDraw(&buffer);
     textBufferDestroy(&buffer);
     label(state);
 }
@@ -581,8 +544,7 @@ void plainLongLineVector(benchmark::State& state) {
         screenUnlock();
     };
     pass();
-    for (auto _ : state)
-        pass();
+    for (auto _ : state) pass();
     label(state);
 }
 
@@ -629,8 +591,7 @@ std::string fileOfLines(int64_t lines) {
         std::ofstream out(path, std::ios::binary);
         for (int64_t i = 0; i < lines; ++i) {
             std::string line = lineText(static_cast<uint64_t>(i));
-            while (line.size() < 59)
-                line += line;
+            while (line.size() < 59) line += line;
             out << line.substr(0, 59) << '\n';
         }
     }
@@ -666,11 +627,9 @@ int measureInChild(const std::string& what, const std::string& side, int64_t lin
     resetPeak();
     const long peakBefore = statusKb("VmHWM:");
     if (what == "memory" && side == "buffer") {
-        for (int64_t i = 0; i < lines; ++i)
-            textBufferAppendLine(&buffer, "0123456789");
+        for (int64_t i = 0; i < lines; ++i) textBufferAppendLine(&buffer, "0123456789");
     } else if (what == "memory") {
-        for (int64_t i = 0; i < lines; ++i)
-            vector.emplace_back("0123456789");
+        for (int64_t i = 0; i < lines; ++i) vector.emplace_back("0123456789");
     } else if (side == "buffer") {
         if (!textBufferLoadFile(&buffer, path, "\n")) return 1;
     } else {
@@ -733,8 +692,7 @@ using Body = void (*)(benchmark::State&);
 void pair(const char* operation, Body buffer, Body vector) {
     for (const auto& [side, body] : {std::pair{"buffer", buffer}, std::pair{"vector", vector}}) {
         auto* b = benchmark::RegisterBenchmark((std::string(operation) + "/" + side).c_str(), body);
-        for (int64_t n : SIZES)
-            b->Arg(n);
+        for (int64_t n : SIZES) b->Arg(n);
         b->UseRealTime()->Unit(benchmark::kMicrosecond);
     }
 }
@@ -761,8 +719,7 @@ void registerAll() {
             auto* b = benchmark::RegisterBenchmark(
                 (std::string(name) + "/" + side).c_str(),
                 [what = what, side](benchmark::State& s) { memoryInChild(s, what, side); });
-            for (int64_t n : SIZES)
-                b->Arg(n);
+            for (int64_t n : SIZES) b->Arg(n);
             b->Iterations(1)->Unit(benchmark::kMillisecond);
         }
     }

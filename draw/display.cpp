@@ -26,15 +26,15 @@
 #include <bevel/draw/display.h>
 #include <bevel/draw/driver.h>
 #include <bevel/draw/font.h>
-#include <bevel/draw/invariant.h>
 #include <bevel/draw/glyphs.h>
+#include <bevel/draw/invariant.h>
 
 namespace bevel {
 
 namespace {
 
 constexpr PixelRect NO_PIXELS = {0, 0, -1, -1};
-constexpr size_t LOG_LIMIT = 4096;              // operations since a clear, beyond which none
+constexpr size_t LOG_LIMIT = 4096;               // operations since a clear, beyond which none
 constexpr size_t LOG_BYTES_LIMIT = 1024 * 1024;  // are logged; likewise the bytes of their texts
 
 // One drawing operation on the screen, as logged since the last one-colour clear.
@@ -69,7 +69,7 @@ struct Screen {
     std::vector<DrawOp> next;
     size_t nextBytes = 0;
     PixelRect clip = NO_PIXELS;  // where drawing may write: the screen, or less while settling
-    bool framePending = false;  // a finished frame waits for the display's next turn
+    bool framePending = false;   // a finished frame waits for the display's next turn
     double frameInterval = 0.0;
     double lastPresent = 0.0;
     std::string error;
@@ -90,8 +90,8 @@ PixelRect unite(const PixelRect& a, const PixelRect& b) {
 PixelRect clipToScreen(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
-    return {std::max(x1, screen.clip.x0), std::max(y1, screen.clip.y0), std::min(x2, screen.clip.x1),
-            std::min(y2, screen.clip.y1)};
+    return {std::max(x1, screen.clip.x0), std::max(y1, screen.clip.y0),
+            std::min(x2, screen.clip.x1), std::min(y2, screen.clip.y1)};
 }
 
 bool inClip(int32_t x, int32_t y) {
@@ -201,7 +201,8 @@ void settle() {
     size_t head = 0;
     while (head < shorter && was[head] == now[head]) ++head;
     size_t tail = 0;
-    while (tail < shorter - head && was[was.size() - 1 - tail] == now[now.size() - 1 - tail]) ++tail;
+    while (tail < shorter - head && was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
+        ++tail;
 
     PixelRect redo = NO_PIXELS;
     for (size_t i = head; i < was.size() - tail; ++i) redo = unite(redo, areaOf(was[i]));
@@ -228,9 +229,11 @@ void stopLogging() {
 
 // Carries out a drawing operation, or only collects it while a clear is held back.
 void draw(DrawOp&& op) {
-    bool full = screen.logBytes + op.bytes.size() > LOG_BYTES_LIMIT || screen.log.size() >= LOG_LIMIT;
+    bool full =
+        screen.logBytes + op.bytes.size() > LOG_BYTES_LIMIT || screen.log.size() >= LOG_LIMIT;
     if (screen.holding) {
-        full = screen.nextBytes + op.bytes.size() > LOG_BYTES_LIMIT || screen.next.size() >= LOG_LIMIT;
+        full =
+            screen.nextBytes + op.bytes.size() > LOG_BYTES_LIMIT || screen.next.size() >= LOG_LIMIT;
         if (!full) {
             screen.nextBytes += op.bytes.size();
             screen.next.push_back(std::move(op));
@@ -411,7 +414,7 @@ void linePixels(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
 void textPixels(const DrawOp& op) {
     const int32_t x = op.x1, y = op.y1;
     const std::string& bytes = op.bytes;
-    const std::uint8_t (*font)[16] = op.kind == OP_TEXT_1252 ? FONT_WINDOWS_1252 : FONT_CP437;
+    const std::uint8_t(*font)[16] = op.kind == OP_TEXT_1252 ? FONT_WINDOWS_1252 : FONT_CP437;
     PixelRect area = clipToScreen(op.x1, op.y1, op.x2, op.y2);
     if (area.empty()) return;
     // Only the cells that reach the area are visited.
@@ -435,17 +438,25 @@ void textPixels(const DrawOp& op) {
 
 void perform(const DrawOp& op) {
     switch (op.kind) {
-    case OP_FILL: fillClipped(clipToScreen(op.x1, op.y1, op.x2, op.y2), op.colour); break;
-    case OP_STROKE: strokePixels(op.x1, op.y1, op.x2, op.y2, op.colour); break;
-    case OP_LINE: linePixels(op.x1, op.y1, op.x2, op.y2, op.colour); break;
-    case OP_PIXEL:
-        if (inClip(op.x1, op.y1)) {
-            row(op.y1)[op.x1] = op.colour;
-            touch({op.x1, op.y1, op.x1, op.y1});
-        }
-        break;
-    case OP_TEXT:
-    case OP_TEXT_1252: textPixels(op); break;
+        case OP_FILL:
+            fillClipped(clipToScreen(op.x1, op.y1, op.x2, op.y2), op.colour);
+            break;
+        case OP_STROKE:
+            strokePixels(op.x1, op.y1, op.x2, op.y2, op.colour);
+            break;
+        case OP_LINE:
+            linePixels(op.x1, op.y1, op.x2, op.y2, op.colour);
+            break;
+        case OP_PIXEL:
+            if (inClip(op.x1, op.y1)) {
+                row(op.y1)[op.x1] = op.colour;
+                touch({op.x1, op.y1, op.x1, op.y1});
+            }
+            break;
+        case OP_TEXT:
+        case OP_TEXT_1252:
+            textPixels(op);
+            break;
     }
 }
 
@@ -560,8 +571,9 @@ void imagePut(int32_t x, int32_t y, const Image* image, int32_t mode, int32_t al
     if (!image || !screen.pixels) return;
     if (mode == PUT_BLEND && alpha <= 0) return;
     stopLogging();  // images are not logged: their pixels may change between two puts
-    PixelRect to = clipToScreen(x, y, static_cast<int32_t>(std::min<int64_t>(int64_t{x} + image->width - 1, INT32_MAX)),
-                                static_cast<int32_t>(std::min<int64_t>(int64_t{y} + image->height - 1, INT32_MAX)));
+    PixelRect to = clipToScreen(
+        x, y, static_cast<int32_t>(std::min<int64_t>(int64_t{x} + image->width - 1, INT32_MAX)),
+        static_cast<int32_t>(std::min<int64_t>(int64_t{y} + image->height - 1, INT32_MAX)));
     if (to.empty()) return;
     int32_t n = to.x1 - to.x0 + 1;
     if (mode == PUT_COPY && n == screen.width && image->width == screen.width) {
@@ -574,7 +586,8 @@ void imagePut(int32_t x, int32_t y, const Image* image, int32_t mode, int32_t al
     }
     uint32_t a1 = static_cast<uint32_t>(std::min(alpha, 255)) + 1;
     for (int32_t py = to.y0; py <= to.y1; ++py) {
-        const Colour* from = image->pixels + static_cast<size_t>(py - y) * image->width + (to.x0 - x);
+        const Colour* from =
+            image->pixels + static_cast<size_t>(py - y) * image->width + (to.x0 - x);
         Colour* out = row(py) + to.x0;
         if (mode == PUT_COPY) {
             std::memcpy(out, from, static_cast<size_t>(n) * sizeof(Colour));

@@ -66,9 +66,22 @@ enum KeyByte : int32_t {
 // SCAN_BACK_TAB (Shift+Tab) only while keySetControlCodes is on.
 constexpr unsigned char KEY_EXTENDED = 255;
 enum ScanCode : int32_t {
-    SCAN_BACK_TAB = 15, SCAN_F1 = 59, SCAN_F10 = 68, SCAN_HOME = 71, SCAN_UP = 72, SCAN_PAGE_UP = 73, SCAN_LEFT = 75,
-    SCAN_RIGHT = 77, SCAN_END = 79, SCAN_DOWN = 80, SCAN_PAGE_DOWN = 81, SCAN_INSERT = 82,
-    SCAN_DELETE = 83, SCAN_CLOSE_WINDOW = 107, SCAN_F11 = 133, SCAN_F12 = 134,
+    SCAN_BACK_TAB = 15,
+    SCAN_F1 = 59,
+    SCAN_F10 = 68,
+    SCAN_HOME = 71,
+    SCAN_UP = 72,
+    SCAN_PAGE_UP = 73,
+    SCAN_LEFT = 75,
+    SCAN_RIGHT = 77,
+    SCAN_END = 79,
+    SCAN_DOWN = 80,
+    SCAN_PAGE_DOWN = 81,
+    SCAN_INSERT = 82,
+    SCAN_DELETE = 83,
+    SCAN_CLOSE_WINDOW = 107,
+    SCAN_F11 = 133,
+    SCAN_F12 = 134,
 };
 constexpr int32_t KEY_CLOSE_WINDOW = SCAN_CLOSE_WINDOW;  // the window's close button, extended
 
@@ -101,24 +114,24 @@ enum KeyModifier : int32_t {
 // larger, 0 picks a scale from the display's density; the program always sees the logical size.
 // Returns false when no window can be opened; screenError() then says why.
 bool screenOpen(int32_t width, int32_t height, int32_t depth, int32_t scale = 1);
-void screenClose();               // closes the window; drawing afterwards needs a new screenOpen
-std::string screenError();        // why the last screenOpen failed
-void screenLock();                // batches drawing: nothing is shown until the matching unlock
-void screenUnlock();              // the outermost unlock shows the whole screen; unpaired: nothing
+void screenClose();         // closes the window; drawing afterwards needs a new screenOpen
+std::string screenError();  // why the last screenOpen failed
+void screenLock();          // batches drawing: nothing is shown until the matching unlock
+void screenUnlock();        // the outermost unlock shows the whole screen; unpaired: nothing
 void screenSetColours(Colour foreground, Colour background);  // for screenClear and drawText
-void screenClear();               // the whole screen in the background colour
-int32_t screenInfo();             // the screen's height in pixels
-int32_t screenTextGrid();         // text rows in bits 16-31, columns in bits 0-15
+void screenClear();        // the whole screen in the background colour
+int32_t screenInfo();      // the screen's height in pixels
+int32_t screenTextGrid();  // text rows in bits 16-31, columns in bits 0-15
 
 // --- Drawing (solid, one pixel wide, both ends included, clipped) --------------------------
 
 void drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour);
 void strokeRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour);  // outline
 void fillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour);
-void setPixel(int32_t x, int32_t y, Colour colour);                 // on the screen
-void setPixel(Image* image, int32_t x, int32_t y, Colour colour);   // in an image
-Colour getPixel(int32_t x, int32_t y);                              // 0xFFFFFFFF outside
-Colour getPixel(const Image* image, int32_t x, int32_t y);          // 0xFFFFFFFF outside or null
+void setPixel(int32_t x, int32_t y, Colour colour);                // on the screen
+void setPixel(Image* image, int32_t x, int32_t y, Colour colour);  // in an image
+Colour getPixel(int32_t x, int32_t y);                             // 0xFFFFFFFF outside
+Colour getPixel(const Image* image, int32_t x, int32_t y);         // 0xFFFFFFFF outside or null
 // One 8x16 glyph per byte, 8 pixels apart from (x, y) = the first cell's top left; only the
 // glyph's pixels are written, in the foreground colour or the colour given.
 void drawText(int32_t x, int32_t y, const std::string& bytes);

@@ -24,7 +24,7 @@ struct ScriptedInput {
     int32_t kind;   // InputKind
     MouseState mouse;
     std::string key;
-    int32_t value;  // the modifier bits, or the wheel's steps
+    int32_t value;                 // the modifier bits, or the wheel's steps
     std::function<void()> action;  // INPUT_ACTION
 };
 
@@ -98,9 +98,7 @@ public:
         return textRows_ > 0 ? textRows_ : height / FONT_HEIGHT;
     }
 
-    void reset() {
-        *this = HeadlessDriver{};
-    }
+    void reset() { *this = HeadlessDriver{}; }
     void setMouse(MouseState m) {
         mouse_ = m;
         lastInputMicros_ = nowMicros_;
@@ -152,11 +150,21 @@ private:
             ScriptedInput input = std::move(script_.front());
             script_.erase(script_.begin());
             switch (input.kind) {
-                case INPUT_KEY: keys_.push_back({input.key, modifiers_}); break;
-                case INPUT_MODIFIERS: modifiers_ = input.value; break;
-                case INPUT_WHEEL: wheel_ += input.value; break;
-                case INPUT_ACTION: input.action(); break;
-                default: mouse_ = input.mouse; break;
+                case INPUT_KEY:
+                    keys_.push_back({input.key, modifiers_});
+                    break;
+                case INPUT_MODIFIERS:
+                    modifiers_ = input.value;
+                    break;
+                case INPUT_WHEEL:
+                    wheel_ += input.value;
+                    break;
+                case INPUT_ACTION:
+                    input.action();
+                    break;
+                default:
+                    mouse_ = input.mouse;
+                    break;
             }
             lastInputMicros_ = nowMicros_;
         }
@@ -257,7 +265,8 @@ std::string headlessComparePng(const std::string& path) {
     png_image_free(&image);
     if (!read) return "cannot read " + path;
     const int32_t width = headless.width(), height = headless.height();
-    if (static_cast<int64_t>(image.width) != width || static_cast<int64_t>(image.height) != height) {
+    if (static_cast<int64_t>(image.width) != width ||
+        static_cast<int64_t>(image.height) != height) {
         return path + " is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
                ", the screen " + std::to_string(width) + " x " + std::to_string(height);
     }
@@ -278,8 +287,8 @@ std::string headlessComparePng(const std::string& path) {
         }
     }
     if (differ == 0) return "";
-    return std::to_string(differ) + (differ == 1 ? " pixel differs" : " pixels differ") +
-           " from " + path + ", the first at " + first;
+    return std::to_string(differ) + (differ == 1 ? " pixel differs" : " pixels differ") + " from " +
+           path + ", the first at " + first;
 }
 
 }  // namespace bevel

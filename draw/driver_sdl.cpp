@@ -50,7 +50,8 @@ bool listContains(const char* list, const char* name) {
 
 // SDL falls back to video drivers that show nothing when no display can be reached.
 bool showsNothing(const char* driver) {
-    return driver && (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+    return driver &&
+           (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
 }
 
 std::string noDisplayReason() {
@@ -69,8 +70,8 @@ const char* windowTitle() {
 
 // Copies a w x h block of screen pixels (stride in pixels) into 32-bit output rows, each pixel
 // as a scale x scale square; opaque is ORed in for formats that would honour the alpha byte.
-void expand(const Colour* from, int32_t stride, int32_t w, int32_t h, int32_t scale,
-            Colour opaque, unsigned char* to, int32_t pitch) {
+void expand(const Colour* from, int32_t stride, int32_t w, int32_t h, int32_t scale, Colour opaque,
+            unsigned char* to, int32_t pitch) {
     size_t rowBytes = static_cast<size_t>(w) * scale * sizeof(Colour);
     for (int32_t y = 0; y < h; ++y) {
         const Colour* in = from + static_cast<size_t>(y) * stride;
@@ -104,7 +105,8 @@ public:
         frameInterval_ = DEFAULT_FRAME_INTERVAL;
         SDL_DisplayMode mode;
         int32_t display = SDL_GetWindowDisplayIndex(window_);
-        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0) {
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 &&
+            mode.refresh_rate > 0) {
             frameInterval_ = 1.0 / mode.refresh_rate;
         }
         SDL_EventState(SDL_DROPFILE, SDL_DISABLE);  // their events own memory we would have to free
@@ -231,7 +233,7 @@ private:
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // the close button is one key
         SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");         // Ctrl+C ends the program as usual
         SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");   // the click that focuses counts
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the click that focuses counts
         bool onlyX11 = false;
 #ifdef __linux__
         // Without a Wayland compositor, trying Wayland only prints noise on stderr.
@@ -256,7 +258,8 @@ private:
             return false;
         }
         if (scale == 0) scale = chooseScale(width, height);
-        if (int64_t{width} * scale > WINDOW_SIZE_LIMIT || int64_t{height} * scale > WINDOW_SIZE_LIMIT) {
+        if (int64_t{width} * scale > WINDOW_SIZE_LIMIT ||
+            int64_t{height} * scale > WINDOW_SIZE_LIMIT) {
             *why = "the window would be too large at scale " + std::to_string(scale);
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
@@ -321,30 +324,44 @@ private:
         for (std::string& key : sdlEventKeys(event, controlCodes_))
             if (keys_.size() < KEY_BUFFER_LIMIT) keys_.push_back({std::move(key), heldModifiers_});
         switch (event.type) {
-        case SDL_MOUSEWHEEL: wheel_ += sdlWheelSteps(event.wheel); break;
-        case SDL_MOUSEMOTION:
-            pointerX_ = event.motion.x;
-            pointerY_ = event.motion.y;
-            buttons_ = event.motion.state;
-            break;
-        case SDL_MOUSEBUTTONDOWN:
-        case SDL_MOUSEBUTTONUP:
-            pointerX_ = event.button.x;
-            pointerY_ = event.button.y;
-            if (event.type == SDL_MOUSEBUTTONDOWN) buttons_ |= SDL_BUTTON(event.button.button);
-            else buttons_ &= ~SDL_BUTTON(event.button.button);
-            noteMouseChange();
-            break;
-        case SDL_WINDOWEVENT:
-            switch (event.window.event) {
-            case SDL_WINDOWEVENT_ENTER: inside_ = true; noteMouseChange(); break;
-            case SDL_WINDOWEVENT_LEAVE: inside_ = false; noteMouseChange(); break;
-            case SDL_WINDOWEVENT_EXPOSED: exposed_ = true; break;
-            case SDL_WINDOWEVENT_SIZE_CHANGED: repaintPending_ = true; break;  // a new surface
-            default: break;
-            }
-            break;
-        default: break;
+            case SDL_MOUSEWHEEL:
+                wheel_ += sdlWheelSteps(event.wheel);
+                break;
+            case SDL_MOUSEMOTION:
+                pointerX_ = event.motion.x;
+                pointerY_ = event.motion.y;
+                buttons_ = event.motion.state;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                pointerX_ = event.button.x;
+                pointerY_ = event.button.y;
+                if (event.type == SDL_MOUSEBUTTONDOWN) buttons_ |= SDL_BUTTON(event.button.button);
+                else buttons_ &= ~SDL_BUTTON(event.button.button);
+                noteMouseChange();
+                break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_ENTER:
+                        inside_ = true;
+                        noteMouseChange();
+                        break;
+                    case SDL_WINDOWEVENT_LEAVE:
+                        inside_ = false;
+                        noteMouseChange();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        exposed_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        repaintPending_ = true;
+                        break;  // a new surface
+                    default:
+                        break;
+                }
+                break;
+            default:
+                break;
         }
     }
 

@@ -49,6 +49,8 @@ constexpr int32_t IDLE_WAIT_MS = 16;        // a short wait with no input to rea
 enum KeyTaken : int32_t { KEY_NOT_OURS = 0, KEY_OURS = 1, KEY_PASTE = 2 };
 
 // --- The page's side ------------------------------------------------------------------------
+// JavaScript, which the C++ formatter would break
+// clang-format off
 
 // Finds (or makes) the canvas and the close control, sizes the canvas and starts forwarding
 // events to the exported functions at the end of this file. keyText receives each keydown's
@@ -207,6 +209,7 @@ EM_JS(void, webClose, (), {
     web.close.disabled = true;
     Module["bevelWeb"] = null;
 });
+// clang-format on
 
 // --- The driver -----------------------------------------------------------------------------
 
@@ -377,7 +380,7 @@ private:
     int32_t wheel_ = 0;          // steps not yet read
     double wheelRest_ = 0;       // less than a step, turned so far
     bool controlCodes_ = false;
-    std::string clipboard_;      // UTF-8: pasted into the page, or set by the program, last
+    std::string clipboard_;  // UTF-8: pasted into the page, or set by the program, last
     std::deque<MouseState> mouseChanges_;  // pointer readings not yet taken, oldest first
     MouseState pointer_ = {-1, -1, -1};    // the pointer as the last event left it
     MouseState sampled_ = {-1, -1, -1};    // what mouse() reports until the next wait
@@ -398,7 +401,9 @@ EMSCRIPTEN_KEEPALIVE void bevelWebPointer(double x, double y, int buttons, int i
                                           double cssWidth, double cssHeight) {
     bevel::web.pointer(x, y, buttons, inside != 0, cssWidth, cssHeight);
 }
-EMSCRIPTEN_KEEPALIVE int bevelWebKeyDown(unsigned modifiers) { return bevel::web.keyDown(modifiers); }
+EMSCRIPTEN_KEEPALIVE int bevelWebKeyDown(unsigned modifiers) {
+    return bevel::web.keyDown(modifiers);
+}
 EMSCRIPTEN_KEEPALIVE void bevelWebKeyUp(unsigned modifiers) { bevel::web.keyUp(modifiers); }
 EMSCRIPTEN_KEEPALIVE void bevelWebWheel(double deltaY, int deltaMode) {
     bevel::web.turnWheel(deltaY, deltaMode);

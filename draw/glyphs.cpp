@@ -56,11 +56,20 @@ void drawArrow(int32_t x, int32_t y, int32_t n, int32_t direction, Colour colour
     // Line i runs across the triangle, i rows (or columns) in from its base or its point.
     for (int32_t i = 0; i <= n; ++i) {
         switch (direction) {
-        case ARROW_LEFT: drawLine(x + n - i, y + i, x + n - i, y + 2 * n - i, colour); break;
-        case ARROW_RIGHT: drawLine(x + i, y + i, x + i, y + 2 * n - i, colour); break;
-        case ARROW_UP: drawLine(x + i, y + n - i, x + 2 * n - i, y + n - i, colour); break;
-        case ARROW_DOWN: drawLine(x + i, y + i, x + 2 * n - i, y + i, colour); break;
-        default: return;
+            case ARROW_LEFT:
+                drawLine(x + n - i, y + i, x + n - i, y + 2 * n - i, colour);
+                break;
+            case ARROW_RIGHT:
+                drawLine(x + i, y + i, x + i, y + 2 * n - i, colour);
+                break;
+            case ARROW_UP:
+                drawLine(x + i, y + n - i, x + 2 * n - i, y + n - i, colour);
+                break;
+            case ARROW_DOWN:
+                drawLine(x + i, y + i, x + 2 * n - i, y + i, colour);
+                break;
+            default:
+                return;
         }
     }
 }

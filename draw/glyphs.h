@@ -27,11 +27,11 @@ enum ArrowDirection : int32_t {
 // Solid triangle n + 1 deep and 2n + 1 across, pointing the given way; nothing for n < 0 or
 // an unknown direction, the pixel (x, y) for n = 0.
 void drawArrow(int32_t x, int32_t y, int32_t n, int32_t direction, Colour colour);
-void drawRing(int32_t x, int32_t y);                   // 12 x 12 sunken circle in face shades
-void drawBall(int32_t x, int32_t y, Colour colour);    // 8 x 8 round dot, lit from the top left
+void drawRing(int32_t x, int32_t y);                      // 12 x 12 sunken circle in face shades
+void drawBall(int32_t x, int32_t y, Colour colour);       // 8 x 8 round dot, lit from the top left
 void drawCheckMark(int32_t x, int32_t y, Colour colour);  // 8 x 8 tick
 void drawMagnifier(int32_t x, int32_t y, int32_t plus);   // 11 x 11 black lens with minus, or plus
-std::string textToFontCodePage(const std::string& text);    // copy, ä ö ü Ä Ö Ü ß as code page 437
+std::string textToFontCodePage(const std::string& text);  // copy, ä ö ü Ä Ö Ü ß as code page 437
 std::string textFromFontCodePage(const std::string& text);  // copy, those letters back to 1252
 // UTF-8 to Windows-1252: each character without a Windows-1252 byte, and each byte of a
 // malformed sequence, becomes "?"; control characters and NUL pass unchanged.

@@ -35,9 +35,9 @@ struct HeadlessStall : std::runtime_error {
 // The next screenOpen opens the headless screen; resets the clock to 0, the input (clipboard
 // included), the script, the counters and the settings below to their defaults.
 void headlessUse();
-void headlessSetStallLimit(double seconds);    // default 60 s of virtual time
-void headlessSetTextRows(int32_t rows);        // pretend text grid rows (0: height / 16)
-void headlessSetFrameInterval(double seconds); // pretend display rate (default 0: every frame)
+void headlessSetStallLimit(double seconds);     // default 60 s of virtual time
+void headlessSetTextRows(int32_t rows);         // pretend text grid rows (0: height / 16)
+void headlessSetFrameInterval(double seconds);  // pretend display rate (default 0: every frame)
 
 // --- Input ----------------------------------------------------------------------------------
 
@@ -66,14 +66,14 @@ std::string headlessClipboard();                     // what the program put the
 
 // --- Clock ----------------------------------------------------------------------------------
 
-double headlessNow();             // the virtual time in seconds
-int64_t headlessSleepCount();     // calls of sleepMs since headlessUse
+double headlessNow();          // the virtual time in seconds
+int64_t headlessSleepCount();  // calls of sleepMs since headlessUse
 
 // --- Output ---------------------------------------------------------------------------------
 
-int64_t headlessPresentCount();                 // frames shown so far
+int64_t headlessPresentCount();                   // frames shown so far
 Colour headlessShownPixel(int32_t x, int32_t y);  // as the window shows it; 0xFFFFFFFF outside
-bool headlessSavePng(const std::string& path);  // the screen as drawn, as an opaque RGB PNG
+bool headlessSavePng(const std::string& path);    // the screen as drawn, as an opaque RGB PNG
 // "" when the screen as drawn has the RGB of every pixel of the PNG file, else what differs.
 std::string headlessComparePng(const std::string& path);
 

@@ -14,17 +14,28 @@ namespace {
 // The navigation key a keypad key stands for while Num Lock is off, SDLK_UNKNOWN if none.
 SDL_Keycode keypadNavigation(SDL_Keycode key) {
     switch (key) {
-    case SDLK_KP_8: return SDLK_UP;
-    case SDLK_KP_2: return SDLK_DOWN;
-    case SDLK_KP_4: return SDLK_LEFT;
-    case SDLK_KP_6: return SDLK_RIGHT;
-    case SDLK_KP_7: return SDLK_HOME;
-    case SDLK_KP_1: return SDLK_END;
-    case SDLK_KP_9: return SDLK_PAGEUP;
-    case SDLK_KP_3: return SDLK_PAGEDOWN;
-    case SDLK_KP_0: return SDLK_INSERT;
-    case SDLK_KP_PERIOD: return SDLK_DELETE;
-    default: return SDLK_UNKNOWN;
+        case SDLK_KP_8:
+            return SDLK_UP;
+        case SDLK_KP_2:
+            return SDLK_DOWN;
+        case SDLK_KP_4:
+            return SDLK_LEFT;
+        case SDLK_KP_6:
+            return SDLK_RIGHT;
+        case SDLK_KP_7:
+            return SDLK_HOME;
+        case SDLK_KP_1:
+            return SDLK_END;
+        case SDLK_KP_9:
+            return SDLK_PAGEUP;
+        case SDLK_KP_3:
+            return SDLK_PAGEDOWN;
+        case SDLK_KP_0:
+            return SDLK_INSERT;
+        case SDLK_KP_PERIOD:
+            return SDLK_DELETE;
+        default:
+            return SDLK_UNKNOWN;
     }
 }
 
@@ -43,13 +54,17 @@ std::vector<std::string> sdlEventKeys(const SDL_Event& event, bool controlCodes)
 
 std::string sdlEventBytes(const SDL_Event& event, bool controlCodes) {
     switch (event.type) {
-    case SDL_KEYDOWN:
-        return sdlKeyDownBytes(event.key.keysym.sym, event.key.keysym.mod, controlCodes);
-    case SDL_TEXTINPUT: return sdlTextBytes(event.text.text);
-    case SDL_QUIT: return keyExtendedBytes(SCAN_CLOSE_WINDOW);
-    case SDL_WINDOWEVENT:
-        return event.window.event == SDL_WINDOWEVENT_CLOSE ? keyExtendedBytes(SCAN_CLOSE_WINDOW) : "";
-    default: return "";
+        case SDL_KEYDOWN:
+            return sdlKeyDownBytes(event.key.keysym.sym, event.key.keysym.mod, controlCodes);
+        case SDL_TEXTINPUT:
+            return sdlTextBytes(event.text.text);
+        case SDL_QUIT:
+            return keyExtendedBytes(SCAN_CLOSE_WINDOW);
+        case SDL_WINDOWEVENT:
+            return event.window.event == SDL_WINDOWEVENT_CLOSE ? keyExtendedBytes(SCAN_CLOSE_WINDOW)
+                                                               : "";
+        default:
+            return "";
     }
 }
 
@@ -65,24 +80,41 @@ std::string sdlKeyDownBytes(SDL_Keycode key, uint16_t modifiers, bool controlCod
         if ((modifiers & KMOD_SHIFT) && key == SDLK_TAB) return keyExtendedBytes(SCAN_BACK_TAB);
     }
     switch (key) {
-    case SDLK_BACKSPACE: return "\x08";
-    case SDLK_TAB: return "\x09";
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return (modifiers & KMOD_ALT) ? "" : "\x0D";  // Alt+Enter means nothing
-    case SDLK_ESCAPE: return "\x1B";
-    case SDLK_UP: return keyExtendedBytes(SCAN_UP);
-    case SDLK_DOWN: return keyExtendedBytes(SCAN_DOWN);
-    case SDLK_LEFT: return keyExtendedBytes(SCAN_LEFT);
-    case SDLK_RIGHT: return keyExtendedBytes(SCAN_RIGHT);
-    case SDLK_HOME: return keyExtendedBytes(SCAN_HOME);
-    case SDLK_END: return keyExtendedBytes(SCAN_END);
-    case SDLK_DELETE: return keyExtendedBytes(SCAN_DELETE);
-    case SDLK_INSERT: return keyExtendedBytes(SCAN_INSERT);
-    case SDLK_PAGEUP: return keyExtendedBytes(SCAN_PAGE_UP);
-    case SDLK_PAGEDOWN: return keyExtendedBytes(SCAN_PAGE_DOWN);
-    case SDLK_F11: return keyExtendedBytes(SCAN_F11);
-    case SDLK_F12: return keyExtendedBytes(SCAN_F12);
-    default: break;
+        case SDLK_BACKSPACE:
+            return "\x08";
+        case SDLK_TAB:
+            return "\x09";
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return (modifiers & KMOD_ALT) ? "" : "\x0D";  // Alt+Enter means nothing
+        case SDLK_ESCAPE:
+            return "\x1B";
+        case SDLK_UP:
+            return keyExtendedBytes(SCAN_UP);
+        case SDLK_DOWN:
+            return keyExtendedBytes(SCAN_DOWN);
+        case SDLK_LEFT:
+            return keyExtendedBytes(SCAN_LEFT);
+        case SDLK_RIGHT:
+            return keyExtendedBytes(SCAN_RIGHT);
+        case SDLK_HOME:
+            return keyExtendedBytes(SCAN_HOME);
+        case SDLK_END:
+            return keyExtendedBytes(SCAN_END);
+        case SDLK_DELETE:
+            return keyExtendedBytes(SCAN_DELETE);
+        case SDLK_INSERT:
+            return keyExtendedBytes(SCAN_INSERT);
+        case SDLK_PAGEUP:
+            return keyExtendedBytes(SCAN_PAGE_UP);
+        case SDLK_PAGEDOWN:
+            return keyExtendedBytes(SCAN_PAGE_DOWN);
+        case SDLK_F11:
+            return keyExtendedBytes(SCAN_F11);
+        case SDLK_F12:
+            return keyExtendedBytes(SCAN_F12);
+        default:
+            break;
     }
     if (key >= SDLK_F1 && key <= SDLK_F10) {
         return keyExtendedBytes(static_cast<ScanCode>(SCAN_F1 + (key - SDLK_F1)));
@@ -108,7 +140,8 @@ std::string sdlTextBytes(const char* utf8) {
 
 int32_t sdlModifiers(uint16_t modifiers) {
     return ((modifiers & KMOD_SHIFT) ? MODIFIER_SHIFT : 0) |
-           ((modifiers & KMOD_CTRL) ? MODIFIER_CTRL : 0) | ((modifiers & KMOD_ALT) ? MODIFIER_ALT : 0);
+           ((modifiers & KMOD_CTRL) ? MODIFIER_CTRL : 0) |
+           ((modifiers & KMOD_ALT) ? MODIFIER_ALT : 0);
 }
 
 int32_t sdlWheelSteps(const SDL_MouseWheelEvent& wheel) {

@@ -22,14 +22,28 @@ struct ExtendedKey {
 // The navigation and function keys. The keypad's keys need no rows: with Num Lock off the
 // browser already names them as the navigation keys.
 constexpr ExtendedKey EXTENDED_KEYS[] = {
-    {"ArrowUp", SCAN_UP},       {"ArrowDown", SCAN_DOWN},         {"ArrowLeft", SCAN_LEFT},
-    {"ArrowRight", SCAN_RIGHT}, {"Home", SCAN_HOME},              {"End", SCAN_END},
-    {"Delete", SCAN_DELETE},    {"Insert", SCAN_INSERT},          {"PageUp", SCAN_PAGE_UP},
+    {"ArrowUp", SCAN_UP},
+    {"ArrowDown", SCAN_DOWN},
+    {"ArrowLeft", SCAN_LEFT},
+    {"ArrowRight", SCAN_RIGHT},
+    {"Home", SCAN_HOME},
+    {"End", SCAN_END},
+    {"Delete", SCAN_DELETE},
+    {"Insert", SCAN_INSERT},
+    {"PageUp", SCAN_PAGE_UP},
     {"PageDown", SCAN_PAGE_DOWN},
-    {"F1", SCAN_F1},            {"F2", ScanCode(SCAN_F1 + 1)},    {"F3", ScanCode(SCAN_F1 + 2)},
-    {"F4", ScanCode(SCAN_F1 + 3)}, {"F5", ScanCode(SCAN_F1 + 4)}, {"F6", ScanCode(SCAN_F1 + 5)},
-    {"F7", ScanCode(SCAN_F1 + 6)}, {"F8", ScanCode(SCAN_F1 + 7)}, {"F9", ScanCode(SCAN_F1 + 8)},
-    {"F10", SCAN_F10},          {"F11", SCAN_F11},                {"F12", SCAN_F12},
+    {"F1", SCAN_F1},
+    {"F2", ScanCode(SCAN_F1 + 1)},
+    {"F3", ScanCode(SCAN_F1 + 2)},
+    {"F4", ScanCode(SCAN_F1 + 3)},
+    {"F5", ScanCode(SCAN_F1 + 4)},
+    {"F6", ScanCode(SCAN_F1 + 5)},
+    {"F7", ScanCode(SCAN_F1 + 6)},
+    {"F8", ScanCode(SCAN_F1 + 7)},
+    {"F9", ScanCode(SCAN_F1 + 8)},
+    {"F10", SCAN_F10},
+    {"F11", SCAN_F11},
+    {"F12", SCAN_F12},
 };
 
 // The one character a `key` value holds, -1 when it is the name of a key, empty or malformed.
@@ -53,11 +67,13 @@ std::string webKeyDownBytes(const char* key, uint32_t modifiers, bool controlCod
         if ((modifiers & WEB_CTRL) && !(modifiers & WEB_ALT) && c >= 'a' && c <= 'z') {
             return std::string(1, static_cast<char>(c - 'a' + 1));
         }
-        if ((modifiers & WEB_SHIFT) && std::strcmp(key, "Tab") == 0) return keyExtendedBytes(SCAN_BACK_TAB);
+        if ((modifiers & WEB_SHIFT) && std::strcmp(key, "Tab") == 0)
+            return keyExtendedBytes(SCAN_BACK_TAB);
     }
     if (std::strcmp(key, "Backspace") == 0) return "\x08";
     if (std::strcmp(key, "Tab") == 0) return "\x09";
-    if (std::strcmp(key, "Enter") == 0) return (modifiers & WEB_ALT) ? "" : "\x0D";  // Alt+Enter means nothing
+    if (std::strcmp(key, "Enter") == 0)
+        return (modifiers & WEB_ALT) ? "" : "\x0D";  // Alt+Enter means nothing
     if (std::strcmp(key, "Escape") == 0) return "\x1B";
     for (const ExtendedKey& named : EXTENDED_KEYS) {
         if (std::strcmp(key, named.name) == 0) return keyExtendedBytes(named.code);

@@ -48,7 +48,8 @@ void guiDispatch(GuiContext* context) {
             event = context->hoverGadget == context->pressedGadget ? EVENT_CLICK
                                                                    : EVENT_RELEASE_OUTSIDE;
             break;
-        default: break;
+        default:
+            break;
     }
 
     // mouse event, then the focus moves: the old focus is blurred after the new press ran
@@ -124,7 +125,8 @@ bool guiFocus(GuiContext* context, Gadget* gadget) {
 Gadget* guiFocusNext(GuiContext* context, int32_t backwards) {
     // the list in the order of the walk, starting after the focus gadget
     std::vector<Gadget*> order;
-    for (Gadget* gadget = context->firstGadget; gadget; gadget = gadget->next) order.push_back(gadget);
+    for (Gadget* gadget = context->firstGadget; gadget; gadget = gadget->next)
+        order.push_back(gadget);
     if (backwards != 0) std::reverse(order.begin(), order.end());
     auto at = std::find(order.begin(), order.end(), context->focusGadget);
     if (at != order.end()) std::rotate(order.begin(), at + 1, order.end());

@@ -11,8 +11,9 @@
 // a press that hits nothing leaves the focus alone.
 //
 // Desktop mode: what people expect of a desktop program. Off until guiSetDesktopMode switches
-// it on for a context (a program calls it once for its root context; a composite's parts live in child contexts that stay without
-// it, and the composite does the new things itself). While it is on:
+// it on for a context (a program calls it once for its root context; a composite's parts live in
+// child contexts that stay without it, and the composite does the new things itself). While it is
+// on:
 //   - every poll pass also reads readModifiers into the context's modifiers and readWheel
 //     into its wheel; a wheel step is something that happened;
 //   - the wheel goes as EVENT_WHEEL to the gadget under the pointer (the hit test); a result

@@ -96,10 +96,17 @@ void gadgetHide(Gadget* gadget) { setState(gadget, STATE_HIDDEN); }
 
 void gadgetRestoreState(Gadget* gadget) {
     switch (gadget->previousState) {
-        case STATE_HIDDEN: gadgetHide(gadget); break;
-        case STATE_ACTIVE: gadgetActivate(gadget); break;
-        case STATE_DISABLED: gadgetDisable(gadget); break;
-        default: break;
+        case STATE_HIDDEN:
+            gadgetHide(gadget);
+            break;
+        case STATE_ACTIVE:
+            gadgetActivate(gadget);
+            break;
+        case STATE_DISABLED:
+            gadgetDisable(gadget);
+            break;
+        default:
+            break;
     }
 }
 

@@ -23,8 +23,8 @@
 // Ownership: a context owns its gadgets and, through them, every non-null image, each
 // textBuffer with ownsTextBuffer exactly 1 (made with new and textBufferInit; freed with
 // textBufferDestroy and delete), each history (made with new), each childContext with all it
-// holds, and its menus with their entries and images (gui/menu.h) and its menuBarImage. Gadgets are never removed
-// singly; guiContextFree frees the whole tree.
+// holds, and its menus with their entries and images (gui/menu.h) and its menuBarImage. Gadgets are
+// never removed singly; guiContextFree frees the whole tree.
 //
 // Handlers: an empty slot does nothing (an empty onEvent counts as returning 0).
 //
@@ -79,8 +79,8 @@ enum EventCode : int32_t {
     EVENT_KEY = 6,              // a key for the focus gadget: context's key, keyCode, keyExtended
     EVENT_BLUR = 7,             // this gadget loses the keyboard focus
     // only sent while the context's desktopMode is on (gui/dispatch.h):
-    EVENT_WHEEL = 8,            // the wheel turned over this gadget: context's wheel steps
-    EVENT_FOCUS = 9,            // the keyboard focus is offered: -1 takes it, 0 declines
+    EVENT_WHEEL = 8,  // the wheel turned over this gadget: context's wheel steps
+    EVENT_FOCUS = 9,  // the keyboard focus is offered: -1 takes it, 0 declines
 };
 
 enum GadgetImageSlot : int32_t {
@@ -101,35 +101,35 @@ using GadgetEventHandler = int32_t (*)(Gadget* gadget, int32_t event);  // onEve
 using GadgetChangeHandler = void (*)(Gadget* gadget);                   // onChange
 
 struct Gadget {
-    GuiContext* context = nullptr;     // the context it is registered in
-    Gadget* next = nullptr;            // next gadget of that context; null for the last
-    int32_t pressed = 0;               // nonzero: the kind draws its pressed look
-    int32_t state = STATE_HIDDEN;      // GadgetState
+    GuiContext* context = nullptr;         // the context it is registered in
+    Gadget* next = nullptr;                // next gadget of that context; null for the last
+    int32_t pressed = 0;                   // nonzero: the kind draws its pressed look
+    int32_t state = STATE_HIDDEN;          // GadgetState
     int32_t previousState = STATE_HIDDEN;  // the state before the last state change
-    int32_t x = 0;                     // top left, absolute screen pixels (parts too)
+    int32_t x = 0;                         // top left, absolute screen pixels (parts too)
     int32_t y = 0;
-    int32_t width = 0;                 // covers columns x .. x + width - 1
-    int32_t height = 0;                // covers rows y .. y + height - 1
-    std::string caption;               // label text
-    TextBuffer* textBuffer = nullptr;  // the text it shows or edits, or null
-    int32_t ownsTextBuffer = 0;        // exactly 1: the buffer is freed with the gadget
-    int32_t params[GADGET_PARAMS] = {};       // the kind's own; the core never reads them
-    Image* images[GADGET_IMAGES] = {};        // GadgetImageSlot; non-null ones are owned
-    GuiContext* childContext = nullptr;       // a composite's parts, owned; null otherwise
-    Gadget* children[GADGET_CHILDREN] = {};   // the parts; the state setters recurse into them
-    GadgetDrawHandler onDraw = nullptr;       // draws by state and pressed
-    GadgetEventHandler onEvent = nullptr;     // reacts to an EventCode; result read by dispatch
-    GadgetChangeHandler onChange = nullptr;   // content was changed from outside
-    TextHistory* history = nullptr;           // edits that undo can take back, owned; made by
-                                              // a text kind on its first edit in desktop mode
+    int32_t width = 0;                       // covers columns x .. x + width - 1
+    int32_t height = 0;                      // covers rows y .. y + height - 1
+    std::string caption;                     // label text
+    TextBuffer* textBuffer = nullptr;        // the text it shows or edits, or null
+    int32_t ownsTextBuffer = 0;              // exactly 1: the buffer is freed with the gadget
+    int32_t params[GADGET_PARAMS] = {};      // the kind's own; the core never reads them
+    Image* images[GADGET_IMAGES] = {};       // GadgetImageSlot; non-null ones are owned
+    GuiContext* childContext = nullptr;      // a composite's parts, owned; null otherwise
+    Gadget* children[GADGET_CHILDREN] = {};  // the parts; the state setters recurse into them
+    GadgetDrawHandler onDraw = nullptr;      // draws by state and pressed
+    GadgetEventHandler onEvent = nullptr;    // reacts to an EventCode; result read by dispatch
+    GadgetChangeHandler onChange = nullptr;  // content was changed from outside
+    TextHistory* history = nullptr;          // edits that undo can take back, owned; made by
+                                             // a text kind on its first edit in desktop mode
 };
 
 struct GuiContext {
     // input of the current poll
-    std::string key;       // this call's key; for a two-byte key only its second byte
-    int32_t keyCode = 0;   // code of key's first byte; -1 when no key was read in this call
+    std::string key;          // this call's key; for a two-byte key only its second byte
+    int32_t keyCode = 0;      // code of key's first byte; -1 when no key was read in this call
     int32_t keyExtended = 0;  // first byte of a two-byte key (nonzero); otherwise 0
-    int32_t mouseX = 0;    // window pixels; negative while the pointer is outside
+    int32_t mouseX = 0;       // window pixels; negative while the pointer is outside
     int32_t mouseY = 0;
     int32_t leftButton = BUTTON_UP;  // ButtonState
     int32_t middleButton = BUTTON_UP;
@@ -142,7 +142,7 @@ struct GuiContext {
     int32_t chosenValue2 = 0;          // the chosen entry's value2, else 0
     int32_t closeRequested = 0;        // 1 once the close button was used; never cleared
     // gadgets
-    Gadget* firstGadget = nullptr;     // registration order, oldest first
+    Gadget* firstGadget = nullptr;  // registration order, oldest first
     Gadget* lastGadget = nullptr;
     // the five input fields as they were at the start of the current pass
     int32_t previousMouseX = 0;
@@ -151,34 +151,34 @@ struct GuiContext {
     int32_t previousMiddleButton = BUTTON_UP;
     int32_t previousRightButton = BUTTON_UP;
     // dispatch
-    Gadget* pressedGadget = nullptr;   // hit by the last left press; null if it hit nothing
-    Gadget* hoverGadget = nullptr;     // under the pointer at the last held or released pass
-    Gadget* focusGadget = nullptr;     // has the keyboard focus, or null
+    Gadget* pressedGadget = nullptr;  // hit by the last left press; null if it hit nothing
+    Gadget* hoverGadget = nullptr;    // under the pointer at the last held or released pass
+    Gadget* focusGadget = nullptr;    // has the keyboard focus, or null
     // menu bar (gui/menu.h)
-    int32_t menusEnabled = 0;          // nonzero: every poll pass runs menuTrack
-    Menu* firstMenu = nullptr;         // oldest first
+    int32_t menusEnabled = 0;   // nonzero: every poll pass runs menuTrack
+    Menu* firstMenu = nullptr;  // oldest first
     Menu* lastMenu = nullptr;
-    Menu* openMenu = nullptr;          // whose pull-down is open, or null
-    int32_t menuOpenedByPress = 0;     // 1: opened by a press on a title with no menu open
-    Menu* menuAtPress = nullptr;       // title under the pointer in the last pressed pass
-    Menu* menuAtHold = nullptr;        // ... held pass
-    Menu* menuAtRelease = nullptr;     // ... released pass
-    Menu* menuAtIdle = nullptr;        // ... pass with the button up
-    Menu* highlightedMenu = nullptr;   // title drawn highlighted, or null
-    MenuEntry* entryAtPress = nullptr;    // entry of the open menu under a press
-    MenuEntry* entryAtRelease = nullptr;  // entry of the open menu under a release
+    Menu* openMenu = nullptr;               // whose pull-down is open, or null
+    int32_t menuOpenedByPress = 0;          // 1: opened by a press on a title with no menu open
+    Menu* menuAtPress = nullptr;            // title under the pointer in the last pressed pass
+    Menu* menuAtHold = nullptr;             // ... held pass
+    Menu* menuAtRelease = nullptr;          // ... released pass
+    Menu* menuAtIdle = nullptr;             // ... pass with the button up
+    Menu* highlightedMenu = nullptr;        // title drawn highlighted, or null
+    MenuEntry* entryAtPress = nullptr;      // entry of the open menu under a press
+    MenuEntry* entryAtRelease = nullptr;    // entry of the open menu under a release
     MenuEntry* highlightedEntry = nullptr;  // entry drawn highlighted, or null
-    Image* menuBarImage = nullptr;     // the program's; only stored, and freed with the context
+    Image* menuBarImage = nullptr;  // the program's; only stored, and freed with the context
     // desktop mode (gui/dispatch.h); the two input fields are read only while it is on
     int32_t desktopMode = 0;  // nonzero: the wheel, Tab between gadgets, focus on a press
-    int32_t modifiers = 0;     // KeyModifier bits held with this call's key, or at its last pass
-    int32_t wheel = 0;         // wheel steps read in this call, positive away from the user
+    int32_t modifiers = 0;    // KeyModifier bits held with this call's key, or at its last pass
+    int32_t wheel = 0;        // wheel steps read in this call, positive away from the user
 };
 
 // --- Lifetime -------------------------------------------------------------------------------
 
-GuiContext* guiContextCreate();                  // a new empty context; null if out of memory
-void guiContextFree(GuiContext* context);        // frees it and all it owns, draws nothing; null ok
+GuiContext* guiContextCreate();            // a new empty context; null if out of memory
+void guiContextFree(GuiContext* context);  // frees it and all it owns, draws nothing; null ok
 void guiAddGadget(GuiContext* context, Gadget* gadget);  // appends at the tail; its next untouched
 // A new hidden gadget for the context at (x, y), width x height, every other field zero or
 // empty, not yet registered; null if out of memory.
@@ -191,10 +191,10 @@ void gadgetFree(Gadget* gadget);  // frees an unregistered gadget and all it own
 
 // --- States (each setter draws the gadget, then its non-null children in slot order) --------
 
-void gadgetActivate(Gadget* gadget);     // previousState := state, state := STATE_ACTIVE, draw
-void gadgetDisable(Gadget* gadget);      // the same with STATE_DISABLED
-void gadgetHide(Gadget* gadget);         // the same with STATE_HIDDEN
-void gadgetRestoreState(Gadget* gadget); // back to previousState (other values: nothing)
+void gadgetActivate(Gadget* gadget);      // previousState := state, state := STATE_ACTIVE, draw
+void gadgetDisable(Gadget* gadget);       // the same with STATE_DISABLED
+void gadgetHide(Gadget* gadget);          // the same with STATE_HIDDEN
+void gadgetRestoreState(Gadget* gadget);  // back to previousState (other values: nothing)
 // The same along the list from first to last inclusive; to the list's end when last does not
 // follow first.
 void gadgetActivateRange(Gadget* first, Gadget* last);
@@ -204,13 +204,13 @@ void gadgetRestoreStateRange(Gadget* first, Gadget* last);
 
 // --- Handlers -------------------------------------------------------------------------------
 
-int32_t gadgetGetPressed(const Gadget* gadget);         // the gadget's pressed
-void gadgetSetPressed(Gadget* gadget, int32_t value);   // stores pressed, then onDraw
-void gadgetRedraw(Gadget* gadget);                      // calls onDraw
-void gadgetNotifyChange(Gadget* gadget);                // calls onChange
+int32_t gadgetGetPressed(const Gadget* gadget);                  // the gadget's pressed
+void gadgetSetPressed(Gadget* gadget, int32_t value);            // stores pressed, then onDraw
+void gadgetRedraw(Gadget* gadget);                               // calls onDraw
+void gadgetNotifyChange(Gadget* gadget);                         // calls onChange
 void gadgetSetCaption(Gadget* gadget, const std::string& text);  // copies the text, then onChange
-void gadgetIgnore(Gadget* gadget);                      // does nothing: the do-nothing handler
-int32_t gadgetCallEvent(Gadget* gadget, int32_t event); // calls onEvent; 0 when the slot is empty
+void gadgetIgnore(Gadget* gadget);                       // does nothing: the do-nothing handler
+int32_t gadgetCallEvent(Gadget* gadget, int32_t event);  // calls onEvent; 0 when the slot is empty
 
 // --- Background -----------------------------------------------------------------------------
 

@@ -228,10 +228,18 @@ static void trackIdle(GuiContext* context) {
 void menuTrack(GuiContext* context) {
     if (!context->firstMenu) return;
     switch (context->leftButton) {
-        case BUTTON_PRESSED: trackPress(context); break;
-        case BUTTON_HELD: trackHold(context); break;
-        case BUTTON_RELEASED: trackRelease(context); break;
-        default: trackIdle(context); break;
+        case BUTTON_PRESSED:
+            trackPress(context);
+            break;
+        case BUTTON_HELD:
+            trackHold(context);
+            break;
+        case BUTTON_RELEASED:
+            trackRelease(context);
+            break;
+        default:
+            trackIdle(context);
+            break;
     }
 }
 

@@ -28,34 +28,34 @@ namespace bevel {
 
 // --- Records --------------------------------------------------------------------------------
 
-using MenuHandler = void (*)(GuiContext* context, Menu* menu);         // onOpen, onClose
-using MenuHighlightHandler = void (*)(Menu* menu, int32_t on);         // on: 1 lit, 0 normal
+using MenuHandler = void (*)(GuiContext* context, Menu* menu);  // onOpen, onClose
+using MenuHighlightHandler = void (*)(Menu* menu, int32_t on);  // on: 1 lit, 0 normal
 using MenuEntryHighlightHandler = void (*)(MenuEntry* entry, int32_t on);
 
 struct Menu {
-    Menu* next = nullptr;              // next menu of the context; null for the last
-    int32_t enabled = 0;               // exactly 1: its entries can be highlighted and chosen
-    int32_t x = 0;                     // the title covers columns x .. x + width - 1
+    Menu* next = nullptr;  // next menu of the context; null for the last
+    int32_t enabled = 0;   // exactly 1: its entries can be highlighted and chosen
+    int32_t x = 0;         // the title covers columns x .. x + width - 1
     int32_t width = 0;
-    int32_t height = 0;                // and rows 0 .. height - 1
-    std::string caption;               // title text, for the handlers
-    Image* image = nullptr;            // for the handlers' use; freed with the menu
-    MenuEntry* firstEntry = nullptr;   // the pull-down's entries, linked through next
-    MenuHandler onClose = nullptr;     // takes the pull-down off the screen
-    MenuHandler onOpen = nullptr;      // draws the pull-down
+    int32_t height = 0;                          // and rows 0 .. height - 1
+    std::string caption;                         // title text, for the handlers
+    Image* image = nullptr;                      // for the handlers' use; freed with the menu
+    MenuEntry* firstEntry = nullptr;             // the pull-down's entries, linked through next
+    MenuHandler onClose = nullptr;               // takes the pull-down off the screen
+    MenuHandler onOpen = nullptr;                // draws the pull-down
     MenuHighlightHandler onHighlight = nullptr;  // draws the title lit or normal
 };
 
 struct MenuEntry {
-    MenuEntry* next = nullptr;         // next entry of the same menu; null for the last
-    int32_t enabled = 0;               // exactly 1: the entry can be chosen
-    int32_t x = 0;                     // the entry's box in window pixels
+    MenuEntry* next = nullptr;  // next entry of the same menu; null for the last
+    int32_t enabled = 0;        // exactly 1: the entry can be chosen
+    int32_t x = 0;              // the entry's box in window pixels
     int32_t y = 0;
     int32_t width = 0;
     int32_t height = 0;
-    std::string caption;               // entry text, for the handlers
-    int32_t value1 = 0;                // reported as chosenValue1
-    int32_t value2 = 0;                // reported as chosenValue2
+    std::string caption;                              // entry text, for the handlers
+    int32_t value1 = 0;                               // reported as chosenValue1
+    int32_t value2 = 0;                               // reported as chosenValue2
     MenuEntryHighlightHandler onHighlight = nullptr;  // draws the entry lit or normal
 };
 
@@ -72,18 +72,18 @@ void menuFree(Menu* menu);  // frees a menu that no context owns: image, entries
 
 // --- Context --------------------------------------------------------------------------------
 
-void guiAddMenu(GuiContext* context, Menu* menu);       // appends at the tail; its next untouched
+void guiAddMenu(GuiContext* context, Menu* menu);  // appends at the tail; its next untouched
 void guiSetMenusEnabled(GuiContext* context, int32_t value);  // stores menusEnabled
-int32_t guiGetMenusEnabled(const GuiContext* context);  // menusEnabled
-Menu* guiGetFirstMenu(const GuiContext* context);       // firstMenu
-Menu* guiGetLastMenu(const GuiContext* context);        // lastMenu
+int32_t guiGetMenusEnabled(const GuiContext* context);        // menusEnabled
+Menu* guiGetFirstMenu(const GuiContext* context);             // firstMenu
+Menu* guiGetLastMenu(const GuiContext* context);              // lastMenu
 // Stores menuBarImage, which the context now owns; a different image it held is destroyed.
 void guiSetMenuBarImage(GuiContext* context, Image* image);
-Image* guiGetMenuBarImage(const GuiContext* context);   // menuBarImage
+Image* guiGetMenuBarImage(const GuiContext* context);  // menuBarImage
 
 // --- Tracking -------------------------------------------------------------------------------
 
-void menuTrack(GuiContext* context);      // one step of the tracking, by leftButton
+void menuTrack(GuiContext* context);  // one step of the tracking, by leftButton
 // Closes the open menu (onClose), unlights the lit title (onHighlight 0), then clears every
 // tracking field; the lit entry receives no call.
 void menuCloseAll(GuiContext* context);

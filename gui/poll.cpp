@@ -44,8 +44,7 @@ static bool pollPass(GuiContext* context, int32_t closeEnabled) {
                     context->mouseY != context->previousMouseY ||
                     context->leftButton != context->previousLeftButton ||
                     context->middleButton != context->previousMiddleButton ||
-                    context->rightButton != context->previousRightButton ||
-                    context->wheel != 0;
+                    context->rightButton != context->previousRightButton || context->wheel != 0;
 
     // the key, and the close button among the extended keys
     if (!context->key.empty()) {

@@ -126,10 +126,10 @@ struct ApexCase {
 
 TEST_F(WidgetTest, ArrowButtonSizesAndTriangleApexRaisedAndPressed) {
     const ApexCase cases[] = {
-        {false, ARROW_LEFT, 16, 15, 5, 7, -1, 0},  {false, ARROW_RIGHT, 16, 15, 9, 7, 1, 0},
-        {false, ARROW_UP, 15, 16, 7, 5, 0, -1},    {false, ARROW_DOWN, 15, 16, 7, 9, 0, 1},
-        {true, ARROW_LEFT, 10, 9, 3, 4, -1, 0},    {true, ARROW_RIGHT, 10, 9, 5, 4, 1, 0},
-        {true, ARROW_UP, 9, 10, 4, 3, 0, -1},      {true, ARROW_DOWN, 9, 10, 4, 5, 0, 1},
+        {false, ARROW_LEFT, 16, 15, 5, 7, -1, 0}, {false, ARROW_RIGHT, 16, 15, 9, 7, 1, 0},
+        {false, ARROW_UP, 15, 16, 7, 5, 0, -1},   {false, ARROW_DOWN, 15, 16, 7, 9, 0, 1},
+        {true, ARROW_LEFT, 10, 9, 3, 4, -1, 0},   {true, ARROW_RIGHT, 10, 9, 5, 4, 1, 0},
+        {true, ARROW_UP, 9, 10, 4, 3, 0, -1},     {true, ARROW_DOWN, 9, 10, 4, 5, 0, 1},
     };
     int32_t x = 20;
     for (const ApexCase& c : cases) {
@@ -189,7 +189,8 @@ TEST_F(WidgetTest, ArrowButtonHiddenRestoresAndDisabledFades) {
         std::vector<Colour> disabled;
         grab(disabled);
         for (size_t i = 0; i < active.size(); ++i) {
-            ASSERT_EQ(disabled[i], fadedPixel(active[i], under[i], theme.fadeAlpha)) << "pixel " << i;
+            ASSERT_EQ(disabled[i], fadedPixel(active[i], under[i], theme.fadeAlpha))
+                << "pixel " << i;
         }
         gadgetHide(b);
         std::vector<Colour> hidden;

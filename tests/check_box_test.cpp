@@ -54,8 +54,11 @@ TEST_F(WidgetTest, CheckBoxSizeFollowsTheCaptionAndTheFont) {
         const char* caption;
         int32_t fontHeight;
         int32_t width, height;
-    } cases[] = {{"Sound", 16, 60, 20}, {"", 16, 20, 20}, {"Sound", 8, 60, 12},
-                 {"Sound", 0, 60, 12}, {"Sound", 14, 60, 18}};
+    } cases[] = {{"Sound", 16, 60, 20},
+                 {"", 16, 20, 20},
+                 {"Sound", 8, 60, 12},
+                 {"Sound", 0, 60, 12},
+                 {"Sound", 14, 60, 18}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.caption) + " at fontHeight " + std::to_string(c.fontHeight));
         theme.fontHeight = c.fontHeight;
@@ -72,31 +75,33 @@ TEST_F(CheckBoxTest, EveryLookIsTheHeadersPicture) {
     struct Look {
         const char* name;
         bool ticked, pressed, focused;
-    } looks[] = {{"normal", false, false, false},  {"ticked", true, false, false},
-                 {"pressed", false, true, false},  {"ticked and pressed", true, true, false},
-                 {"focused", false, false, true},  {"all at once", true, true, true}};
+    } looks[] = {{"normal", false, false, false}, {"ticked", true, false, false},
+                 {"pressed", false, true, false}, {"ticked and pressed", true, true, false},
+                 {"focused", false, false, true}, {"all at once", true, true, true}};
     for (const Look& look : looks) {
         SCOPED_TRACE(look.name);
         box->params[CHECK_BOX_VALUE] = look.ticked ? 1 : 0;
         box->params[CHECK_BOX_FOCUSED] = look.focused ? 1 : 0;
         gadgetSetPressed(box, look.pressed ? 1 : 0);
-        EXPECT_TRUE(looksLike(box, [&] {
-            expectedBox(box, "Sound", look.ticked, look.pressed, look.focused);
-        }, PAPER));
+        EXPECT_TRUE(looksLike(
+            box, [&] { expectedBox(box, "Sound", look.ticked, look.pressed, look.focused); },
+            PAPER));
     }
     // the focus mark leaves nothing behind when it goes
     box->params[CHECK_BOX_FOCUSED] = 0;
     gadgetSetPressed(box, 0);
-    EXPECT_TRUE(looksLike(box, [&] { expectedBox(box, "Sound", true, false, false); }, PAPER));
+    EXPECT_TRUE(looksLike(
+        box, [&] { expectedBox(box, "Sound", true, false, false); }, PAPER));
     gadgetDisable(box);
-    EXPECT_TRUE(looksLike(box, [&] { expectedBox(box, "Sound", true, false, false); }, PAPER,
-                          true));
+    EXPECT_TRUE(looksLike(
+        box, [&] { expectedBox(box, "Sound", true, false, false); }, PAPER, true));
     gadgetHide(box);
     EXPECT_TRUE(boxIs(box, PAPER));
     // a caption longer than the box is cut to it
     gadgetActivate(box);
     gadgetSetCaption(box, "Sound effects");
-    EXPECT_TRUE(looksLike(box, [&] { expectedBox(box, "Sound", true, false, false); }, PAPER));
+    EXPECT_TRUE(looksLike(
+        box, [&] { expectedBox(box, "Sound", true, false, false); }, PAPER));
 }
 
 TEST_F(CheckBoxTest, ClicksAndSpaceTurnTheTickOverAndReportIt) {
@@ -107,13 +112,13 @@ TEST_F(CheckBoxTest, ClicksAndSpaceTurnTheTickOverAndReportIt) {
         int32_t value;
         bool pressed;
     } steps[] = {
-        {105, 110, MOUSE_LEFT, "", false, 0, true},  // press: focus, no change yet
-        {140, 110, MOUSE_LEFT, "", false, 0, true},  // held on the caption: still on it
-        {140, 110, 0, "", true, 1, false},           // released on it: ticked
+        {105, 110, MOUSE_LEFT, "", false, 0, true},   // press: focus, no change yet
+        {140, 110, MOUSE_LEFT, "", false, 0, true},   // held on the caption: still on it
+        {140, 110, 0, "", true, 1, false},            // released on it: ticked
         {300, 300, MOUSE_LEFT, "", false, 1, false},  // a press on nothing keeps the focus
         {300, 300, 0, " ", true, 0, false},           // Space: off again
         {300, 300, 0, " ", true, 1, false},
-        {300, 300, 0, ENTER_KEY, false, 1, false},    // Enter is not the check box's
+        {300, 300, 0, ENTER_KEY, false, 1, false},  // Enter is not the check box's
         {300, 300, 0, "x", false, 1, false},
         {110, 110, MOUSE_LEFT, "", false, 1, true},
         {300, 300, MOUSE_LEFT, "", false, 1, false},  // dragged off: not pressed
@@ -126,16 +131,16 @@ TEST_F(CheckBoxTest, ClicksAndSpaceTurnTheTickOverAndReportIt) {
         EXPECT_EQ(checkBoxGetValue(box), step.value);
         EXPECT_EQ(box->pressed, step.pressed ? 1 : 0);
         EXPECT_EQ(root->focusGadget, box);
-        EXPECT_TRUE(looksLike(box, [&] {
-            expectedBox(box, "Sound", step.value == 1, step.pressed, true);
-        }, PAPER));
+        EXPECT_TRUE(looksLike(
+            box, [&] { expectedBox(box, "Sound", step.value == 1, step.pressed, true); }, PAPER));
     }
 }
 
 TEST_F(CheckBoxTest, TheProgramSetsTheValueWithoutAReport) {
     checkBoxSetValue(box, 5);
     EXPECT_EQ(checkBoxGetValue(box), 1);
-    EXPECT_TRUE(looksLike(box, [&] { expectedBox(box, "Sound", true, false, false); }, PAPER));
+    EXPECT_TRUE(looksLike(
+        box, [&] { expectedBox(box, "Sound", true, false, false); }, PAPER));
     checkBoxSetValue(box, 0);
     EXPECT_EQ(checkBoxGetValue(box), 0);
     at(300, 300, 0);
@@ -144,5 +149,6 @@ TEST_F(CheckBoxTest, TheProgramSetsTheValueWithoutAReport) {
     EXPECT_EQ(gadgetCallEvent(box, EVENT_FOCUS), -1);
     EXPECT_EQ(box->params[CHECK_BOX_FOCUSED], 1);
     EXPECT_EQ(gadgetCallEvent(box, EVENT_BLUR), 0);
-    EXPECT_TRUE(looksLike(box, [&] { expectedBox(box, "Sound", false, false, false); }, PAPER));
+    EXPECT_TRUE(looksLike(
+        box, [&] { expectedBox(box, "Sound", false, false, false); }, PAPER));
 }

@@ -79,9 +79,9 @@ TEST_F(DesktopModeTest, TheWheelGoesToTheGadgetUnderThePointer) {
 // A press offers the focus to a gadget that did not take it on its press; only a gadget that
 // takes the focus takes it from another.
 TEST_F(DesktopModeTest, APressOffersTheFocusToAGadgetThatDidNotTakeIt) {
-    Gadget* taker = probeActive(root, 10, 10, 20, 20);    // takes keys when offered
-    Gadget* decliner = probeActive(root, 50, 10, 20, 20); // never takes keys
-    Gadget* grabber = probeActive(root, 90, 10, 20, 20);  // takes the focus on its press
+    Gadget* taker = probeActive(root, 10, 10, 20, 20);     // takes keys when offered
+    Gadget* decliner = probeActive(root, 50, 10, 20, 20);  // never takes keys
+    Gadget* grabber = probeActive(root, 90, 10, 20, 20);   // takes the focus on its press
     probeLog.results[{taker, EVENT_FOCUS}] = -1;
     probeLog.results[{grabber, EVENT_PRESS}] = -1;
     guiSetDesktopMode(root, 1);
@@ -100,7 +100,8 @@ TEST_F(DesktopModeTest, APressOffersTheFocusToAGadgetThatDidNotTakeIt) {
     pass(55, 15, MOUSE_LEFT);
     pass(55, 15, 0);
     passKey(55, 15, 0, "k");
-    EXPECT_EQ(probeLog.events(decliner), (Events{EVENT_PRESS, EVENT_FOCUS, EVENT_CLICK, EVENT_NONE}));
+    EXPECT_EQ(probeLog.events(decliner),
+              (Events{EVENT_PRESS, EVENT_FOCUS, EVENT_CLICK, EVENT_NONE}));
     EXPECT_EQ(probeLog.events(taker), (Events{EVENT_KEY})) << "not blurred, still given the keys";
     EXPECT_EQ(root->focusGadget, taker);
 
@@ -114,9 +115,10 @@ TEST_F(DesktopModeTest, APressOffersTheFocusToAGadgetThatDidNotTakeIt) {
     // and one that takes it when offered blurs it after the offer
     probeLog.calls.clear();
     pass(15, 15, MOUSE_LEFT);
-    EXPECT_EQ(probeLog.sequence(), (std::vector<std::tuple<Gadget*, char, int32_t>>{
-                                       {taker, 'e', EVENT_PRESS}, {taker, 'e', EVENT_FOCUS},
-                                       {grabber, 'e', EVENT_BLUR}}));
+    EXPECT_EQ(
+        probeLog.sequence(),
+        (std::vector<std::tuple<Gadget*, char, int32_t>>{
+            {taker, 'e', EVENT_PRESS}, {taker, 'e', EVENT_FOCUS}, {grabber, 'e', EVENT_BLUR}}));
     EXPECT_EQ(root->focusGadget, taker);
     guiSetDesktopMode(root, 0);
 }
@@ -141,22 +143,38 @@ TEST_F(DesktopModeTest, TabWalksTheFocusThroughTheGadgetsThatTakeIt) {
     };
     struct Scenario {
         const char* name;
-        int32_t dState;  // state of D
+        int32_t dState;     // state of D
         std::string start;  // focused first with guiFocus, "-" for none
         std::vector<Step> steps;
     };
     const Scenario scenarios[] = {
-        {"Tab from no focus starts at the first gadget, skips B, wraps", STATE_ACTIVE, "-",
-         {{TAB_KEY, "A", "A9"}, {TAB_KEY, "C", "B9 C9 A7"}, {TAB_KEY, "D", "D9 C7"}, {TAB_KEY, "E", "E9 D7"},
+        {"Tab from no focus starts at the first gadget, skips B, wraps",
+         STATE_ACTIVE,
+         "-",
+         {{TAB_KEY, "A", "A9"},
+          {TAB_KEY, "C", "B9 C9 A7"},
+          {TAB_KEY, "D", "D9 C7"},
+          {TAB_KEY, "E", "E9 D7"},
           {TAB_KEY, "A", "A9 E7"}}},
-        {"Shift+Tab from no focus starts at the last gadget and walks back", STATE_ACTIVE, "-",
-         {{BACK_TAB_KEY, "E", "E9"}, {BACK_TAB_KEY, "D", "D9 E7"}, {BACK_TAB_KEY, "C", "C9 D7"},
-          {BACK_TAB_KEY, "A", "B9 A9 C7"}, {BACK_TAB_KEY, "E", "E9 A7"}}},
-        {"a hidden gadget is skipped without being asked", STATE_HIDDEN, "C",
+        {"Shift+Tab from no focus starts at the last gadget and walks back",
+         STATE_ACTIVE,
+         "-",
+         {{BACK_TAB_KEY, "E", "E9"},
+          {BACK_TAB_KEY, "D", "D9 E7"},
+          {BACK_TAB_KEY, "C", "C9 D7"},
+          {BACK_TAB_KEY, "A", "B9 A9 C7"},
+          {BACK_TAB_KEY, "E", "E9 A7"}}},
+        {"a hidden gadget is skipped without being asked",
+         STATE_HIDDEN,
+         "C",
          {{TAB_KEY, "E", "E9 C7"}, {BACK_TAB_KEY, "C", "C9 E7"}}},
-        {"a disabled gadget is skipped without being asked", STATE_DISABLED, "C",
+        {"a disabled gadget is skipped without being asked",
+         STATE_DISABLED,
+         "C",
          {{TAB_KEY, "E", "E9 C7"}}},
-        {"other keys still reach the focus gadget", STATE_ACTIVE, "A",
+        {"other keys still reach the focus gadget",
+         STATE_ACTIVE,
+         "A",
          {{"x", "A", "A6"}, {TAB_KEY, "C", "B9 C9 A7"}, {RIGHT_KEY, "C", "C6"}}},
     };
     for (const Scenario& s : scenarios) {

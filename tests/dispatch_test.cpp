@@ -21,7 +21,7 @@ TEST_F(DispatchTest, OneGadgetSeesPressHoldInsideOutsideClickThenNone) {
     pass(15, 15, MOUSE_LEFT);  // held on A
     pass(50, 50, MOUSE_LEFT);  // held elsewhere
     pass(29, 29, MOUSE_LEFT);  // back on A, at its last pixel
-    pass(29, 29, 0);     // release on A
+    pass(29, 29, 0);           // release on A
     pass(29, 29, 0);
     pass(100, 100, 0);
     EXPECT_EQ(probeLog.events(a), (Events{1, 2, 3, 2, 4, 0, 0}));
@@ -74,15 +74,14 @@ TEST_F(DispatchTest, HitTestTakesTheFirstActiveGadgetUnderThePointer) {
         int32_t x, y;
         Gadget* want;
     } rows[] = {
-        {25, 5, masked},   // inside the shape
-        {19, 5, nullptr},  // in the box, outside the shape: the walk goes on and finds nothing
-        {39, 39, masked},  // the box's last pixel
-        {40, 39, nullptr}, // one past it
-        {65, 65, first},   // overlap: registered first wins
-        {85, 85, second},  // only the second
-        {79, 79, first},   // first's last pixel
-        {80, 80, second},
-        {49, 50, nullptr}, // only the disabled and the hidden gadget are here
+        {25, 5, masked},    // inside the shape
+        {19, 5, nullptr},   // in the box, outside the shape: the walk goes on and finds nothing
+        {39, 39, masked},   // the box's last pixel
+        {40, 39, nullptr},  // one past it
+        {65, 65, first},    // overlap: registered first wins
+        {85, 85, second},   // only the second
+        {79, 79, first},    // first's last pixel
+        {80, 80, second},    {49, 50, nullptr},  // only the disabled and the hidden gadget are here
         {200, 200, nullptr},
     };
     for (const Row& row : rows) {
@@ -139,9 +138,9 @@ TEST_F(DispatchTest, PressingAnotherGadgetBlursTheOldFocusAfterTheNewPress) {
 
     passKey(105, 15, MOUSE_LEFT, "x");  // the key of the same pass goes to the new focus
     using Call = std::tuple<Gadget*, char, int32_t>;
-    EXPECT_EQ(probeLog.sequence(),
-              (std::vector<Call>{
-                  {b, 'e', EVENT_PRESS}, {a, 'e', EVENT_BLUR}, {b, 'e', EVENT_KEY}}));
+    EXPECT_EQ(
+        probeLog.sequence(),
+        (std::vector<Call>{{b, 'e', EVENT_PRESS}, {a, 'e', EVENT_BLUR}, {b, 'e', EVENT_KEY}}));
     EXPECT_EQ(root->focusGadget, b);
 
     // A press that does not ask for the focus still takes it away.
@@ -159,7 +158,10 @@ TEST_F(DispatchTest, MouseResultsReportChangesOrTakeTheFocus) {
         int32_t result;
         bool changed;
         bool takesFocus;
-    } rows[] = {{0, false, false}, {1, true, false}, {5, true, false}, {-1, false, true},
+    } rows[] = {{0, false, false},
+                {1, true, false},
+                {5, true, false},
+                {-1, false, true},
                 {-2, false, false}};
     int32_t x = 10;
     for (const Row& row : rows) {  // a gadget each; pressing it blurs the one before
@@ -179,8 +181,8 @@ TEST_F(DispatchTest, KeyResultsReportChangesAndMoveTheFocus) {
         int32_t result;
         bool changed;
         bool keepsFocus;
-    } rows[] = {{0, false, true}, {1, true, true}, {-2, true, true}, {7, true, true},
-                {-1, true, false}};
+    } rows[] = {
+        {0, false, true}, {1, true, true}, {-2, true, true}, {7, true, true}, {-1, true, false}};
     Gadget* a = probeActive(root, 10, 10, 20, 20);
     probeLog.results[{a, EVENT_PRESS}] = -1;
     for (const Row& row : rows) {

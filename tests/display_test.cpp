@@ -68,11 +68,15 @@ TEST_F(DisplayTest, RectanglesTakeCornersInEitherOrderAndKeepAlpha) {
     strokeRect(10, 10, 7, 8, RED);  // 4 x 3 outline: only the middle pixels stay empty
     for (int32_t y = 8; y <= 10; ++y)
         for (int32_t x = 7; x <= 10; ++x)
-            EXPECT_EQ(getPixel(x, y), (y == 9 && (x == 8 || x == 9)) ? BLACK : RED) << x << "," << y;
+            EXPECT_EQ(getPixel(x, y), (y == 9 && (x == 8 || x == 9)) ? BLACK : RED)
+                << x << "," << y;
 }
 
 TEST_F(DisplayTest, LinesIncludeBothEnds) {
-    struct Case { int32_t x1, y1, x2, y2; std::vector<std::pair<int32_t, int32_t>> pixels; };
+    struct Case {
+        int32_t x1, y1, x2, y2;
+        std::vector<std::pair<int32_t, int32_t>> pixels;
+    };
     const Case cases[] = {
         {2, 3, 2, 3, {{2, 3}}},
         {4, 1, 1, 1, {{1, 1}, {2, 1}, {3, 1}, {4, 1}}},
@@ -85,10 +89,15 @@ TEST_F(DisplayTest, LinesIncludeBothEnds) {
         screenClear();
         drawLine(c.x1, c.y1, c.x2, c.y2, RED);
         auto got = marked();
-        std::sort(got.begin(), got.end(), [](auto a, auto b) { return a.second < b.second || (a.second == b.second && a.first < b.first); });
+        std::sort(got.begin(), got.end(), [](auto a, auto b) {
+            return a.second < b.second || (a.second == b.second && a.first < b.first);
+        });
         auto want = c.pixels;
-        std::sort(want.begin(), want.end(), [](auto a, auto b) { return a.second < b.second || (a.second == b.second && a.first < b.first); });
-        EXPECT_EQ(got, want) << "line (" << c.x1 << "," << c.y1 << ")-(" << c.x2 << "," << c.y2 << ")";
+        std::sort(want.begin(), want.end(), [](auto a, auto b) {
+            return a.second < b.second || (a.second == b.second && a.first < b.first);
+        });
+        EXPECT_EQ(got, want) << "line (" << c.x1 << "," << c.y1 << ")-(" << c.x2 << "," << c.y2
+                             << ")";
     }
 }
 
@@ -97,11 +106,11 @@ TEST_F(DisplayTest, EverythingIsClippedAtEveryEdge) {
     imagePut(-5, -5, image, PUT_COPY);
     imagePut(W - 5, H - 5, image, PUT_BLEND, 255);
     imageDestroy(image);
-    fillRect(-10, -10, 1, 1, RED);         // top left
+    fillRect(-10, -10, 1, 1, RED);                // top left
     fillRect(W - 2, H - 2, W + 10, H + 10, RED);  // bottom right
-    drawLine(-5, 20, W + 5, 20, RED);      // across
-    drawLine(30, -100, 30, 100, RED);      // down
-    drawLine(-20, -20, 2, 2, RED);         // diagonal from outside
+    drawLine(-5, 20, W + 5, 20, RED);             // across
+    drawLine(30, -100, 30, 100, RED);             // down
+    drawLine(-20, -20, 2, 2, RED);                // diagonal from outside
     setPixel(-1, 0, RED);
     setPixel(W, 0, RED);
     setPixel(0, H, RED);
@@ -171,8 +180,10 @@ TEST_F(DisplayTest, ImagesAsWideAsTheScreenAreCopiedRowForRow) {
             for (int32_t x = 0; x < W; ++x) {
                 bool inside = y >= top && y < top + 6;
                 Colour want = inside ? 0xFF000000u | ((y - top) << 8) | x : BLACK;
-                ASSERT_EQ(getPixel(x, y), want) << "image at y " << top << ", pixel " << x << "," << y;
-                ASSERT_EQ(headlessShownPixel(x, y), want) << "image at y " << top << ", pixel " << x << "," << y;
+                ASSERT_EQ(getPixel(x, y), want)
+                    << "image at y " << top << ", pixel " << x << "," << y;
+                ASSERT_EQ(headlessShownPixel(x, y), want)
+                    << "image at y " << top << ", pixel " << x << "," << y;
             }
         }
     }
@@ -180,7 +191,11 @@ TEST_F(DisplayTest, ImagesAsWideAsTheScreenAreCopiedRowForRow) {
 }
 
 TEST_F(DisplayTest, BlendMovesEachChannelByTheAlphaRoundingDown) {
-    struct Case { Colour d, s; int32_t a; Colour want; };
+    struct Case {
+        Colour d, s;
+        int32_t a;
+        Colour want;
+    };
     const Case cases[] = {
         {0xFF000000, 0xFFFFFFFF, 255, 0xFFFFFFFF},  // a = 255 gives the source
         {0x00E8E8E8, 0xFF686868, 255, 0xFF686868},
@@ -198,7 +213,8 @@ TEST_F(DisplayTest, BlendMovesEachChannelByTheAlphaRoundingDown) {
         setPixel(image, 0, 0, c.s);
         imagePut(0, 0, image, PUT_BLEND, c.a);
         imageDestroy(image);
-        EXPECT_EQ(getPixel(0, 0), c.want) << std::hex << "d " << c.d << " s " << c.s << " a " << std::dec << c.a;
+        EXPECT_EQ(getPixel(0, 0), c.want)
+            << std::hex << "d " << c.d << " s " << c.s << " a " << std::dec << c.a;
     }
 }
 
@@ -225,7 +241,7 @@ TEST_F(DisplayTest, LockedDrawingIsShownAtTheOutermostUnlock) {
     screenUnlock();
     EXPECT_EQ(headlessShownPixel(1, 1), RED);
     EXPECT_EQ(headlessPresentCount(), before + 1);
-    screenUnlock();  // an unpaired unlock does nothing
+    screenUnlock();             // an unpaired unlock does nothing
     fillRect(5, 5, 5, 5, RED);  // unlocked drawing is shown at once
     EXPECT_EQ(headlessShownPixel(5, 5), RED);
     EXPECT_EQ(headlessPresentCount(), before + 2);
@@ -265,11 +281,21 @@ using Frame = std::vector<Op>;
 
 void drawOp(const Op& op) {
     switch (op.kind) {
-    case 'f': fillRect(op.x1, op.y1, op.x2, op.y2, op.colour); break;
-    case 's': strokeRect(op.x1, op.y1, op.x2, op.y2, op.colour); break;
-    case 'l': drawLine(op.x1, op.y1, op.x2, op.y2, op.colour); break;
-    case 'p': setPixel(op.x1, op.y1, op.colour); break;
-    case 't': drawText(op.x1, op.y1, op.text, op.colour); break;
+        case 'f':
+            fillRect(op.x1, op.y1, op.x2, op.y2, op.colour);
+            break;
+        case 's':
+            strokeRect(op.x1, op.y1, op.x2, op.y2, op.colour);
+            break;
+        case 'l':
+            drawLine(op.x1, op.y1, op.x2, op.y2, op.colour);
+            break;
+        case 'p':
+            setPixel(op.x1, op.y1, op.colour);
+            break;
+        case 't':
+            drawText(op.x1, op.y1, op.text, op.colour);
+            break;
     }
 }
 
@@ -304,7 +330,8 @@ std::string firstDifference(const std::vector<Colour>& got, const std::vector<Co
     for (size_t i = 0; i < want.size(); ++i) {
         if (got[i] != want[i]) {
             char text[96];
-            std::snprintf(text, sizeof text, "pixel (%d, %d) is %08X, not %08X", int(i % W), int(i / W), got[i], want[i]);
+            std::snprintf(text, sizeof text, "pixel (%d, %d) is %08X, not %08X", int(i % W),
+                          int(i / W), got[i], want[i]);
             return text;
         }
     }
@@ -323,20 +350,18 @@ void expectFramesAsDrawnPlainly(const std::vector<Frame>& frames) {
         screenClear();
         for (const Op& op : frames[f]) drawOp(op);
         screenUnlock();
-        EXPECT_EQ(firstDifference(screenPixels(), want[f]), "") << "frame " << f << " on the screen";
+        EXPECT_EQ(firstDifference(screenPixels(), want[f]), "")
+            << "frame " << f << " on the screen";
         EXPECT_EQ(firstDifference(shownPixels(), want[f]), "") << "frame " << f << " in the window";
     }
     screenClose();
 }
 
 const Frame BASE = {
-    {'t', 0, 0, 0, 0, 0xFFFFFFFF, "Hello"},
-    {'f', 36, 4, 60, 20, RED, ""},
+    {'t', 0, 0, 0, 0, 0xFFFFFFFF, "Hello"},  {'f', 36, 4, 60, 20, RED, ""},
     {'t', 30, 6, 0, 0, 0xFF0000FF, "AB"},  // over the fill's left half
-    {'t', 0, 16, 0, 0, 0xFFFFFFFF, "World"},
-    {'l', 0, 47, 63, 30, 0xFF00FF00, ""},
-    {'p', 5, 40, 0, 0, 0xFF123456, ""},
-    {'s', 30, 30, 50, 45, 0xFFFFFFFF, ""},
+    {'t', 0, 16, 0, 0, 0xFFFFFFFF, "World"}, {'l', 0, 47, 63, 30, 0xFF00FF00, ""},
+    {'p', 5, 40, 0, 0, 0xFF123456, ""},      {'s', 30, 30, 50, 45, 0xFFFFFFFF, ""},
 };
 
 Frame with(Frame frame, size_t at, const Op& op) {
@@ -352,18 +377,19 @@ TEST(DisplayRedraw, RedrawnPicturesEqualPlainlyDrawnOnes) {
     Frame offScreen = BASE;
     offScreen.insert(offScreen.begin() + 2, {'t', -100, -100, 0, 0, RED, "far"});
     Frame manyPixels;  // more operations than the screen keeps a list of
-    for (int32_t i = 0; i < 5000; ++i) manyPixels.push_back({'p', i % W, (i / W) % H, 0, 0, 0xFF000000u | i, ""});
+    for (int32_t i = 0; i < 5000; ++i)
+        manyPixels.push_back({'p', i % W, (i / W) % H, 0, 0, 0xFF000000u | i, ""});
     const std::vector<Frame> frames = {
         BASE,
-        BASE,                                                  // the same again
+        BASE,                                                    // the same again
         with(BASE, 3, {'t', 0, 16, 0, 0, 0xFFFFFFFF, "Wor1d"}),  // one letter in the middle
         BASE,
-        shorter,                                               // the last operation gone
-        longer,                                                // one more at the end
+        shorter,                                                // the last operation gone
+        longer,                                                 // one more at the end
         with(BASE, 0, {'t', 1, 0, 0, 0, 0xFFFFFFFF, "Hello"}),  // the first one moved
-        with(BASE, 1, {'f', 36, 4, 60, 20, 0xFF00FFFF, ""}),   // a fill under a text recoloured
+        with(BASE, 1, {'f', 36, 4, 60, 20, 0xFF00FFFF, ""}),    // a fill under a text recoloured
         reversed,
-        {},                                                    // nothing but the clear
+        {},  // nothing but the clear
         BASE,
         offScreen,
         manyPixels,
@@ -380,8 +406,13 @@ TEST(DisplayRedraw, ARandomWalkOfEditsEqualsPlainDrawing) {
         return (seed >> 16) % n;
     };
     auto randomOp = [&]() {
-        Op op{"fsltp"[next(5)], int32_t(next(80)) - 8, int32_t(next(64)) - 8, int32_t(next(80)) - 8,
-              int32_t(next(64)) - 8, 0xFF000000u | next(0x1000000), ""};
+        Op op{"fsltp"[next(5)],
+              int32_t(next(80)) - 8,
+              int32_t(next(64)) - 8,
+              int32_t(next(80)) - 8,
+              int32_t(next(64)) - 8,
+              0xFF000000u | next(0x1000000),
+              ""};
         if (op.kind == 't') op.text = std::string(1 + next(6), char('A' + next(26)));
         return op;
     };
@@ -389,11 +420,20 @@ TEST(DisplayRedraw, ARandomWalkOfEditsEqualsPlainDrawing) {
     for (int i = 0; i < 300; ++i) {
         Frame frame = frames.back();
         switch (next(5)) {
-        case 0: break;  // unchanged
-        case 1: if (!frame.empty()) frame[next(uint32_t(frame.size()))] = randomOp(); break;
-        case 2: frame.insert(frame.begin() + next(uint32_t(frame.size()) + 1), randomOp()); break;
-        case 3: if (!frame.empty()) frame.erase(frame.begin() + next(uint32_t(frame.size()))); break;
-        case 4: if (!frame.empty()) frame[next(uint32_t(frame.size()))].colour ^= 0x00808080; break;
+            case 0:
+                break;  // unchanged
+            case 1:
+                if (!frame.empty()) frame[next(uint32_t(frame.size()))] = randomOp();
+                break;
+            case 2:
+                frame.insert(frame.begin() + next(uint32_t(frame.size()) + 1), randomOp());
+                break;
+            case 3:
+                if (!frame.empty()) frame.erase(frame.begin() + next(uint32_t(frame.size())));
+                break;
+            case 4:
+                if (!frame.empty()) frame[next(uint32_t(frame.size()))].colour ^= 0x00808080;
+                break;
         }
         frames.push_back(frame);
     }
@@ -575,7 +615,7 @@ TEST(KeySplit, TwoBytesAreAnExtendedKeyAndEverythingElseStaysWhole) {
         {"\xFF\x48", "\x48", SCAN_UP, KEY_EXTENDED},
         {"\xFF\x6B", "k", KEY_CLOSE_WINDOW, KEY_EXTENDED},
         {std::string("\0\x50", 2), "\x50", SCAN_DOWN, 0},  // a zero first byte marks nothing
-        {"abc", "abc", 'a', 0},                              // more than two: not extended
+        {"abc", "abc", 'a', 0},                            // more than two: not extended
     };
     for (const auto& row : rows) {
         SCOPED_TRACE("bytes \"" + row.bytes + "\"");
@@ -617,9 +657,9 @@ TEST(HeadlessPicture, APngOfTheScreenMatchesItUntilAPixelChanges) {
     headlessUse();
     ASSERT_TRUE(screenOpen(W, H, 32));
     fillRect(2, 3, 20, 10, RED);
-    const std::string path =
-        (std::filesystem::temp_directory_path() / ("display_test_" + std::to_string(getpid()) + ".png"))
-            .string();
+    const std::string path = (std::filesystem::temp_directory_path() /
+                              ("display_test_" + std::to_string(getpid()) + ".png"))
+                                 .string();
     ASSERT_TRUE(headlessSavePng(path));
     EXPECT_EQ(headlessComparePng(path), "");
     setPixel(2, 3, 0x00FF0000);  // red with another alpha: a PNG of the screen keeps no alpha

@@ -84,8 +84,8 @@ protected:
                 if (got == expected) continue;
                 if (++total > 8) continue;
                 char line[80];
-                std::snprintf(line, sizeof line, "(%d, %d) is 0x%08X, expected 0x%08X\n", x, y,
-                              got, expected);
+                std::snprintf(line, sizeof line, "(%d, %d) is 0x%08X, expected 0x%08X\n", x, y, got,
+                              expected);
                 out += line;
             }
         }

@@ -61,8 +61,8 @@ protected:
         for (int32_t column = 0; column < 8; ++column)
             if (getPixel(x + column, y + row) != getPixel(refX + column, refY + row))
                 return ::testing::AssertionFailure()
-                       << "cell at (" << x << ", " << y << ") differs from '" << c
-                       << "' at (" << column << ", " << row << ")";
+                       << "cell at (" << x << ", " << y << ") differs from '" << c << "' at ("
+                       << column << ", " << row << ")";
     return ::testing::AssertionSuccess();
 }
 
@@ -140,11 +140,10 @@ TEST_F(EditViewTest, ShowCursorColumnScrollsJustEnough) {
         int32_t leftColumn, cursorColumn, expected;
     };
     const Row rows[] = {
-        {1, 13, 4},  // past the right edge: the cursor cell becomes the last visible one
-        {4, 13, 4},  // already the last visible cell
-        {4, 14, 5},
-        {4, 7, 4},   // visible: no change
-        {4, 2, 2},   // left of the view
+        {1, 13, 4},             // past the right edge: the cursor cell becomes the last visible one
+        {4, 13, 4},             // already the last visible cell
+        {4, 14, 5}, {4, 7, 4},  // visible: no change
+        {4, 2, 2},              // left of the view
         {1, 1, 1},
     };
     Gadget* v = view(10, 1, CURSOR_BAR, {"abcdefghijklmnopqrst"});
@@ -162,12 +161,11 @@ TEST_F(EditViewTest, ShowCursorLineScrollsAndPullsTheEndDown) {
         int32_t lines, topLine, cursorLine, expected;
     };
     const Row rows[] = {
-        {30, 25, 27, 21},  // end of the text in view: last line to the last row
-        {30, 21, 30, 21},
-        {30, 1, 5, 1},     // visible, the end is not: no change
-        {30, 1, 15, 6},    // below the view
-        {30, 20, 3, 3},    // above the view
-        {5, 3, 4, 1},      // a short text never scrolls below line 1
+        {30, 25, 27, 21},                 // end of the text in view: last line to the last row
+        {30, 21, 30, 21}, {30, 1, 5, 1},  // visible, the end is not: no change
+        {30, 1, 15, 6},                   // below the view
+        {30, 20, 3, 3},                   // above the view
+        {5, 3, 4, 1},                     // a short text never scrolls below line 1
     };
     for (const Row& row : rows) {
         Gadget* v = editViewCreate(root, 10, 50, 10, 10, CURSOR_BAR);
@@ -284,8 +282,8 @@ TEST_F(EditViewTest, NothingIsDrawnBeyondTheRowsAndColumns) {
     Gadget* v = view(10, 1, CURSOR_BAR, {"##########M", "########"});
     textBufferSetCursor(v->textBuffer, 1, 11);  // on the "M", just right of the view
     gadgetSetPressed(v, 1);
-    EXPECT_TRUE(allPixels(93, 51, 2, 20, WHITE));  // the right margin
-    EXPECT_TRUE(allPixels(11, 69, 84, 2, WHITE));  // the bottom margin
+    EXPECT_TRUE(allPixels(93, 51, 2, 20, WHITE));   // the right margin
+    EXPECT_TRUE(allPixels(11, 69, 84, 2, WHITE));   // the bottom margin
     EXPECT_TRUE(allPixels(10, 72, 100, 32, FACE));  // below the view
 }
 

@@ -12,8 +12,8 @@
 #include <bevel/draw/display.h>
 #include <bevel/draw/driver.h>
 #include <bevel/draw/headless.h>
-#include "editdemo.h"
 #include <bevel/text/text_view.h>
+#include "editdemo.h"
 
 #include "kit/user.h"
 
@@ -42,30 +42,46 @@ protected:
         if (fd < 0) return NO_FILE;
         std::string bytes;
         char chunk[4096];
-        for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<size_t>(n));
+        for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;)
+            bytes.append(chunk, static_cast<size_t>(n));
         close(fd);
         return bytes;
     }
 };
 
 TEST_F(EditDemoTest, KeysEditTheTextAndEscSavesIt) {
-    struct Case { const char* name; std::vector<std::string> keys; std::string file; };
+    struct Case {
+        const char* name;
+        std::vector<std::string> keys;
+        std::string file;
+    };
     const Case cases[] = {
         {"typing and Enter", {"a", "b", "c", ENTER_KEY, "d", "e", ESC_KEY}, "abc\r\nde"},
         {"Esc first", {ESC_KEY}, NO_FILE},
         {"Enter then Esc", {ENTER_KEY, ESC_KEY}, "\r\n"},
         {"high bytes are characters", {"\x80", "\xe4", "\xff", ESC_KEY}, "\x80\xe4\xff"},
         {"the close button goes on", {CLOSE_KEY, "x", CLOSE_KEY, "y", ESC_KEY}, "xy"},
-        {"control codes insert nothing", {"\t", "\x01", "\x1f", "\n", "a", "\x7f", ESC_KEY}, "a\x7f"},
-        {"moves on the empty text", {LEFT_KEY, RIGHT_KEY, UP_KEY, DOWN_KEY, HOME_KEY, END_KEY, DELETE_KEY, BACKSPACE_KEY, ESC_KEY}, NO_FILE},
+        {"control codes insert nothing",
+         {"\t", "\x01", "\x1f", "\n", "a", "\x7f", ESC_KEY},
+         "a\x7f"},
+        {"moves on the empty text",
+         {LEFT_KEY, RIGHT_KEY, UP_KEY, DOWN_KEY, HOME_KEY, END_KEY, DELETE_KEY, BACKSPACE_KEY,
+          ESC_KEY},
+         NO_FILE},
         {"left", {"a", "b", LEFT_KEY, "X", ESC_KEY}, "aXb"},
-        {"right and left across lines", {"a", ENTER_KEY, "b", HOME_KEY, LEFT_KEY, "X", RIGHT_KEY, RIGHT_KEY, "Y", ESC_KEY}, "aX\r\nbY"},
-        {"up and down", {"a", "b", "c", ENTER_KEY, "d", UP_KEY, "X", DOWN_KEY, "Y", ESC_KEY}, "aXbc\r\ndY"},
+        {"right and left across lines",
+         {"a", ENTER_KEY, "b", HOME_KEY, LEFT_KEY, "X", RIGHT_KEY, RIGHT_KEY, "Y", ESC_KEY},
+         "aX\r\nbY"},
+        {"up and down",
+         {"a", "b", "c", ENTER_KEY, "d", UP_KEY, "X", DOWN_KEY, "Y", ESC_KEY},
+         "aXbc\r\ndY"},
         {"home, end, delete", {"a", "b", "c", HOME_KEY, DELETE_KEY, END_KEY, "Z", ESC_KEY}, "bcZ"},
         {"backspace", {"a", "b", BACKSPACE_KEY, "c", ESC_KEY}, "ac"},
         {"backspace joins lines", {"a", ENTER_KEY, "b", HOME_KEY, BACKSPACE_KEY, ESC_KEY}, "ab"},
         {"delete joins lines", {"a", ENTER_KEY, "b", UP_KEY, END_KEY, DELETE_KEY, ESC_KEY}, "ab"},
-        {"other extended keys do nothing", {"a", keyExtendedBytes(SCAN_F1), keyExtendedBytes(SCAN_PAGE_UP), ESC_KEY}, "a"},
+        {"other extended keys do nothing",
+         {"a", keyExtendedBytes(SCAN_F1), keyExtendedBytes(SCAN_PAGE_UP), ESC_KEY},
+         "a"},
         {"an extended code 27 ends too", {"a", keyExtendedBytes(27), "b", ESC_KEY}, "a"},
     };
     for (const Case& c : cases) {

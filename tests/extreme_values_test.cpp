@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "widget_screen.h"
 #include <bevel/text/gadget_text.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/widgets/edit_view.h>
@@ -18,6 +17,7 @@
 #include <bevel/widgets/scroll_track.h>
 #include <bevel/widgets/scrolled_list.h>
 #include <bevel/widgets/text_field.h>
+#include "widget_screen.h"
 
 using namespace bevel;
 
@@ -59,13 +59,16 @@ protected:
 // Dragged with the pointer at the ends of 32 bits along its axis, the thumb goes to the end
 // the pointer lies beyond, as for any pointer off the track.
 TEST_F(FarPointerTest, ADragWithThePointerAtTheEndsOf32BitsStopsTheThumbAtTheEnds) {
-    struct Case { int32_t vertical, along, thumbPos, value; };
+    struct Case {
+        int32_t vertical, along, thumbPos, value;
+    };
     const Case cases[] = {
-        {1, LEAST, 1, 1}, {0, LEAST, 1, 1}, {1, MOST, 235, 81}, {0, MOST, 235, 81},
-        {1, LEAST + 1, 1, 1}, {0, MOST - 1, 235, 81},
+        {1, LEAST, 1, 1},   {0, LEAST, 1, 1},     {1, MOST, 235, 81},
+        {0, MOST, 235, 81}, {1, LEAST + 1, 1, 1}, {0, MOST - 1, 235, 81},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("vertical " + std::to_string(c.vertical) + ", pointer at " + std::to_string(c.along));
+        SCOPED_TRACE("vertical " + std::to_string(c.vertical) + ", pointer at " +
+                     std::to_string(c.along));
         Gadget* t = track(c.vertical);
         grab(t);
         (c.vertical ? root->mouseY : root->mouseX) = c.along;  // where no driver puts it
@@ -106,32 +109,40 @@ TEST_F(WidgetTest, CellCountsBeyond32BitsAreCutToTheMostThatFit) {
         int32_t columns, rows;
         int32_t width, height;
     };
-    const int32_t mostColumns = (MOST - 10 - 6) / 8;   // 268 435 453
+    const int32_t mostColumns = (MOST - 10 - 6) / 8;  // 268 435 453
     const int32_t mostRows = (MOST - 20 - 6) / fontHeight;
     const Case cases[] = {
-        {"edit view, columns", [](GuiContext* c, int32_t w, int32_t h) {
-             return editViewCreate(c, 10, 20, w, h, CURSOR_BAR); },
+        {"edit view, columns",
+         [](GuiContext* c, int32_t w, int32_t h) {
+             return editViewCreate(c, 10, 20, w, h, CURSOR_BAR);
+         },
          300000000, 1, mostColumns * 8 + 6, fontHeight + 6},
-        {"edit view, rows", [](GuiContext* c, int32_t w, int32_t h) {
-             return editViewCreate(c, 10, 20, w, h, CURSOR_BAR); },
+        {"edit view, rows",
+         [](GuiContext* c, int32_t w, int32_t h) {
+             return editViewCreate(c, 10, 20, w, h, CURSOR_BAR);
+         },
          10, 300000000, 86, mostRows * fontHeight + 6},
-        {"edit view, negative columns", [](GuiContext* c, int32_t w, int32_t h) {
-             return editViewCreate(c, 10, 20, w, h, CURSOR_BAR); },
+        {"edit view, negative columns",
+         [](GuiContext* c, int32_t w, int32_t h) {
+             return editViewCreate(c, 10, 20, w, h, CURSOR_BAR);
+         },
          -300000000, 1, LEAST + 6, fontHeight + 6},
-        {"list view, columns", [](GuiContext* c, int32_t w, int32_t h) {
-             return listViewCreate(c, 10, 20, w, h); },
+        {"list view, columns",
+         [](GuiContext* c, int32_t w, int32_t h) { return listViewCreate(c, 10, 20, w, h); },
          300000000, 2, mostColumns * 8 + 6, 2 * fontHeight + 6},
-        {"list view, rows", [](GuiContext* c, int32_t w, int32_t h) {
-             return listViewCreate(c, 10, 20, w, h); },
-         18, 300000000, 150, mostRows * fontHeight + 6},
-        {"text field, columns", [](GuiContext* c, int32_t w, int32_t) {
-             return textFieldCreate(c, 10, 20, w, "123", FILTER_ANY, 0, 0); },
+        {"list view, rows",
+         [](GuiContext* c, int32_t w, int32_t h) { return listViewCreate(c, 10, 20, w, h); }, 18,
+         300000000, 150, mostRows * fontHeight + 6},
+        {"text field, columns",
+         [](GuiContext* c, int32_t w, int32_t) {
+             return textFieldCreate(c, 10, 20, w, "123", FILTER_ANY, 0, 0);
+         },
          300000000, 1, mostColumns * 8 + 6, fontHeight + 6},
-        {"scrolled list, columns", [](GuiContext* c, int32_t w, int32_t h) {
-             return scrolledListCreate(c, 10, 20, w, h); },
+        {"scrolled list, columns",
+         [](GuiContext* c, int32_t w, int32_t h) { return scrolledListCreate(c, 10, 20, w, h); },
          300000000, 2, (MOST - 10 - 21) / 8 * 8 + 21, 2 * fontHeight + 6},
-        {"scrolled list, rows", [](GuiContext* c, int32_t w, int32_t h) {
-             return scrolledListCreate(c, 10, 20, w, h); },
+        {"scrolled list, rows",
+         [](GuiContext* c, int32_t w, int32_t h) { return scrolledListCreate(c, 10, 20, w, h); },
          18, 300000000, 165, (MOST - 20 - 7) / fontHeight * fontHeight + 6},
     };
     for (const Case& c : cases) {
@@ -201,9 +212,11 @@ TEST_F(WidgetTest, TheShowOperationsFromTheEndsOf32Bits) {
     ASSERT_NE(view, nullptr);
     for (const char* line : {"abc", "de", "f"}) textBufferAppendLine(view->textBuffer, line);
     textBufferSetCursor(view->textBuffer, 3, 2);
-    struct Case { int32_t from, column, line; };
+    struct Case {
+        int32_t from, column, line;
+    };
     const Case cases[] = {
-        {MOST, 2, 3},       // cursor before: to the cursor
+        {MOST, 2, 3},                    // cursor before: to the cursor
         {LEAST, 2 - 10 + 1, 3 - 3 + 1},  // cursor after: the cursor in the last column / row
     };
     for (const Case& c : cases) {
@@ -216,12 +229,16 @@ TEST_F(WidgetTest, TheShowOperationsFromTheEndsOf32Bits) {
 
 // A list of three entries in 20 rows at (10, 10), pressed on its third row.
 TEST_F(WidgetTest, AListViewScrolledToTheEndsOf32BitsSelectsAsTheClampsSay) {
-    struct Case { int32_t topLine; int32_t selected; bool reported; };
+    struct Case {
+        int32_t topLine;
+        int32_t selected;
+        bool reported;
+    };
     const Case cases[] = {
-        {MOST, 3, true},       // below the last entry: the last entry
+        {MOST, 3, true},  // below the last entry: the last entry
         {MOST - 1, 3, true},
-        {LEAST, 0, false},     // before the first: nothing
-        {-1, 1, true},         // the third row shows entry 1
+        {LEAST, 0, false},  // before the first: nothing
+        {-1, 1, true},      // the third row shows entry 1
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("top line " + std::to_string(c.topLine));

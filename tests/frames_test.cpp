@@ -60,11 +60,14 @@ TEST_F(FramesTest, OutlineColoursOfEachBevel) {
         Outline outline;
     };
     const Case cases[] = {
-        {"frame sunken", [](int32_t x, int32_t y, int32_t w, int32_t h) { drawFrame(x, y, w, h, 1); },
+        {"frame sunken",
+         [](int32_t x, int32_t y, int32_t w, int32_t h) { drawFrame(x, y, w, h, 1); },
          {DARK_EDGE, FACE, OPAQUE_WHITE, OPAQUE_WHITE, FACE, DARK_EDGE}},
-        {"frame flat", [](int32_t x, int32_t y, int32_t w, int32_t h) { drawFrame(x, y, w, h, 0); },
+        {"frame flat",
+         [](int32_t x, int32_t y, int32_t w, int32_t h) { drawFrame(x, y, w, h, 0); },
          {DARK_EDGE, DARK_EDGE, DARK_EDGE, DARK_EDGE, DARK_EDGE, DARK_EDGE}},
-        {"bevel", [](int32_t x, int32_t y, int32_t w, int32_t h) { drawBevel(x, y, w, h, BUTTON, 0); },
+        {"bevel",
+         [](int32_t x, int32_t y, int32_t w, int32_t h) { drawBevel(x, y, w, h, BUTTON, 0); },
          {light, light, dark, dark, light, light}},
         {"bevel pressed",
          [](int32_t x, int32_t y, int32_t w, int32_t h) { drawBevel(x, y, w, h, BUTTON, 7); },
@@ -91,12 +94,13 @@ TEST_F(FramesTest, OutlineColoursOfEachBevel) {
 }
 
 TEST_F(FramesTest, ButtonAndThumbGradientsAtHeight16) {
-    const std::vector<int32_t> buttonRows = {21, 16, 12, 7, 3, -2, -7, -11, -16, -20, -25, -29, -34, -39};
+    const std::vector<int32_t> buttonRows = {21,  16,  12,  7,   3,   -2,  -7,
+                                             -11, -16, -20, -25, -29, -34, -39};
     const std::vector<int32_t> thumbRows = {21, 18, 15, 12, 9, 6, 3, 0, -4, -7, -10, -13, -16, -19};
     const Colour darkerButton = opaque(186, 202, 234);  // S(button, -c/6)
     auto raised = [](Colour b) {
-        return Outline{shadeColour(b, 64), b, shadeColour(b, -64), shadeColour(b, -64), b,
-                       shadeColour(b, 64)};
+        return Outline{shadeColour(b, 64),  b, shadeColour(b, -64),
+                       shadeColour(b, -64), b, shadeColour(b, 64)};
     };
     const Colour pressedEdge = shadeColour(darkerButton, -64);
     struct Case {
@@ -107,10 +111,15 @@ TEST_F(FramesTest, ButtonAndThumbGradientsAtHeight16) {
         const std::vector<int32_t>& rows;
     };
     const Case cases[] = {
-        {"button", [] { drawButtonFace(5, 3, 12, 16, BUTTON, 0); }, BUTTON, raised(BUTTON), buttonRows},
-        {"button pressed", [] { drawButtonFace(5, 3, 12, 16, BUTTON, 1); }, darkerButton,
-         {pressedEdge, pressedEdge, pressedEdge, pressedEdge, pressedEdge, pressedEdge}, buttonRows},
-        {"thumb", [] { drawThumbFace(5, 3, 12, 16, BUTTON, 0); }, BUTTON, raised(BUTTON), thumbRows},
+        {"button", [] { drawButtonFace(5, 3, 12, 16, BUTTON, 0); }, BUTTON, raised(BUTTON),
+         buttonRows},
+        {"button pressed",
+         [] { drawButtonFace(5, 3, 12, 16, BUTTON, 1); },
+         darkerButton,
+         {pressedEdge, pressedEdge, pressedEdge, pressedEdge, pressedEdge, pressedEdge},
+         buttonRows},
+        {"thumb", [] { drawThumbFace(5, 3, 12, 16, BUTTON, 0); }, BUTTON, raised(BUTTON),
+         thumbRows},
         {"thumb darker", [] { drawThumbFace(5, 3, 12, 16, BUTTON, 1); }, darkerButton,
          raised(darkerButton), thumbRows},
     };
@@ -126,8 +135,8 @@ TEST_F(FramesTest, ButtonAndThumbGradientsAtHeight16) {
 }
 
 TEST_F(FramesTest, ButtonFaceBelowThreeRowsHasNoGradient) {
-    const Outline raised = {OPAQUE_WHITE, BUTTON, opaque(143, 159, 191), opaque(143, 159, 191), BUTTON,
-                            OPAQUE_WHITE};
+    const Outline raised = {OPAQUE_WHITE,          BUTTON, opaque(143, 159, 191),
+                            opaque(143, 159, 191), BUTTON, OPAQUE_WHITE};
     drawButtonFace(5, 3, 12, 2, BUTTON, 0);
     expectOutline(5, 3, 12, 2, raised);
     EXPECT_EQ(differences(), "");
@@ -212,7 +221,7 @@ TEST_F(FramesTest, SeparatorsAndEtchedLines) {
     drawEtchedLine(5, 30, 5);
     expectArea(5, 30, 9, 30, DARK_EDGE);
     expectArea(5, 31, 9, 31, OPAQUE_WHITE);  // S(F, c)
-    drawEtchedLine(30, 30, 0);  // length unchecked: the line from x to x - 1
+    drawEtchedLine(30, 30, 0);               // length unchecked: the line from x to x - 1
     expectArea(29, 30, 30, 30, DARK_EDGE);
     expectArea(29, 31, 30, 31, OPAQUE_WHITE);
     EXPECT_EQ(differences(), "");

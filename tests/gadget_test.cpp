@@ -10,8 +10,8 @@
 
 #include <bevel/gui/gadget.h>
 #include <bevel/gui/menu.h>
-#include "gui_probe.h"
 #include <bevel/text/text_buffer.h>
+#include "gui_probe.h"
 
 using namespace bevel;
 
@@ -75,7 +75,7 @@ TEST_F(GadgetTest, SettersRecurseIntoFilledSlotsInSlotOrderAfterTheParent) {
     Gadget* part0 = probeCreate(child, 0, 0, 10, 10);
     Gadget* part3 = probeCreate(child, 20, 0, 10, 10);  // registered before part1
     Gadget* part1 = probeCreate(child, 10, 0, 10, 10);
-    Gadget* inner = gadgetNew(child, 30, 0, 10, 10);    // a part with parts but no context
+    Gadget* inner = gadgetNew(child, 30, 0, 10, 10);  // a part with parts but no context
     Gadget* orphan = probeCreate(child, 40, 0, 10, 10);
     inner->children[0] = orphan;
     gadgetRegister(inner, probeDraw, probeEvent, probeChange);
@@ -86,8 +86,11 @@ TEST_F(GadgetTest, SettersRecurseIntoFilledSlotsInSlotOrderAfterTheParent) {
     gadgetRegister(composite, probeDraw, probeEvent, probeChange);
 
     gadgetActivate(composite);
-    EXPECT_EQ(probeLog.sequence(), (Calls{{composite, 'd', 1}, {part0, 'd', 1}, {part1, 'd', 1},
-                                          {part3, 'd', 1}, {inner, 'd', 1}}));
+    EXPECT_EQ(probeLog.sequence(), (Calls{{composite, 'd', 1},
+                                          {part0, 'd', 1},
+                                          {part1, 'd', 1},
+                                          {part3, 'd', 1},
+                                          {inner, 'd', 1}}));
     EXPECT_EQ(orphan->state, STATE_HIDDEN);
 
     // Parts disabled one by one come back with the composite, each with its own history.
@@ -166,10 +169,9 @@ TEST_F(GadgetTest, InvokersCallTheirHandlerAndEmptySlotsDoNothing) {
     EXPECT_EQ(root->changedGadget, nullptr);
     EXPECT_EQ(bare->caption, "x");
 
-
     // gadgetIgnore serves as a do-nothing onDraw and onChange alike.
-    Gadget* quiet = gadgetRegister(gadgetNew(root, 0, 0, 4, 4), gadgetIgnore, probeEvent,
-                                   gadgetIgnore);
+    Gadget* quiet =
+        gadgetRegister(gadgetNew(root, 0, 0, 4, 4), gadgetIgnore, probeEvent, gadgetIgnore);
     probeLog.calls.clear();
     gadgetActivate(quiet);
     gadgetSetCaption(quiet, "y");

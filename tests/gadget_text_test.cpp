@@ -3,14 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <sstream>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 #include <bevel/gui/gadget.h>
 #include <bevel/text/gadget_text.h>
@@ -163,11 +163,11 @@ TEST_F(GadgetTextTest, FileOperationsGiveTheReasonOfTheirBuffer) {
         {"load what was saved",
          [&](std::string* r) { return gadgetLoadFile(&withBuffer, path(), "\n", r); }, 1, ""},
         {"load a missing file",
-         [&](std::string* r) { return gadgetLoadFile(&withBuffer, path() + ".none", "\n", r); },
-         1, ""},
+         [&](std::string* r) { return gadgetLoadFile(&withBuffer, path() + ".none", "\n", r); }, 1,
+         ""},
         {"save an empty buffer: no file, no failure",
-         [&](std::string* r) { return gadgetSaveFile(&withEmpty, path() + ".none", "\n", r); },
-         1, ""},
+         [&](std::string* r) { return gadgetSaveFile(&withEmpty, path() + ".none", "\n", r); }, 1,
+         ""},
         {"save into a missing folder",
          [&](std::string* r) {
              return gadgetSaveFile(&withBuffer, "/no/such/folder/file.txt", "\n", r);

@@ -58,35 +58,35 @@ protected:
 }  // namespace
 
 TEST_F(GalleryTest, EveryKindWorksWithTheMouse) {
-    click(50, 66);        // OK
-    click(130, 66);       // Cancel
-    click(29, 107);       // the left arrow
-    click(47, 107);       // the right one
-    click(68, 104);       // the small up arrow
-    click(80, 106);       // the small down arrow
-    click(290, 64);       // Sound: off
-    click(290, 90);       // Music: on
-    click(390, 104);      // Large
+    click(50, 66);           // OK
+    click(130, 66);          // Cancel
+    click(29, 107);          // the left arrow
+    click(47, 107);          // the right one
+    click(68, 104);          // the small up arrow
+    click(80, 106);          // the small down arrow
+    click(290, 64);          // Sound: off
+    click(290, 90);          // Music: on
+    click(390, 104);         // Large
     drag(672, 64, 720, 64);  // the volume's thumb, 48 pixels on
-    click(770, 64);       // the trough after the thumb: a page
-    click(642, 122);      // the count's up arrow
-    click(642, 134);      // its down arrow
-    click(60, 230);       // Cherry
-    click(220, 230);      // Blue
-    click(366, 439);      // the zoom bar's right arrow
-    click(300, 465);      // the hue track after its thumb: a page of 1
-    click(620, 200);      // the name field, after its text
+    click(770, 64);          // the trough after the thumb: a page
+    click(642, 122);         // the count's up arrow
+    click(642, 134);         // its down arrow
+    click(60, 230);          // Cherry
+    click(220, 230);         // Blue
+    click(366, 439);         // the zoom bar's right arrow
+    click(300, 465);         // the hue track after its thumb: a page of 1
+    click(620, 200);         // the name field, after its text
     user.keys("!");
     user.key(ENTER_KEY);
-    click(433, 248);      // the notes, line 2, column 3
-    click(210, 66);       // Ask...: the question's No
+    click(433, 248);  // the notes, line 2, column 3
+    click(210, 66);   // Ask...: the question's No
     click(400, 324);
-    choose(70, 30);       // View > Disable the buttons
-    click(50, 66);        // OK, disabled: nothing
-    choose(70, 50);       // View > Enable the buttons
-    choose(20, 30);       // File > About, and its OK
+    choose(70, 30);  // View > Disable the buttons
+    click(50, 66);   // OK, disabled: nothing
+    choose(70, 50);  // View > Enable the buttons
+    choose(20, 30);  // File > About, and its OK
     click(400, 330);
-    choose(20, 50);       // File > Quit: No
+    choose(20, 50);  // File > Quit: No
     click(440, 324);
     user.close();
     const std::string out = run();
@@ -138,25 +138,35 @@ TEST_F(GalleryTest, EveryKindWorksWithTheMouse) {
 // does with its keys what its header says.
 TEST_F(GalleryTest, EveryKindThatTakesKeysWorksWithTheKeyboard) {
     auto tab = [&] { user.key(TAB_KEY); };
-    tab(); user.key(" ");            // OK
-    tab(); user.key(ENTER_KEY);      // Cancel
-    tab(); user.key(" ");            // Ask..., and the question's Esc
+    tab();
+    user.key(" ");  // OK
+    tab();
+    user.key(ENTER_KEY);  // Cancel
+    tab();
+    user.key(" ");  // Ask..., and the question's Esc
     user.key(ESC_KEY);
-    tab(); user.key(" ");            // Sound
-    tab(); user.key(" ");            // Music
-    tab(); user.key(DOWN_KEY);       // Size
+    tab();
+    user.key(" ");  // Sound
+    tab();
+    user.key(" ");  // Music
+    tab();
+    user.key(DOWN_KEY);  // Size
     user.key(UP_KEY);
-    tab(); user.key(RIGHT_KEY);      // Volume
+    tab();
+    user.key(RIGHT_KEY);  // Volume
     user.key(END_KEY);
-    tab(); user.key(UP_KEY);         // Count
+    tab();
+    user.key(UP_KEY);  // Count
     user.key("5");
     user.key(ENTER_KEY);
-    tab(); user.key(DOWN_KEY);       // Fruits
+    tab();
+    user.key(DOWN_KEY);  // Fruits
     user.key(DOWN_KEY);
-    tab(); user.key("!");            // Name, whose Enter gives the focus up
+    tab();
+    user.key("!");  // Name, whose Enter gives the focus up
     user.key(ENTER_KEY);
-    user.key(ENTER_KEY);             // no focus: the default button
-    user.key(BACK_TAB_KEY);          // from the end backwards: Notes
+    user.key(ENTER_KEY);     // no focus: the default button
+    user.key(BACK_TAB_KEY);  // from the end backwards: Notes
     user.key("x");
     user.close();
     const std::string out = run();

@@ -54,18 +54,9 @@ TEST_F(GlyphsTest, ArrowsPointWhereTheyAreTold) {
 TEST_F(GlyphsTest, RingIsDarkAboveAndLightBelow) {
     drawRing(20, 10);
     expectArt(20, 10,
-              {"...DDDDDD...",
-               "..D......M..",
-               ".D........K.",
-               "D..........L",
-               "D..........L",
-               "D..........L",
-               "D..........L",
-               "D..........L",
-               "D..........L",
-               ".M........L.",
-               "..K......L..",
-               "...KKKKKK..."},
+              {"...DDDDDD...", "..D......M..", ".D........K.", "D..........L", "D..........L",
+               "D..........L", "D..........L", "D..........L", "D..........L", ".M........L.",
+               "..K......L..", "...KKKKKK..."},
               {{'D', opaque(104, 104, 104)},    // S(F, -c)
                {'M', opaque(206, 206, 206)},    // S(F, -c/5)
                {'L', opaque(255, 255, 255)},    // S(F, c/3)
@@ -76,13 +67,7 @@ TEST_F(GlyphsTest, RingIsDarkAboveAndLightBelow) {
 TEST_F(GlyphsTest, BallIsShadedAlongItsDiagonals) {
     drawBall(30, 20, BUTTON);
     expectArt(30, 20,
-              {"..UUUU..",
-               ".UabUdC.",
-               "UabUdCeV",
-               "UbUdCeVV",
-               "UUdCeVfV",
-               "UdCeVfgV",
-               ".CeVfgV.",
+              {"..UUUU..", ".UabUdC.", "UabUdCeV", "UbUdCeVV", "UUdCeVfV", "UdCeVfgV", ".CeVfgV.",
                "..VVVV.."},
               {{'C', BUTTON},  // unshaded, its alpha kept
                {'U', shadeColour(BUTTON, 64)},
@@ -101,13 +86,7 @@ TEST_F(GlyphsTest, CheckMarkStaysInItsCell) {
     // The 45-degree stroke and the ends of the steep one are fixed; the steep stroke's
     // middle pixels are the line algorithm's.
     expectArt(40, 30,
-              {"......##",
-               "........",
-               "........",
-               "........",
-               "##......",
-               ".##.....",
-               "..##....",
+              {"......##", "........", "........", "........", "##......", ".##.....", "..##....",
                "...##..."},
               {{'#', INK}});
     int32_t outside = 0, wrong = 0;
@@ -132,17 +111,8 @@ TEST_F(GlyphsTest, CheckMarkStaysInItsCell) {
 
 TEST_F(GlyphsTest, MagnifierWithMinusAndPlus) {
     const std::vector<std::string> minus = {
-        "..#####....",
-        ".#.....#...",
-        "#.......#..",
-        "#.......#..",
-        "#.#####.#..",
-        "#.......#..",
-        "#.......#..",
-        ".#.....##..",
-        "..########.",
-        "........###",
-        ".........##",
+        "..#####....", ".#.....#...", "#.......#..", "#.......#..", "#.#####.#..", "#.......#..",
+        "#.......#..", ".#.....##..", "..########.", "........###", ".........##",
     };
     drawMagnifier(50, 20, 0);
     expectArt(50, 20, minus, {{'#', 0x00000000}});
@@ -173,7 +143,10 @@ TEST(FontCodePage, GermanLettersBothWays) {
     const Case cases[] = {
         {"\xE4\x41\xDF", "\x84\x41\xE1"},
         {"\xE4\xF6\xFC\xC4\xD6\xDC\xDF", "\x84\x94\x81\x8E\x99\x9A\xE1"},
-        {"Gr\xFC\xDF" "e", "Gr\x81\xE1" "e"},
+        {"Gr\xFC\xDF"
+         "e",
+         "Gr\x81\xE1"
+         "e"},
         {"", ""},
         {std::string("a\0b", 3), std::string("a\0b", 3)},
     };
@@ -223,10 +196,16 @@ TEST(Utf8, ToAndFromWindows1252) {
         {"emoji", "a\U0001F600b", "a?b"},
         {"C1 controls are not the 0x80-0x9F characters", "\u0080\u0081\u009F", "???"},
         {"replacement character", "\uFFFD", "?"},
-        {"lone continuation byte", "a\x80" "b", "a?b"},
+        {"lone continuation byte",
+         "a\x80"
+         "b",
+         "a?b"},
         {"raw Latin-1 byte", "caf\xE9", "caf?"},
         {"cut off at the end", "a\xE2\x82", "a??"},
-        {"cut off before a letter", "\xE2\x82" "a", "??a"},
+        {"cut off before a letter",
+         "\xE2\x82"
+         "a",
+         "??a"},
         {"overlong slash", "\xC0\xAF", "??"},
         {"surrogate", "\xED\xA0\x80", "???"},
         {"beyond U+10FFFF", "\xF4\x90\x80\x80", "????"},
@@ -254,7 +233,8 @@ TEST(Font, BlankAndInkedGlyphs) {
     EXPECT_TRUE(blank(0x00));
     EXPECT_TRUE(blank(' '));
     EXPECT_TRUE(blank(0xFF));  // no-break space
-    for (int g : {0x01, int{'A'}, int{'a'}, int{'0'}, int{'~'}, 0x7F, 0x84, 0xE1, 0xFE}) EXPECT_FALSE(blank(g)) << g;
+    for (int g : {0x01, int{'A'}, int{'a'}, int{'0'}, int{'~'}, 0x7F, 0x84, 0xE1, 0xFE})
+        EXPECT_FALSE(blank(g)) << g;
     for (int r = 0; r < 16; ++r) EXPECT_EQ(FONT_CP437[0xDB][r], 0xFF) << "full block row " << r;
     // Lower half block: blank above, full below.
     EXPECT_EQ(FONT_CP437[0xDC][0], 0x00);
@@ -267,16 +247,18 @@ TEST(Font, BlankAndInkedGlyphs) {
 TEST(Font, Windows1252AgreesWithCodePage437OnEveryCharacterBothHold) {
     // Code page 437's bytes 0x80-0xFF as Unicode, as every reference lists them.
     const char32_t cp437High[128] = {
-        0xC7, 0xFC, 0xE9, 0xE2, 0xE4, 0xE0, 0xE5, 0xE7, 0xEA, 0xEB, 0xE8, 0xEF, 0xEE, 0xEC, 0xC4, 0xC5,
-        0xC9, 0xE6, 0xC6, 0xF4, 0xF6, 0xF2, 0xFB, 0xF9, 0xFF, 0xD6, 0xDC, 0xA2, 0xA3, 0xA5, 0x20A7, 0x192,
-        0xE1, 0xED, 0xF3, 0xFA, 0xF1, 0xD1, 0xAA, 0xBA, 0xBF, 0x2310, 0xAC, 0xBD, 0xBC, 0xA1, 0xAB, 0xBB,
-        0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557,
-        0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F,
-        0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559,
-        0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580,
-        0x3B1, 0xDF, 0x393, 0x3C0, 0x3A3, 0x3C3, 0xB5, 0x3C4, 0x3A6, 0x398, 0x3A9, 0x3B4, 0x221E, 0x3C6,
-        0x3B5, 0x2229, 0x2261, 0xB1, 0x2265, 0x2264, 0x2320, 0x2321, 0xF7, 0x2248, 0xB0, 0x2219, 0xB7,
-        0x221A, 0x207F, 0xB2, 0x25A0, 0xA0,
+        0xC7,   0xFC,   0xE9,   0xE2,   0xE4,   0xE0,   0xE5,   0xE7,   0xEA,   0xEB,   0xE8,
+        0xEF,   0xEE,   0xEC,   0xC4,   0xC5,   0xC9,   0xE6,   0xC6,   0xF4,   0xF6,   0xF2,
+        0xFB,   0xF9,   0xFF,   0xD6,   0xDC,   0xA2,   0xA3,   0xA5,   0x20A7, 0x192,  0xE1,
+        0xED,   0xF3,   0xFA,   0xF1,   0xD1,   0xAA,   0xBA,   0xBF,   0x2310, 0xAC,   0xBD,
+        0xBC,   0xA1,   0xAB,   0xBB,   0x2591, 0x2592, 0x2593, 0x2502, 0x2524, 0x2561, 0x2562,
+        0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514, 0x2534,
+        0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560,
+        0x2550, 0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B,
+        0x256A, 0x2518, 0x250C, 0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x3B1,  0xDF,   0x393,
+        0x3C0,  0x3A3,  0x3C3,  0xB5,   0x3C4,  0x3A6,  0x398,  0x3A9,  0x3B4,  0x221E, 0x3C6,
+        0x3B5,  0x2229, 0x2261, 0xB1,   0x2265, 0x2264, 0x2320, 0x2321, 0xF7,   0x2248, 0xB0,
+        0x2219, 0xB7,   0x221A, 0x207F, 0xB2,   0x25A0, 0xA0,
     };
     auto same = [](int a, int b) {
         for (int r = 0; r < 16; ++r)
@@ -284,22 +266,24 @@ TEST(Font, Windows1252AgreesWithCodePage437OnEveryCharacterBothHold) {
         return true;
     };
     // what Windows-1252 puts at 0x80-0x9F; the unused five are 0
-    const char32_t high1252[32] = {0x20AC, 0, 0x201A, 0x192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                   0x2C6, 0x2030, 0x160, 0x2039, 0x152, 0, 0x17D, 0,
-                                   0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                   0x2DC, 0x2122, 0x161, 0x203A, 0x153, 0, 0x17E, 0x178};
+    const char32_t high1252[32] = {0x20AC, 0,      0x201A, 0x192,  0x201E, 0x2026, 0x2020, 0x2021,
+                                   0x2C6,  0x2030, 0x160,  0x2039, 0x152,  0,      0x17D,  0,
+                                   0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+                                   0x2DC,  0x2122, 0x161,  0x203A, 0x153,  0,      0x17E,  0x178};
     int shared = 0;
     for (int b = 0x80; b < 0x100; ++b) {
         char32_t c = b < 0xA0 ? high1252[b - 0x80] : static_cast<char32_t>(b);
         for (int k = 0; k < 128; ++k) {
             if (c != 0 && cp437High[k] == c) {
-                EXPECT_TRUE(same(b, 0x80 + k)) << "Windows-1252 byte " << b << " against 437 byte " << 0x80 + k;
+                EXPECT_TRUE(same(b, 0x80 + k))
+                    << "Windows-1252 byte " << b << " against 437 byte " << 0x80 + k;
                 ++shared;
             }
         }
     }
     EXPECT_EQ(shared, 54) << "the Latin-1 letters and signs of code page 437, and the f with hook";
-    for (int b = 0; b < 0x80; ++b) EXPECT_TRUE(same(b, b)) << "ASCII and the control pictures, byte " << b;
+    for (int b = 0; b < 0x80; ++b)
+        EXPECT_TRUE(same(b, b)) << "ASCII and the control pictures, byte " << b;
 
     // every printable character has ink but the two spaces; the undefined five show one box
     for (int b = 0x20; b < 0x100; ++b) {
@@ -311,7 +295,8 @@ TEST(Font, Windows1252AgreesWithCodePage437OnEveryCharacterBothHold) {
         for (int r = 0; r < 16; ++r) EXPECT_EQ(FONT_WINDOWS_1252[b][r], FONT_WINDOWS_1252[0x81][r]);
     for (int b : {0x80, 0xA9, 0xD8}) {
         int differ = 0;
-        for (int r = 0; r < 16; ++r) differ += FONT_WINDOWS_1252[b][r] != FONT_WINDOWS_1252[0x81][r];
+        for (int r = 0; r < 16; ++r)
+            differ += FONT_WINDOWS_1252[b][r] != FONT_WINDOWS_1252[0x81][r];
         EXPECT_GT(differ, 0) << "a character of its own, not the box, byte " << b;
     }
 }
@@ -358,11 +343,11 @@ TEST(Font, BoxDrawingJoinsCellToCell) {
         bool left, right, up, down;
     };
     const Case cases[] = {
-        {0xC4, true, true, false, false},  {0xB3, false, false, true, true},
-        {0xDA, false, true, false, true},  {0xBF, true, false, false, true},
-        {0xC0, false, true, true, false},  {0xD9, true, false, true, false},
-        {0xC3, false, true, true, true},   {0xB4, true, false, true, true},
-        {0xC2, true, true, false, true},   {0xC1, true, true, true, false},
+        {0xC4, true, true, false, false}, {0xB3, false, false, true, true},
+        {0xDA, false, true, false, true}, {0xBF, true, false, false, true},
+        {0xC0, false, true, true, false}, {0xD9, true, false, true, false},
+        {0xC3, false, true, true, true},  {0xB4, true, false, true, true},
+        {0xC2, true, true, false, true},  {0xC1, true, true, true, false},
         {0xC5, true, true, true, true},
     };
     for (const Case& c : cases) {

@@ -30,7 +30,11 @@ TEST_F(WidgetTest, GroupBoxLooksFollowTheHeader) {
         {"a caption", 200, 100, "Choices", "Choices"},
         {"no caption", 200, 100, "", ""},
         {"a caption cut to the width", 50, 100, "Choices", "Choi"},  // (50 - 11) / 8 = 4
-        {"German letters in the font's code page", 200, 100, "Gr\xF6\xDF" "e", "Gr\x94\xE1" "e"},
+        {"German letters in the font's code page", 200, 100,
+         "Gr\xF6\xDF"
+         "e",
+         "Gr\x94\xE1"
+         "e"},
         {"the smallest that is drawn", 4, 12, "Choices", ""},
         {"too narrow", 3, 100, "Choices", "-"},
         {"too low", 200, 11, "Choices", "-"},
@@ -45,11 +49,12 @@ TEST_F(WidgetTest, GroupBoxLooksFollowTheHeader) {
         EXPECT_EQ(box->height, std::max(c.height, 0));
         gadgetActivate(box);
         auto expected = [&] {
-            if (c.shown != "-") drawGroupBox(box->x, box->y + 8, box->width, box->height - 8, c.shown);
+            if (c.shown != "-")
+                drawGroupBox(box->x, box->y + 8, box->width, box->height - 8, c.shown);
         };
         EXPECT_TRUE(looksLike(box, expected, PAPER));
         if (c.shown != "-" && !c.shown.empty()) {
-            EXPECT_EQ(getPixel(x + 8, 20), FACE);  // the caption's patch starts at the top row
+            EXPECT_EQ(getPixel(x + 8, 20), FACE);   // the caption's patch starts at the top row
             EXPECT_EQ(getPixel(x, 28), DARK_EDGE);  // the groove half a row below it
         }
         gadgetDisable(box);

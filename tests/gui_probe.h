@@ -25,8 +25,8 @@ namespace bevel {
 // One handler call as a probe saw it, with the context's key fields at that moment.
 struct ProbeCall {
     Gadget* gadget;
-    char handler;    // 'd' onDraw, 'e' onEvent, 'c' onChange
-    int32_t event;   // for 'e'; for 'd' the gadget's state while drawing
+    char handler;   // 'd' onDraw, 'e' onEvent, 'c' onChange
+    int32_t event;  // for 'e'; for 'd' the gadget's state while drawing
     std::string key;
     int32_t keyCode;
     int32_t keyExtended;
@@ -34,7 +34,7 @@ struct ProbeCall {
 
 struct ProbeLog {
     std::vector<ProbeCall> calls;
-    std::map<std::pair<Gadget*, int32_t>, int32_t> results;     // (gadget, event) -> result
+    std::map<std::pair<Gadget*, int32_t>, int32_t> results;          // (gadget, event) -> result
     std::map<Gadget*, std::function<void(Gadget*, int32_t)>> hooks;  // run inside onEvent
 
     void reset() { *this = ProbeLog{}; }
@@ -67,9 +67,7 @@ inline int32_t probeEvent(Gadget* gadget, int32_t event) {
     auto result = probeLog.results.find({gadget, event});
     return result == probeLog.results.end() ? 0 : result->second;
 }
-inline void probeChange(Gadget* gadget) {
-    probeLog.calls.push_back({gadget, 'c', 0, "", 0, 0});
-}
+inline void probeChange(Gadget* gadget) { probeLog.calls.push_back({gadget, 'c', 0, "", 0, 0}); }
 
 // A registered, hidden probe with the usual constructor order.
 inline Gadget* probeCreate(GuiContext* context, int32_t x, int32_t y, int32_t width,

@@ -84,7 +84,10 @@ TEST_F(InputServicesTest, TheClipboardSpeaksUtf8ToTheSystem) {
     const Case out[] = {
         {"letters and signs", "caf\xE9 \x80 \xA9 \xBD", "café € © ½"},
         {"several lines", "one\ntwo\r\nthree", "one\ntwo\r\nthree"},
-        {"an undefined byte", "a\x81" "b", "a?b"},
+        {"an undefined byte",
+         "a\x81"
+         "b",
+         "a?b"},
         {"nothing", "", ""},
     };
     for (const Case& c : out) {
@@ -94,7 +97,9 @@ TEST_F(InputServicesTest, TheClipboardSpeaksUtf8ToTheSystem) {
     const Case in[] = {
         {"letters and signs", "na\xEFve \x80", "naïve €"},
         {"what has no byte", "? ? ?", "ж 漢 😀"},
-        {"malformed bytes", "a?b?", "a\x80" "b\xC3"},
+        {"malformed bytes", "a?b?",
+         "a\x80"
+         "b\xC3"},
     };
     for (const Case& c : in) {
         headlessSetClipboard(c.utf8);

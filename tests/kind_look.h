@@ -62,7 +62,8 @@ inline ::testing::AssertionResult looksLike(const Gadget* gadget,
     if (faded)
         for (Colour& pixel : want) pixel = fadedPixel(pixel, background, theme.fadeAlpha);
     for (int32_t r = 0; r < h; ++r)
-        for (int32_t c = 0; c < w; ++c) setPixel(x + c, y + r, drawn[static_cast<size_t>(r * w + c)]);
+        for (int32_t c = 0; c < w; ++c)
+            setPixel(x + c, y + r, drawn[static_cast<size_t>(r * w + c)]);
     for (size_t i = 0; i < want.size(); ++i) {
         if (drawn[i] != want[i]) {
             char text[96];
@@ -77,7 +78,8 @@ inline ::testing::AssertionResult looksLike(const Gadget* gadget,
 
 // Whether the box holds only the colour (a hidden gadget over a plain background).
 inline ::testing::AssertionResult boxIs(const Gadget* gadget, Colour colour) {
-    return looksLike(gadget, [] {}, colour);
+    return looksLike(
+        gadget, [] {}, colour);
 }
 
 }  // namespace bevel

@@ -64,13 +64,11 @@ TEST_F(WidgetTest, LabelSizeAndEveryLookFollowTheHeader) {
         EXPECT_EQ(label->height, c.wantHeight);
         EXPECT_EQ(label->caption, c.text);
         gadgetActivate(label);
-        EXPECT_TRUE(looksLike(label, [&] {
-            expectedLabel(label, c.framed != 0, c.shown, c.offset);
-        }, PAPER));
+        EXPECT_TRUE(looksLike(
+            label, [&] { expectedLabel(label, c.framed != 0, c.shown, c.offset); }, PAPER));
         gadgetDisable(label);
-        EXPECT_TRUE(looksLike(label, [&] {
-            expectedLabel(label, c.framed != 0, c.shown, c.offset);
-        }, PAPER, true));
+        EXPECT_TRUE(looksLike(
+            label, [&] { expectedLabel(label, c.framed != 0, c.shown, c.offset); }, PAPER, true));
         gadgetHide(label);
         EXPECT_TRUE(boxIs(label, PAPER));
         y += 24;
@@ -82,7 +80,8 @@ TEST_F(WidgetTest, ALabelsNewTextReplacesTheOld) {
     ASSERT_NE(label, nullptr);
     gadgetActivate(label);
     gadgetSetCaption(label, "short");
-    EXPECT_TRUE(looksLike(label, [&] { expectedLabel(label, false, "short", 0); }, FACE));
+    EXPECT_TRUE(looksLike(
+        label, [&] { expectedLabel(label, false, "short", 0); }, FACE));
 }
 
 // A label lying over a button and over empty space: presses on it reach the button, or

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "widget_screen.h"
 #include <bevel/text/gadget_text.h>
+#include "widget_screen.h"
 
 using namespace bevel;
 
@@ -98,7 +98,8 @@ TEST_F(WidgetTest, ListViewDrawsEntriesCutToItsColumnsAndTheSelectionBar) {
     EXPECT_EQ(getPixel(X + 1, Y + 325), LIGHT_EDGE);
     EXPECT_EQ(getPixel(X, Y + 325), FACE);
     for (int32_t y = Y + 1; y < Y + 325; ++y) {
-        for (int32_t x = X + 1; x < X + 149; ++x) ASSERT_EQ(getPixel(x, y), WHITE) << x << ", " << y;
+        for (int32_t x = X + 1; x < X + 149; ++x)
+            ASSERT_EQ(getPixel(x, y), WHITE) << x << ", " << y;
     }
 
     gadgetAppendLine(list, std::string(30, '#'));
@@ -146,7 +147,8 @@ TEST_F(WidgetTest, ListViewDrawsNoMoreThanItsRows) {
     gadgetActivate(list);
     ASSERT_EQ(list->height, 38);
     for (int32_t y = Y + 35; y < Y + 37; ++y)  // the bottom margin, inside the frame
-        for (int32_t x = X + 1; x < X + 149; ++x) ASSERT_EQ(getPixel(x, y), WHITE) << x << ", " << y;
+        for (int32_t x = X + 1; x < X + 149; ++x)
+            ASSERT_EQ(getPixel(x, y), WHITE) << x << ", " << y;
     for (int32_t y = Y + 38; y < Y + 38 + 16; ++y)  // below the list
         for (int32_t x = X; x < X + 150; ++x) ASSERT_EQ(getPixel(x, y), FACE) << x << ", " << y;
 }

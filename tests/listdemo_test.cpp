@@ -82,12 +82,12 @@ TEST_F(ListDemoTest, EveryPressOnAnEntryWritesALineAndBelowTheLastMeansTheLast) 
 TEST_F(ListDemoTest, PressesOnAnEmptyListTheMarginsAndTheScrollBarWriteNothing) {
     press(ENTRY_X, rowY(0));
     keys(25);
-    press(167, 15);             // up arrow
-    press(167, 330);            // down arrow
-    press(167, 40);             // trough above the thumb
-    press(167, 300);            // the thumb
-    press(ENTRY_X, 11);         // top margin
-    press(400, 400);            // beside the list
+    press(167, 15);      // up arrow
+    press(167, 330);     // down arrow
+    press(167, 40);      // trough above the thumb
+    press(167, 300);     // the thumb
+    press(ENTRY_X, 11);  // top margin
+    press(400, 400);     // beside the list
     user.close();
     EXPECT_EQ(run(), "");
     EXPECT_EQ(status, 0);

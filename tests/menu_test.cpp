@@ -57,8 +57,8 @@ GuiContext* makeBar(int32_t menusEnabled) {
     addEntry(file, "Gone", 2, 2, 0);
     addEntry(addMenu(context, "Edit", 40, 1), "Copy", 1, 3);
     addEntry(addMenu(context, "Off", 80, 0), "Never", 1, 4);
-    gadgetActivate(gadgetRegister(gadgetNew(context, 0, 0, 640, 480), ignoreDraw, logGadget,
-                                  nullptr));
+    gadgetActivate(
+        gadgetRegister(gadgetNew(context, 0, 0, 640, 480), ignoreDraw, logGadget, nullptr));
     guiSetMenusEnabled(context, menusEnabled);
     return context;
 }
@@ -105,18 +105,24 @@ TEST_F(MenuTest, ScenariosOfTheMenuBar) {
          after(openFile, {{10, 5, MOUSE_LEFT, "", {}, "File", 0},
                           {10, 5, 0, "", {"close File", "G4"}, "", 0}})},
         {"moving over another title with the button up switches menus",
-         after(openFile, {{50, 5, 0, "", {"close File", "open Edit", "lit File 0", "lit Edit 1"},
-                           "Edit", 0},
-                          {60, 5, 0, "", {}, "Edit", 0}})},
+         after(openFile,
+               {{50, 5, 0, "", {"close File", "open Edit", "lit File 0", "lit Edit 1"}, "Edit", 0},
+                {60, 5, 0, "", {}, "Edit", 0}})},
         {"the entry lit in the menu left behind is not called again",
-         after(openFile, {{10, 20, 0, "", {"lit Open 1"}, "File", 0},
-                          {50, 5, 0, "", {"close File", "open Edit", "lit File 0", "lit Edit 1"},
-                           "Edit", 0},
-                          {50, 20, 0, "", {"lit Copy 1"}, "Edit", 0}})},
+         after(openFile,
+               {{10, 20, 0, "", {"lit Open 1"}, "File", 0},
+                {50, 5, 0, "", {"close File", "open Edit", "lit File 0", "lit Edit 1"}, "Edit", 0},
+                {50, 20, 0, "", {"lit Copy 1"}, "Edit", 0}})},
         {"dragging to another title and releasing on its entry chooses it",
          {{10, 5, MOUSE_LEFT, "", {"G1"}, "", 0},
           {10, 5, MOUSE_LEFT, "", {"open File", "lit File 1"}, "File", 0},
-          {50, 5, MOUSE_LEFT, "", {"close File", "open Edit", "lit File 0", "lit Edit 1"}, "Edit", 0},
+          {50,
+           5,
+           MOUSE_LEFT,
+           "",
+           {"close File", "open Edit", "lit File 0", "lit Edit 1"},
+           "Edit",
+           0},
           {50, 20, MOUSE_LEFT, "", {"lit Copy 1"}, "Edit", 0},
           {50, 20, 0, "", {"close Edit", "lit Edit 0", "G4"}, "", 3},
           {50, 20, 0, "", {"G0"}, "", 0}}},
@@ -134,10 +140,10 @@ TEST_F(MenuTest, ScenariosOfTheMenuBar) {
           {90, 20, MOUSE_LEFT, "", {}, "Off", 0},
           {90, 20, 0, "", {}, "Off", 0}}},
         {"a press on the open title and a drag to another switches nothing; the release closes",
-         after(openFile, {{10, 5, MOUSE_LEFT, "", {}, "File", 0},
-                          {50, 5, MOUSE_LEFT, "", {}, "File", 0},
-                          {50, 5, 0, "", {"close File", "lit File 0", "lit Edit 1", "G4"}, "",
-                           0}})},
+         after(openFile,
+               {{10, 5, MOUSE_LEFT, "", {}, "File", 0},
+                {50, 5, MOUSE_LEFT, "", {}, "File", 0},
+                {50, 5, 0, "", {"close File", "lit File 0", "lit Edit 1", "G4"}, "", 0}})},
         {"a press that began off the bar opens nothing when dragged over a title",
          {{300, 300, MOUSE_LEFT, "", {"G1"}, "", 0},
           {10, 5, MOUSE_LEFT, "", {"G2"}, "", 0},
@@ -150,8 +156,9 @@ TEST_F(MenuTest, ScenariosOfTheMenuBar) {
         {"a press outside closes the menu and reaches the gadget in the same pass",
          after(openFile, {{300, 300, MOUSE_LEFT, "", {"close File", "lit File 0", "G1"}, "", 0}})},
         {"a key while a menu is open stays in the context",
-         after(openFile, {{10, 5, 0, "x", {}, "File", 0},
-                          {300, 300, MOUSE_LEFT, "z", {"close File", "lit File 0", "G1", "G6"}, "", 0}})},
+         after(openFile,
+               {{10, 5, 0, "x", {}, "File", 0},
+                {300, 300, MOUSE_LEFT, "z", {"close File", "lit File 0", "G1", "G6"}, "", 0}})},
         {"below the strip no title is found",
          {{10, 16, MOUSE_LEFT, "", {"G1"}, "", 0},
           {10, 16, MOUSE_LEFT, "", {"G2"}, "", 0},
@@ -284,7 +291,8 @@ TEST_F(MenuTest, EmptyHandlerSlotsDoNothing) {
     menuEntryCreate(menu, "Item", 0, 16, 80, 16, 42, 43);
     guiAddMenu(bar, menu);
     guiSetMenusEnabled(bar, 1);
-    const int32_t script[][3] = {{5, 5, MOUSE_LEFT}, {5, 5, MOUSE_LEFT}, {5, 20, MOUSE_LEFT}, {5, 20, 0}};
+    const int32_t script[][3] = {
+        {5, 5, MOUSE_LEFT}, {5, 5, MOUSE_LEFT}, {5, 20, MOUSE_LEFT}, {5, 20, 0}};
     for (const auto& at : script) {
         headlessSetMouse(at[0], at[1], at[2]);
         guiPoll(bar, -1, 0);

@@ -75,22 +75,26 @@ TEST_F(MessageBoxTest, ThePanelIsTheHeadersPicture) {
     EXPECT_EQ(box->buttons[0]->params[PUSH_BUTTON_DEFAULT], 1);
     EXPECT_EQ(box->buttons[1]->params[PUSH_BUTTON_DEFAULT], 0);
     const Gadget panel = boxAt(box->x, box->y, box->width, box->height);
-    EXPECT_TRUE(looksLike(&panel, [&] {
-        const int32_t x = box->x, y = box->y;
-        drawFilledBox(x, y, 184, 116, FACE);
-        drawRaisedBevel(x, y, 184, 116, FACE);
-        fillGradient(x + 2, y + 2, 180, 20, SELECTION);
-        drawText(x + 8, y + 4, "About", 0xFFFFFFFF);
-        drawText(x + 16, y + 34, "Bevel gallery", TEXT);
-        drawText(x + 16, y + 50, "line two", TEXT);
-        for (int32_t i = 0; i < 2; ++i) {
-            const Gadget* b = box->buttons[i];
-            drawFrame(b->x, b->y, 72, 26, i == 0 ? 0 : 1);
-            drawButtonFace(b->x + 1, b->y + 1, 70, 24, BUTTON, 0);
-            const std::string caption = i == 0 ? "OK" : "Cancel";
-            drawText(b->x + (72 - 8 * static_cast<int32_t>(caption.size())) / 2, b->y + 5, caption, TEXT);
-        }
-    }, PAPER));
+    EXPECT_TRUE(looksLike(
+        &panel,
+        [&] {
+            const int32_t x = box->x, y = box->y;
+            drawFilledBox(x, y, 184, 116, FACE);
+            drawRaisedBevel(x, y, 184, 116, FACE);
+            fillGradient(x + 2, y + 2, 180, 20, SELECTION);
+            drawText(x + 8, y + 4, "About", 0xFFFFFFFF);
+            drawText(x + 16, y + 34, "Bevel gallery", TEXT);
+            drawText(x + 16, y + 50, "line two", TEXT);
+            for (int32_t i = 0; i < 2; ++i) {
+                const Gadget* b = box->buttons[i];
+                drawFrame(b->x, b->y, 72, 26, i == 0 ? 0 : 1);
+                drawButtonFace(b->x + 1, b->y + 1, 70, 24, BUTTON, 0);
+                const std::string caption = i == 0 ? "OK" : "Cancel";
+                drawText(b->x + (72 - 8 * static_cast<int32_t>(caption.size())) / 2, b->y + 5,
+                         caption, TEXT);
+            }
+        },
+        PAPER));
     messageBoxClose(box);
     EXPECT_EQ(boxPixels(0, 0, 800, 600), before);  // everything put back
 }
@@ -116,11 +120,21 @@ TEST_F(MessageBoxTest, ClicksAndKeysGiveTheAnswer) {
         {"Esc with one button", {"OK"}, {{-1, 0, ESC_KEY}}, 1, false},
         {"the close button is the last, and closes", three, {{-1, 0, CLOSE_KEY}}, 3, true},
         {"a press dragged off and released answers nothing",
-         three, {{2, MOUSE_LEFT, ""}, {-1, MOUSE_LEFT, ""}, {-1, 0, ""}, {-1, 0, ESC_KEY}}, 3, false},
+         three,
+         {{2, MOUSE_LEFT, ""}, {-1, MOUSE_LEFT, ""}, {-1, 0, ""}, {-1, 0, ESC_KEY}},
+         3,
+         false},
         {"Enter on a button that took the focus is that button's",
-         three, {{1, MOUSE_LEFT, ""}, {-1, MOUSE_LEFT, ""}, {-1, 0, ""}, {-1, 0, ENTER_KEY}}, 2, false},
+         three,
+         {{1, MOUSE_LEFT, ""}, {-1, MOUSE_LEFT, ""}, {-1, 0, ""}, {-1, 0, ENTER_KEY}},
+         2,
+         false},
         {"Space on it too", three, {{2, MOUSE_LEFT, ""}, {-1, 0, ""}, {-1, 0, " "}}, 3, false},
-        {"other keys answer nothing", three, {{-1, 0, "y"}, {-1, 0, DOWN_KEY}, {-1, 0, ESC_KEY}}, 3, false},
+        {"other keys answer nothing",
+         three,
+         {{-1, 0, "y"}, {-1, 0, DOWN_KEY}, {-1, 0, ESC_KEY}},
+         3,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -158,7 +172,8 @@ TEST_F(MessageBoxTest, AButtonDownAcrossTheOpeningOrTheClosingPressesNothing) {
     EXPECT_EQ(at(box, x, y, MOUSE_LEFT), 0);
     EXPECT_EQ(at(box, x, y, 0), 0);  // the release of a press the box never saw
     EXPECT_EQ(box->buttons[0]->pressed, 0);
-    EXPECT_EQ(at(box, 385, 300, MOUSE_LEFT, ENTER_KEY), 1);  // Enter, the button down over the check box
+    EXPECT_EQ(at(box, 385, 300, MOUSE_LEFT, ENTER_KEY),
+              1);  // Enter, the button down over the check box
     messageBoxClose(box);
     userPass(root, 385, 300, MOUSE_LEFT);
     userPass(root, 385, 300, 0);
@@ -170,7 +185,7 @@ TEST_F(MessageBoxTest, AButtonDownAcrossTheOpeningOrTheClosingPressesNothing) {
 
 TEST_F(MessageBoxTest, TheWholeAskWaitsForTheAnswerOnTheVirtualClock) {
     ScriptedUser user;
-    user.key("x");                  // nothing
+    user.key("x");         // nothing
     user.press(330, 320);  // on "Yes": the first of two 72 wide, from (324, 312)
     const int32_t answer = messageBox(root, "Save", "Save the changes?", {"Yes", "No"});
     EXPECT_EQ(answer, 1);

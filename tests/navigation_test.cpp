@@ -39,7 +39,8 @@ protected:
         pass(x, y, 0);
     }
     void fill(Gadget* gadget, int32_t entries) {
-        for (int32_t i = 1; i <= entries; ++i) gadgetAppendLine(gadget, "entry " + std::to_string(i));
+        for (int32_t i = 1; i <= entries; ++i)
+            gadgetAppendLine(gadget, "entry " + std::to_string(i));
     }
 };
 
@@ -73,20 +74,45 @@ TEST_F(NavigationTest, TheWheelScrollsWhatIsUnderThePointer) {
         std::vector<bool> reported;      // whether that pass reported the gadget changed
     };
     const Case cases[] = {
-        {"a vertical bar, three values a step", vertical, 15, 100, {-1, -2, 4}, {53, 59, 47},
+        {"a vertical bar, three values a step",
+         vertical,
+         15,
+         100,
+         {-1, -2, 4},
+         {53, 59, 47},
          {true, true, true}},
-        {"... stopping at its ends", vertical, 15, 100, {100, -1, -100}, {1, 4, 91},
+        {"... stopping at its ends",
+         vertical,
+         15,
+         100,
+         {100, -1, -100},
+         {1, 4, 91},
          {true, true, true}},
         {"... and not reporting a turn that moves nothing", vertical, 15, 100, {-1}, {91}, {false}},
         {"a bar across moves the same way", across, 120, 15, {-2, 1}, {56, 53}, {true, true}},
-        {"a list view scrolls, not reported", list, 50, 50, {-1, -5, 1}, {4, 16, 13},
+        {"a list view scrolls, not reported",
+         list,
+         50,
+         50,
+         {-1, -5, 1},
+         {4, 16, 13},
          {false, false, false}},
         {"a scrolled list over its entries", scrolled, 210, 50, {-2, 1}, {7, 4}, {false, false}},
         {"... and over its bar", scrolled, 290, 60, {-10}, {16}, {false}},
-        {"an edit view, reported for its program", view, 60, 210, {-1, -6, 2}, {4, 16, 10},
+        {"an edit view, reported for its program",
+         view,
+         60,
+         210,
+         {-1, -6, 2},
+         {4, 16, 10},
          {true, true, true}},
-        {"a slider, a step of its own a step, as its keys", slider, 400, 410, {-1, 2, 30, -1},
-         {55, 45, 0, 5}, {true, true, true, true}},
+        {"a slider, a step of its own a step, as its keys",
+         slider,
+         400,
+         410,
+         {-1, 2, 30, -1},
+         {55, 45, 0, 5},
+         {true, true, true, true}},
         {"... reporting only a move", slider, 400, 410, {1, 1}, {0, 0}, {true, false}},
     };
     guiSetDesktopMode(root, 1);
@@ -125,16 +151,16 @@ TEST_F(NavigationTest, AFocusedScrolledListMovesItsSelectionByKeys) {
         bool reported;
     };
     const Step steps[] = {
-        {DOWN_KEY, 1, 1, true},         // from no selection, the first entry
-        {UP_KEY, 1, 1, true},           // at the first, it stays, and is reported again
+        {DOWN_KEY, 1, 1, true},  // from no selection, the first entry
+        {UP_KEY, 1, 1, true},    // at the first, it stays, and is reported again
         {END_KEY, 30, 21, true},
-        {PAGE_UP_KEY, 20, 20, true},    // a page up: the list scrolls just enough
+        {PAGE_UP_KEY, 20, 20, true},  // a page up: the list scrolls just enough
         {PAGE_UP_KEY, 10, 10, true},
-        {DOWN_KEY, 11, 10, true},       // inside the rows shown: no scrolling
+        {DOWN_KEY, 11, 10, true},  // inside the rows shown: no scrolling
         {PAGE_DOWN_KEY, 21, 12, true},
         {PAGE_DOWN_KEY, 30, 21, true},  // clamped to the last entry
         {HOME_KEY, 1, 1, true},
-        {"x", 1, 1, false},             // other keys are the program's
+        {"x", 1, 1, false},  // other keys are the program's
         {LEFT_KEY, 1, 1, false},
     };
     for (const Step& s : steps) {

@@ -67,15 +67,17 @@ TEST_F(NotepadTest, OpenEditSelectCopyPasteSaveAndOpenAgain) {
     user.press(cellX(1), cellY(1));
     keyWith(MODIFIER_SHIFT, END_KEY);  // "first line" selected
     user.key(CTRL_C);
-    keyWith(MODIFIER_CTRL, END_KEY);   // the end of the text
+    keyWith(MODIFIER_CTRL, END_KEY);  // the end of the text
     user.key(CTRL_V);
-    user.keys(" \xE9!");              // Windows-1252 e acute, as the window delivers it
+    user.keys(" \xE9!");  // Windows-1252 e acute, as the window delivers it
     user.key(CTRL_S);
-    user.close();                      // saved: it ends without asking
+    user.close();  // saved: it ends without asking
     ProgramRun first = run("doc.txt");
     EXPECT_EQ(first.status, 0);
     EXPECT_EQ(first.err, "");
-    EXPECT_EQ(readBack("doc.txt"), "first line\r\nsecond\tline\r\ncaf\xC3\xA9" "first line \xC3\xA9!");
+    EXPECT_EQ(readBack("doc.txt"),
+              "first line\r\nsecond\tline\r\ncaf\xC3\xA9"
+              "first line \xC3\xA9!");
     EXPECT_EQ(headlessClipboard(), "first line");
 
     // a second run reads back exactly that: all of it copied shows the lines as they were
@@ -87,7 +89,9 @@ TEST_F(NotepadTest, OpenEditSelectCopyPasteSaveAndOpenAgain) {
     again.close();
     ProgramRun second = run("doc.txt");
     EXPECT_EQ(second.status, 0);
-    EXPECT_EQ(headlessClipboard(), "first line\nsecond\tline\ncaf\xC3\xA9" "first line \xC3\xA9!");
+    EXPECT_EQ(headlessClipboard(),
+              "first line\nsecond\tline\ncaf\xC3\xA9"
+              "first line \xC3\xA9!");
 }
 
 TEST_F(NotepadTest, EveryFileComesBackByteForByte) {
@@ -110,7 +114,7 @@ TEST_F(NotepadTest, EveryFileComesBackByteForByte) {
         headlessUse();
         headlessSetStallLimit(2);
         ScriptedUser u{0.05};
-        u.key(keyByte('x'));   // an edit, undone: the text is as it was
+        u.key(keyByte('x'));  // an edit, undone: the text is as it was
         u.key(CTRL_Z);
         u.key(CTRL_S);
         u.close();
@@ -173,9 +177,9 @@ TEST_F(NotepadTest, UnsavedChangesAreAskedAboutFirst) {
     headlessSetStallLimit(2);
     ScriptedUser u{0.05};
     u.key(keyByte('x'));
-    u.press(20, 10);    // File
-    u.press(20, 50);    // Quit, the second entry
-    u.key(ENTER_KEY);   // Save
+    u.press(20, 10);   // File
+    u.press(20, 50);   // Quit, the second entry
+    u.key(ENTER_KEY);  // Save
     ProgramRun r = run("ask.txt");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(readBack("ask.txt"), "xold");
@@ -186,7 +190,8 @@ std::string drawnAt(int32_t x, int32_t y, const std::string& text) {
     for (size_t i = 0; i < text.size(); ++i)
         for (int32_t r = 0; r < 16; ++r)
             for (int32_t c = 0; c < 8; ++c) {
-                const bool ink = (FONT_WINDOWS_1252[static_cast<unsigned char>(text[i])][r] >> (7 - c)) & 1;
+                const bool ink =
+                    (FONT_WINDOWS_1252[static_cast<unsigned char>(text[i])][r] >> (7 - c)) & 1;
                 const Colour got = getPixel(x + 8 * static_cast<int32_t>(i) + c, y + r);
                 if (ink != (got == 0x00000000)) return "cell " + std::to_string(i) + " differs";
             }
@@ -212,7 +217,7 @@ TEST_F(NotepadTest, AFailedSaveSaysWhyAndLosesNothing) {
     user.key(CTRL_A);
     user.key(CTRL_C);
     user.close();
-    user.key(TAB_KEY);    // asked: Discard
+    user.key(TAB_KEY);  // asked: Discard
     user.key(TAB_KEY);
     user.key(ENTER_KEY);
     ProgramRun r = run("nowhere/file.txt");

@@ -128,9 +128,9 @@ TEST_F(PollTest, KeyFieldsDescribeThisCallsKey) {
     } rows[] = {
         {"", "", -1, 0},
         {"a", "a", 'a', 0},
-        {"\xE4", "\xE4", 0xE4, 0},                      // a byte above 127 stays unsigned
-        {std::string("\xFF\x48"), "\x48", 72, 255},     // the up arrow
-        {std::string("\x01\x50", 2), "\x50", 80, 1},    // any nonzero first byte
+        {"\xE4", "\xE4", 0xE4, 0},                    // a byte above 127 stays unsigned
+        {std::string("\xFF\x48"), "\x48", 72, 255},   // the up arrow
+        {std::string("\x01\x50", 2), "\x50", 80, 1},  // any nonzero first byte
         {"k", "k", 107, 0},
     };
     for (const Row& row : rows) {
@@ -189,13 +189,13 @@ TEST_F(PollTest, NestedPollDeliversEventsToTheParts) {
     EXPECT_EQ(composite->childContext->changedGadget, left);
     EXPECT_EQ(root->changedGadget, nullptr);  // the composite reported nothing itself
     pass(60, 50, MOUSE_LEFT);
-    pass(150, 50, MOUSE_LEFT);   // off the part, still on the composite
-    headlessPushKey("1");  // the root's pass reads the first key, the child's the second
+    pass(150, 50, MOUSE_LEFT);  // off the part, still on the composite
+    headlessPushKey("1");       // the root's pass reads the first key, the child's the second
     headlessPushKey("2");
     pass(150, 50, 0);
     EXPECT_EQ(root->key, "1");
     EXPECT_EQ(composite->childContext->key, "2");
-    pass(150, 50, 0);      // EVENT_NONE: the composite does not poll its child
+    pass(150, 50, 0);  // EVENT_NONE: the composite does not poll its child
     EXPECT_EQ(probeLog.events(composite), (Events{1, 2, 2, 4, 0}));
     EXPECT_EQ(probeLog.events(left), (Events{1, 2, 3, 5}));
     EXPECT_TRUE(probeLog.events(right).empty());

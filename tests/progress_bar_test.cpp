@@ -65,7 +65,8 @@ TEST_F(WidgetTest, ProgressBarFillsTheShareOfItsWidthExactly) {
         EXPECT_EQ(progressBarFilledWidth(bar), c.filled);
         gadgetActivate(bar);
         if (c.wantWidth <= 800) {
-            EXPECT_TRUE(looksLike(bar, [&] { expectedBar(bar, c.filled, c.percent); }, PAPER));
+            EXPECT_TRUE(looksLike(
+                bar, [&] { expectedBar(bar, c.filled, c.percent); }, PAPER));
             // the last filled column and the first white one
             if (c.filled > 0) {
                 EXPECT_NE(getPixel(10 + c.filled, y + 10), WHITE);
@@ -84,22 +85,27 @@ TEST_F(WidgetTest, ProgressBarLooksAndSetters) {
     Gadget* bar = progressBarCreate(root, 20, 20, 102, 50, 10, 0);
     ASSERT_NE(bar, nullptr);
     gadgetActivate(bar);
-    EXPECT_TRUE(looksLike(bar, [&] { expectedBar(bar, 20, ""); }, PAPER));  // no percentage
+    EXPECT_TRUE(looksLike(
+        bar, [&] { expectedBar(bar, 20, ""); }, PAPER));  // no percentage
     progressBarSetValue(bar, 60);
     EXPECT_EQ(progressBarGetValue(bar), 50);
-    EXPECT_TRUE(looksLike(bar, [&] { expectedBar(bar, 100, ""); }, PAPER));
+    EXPECT_TRUE(looksLike(
+        bar, [&] { expectedBar(bar, 100, ""); }, PAPER));
     progressBarSetMaximum(bar, 200);  // the value stays, the share shrinks
     EXPECT_EQ(progressBarGetValue(bar), 50);
-    EXPECT_TRUE(looksLike(bar, [&] { expectedBar(bar, 25, ""); }, PAPER));
+    EXPECT_TRUE(looksLike(
+        bar, [&] { expectedBar(bar, 25, ""); }, PAPER));
     progressBarSetMaximum(bar, 20);  // the value follows the maximum down
     EXPECT_EQ(progressBarGetValue(bar), 20);
     progressBarSetMaximum(bar, 0);
     EXPECT_EQ(progressBarGetValue(bar), 0);
-    EXPECT_TRUE(looksLike(bar, [&] { expectedBar(bar, 0, ""); }, PAPER));
+    EXPECT_TRUE(looksLike(
+        bar, [&] { expectedBar(bar, 0, ""); }, PAPER));
     progressBarSetMaximum(bar, 4);
     progressBarSetValue(bar, 3);
     gadgetDisable(bar);
-    EXPECT_TRUE(looksLike(bar, [&] { expectedBar(bar, 75, ""); }, PAPER, true));
+    EXPECT_TRUE(looksLike(
+        bar, [&] { expectedBar(bar, 75, ""); }, PAPER, true));
     gadgetHide(bar);
     EXPECT_TRUE(boxIs(bar, PAPER));
 }

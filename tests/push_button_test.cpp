@@ -71,8 +71,10 @@ TEST_F(PushButtonTest, EveryLookIsTheHeadersPicture) {
         const char* name;
         bool pressed, focused, isDefault;
     } looks[] = {
-        {"normal", false, false, false},         {"pressed", true, false, false},
-        {"focused", false, true, false},         {"default", false, false, true},
+        {"normal", false, false, false},
+        {"pressed", true, false, false},
+        {"focused", false, true, false},
+        {"default", false, false, true},
         {"default, focused and pressed", true, true, true},
     };
     for (const Look& look : looks) {
@@ -80,9 +82,10 @@ TEST_F(PushButtonTest, EveryLookIsTheHeadersPicture) {
         button->pressed = look.pressed ? 1 : 0;
         button->params[PUSH_BUTTON_FOCUSED] = look.focused ? 1 : 0;
         pushButtonSetDefault(button, look.isDefault ? 1 : 0);
-        EXPECT_TRUE(looksLike(button, [&] {
-            expectedButton(button, "OK", look.pressed, look.focused, look.isDefault);
-        }, PAPER));
+        EXPECT_TRUE(looksLike(
+            button,
+            [&] { expectedButton(button, "OK", look.pressed, look.focused, look.isDefault); },
+            PAPER));
         // the corners tell the two frames apart: the default one is dark all round
         EXPECT_EQ(getPixel(100, 100), DARK_EDGE);
         EXPECT_EQ(getPixel(139, 100), look.isDefault ? DARK_EDGE : FACE);
@@ -91,19 +94,19 @@ TEST_F(PushButtonTest, EveryLookIsTheHeadersPicture) {
     button->pressed = 0;
     button->params[PUSH_BUTTON_FOCUSED] = 0;
     gadgetDisable(button);
-    EXPECT_TRUE(looksLike(button, [&] { expectedButton(button, "OK", false, false, false); },
-                          PAPER, true));
+    EXPECT_TRUE(looksLike(
+        button, [&] { expectedButton(button, "OK", false, false, false); }, PAPER, true));
     gadgetHide(button);
     EXPECT_TRUE(boxIs(button, PAPER));
 }
 
 TEST_F(PushButtonTest, ANewCaptionIsCutToTheButtonAndCentred) {
     gadgetSetCaption(button, "Much longer");  // (40 - 8) / 8 = 4 bytes fit
-    EXPECT_TRUE(looksLike(button, [&] { expectedButton(button, "Much", false, false, false); },
-                          PAPER));
+    EXPECT_TRUE(looksLike(
+        button, [&] { expectedButton(button, "Much", false, false, false); }, PAPER));
     gadgetSetCaption(button, "X");
-    EXPECT_TRUE(looksLike(button, [&] { expectedButton(button, "X", false, false, false); },
-                          PAPER));
+    EXPECT_TRUE(looksLike(
+        button, [&] { expectedButton(button, "X", false, false, false); }, PAPER));
 }
 
 // Scripted passes: what the pointer and keys do, and what the context shows after each.
@@ -167,9 +170,10 @@ TEST_F(PushButtonTest, PressingAnotherGadgetTakesTheFocusAndItsMarkAway) {
     at(210, 110, MOUSE_LEFT);
     EXPECT_EQ(root->focusGadget, other);
     EXPECT_EQ(button->params[PUSH_BUTTON_FOCUSED], 0);
-    EXPECT_TRUE(looksLike(button, [&] { expectedButton(button, "OK", false, false, false); },
-                          PAPER));
-    EXPECT_TRUE(looksLike(other, [&] { expectedButton(other, "No", true, true, false); }, PAPER));
+    EXPECT_TRUE(looksLike(
+        button, [&] { expectedButton(button, "OK", false, false, false); }, PAPER));
+    EXPECT_TRUE(looksLike(
+        other, [&] { expectedButton(other, "No", true, true, false); }, PAPER));
 }
 
 // Each event draws the button once when its look changes, and not at all when it does not.

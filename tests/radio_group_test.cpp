@@ -24,8 +24,8 @@ const std::vector<std::string> SIZES = {"Small", "Medium", "Large"};
 // The inside of the ring, written out from drawRing's pixels: rows 1 to 10, first and last
 // column of each.
 void expectedRingFace(int32_t x, int32_t y, Colour colour) {
-    const int32_t inside[10][2] = {{3, 8}, {2, 9}, {1, 10}, {1, 10}, {1, 10},
-                                   {1, 10}, {1, 10}, {1, 10}, {2, 9}, {3, 8}};
+    const int32_t inside[10][2] = {{3, 8},  {2, 9},  {1, 10}, {1, 10}, {1, 10},
+                                   {1, 10}, {1, 10}, {1, 10}, {2, 9},  {3, 8}};
     for (int32_t r = 0; r < 10; ++r)
         for (int32_t c = inside[r][0]; c <= inside[r][1]; ++c) setPixel(x + c, y + 1 + r, colour);
 }
@@ -64,9 +64,8 @@ protected:
         return root->changedGadget == group;
     }
     ::testing::AssertionResult shows(int32_t chosen, int32_t pressedOption, bool focused) {
-        return looksLike(group, [&] {
-            expectedGroup(group, SIZES, chosen, pressedOption, focused);
-        }, PAPER);
+        return looksLike(
+            group, [&] { expectedGroup(group, SIZES, chosen, pressedOption, focused); }, PAPER);
     }
     Gadget* group = nullptr;
 };
@@ -105,9 +104,12 @@ TEST_F(RadioGroupTest, EveryLookIsTheHeadersPicture) {
         const char* name;
         int32_t chosen, pressedOption;
         bool focused;
-    } looks[] = {{"none chosen", 0, 0, false},           {"the second chosen", 2, 0, false},
-                 {"the third pressed", 2, 3, false},      {"focused, none chosen", 0, 0, true},
-                 {"focused on the chosen one", 3, 0, true}, {"pressed and focused", 1, 1, true}};
+    } looks[] = {{"none chosen", 0, 0, false},
+                 {"the second chosen", 2, 0, false},
+                 {"the third pressed", 2, 3, false},
+                 {"focused, none chosen", 0, 0, true},
+                 {"focused on the chosen one", 3, 0, true},
+                 {"pressed and focused", 1, 1, true}};
     for (const Look& look : looks) {
         SCOPED_TRACE(look.name);
         group->params[RADIO_GROUP_CHOSEN] = look.chosen;
@@ -119,7 +121,8 @@ TEST_F(RadioGroupTest, EveryLookIsTheHeadersPicture) {
     group->params[RADIO_GROUP_FOCUSED] = 0;
     gadgetSetPressed(group, 0);
     gadgetDisable(group);
-    EXPECT_TRUE(looksLike(group, [&] { expectedGroup(group, SIZES, 1, 0, false); }, PAPER, true));
+    EXPECT_TRUE(looksLike(
+        group, [&] { expectedGroup(group, SIZES, 1, 0, false); }, PAPER, true));
     gadgetHide(group);
     EXPECT_TRUE(boxIs(group, PAPER));
 }
@@ -137,7 +140,7 @@ TEST_F(RadioGroupTest, APressAndReleaseOnAnOptionChoosesIt) {
         {2, 0, false, 2, 0},           // no change, no report
         {1, MOUSE_LEFT, false, 2, 1},  // press on Small, drag onto Large, release there
         {3, MOUSE_LEFT, false, 2, 0},
-        {3, 0, false, 2, 0},           // not the option the press went down on: nothing
+        {3, 0, false, 2, 0},  // not the option the press went down on: nothing
         {3, MOUSE_LEFT, false, 2, 3},
         {0, MOUSE_LEFT, false, 2, 0},  // off the group
         {3, MOUSE_LEFT, false, 2, 3},  // and back
@@ -166,15 +169,12 @@ TEST_F(RadioGroupTest, TheKeysMoveTheChoiceWhenTheGroupHasTheFocus) {
         bool reported;
         int32_t chosen;
     } steps[] = {
-        {" ", true, 1},           // Space chooses the option with the mark: the first
-        {" ", false, 1},
-        {DOWN_KEY, true, 2},      {RIGHT_KEY, true, 3},
-        {DOWN_KEY, false, 3},     // no wrapping at the end
-        {UP_KEY, true, 2},        {LEFT_KEY, true, 1},
-        {UP_KEY, false, 1},       // nor at the start
-        {END_KEY, true, 3},       {HOME_KEY, true, 1},
-        {"2", false, 1},          {ENTER_KEY, false, 1},
-        {DELETE_KEY, false, 1},
+        {" ", true, 1},  // Space chooses the option with the mark: the first
+        {" ", false, 1},       {DOWN_KEY, true, 2},    {RIGHT_KEY, true, 3},
+        {DOWN_KEY, false, 3},  // no wrapping at the end
+        {UP_KEY, true, 2},     {LEFT_KEY, true, 1},    {UP_KEY, false, 1},  // nor at the start
+        {END_KEY, true, 3},    {HOME_KEY, true, 1},    {"2", false, 1},
+        {ENTER_KEY, false, 1}, {DELETE_KEY, false, 1},
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         const Step& step = steps[i];

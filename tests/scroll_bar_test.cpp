@@ -8,10 +8,10 @@
 #include <vector>
 
 #include <bevel/draw/glyphs.h>
-#include "kit/draws.h"
-#include "widget_screen.h"
 #include <bevel/widgets/arrow_button.h>
 #include <bevel/widgets/scroll_track.h>
+#include "kit/draws.h"
+#include "widget_screen.h"
 
 using namespace bevel;
 
@@ -39,10 +39,20 @@ TEST_F(WidgetTest, ScrollBarLayoutBothWays) {
         Box bar, first, track, second;
         int32_t firstDirection, secondDirection;
     } cases[] = {
-        {1, {160, 10, 15, 327}, {160, 10, 15, 16}, {160, 26, 15, 295}, {160, 321, 15, 16},
-         ARROW_UP, ARROW_DOWN},
-        {0, {20, 400, 327, 15}, {20, 400, 16, 15}, {36, 400, 295, 15}, {331, 400, 16, 15},
-         ARROW_LEFT, ARROW_RIGHT},
+        {1,
+         {160, 10, 15, 327},
+         {160, 10, 15, 16},
+         {160, 26, 15, 295},
+         {160, 321, 15, 16},
+         ARROW_UP,
+         ARROW_DOWN},
+        {0,
+         {20, 400, 327, 15},
+         {20, 400, 16, 15},
+         {36, 400, 295, 15},
+         {331, 400, 16, 15},
+         ARROW_LEFT,
+         ARROW_RIGHT},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.vertical ? "vertical" : "across");

@@ -37,10 +37,9 @@ const TrackCase TRACK_CASES[] = {
     {"computed thumb 7 stays", 100, 1, 1000, 1, 71, 1, KEEP, 929, 7, 1, 1},
     // (length - 2) x pageSize = 2 999 800 000 passes 32 bits
     {"long track, half page", 30000, 1, 200000, 1, 100000, 1, KEEP, 100000, 14999, 1, 1},
-    {"long track, half way: 7500.5 rounds to even", 30000, 1, 200000, 1, 100000, 1, 50001,
-     100000, 14999, 7500, 50001},
-    {"long track, last page", 30000, 1, 200000, 1, 100000, 1, 100001, 100000, 14999, 15000,
-     100001},
+    {"long track, half way: 7500.5 rounds to even", 30000, 1, 200000, 1, 100000, 1, 50001, 100000,
+     14999, 7500, 50001},
+    {"long track, last page", 30000, 1, 200000, 1, 100000, 1, 100001, 100000, 14999, 15000, 100001},
     // (value - minimum) x travel = 5 997 400 200 passes 32 bits
     {"long list, last page", 30000, 1, 200000, 1, 20, 1, 199981, 199980, 8, 29991, 199981},
     {"long list, middle", 30000, 1, 200000, 1, 20, 1, 100000, 199980, 8, 14997, 100000},
@@ -145,7 +144,7 @@ TEST_F(ScrollTrackTest, TroughPressesJumpAPageAndReportEvenAtTheEnds) {
     at(0, 0);
     EXPECT_TRUE(at(200, MOUSE_LEFT));
     EXPECT_EQ(value(), 21);
-    EXPECT_EQ(thumbPos(), 60);  // nearest(20 / 80 x 234 + 1) = 59.5, to even
+    EXPECT_EQ(thumbPos(), 60);                  // nearest(20 / 80 x 234 + 1) = 59.5, to even
     EXPECT_EQ(getPixel(101, 50 + 59), TROUGH);  // and drawn there at once
     EXPECT_EQ(getPixel(101, 50 + 60), LIGHT_EDGE);
     EXPECT_FALSE(at(200, MOUSE_LEFT));  // holding does not repeat the jump
@@ -164,9 +163,8 @@ TEST_F(ScrollTrackTest, PressesAtTheThumbsEdgesTakeHoldOrJump) {
         int32_t value, p;  // thumb at 1 .. 59 for value 1, at 118 .. 176 for value 41
         bool onThumb;
         int32_t valueAfter;
-    } rows[] = {{1, 1, true, 1},     {1, 59, true, 1},     {1, 60, false, 21},
-                {41, 117, false, 21}, {41, 118, true, 41}, {41, 176, true, 41},
-                {41, 177, false, 61}};
+    } rows[] = {{1, 1, true, 1},     {1, 59, true, 1},    {1, 60, false, 21},  {41, 117, false, 21},
+                {41, 118, true, 41}, {41, 176, true, 41}, {41, 177, false, 61}};
     for (const auto& row : rows) {
         SCOPED_TRACE("value " + std::to_string(row.value) + ", p " + std::to_string(row.p));
         scrollTrackSetValue(track, row.value);
@@ -224,14 +222,14 @@ TEST_F(WidgetTest, ScrollTrackWhoseThumbCannotMoveKeepsTheMinimumWhenDragged) {
 
 TEST_F(ScrollTrackTest, FrameTroughAndThumbFaceRaisedAndHeld) {
     EXPECT_EQ(getPixel(100, 50), DARK_EDGE);
-    EXPECT_EQ(getPixel(114, 50), FACE);         // top-right corner
-    EXPECT_EQ(getPixel(114, 51), LIGHT_EDGE);   // right edge
+    EXPECT_EQ(getPixel(114, 50), FACE);        // top-right corner
+    EXPECT_EQ(getPixel(114, 51), LIGHT_EDGE);  // right edge
     EXPECT_EQ(getPixel(105, 50 + 200), TROUGH);
     EXPECT_EQ(getPixel(101, 51), LIGHT_EDGE);   // thumb: shadeColour(button, 64)
     EXPECT_EQ(getPixel(102, 52), 0xFFE4F4FFu);  // first gradient row: button + 21
     EXPECT_EQ(getPixel(113, 52), 0xFF8F9FBFu);  // thumb's right edge: button - 64
     EXPECT_EQ(getPixel(105, 50 + 60), TROUGH);  // just after the 59-pixel thumb
-    at(10, MOUSE_LEFT);                        // held: the darker thumb
+    at(10, MOUSE_LEFT);                         // held: the darker thumb
     EXPECT_EQ(getPixel(102, 52), 0xFFCFDFFFu);  // (button - 21) + 21
     EXPECT_EQ(getPixel(113, 52), 0xFF7A8AAAu);  // (button - 21) - 64
     at(10, 0);                                  // let go: light again
@@ -254,7 +252,7 @@ TEST_F(WidgetTest, ScrollTrackLyingAcrossDrawsItsThumbAlongX) {
     ASSERT_NE(track, nullptr);
     gadgetActivate(track);
     EXPECT_EQ(getPixel(100 + 117, 305), TROUGH);
-    EXPECT_EQ(getPixel(100 + 118, 305), LIGHT_EDGE);       // the thumb's left edge
+    EXPECT_EQ(getPixel(100 + 118, 305), LIGHT_EDGE);        // the thumb's left edge
     EXPECT_EQ(getPixel(100 + 118 + 58, 305), 0xFF8F9FBFu);  // its right edge
     EXPECT_EQ(getPixel(100 + 118 + 59, 305), TROUGH);
     pass(100 + 118 + 5, 305, MOUSE_LEFT);

@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "widget_screen.h"
 #include <bevel/text/gadget_text.h>
 #include <bevel/widgets/list_view.h>
 #include <bevel/widgets/scroll_bar.h>
 #include <bevel/widgets/scroll_track.h>
+#include "widget_screen.h"
 
 using namespace bevel;
 
@@ -168,14 +168,17 @@ TEST_F(ScrolledListTest, KeysAndIdleEventsDoNotPollTheParts) {
 // selected entry, the press on the trough (above or below the thumb), the top line after.
 TEST_F(ScrolledListTest, TheListFollowsTheBarAfterASelectEvenWhenTheBarReportsNothing) {
     fill(40);  // the bar runs 1 .. 21, a page is 20
-    struct Case { int32_t selected, pressY, top; };
+    struct Case {
+        int32_t selected, pressY, top;
+    };
     const Case cases[] = {
-        {11, 36, 1},    // thumb at 74 of the track: a page up to 1, the bar's stale record
-        {21, 36, 1},    // from the last page, the same
-        {1, 300, 21},   // from the top a page down, away from the record: reported anyway
+        {11, 36, 1},   // thumb at 74 of the track: a page up to 1, the bar's stale record
+        {21, 36, 1},   // from the last page, the same
+        {1, 300, 21},  // from the top a page down, away from the record: reported anyway
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE("selected " + std::to_string(c.selected) + ", press at y " + std::to_string(c.pressY));
+        SCOPED_TRACE("selected " + std::to_string(c.selected) + ", press at y " +
+                     std::to_string(c.pressY));
         scrolledListSelect(list, 1);
         click(167, 300);  // a reported change: the bar's record is the value again
         click(167, 36);

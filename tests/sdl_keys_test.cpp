@@ -141,7 +141,9 @@ TEST(SdlKeysTest, EventsGiveTheBytesOfReadKey) {
         {"oe", text("œ"), "\x9C"},
         {"z caron", text("ž"), "\x9E"},
         {"Y with diaeresis", text("Ÿ"), "\x9F"},
-        {"several characters in one event", text("a€b"), "a\x80" "b"},
+        {"several characters in one event", text("a€b"),
+         "a\x80"
+         "b"},
         // characters without a byte are dropped, the rest kept
         {"C1 control U+0081 (byte 0x81 is unused)", text("\u0081"), ""},
         {"C1 control U+008D", text("x\u008Dy"), "xy"},
@@ -157,9 +159,15 @@ TEST(SdlKeysTest, EventsGiveTheBytesOfReadKey) {
         {"tab as text", text("\t"), ""},
         {"delete character as text", text("\x7F"), ""},
         // malformed UTF-8 loses only its bad bytes
-        {"lone continuation byte", text("a\x80" "b"), "ab"},
+        {"lone continuation byte",
+         text("a\x80"
+              "b"),
+         "ab"},
         {"cut-off sequence", text("\xC3"), ""},
-        {"cut-off sequence before a letter", text("\xE2\x82" "a"), "a"},
+        {"cut-off sequence before a letter",
+         text("\xE2\x82"
+              "a"),
+         "a"},
         {"overlong slash", text("\xC0\xAF"), ""},
         {"overlong three-byte a-umlaut", text("\xE0\x83\xA4"), ""},
         {"surrogate", text("\xED\xA0\x80"), ""},
@@ -220,7 +228,8 @@ TEST(SdlKeysTest, ControlCodesOnlyWhileSwitchedOn) {
         {"Ctrl+X", keyDown(SDLK_x, KMOD_LCTRL), "", ""},
         {"Ctrl+Z", keyDown(SDLK_z, KMOD_LCTRL), "", ""},
         {"Ctrl+Shift+Z", keyDown(SDLK_z, KMOD_LCTRL | KMOD_LSHIFT), "", ""},
-        {"Ctrl+A with Caps and Num Lock", keyDown(SDLK_a, KMOD_LCTRL | KMOD_CAPS | KMOD_NUM), "", ""},
+        {"Ctrl+A with Caps and Num Lock", keyDown(SDLK_a, KMOD_LCTRL | KMOD_CAPS | KMOD_NUM), "",
+         ""},
         {"Ctrl+Alt+A (AltGr on some systems)", keyDown(SDLK_a, KMOD_LCTRL | KMOD_RALT), "", ""},
         {"Alt+A", keyDown(SDLK_a, KMOD_LALT), "", ""},
         {"A alone", keyDown(SDLK_a), "", ""},
@@ -324,25 +333,25 @@ struct ScaleCase {
 TEST(SdlKeysTest, AutomaticScaleFollowsDensityAndFits) {
     const std::vector<ScaleCase> cases = {
         {96, 1920, 1080, 800, 600, 1},
-        {143, 3840, 2160, 800, 600, 1},   // 1.49 rounds down
-        {144, 3840, 2160, 800, 600, 2},   // 1.5 rounds up
+        {143, 3840, 2160, 800, 600, 1},  // 1.49 rounds down
+        {144, 3840, 2160, 800, 600, 2},  // 1.5 rounds up
         {192, 3840, 2160, 800, 600, 2},
-        {288, 3840, 2160, 800, 600, 3},   // 2400x1800 fits
+        {288, 3840, 2160, 800, 600, 3},  // 2400x1800 fits
         {288, 3840, 2100, 640, 480, 3},
-        {384, 3840, 2160, 800, 600, 3},   // 4 would need 2400 rows
-        {288, 2399, 2000, 800, 600, 2},   // one column short of 3
-        {192, 1024, 768, 800, 600, 1},    // 2 does not fit at all
-        {192, 700, 500, 800, 600, 1},     // never below 1, even when 1 does not fit
-        {40, 1920, 1080, 800, 600, 1},    // low density rounds to 0, still 1
-        {0, 1920, 1080, 800, 600, 1},     // unknown density
+        {384, 3840, 2160, 800, 600, 3},  // 4 would need 2400 rows
+        {288, 2399, 2000, 800, 600, 2},  // one column short of 3
+        {192, 1024, 768, 800, 600, 1},   // 2 does not fit at all
+        {192, 700, 500, 800, 600, 1},    // never below 1, even when 1 does not fit
+        {40, 1920, 1080, 800, 600, 1},   // low density rounds to 0, still 1
+        {0, 1920, 1080, 800, 600, 1},    // unknown density
         {-5, 1920, 1080, 800, 600, 1},
-        {192, 0, 0, 800, 600, 2},         // unknown usable area: density alone
-        {1e30f, 0, 0, 800, 600, 64},      // absurd density stays bounded
+        {192, 0, 0, 800, 600, 2},     // unknown usable area: density alone
+        {1e30f, 0, 0, 800, 600, 64},  // absurd density stays bounded
     };
     for (const ScaleCase& c : cases) {
         EXPECT_EQ(sdlAutoScale(c.dpi, c.usableWidth, c.usableHeight, c.width, c.height), c.expected)
-            << "dpi " << c.dpi << ", usable " << c.usableWidth << "x" << c.usableHeight << ", screen "
-            << c.width << "x" << c.height;
+            << "dpi " << c.dpi << ", usable " << c.usableWidth << "x" << c.usableHeight
+            << ", screen " << c.width << "x" << c.height;
     }
     float nan = std::nanf("");
     EXPECT_EQ(sdlAutoScale(nan, 1920, 1080, 800, 600), 1);

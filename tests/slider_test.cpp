@@ -110,8 +110,10 @@ TEST_F(SliderTest, EveryLookIsTheHeadersPicture) {
         int32_t value;
         bool pressed, focused;
         int32_t thumb;
-    } looks[] = {{"normal", 40, false, false, 76}, {"dragged", 40, true, false, 76},
-                 {"focused", 40, false, true, 76}, {"at the minimum", 0, false, false, 1},
+    } looks[] = {{"normal", 40, false, false, 76},
+                 {"dragged", 40, true, false, 76},
+                 {"focused", 40, false, true, 76},
+                 {"at the minimum", 0, false, false, 1},
                  {"at the maximum, dragged and focused", 100, true, true, 188}};
     for (Gadget* s : {across, down}) {
         for (const Look& look : looks) {
@@ -120,15 +122,15 @@ TEST_F(SliderTest, EveryLookIsTheHeadersPicture) {
             s->pressed = look.pressed ? 1 : 0;
             sliderSetValue(s, look.value);
             EXPECT_EQ(thumbPos(s), look.thumb);
-            EXPECT_TRUE(looksLike(s, [&] {
-                expectedSlider(s, look.thumb, look.pressed, look.focused);
-            }, PAPER));
+            EXPECT_TRUE(looksLike(
+                s, [&] { expectedSlider(s, look.thumb, look.pressed, look.focused); }, PAPER));
         }
         s->params[SLIDER_FOCUSED] = 0;
         s->pressed = 0;
         sliderSetValue(s, 40);
         gadgetDisable(s);
-        EXPECT_TRUE(looksLike(s, [&] { expectedSlider(s, 76, false, false); }, PAPER, true));
+        EXPECT_TRUE(looksLike(
+            s, [&] { expectedSlider(s, 76, false, false); }, PAPER, true));
         gadgetHide(s);
         EXPECT_TRUE(boxIs(s, PAPER));
     }
@@ -143,13 +145,13 @@ TEST_F(SliderTest, DraggingTheThumbMovesTheValueWithIt) {
             int32_t value, thumb;
             bool pressed;
         } steps[] = {
-            {80, MOUSE_LEFT, false, 40, 76, true},   // on the thumb, 4 pixels into it
-            {81, MOUSE_LEFT, true, 41, 77, true},    // nearest(76 * 100 / 187) = 41
-            {82, MOUSE_LEFT, false, 41, 78, true},   // 41.2 is 41 still: moved, not reported
-            {4, MOUSE_LEFT, true, 0, 1, true},       // before the start
-            {900, MOUSE_LEFT, true, 100, 188, true}, // past the end, far off the slider
-            {85, MOUSE_LEFT, true, 43, 81, true},    // nearest(80 * 100 / 187) = 43
-            {85, 0, false, 43, 81, false},           // released: 43 puts the thumb at 81 too
+            {80, MOUSE_LEFT, false, 40, 76, true},    // on the thumb, 4 pixels into it
+            {81, MOUSE_LEFT, true, 41, 77, true},     // nearest(76 * 100 / 187) = 41
+            {82, MOUSE_LEFT, false, 41, 78, true},    // 41.2 is 41 still: moved, not reported
+            {4, MOUSE_LEFT, true, 0, 1, true},        // before the start
+            {900, MOUSE_LEFT, true, 100, 188, true},  // past the end, far off the slider
+            {85, MOUSE_LEFT, true, 43, 81, true},     // nearest(80 * 100 / 187) = 43
+            {85, 0, false, 43, 81, false},            // released: 43 puts the thumb at 81 too
             {300, 0, false, 43, 81, false},
         };
         for (size_t i = 0; i < std::size(steps); ++i) {
@@ -160,8 +162,8 @@ TEST_F(SliderTest, DraggingTheThumbMovesTheValueWithIt) {
             EXPECT_EQ(thumbPos(s), step.thumb);
             EXPECT_EQ(s->pressed, step.pressed ? 1 : 0);
             EXPECT_EQ(root->focusGadget, s);
-            EXPECT_TRUE(looksLike(s, [&] { expectedSlider(s, step.thumb, step.pressed, true); },
-                                  PAPER));
+            EXPECT_TRUE(looksLike(
+                s, [&] { expectedSlider(s, step.thumb, step.pressed, true); }, PAPER));
         }
     }
 }
@@ -176,8 +178,8 @@ TEST_F(SliderTest, APressOnTheTroughJumpsAPageReportedWithTheNextEvent) {
         {195, MOUSE_LEFT, true, 50},   // the next event reports it; holding jumps no more
         {195, MOUSE_LEFT, false, 50},
         {195, 0, false, 50},
-        {5, MOUSE_LEFT, false, 40},    // before the thumb: -10
-        {5, 0, true, 40},              // released at once: the release reports it
+        {5, MOUSE_LEFT, false, 40},  // before the thumb: -10
+        {5, 0, true, 40},            // released at once: the release reports it
         {195, MOUSE_LEFT, false, 50},
         {195, 0, true, 50},
     };
@@ -223,18 +225,26 @@ TEST_F(SliderTest, TheKeysMoveTheValueWithTheFocus) {
         bool reported;
         int32_t value;
     } steps[] = {
-        {RIGHT_KEY, true, 5},  {DOWN_KEY, true, 10}, {LEFT_KEY, true, 5},   {UP_KEY, true, 0},
-        {keyExtendedBytes(SCAN_PAGE_DOWN), true, 50}, {RIGHT_KEY, false, 50},
-        {keyExtendedBytes(SCAN_PAGE_UP), true, 0}, {HOME_KEY, true, -50}, {LEFT_KEY, false, -50},
-        {END_KEY, true, 50},   {END_KEY, false, 50}, {"5", false, 50},    {ENTER_KEY, false, 50},
+        {RIGHT_KEY, true, 5},
+        {DOWN_KEY, true, 10},
+        {LEFT_KEY, true, 5},
+        {UP_KEY, true, 0},
+        {keyExtendedBytes(SCAN_PAGE_DOWN), true, 50},
+        {RIGHT_KEY, false, 50},
+        {keyExtendedBytes(SCAN_PAGE_UP), true, 0},
+        {HOME_KEY, true, -50},
+        {LEFT_KEY, false, -50},
+        {END_KEY, true, 50},
+        {END_KEY, false, 50},
+        {"5", false, 50},
+        {ENTER_KEY, false, 50},
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         SCOPED_TRACE("key " + std::to_string(i + 1));
         EXPECT_EQ(at(s, 300, 0, steps[i].key), steps[i].reported);
         EXPECT_EQ(sliderGetValue(s), steps[i].value);
-        EXPECT_TRUE(looksLike(s, [&] {
-            expectedSlider(s, thumbPos(s), false, true);
-        }, PAPER));
+        EXPECT_TRUE(looksLike(
+            s, [&] { expectedSlider(s, thumbPos(s), false, true); }, PAPER));
     }
 }
 
@@ -281,11 +291,13 @@ TEST_F(SliderTest, TheSettersClampAndRedrawWithoutAReport) {
     sliderSetRange(across, 0, 100);
     sliderSetValue(across, 41);
     EXPECT_EQ(thumbPos(across), 78);  // nearest(41 / 100 * 187 + 1) = 77.67
-    EXPECT_TRUE(looksLike(across, [&] { expectedSlider(across, 78, false, false); }, PAPER));
+    EXPECT_TRUE(looksLike(
+        across, [&] { expectedSlider(across, 78, false, false); }, PAPER));
     at(across, 300, 0);
     EXPECT_EQ(root->changedGadget, nullptr);
     EXPECT_EQ(gadgetCallEvent(across, EVENT_FOCUS), -1);
     EXPECT_EQ(across->params[SLIDER_FOCUSED], 1);
     EXPECT_EQ(gadgetCallEvent(across, EVENT_BLUR), 0);
-    EXPECT_TRUE(looksLike(across, [&] { expectedSlider(across, 78, false, false); }, PAPER));
+    EXPECT_TRUE(looksLike(
+        across, [&] { expectedSlider(across, 78, false, false); }, PAPER));
 }

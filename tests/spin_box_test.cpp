@@ -88,9 +88,8 @@ TEST_F(SpinBoxTest, TheArrowsStepTheValueAndRepeatWhileHeld) {
     } steps[] = {
         {UP_X, UP_Y, MOUSE_LEFT, false, 8},  // the press steps and takes the focus
         {UP_X, UP_Y, MOUSE_LEFT, true, 8},   // the next event reports the step
-        {UP_X, UP_Y, 0, false, 8},
-        {DOWN_X, DOWN_Y, MOUSE_LEFT, false, 7},
-        {DOWN_X, DOWN_Y, 0, true, 7},        // released at once: the release reports it
+        {UP_X, UP_Y, 0, false, 8},          {DOWN_X, DOWN_Y, MOUSE_LEFT, false, 7},
+        {DOWN_X, DOWN_Y, 0, true, 7},  // released at once: the release reports it
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
         SCOPED_TRACE("pass " + std::to_string(i + 1));
@@ -127,18 +126,18 @@ TEST_F(SpinBoxTest, TypingGoesThroughTheIntegerFilterAndTheValueFollows) {
     } steps[] = {
         {"4", true, "74", 74},
         {"a", false, "74", 74},
-        {"-", false, "74", 74},         // not on column 1
-        {"5", true, "745", 99},         // beyond the maximum: the value is clamped ...
+        {"-", false, "74", 74},  // not on column 1
+        {"5", true, "745", 99},  // beyond the maximum: the value is clamped ...
         {"1", false, "7451", 99},
-        {ENTER_KEY, false, "99", 99},   // ... and Enter writes it back
+        {ENTER_KEY, false, "99", 99},  // ... and Enter writes it back
         {BACKSPACE_KEY, true, "9", 9},
         {BACKSPACE_KEY, false, "", 9},  // no number: the value stays
         {ENTER_KEY, false, "9", 9},
         {UP_KEY, true, "10", 10},
         {DOWN_KEY, true, "9", 9},
         {HOME_KEY, false, "9", 9},
-        {"-", true, "-9", 0},           // below the minimum: the minimum
-        {DELETE_KEY, false, "-", 0},    // "-" alone is no number
+        {"-", true, "-9", 0},         // below the minimum: the minimum
+        {DELETE_KEY, false, "-", 0},  // "-" alone is no number
         {"3", false, "-3", 0},
     };
     for (size_t i = 0; i < std::size(steps); ++i) {
@@ -222,7 +221,8 @@ TEST_F(WidgetTest, SpinBoxRangesAndTheEndsOfThirtyTwoBits) {
     ASSERT_NE(spin, nullptr);
     gadgetActivate(spin);
     userClick(root, 14, 310);  // on the first cell: the cursor before the 0
-    for (char key : std::string("-99999999999")) userPassKey(root, 500, 500, 0, std::string(1, key));
+    for (char key : std::string("-99999999999"))
+        userPassKey(root, 500, 500, 0, std::string(1, key));
     EXPECT_EQ(gadgetGetLine(spin, 1), "-999999999990");
     EXPECT_EQ(spinBoxGetValue(spin), LEAST);
 }

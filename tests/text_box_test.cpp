@@ -7,12 +7,12 @@
 
 #include <string>
 
-#include "widget_screen.h"
 #include <bevel/text/gadget_text.h>
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/list_view.h>
 #include <bevel/widgets/scrolled_list.h>
 #include <bevel/widgets/text_field.h>
+#include "widget_screen.h"
 
 using namespace bevel;
 
@@ -31,9 +31,21 @@ TEST_F(WidgetTest, TextBoxSizeFromColumnsAndRows) {
         {"the listdemo list", 10, 10, 18, 20, 0, 0, {18, 20, 150, 326}},
         {"the fielddemo field", 10, 50, 10, 1, 0, 0, {10, 1, 86, 22}},
         {"no cells", 0, 0, 0, 0, 0, 0, {0, 0, 6, 6}},
-        {"too many columns", 10, 20, 300000000, 1, 0, 0,
+        {"too many columns",
+         10,
+         20,
+         300000000,
+         1,
+         0,
+         0,
          {(MOST - 10 - 6) / 8, 1, (MOST - 10 - 6) / 8 * 8 + 6, 22}},
-        {"too many rows, a bar beside and a pixel below", 10, 20, 18, 300000000, 15, 1,
+        {"too many rows, a bar beside and a pixel below",
+         10,
+         20,
+         18,
+         300000000,
+         15,
+         1,
          {18, (MOST - 20 - 7) / 16, 150, (MOST - 20 - 7) / 16 * 16 + 6}},
     };
     for (const auto& row : rows) {
@@ -53,10 +65,10 @@ TEST_F(WidgetTest, TextBoxCellUnderThePointerStopsAtTheMargins) {
     ASSERT_NE(box, nullptr);
     const struct {
         int32_t at, want;
-    } rowCases[] = {{50, -1}, {52, -1}, {53, 0}, {68, 0}, {69, 1}, {84, 1}, {85, -1}, {87, -1},
-                    {-5, -1}},
-      cellCases[] = {{10, -1}, {12, -1}, {13, 0}, {20, 0}, {21, 1}, {92, 9}, {93, -1}, {95, -1},
-                     {-5, -1}};
+    } rowCases[] = {{50, -1}, {52, -1}, {53, 0},  {68, 0}, {69, 1},
+                    {84, 1},  {85, -1}, {87, -1}, {-5, -1}},
+      cellCases[] = {{10, -1}, {12, -1}, {13, 0},  {20, 0}, {21, 1},
+                     {92, 9},  {93, -1}, {95, -1}, {-5, -1}};
     for (const auto& c : rowCases) EXPECT_EQ(textBoxRowAt(box, c.at), c.want) << "y " << c.at;
     for (const auto& c : cellCases) EXPECT_EQ(textBoxCellAt(box, c.at), c.want) << "x " << c.at;
 }

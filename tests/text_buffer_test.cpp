@@ -10,8 +10,8 @@
 #include <set>
 #include <sstream>
 
-#include "text_model.h"
 #include <bevel/text/text_buffer.h>
+#include "text_model.h"
 
 using namespace bevel;
 
@@ -30,7 +30,8 @@ std::string show(const std::string& bytes) {
 
 std::vector<std::string> linesOf(const TextBuffer* buffer) {
     std::vector<std::string> lines;
-    for (const TextLine* line = buffer->firstLine; line; line = line->next) lines.push_back(line->text);
+    for (const TextLine* line = buffer->firstLine; line; line = line->next)
+        lines.push_back(line->text);
     return lines;
 }
 
@@ -42,7 +43,8 @@ std::vector<std::string> linesOf(const TextBuffer* buffer) {
         if (buffer->firstLine || buffer->lastLine || buffer->currentLine)
             return fault() << "expected no lines";
         if (buffer->column != 1 || buffer->widestLine != 0)
-            return fault() << "empty buffer with column " << buffer->column << ", widest " << buffer->widestLine;
+            return fault() << "empty buffer with column " << buffer->column << ", widest "
+                           << buffer->widestLine;
         if (textBufferLineCount(buffer) != 0 || textBufferCurrentLineNumber(buffer) != 0)
             return fault() << "empty buffer counts lines";
         return ::testing::AssertionSuccess();
@@ -52,25 +54,33 @@ std::vector<std::string> linesOf(const TextBuffer* buffer) {
     size_t index = 0;
     size_t cursorIndex = SIZE_MAX;
     for (const TextLine* line = buffer->firstLine; line; line = line->next, ++index) {
-        if (index >= model.lines.size()) return fault() << "more lines than the model's " << model.lines.size();
-        if (line->previous != previous) return fault() << "line " << index + 1 << ": previous link wrong";
+        if (index >= model.lines.size())
+            return fault() << "more lines than the model's " << model.lines.size();
+        if (line->previous != previous)
+            return fault() << "line " << index + 1 << ": previous link wrong";
         if (line->number != static_cast<int32_t>(index + 1))
             return fault() << "line " << index + 1 << " is numbered " << line->number;
         if (line->text != model.lines[index])
-            return fault() << "line " << index + 1 << ": " << show(line->text) << ", model " << show(model.lines[index]);
+            return fault() << "line " << index + 1 << ": " << show(line->text) << ", model "
+                           << show(model.lines[index]);
         if (static_cast<int32_t>(line->text.size()) > buffer->widestLine)
             return fault() << "line " << index + 1 << " is wider than widestLine";
         if (line == buffer->currentLine) cursorIndex = index;
         previous = line;
     }
-    if (index != model.lines.size()) return fault() << index << " lines, model " << model.lines.size();
+    if (index != model.lines.size())
+        return fault() << index << " lines, model " << model.lines.size();
     if (buffer->lastLine != previous) return fault() << "lastLine is not the last line";
-    if (cursorIndex != model.line) return fault() << "cursor on line index " << cursorIndex << ", model " << model.line;
-    if (buffer->column != model.column) return fault() << "column " << buffer->column << ", model " << model.column;
+    if (cursorIndex != model.line)
+        return fault() << "cursor on line index " << cursorIndex << ", model " << model.line;
+    if (buffer->column != model.column)
+        return fault() << "column " << buffer->column << ", model " << model.column;
     if (buffer->widestLine != model.widest)
         return fault() << "widestLine " << buffer->widestLine << ", model " << model.widest;
-    if (textBufferLineCount(buffer) != static_cast<int32_t>(model.lines.size())) return fault() << "line count";
-    if (textBufferCurrentLineNumber(buffer) != static_cast<int32_t>(model.line + 1)) return fault() << "line number";
+    if (textBufferLineCount(buffer) != static_cast<int32_t>(model.lines.size()))
+        return fault() << "line count";
+    if (textBufferCurrentLineNumber(buffer) != static_cast<int32_t>(model.line + 1))
+        return fault() << "line number";
     if (textBufferCursorColumn(buffer) != model.column) return fault() << "cursor column query";
     if (textBufferWidestLine(buffer) != model.widest) return fault() << "widest query";
     return ::testing::AssertionSuccess();
@@ -104,7 +114,8 @@ struct Session {
     }
     int32_t anyColumn(int32_t number) {
         int32_t length = number >= 1 && number <= static_cast<int32_t>(model.lines.size())
-                             ? model.length(static_cast<size_t>(number - 1)) : 3;
+                             ? model.length(static_cast<size_t>(number - 1))
+                             : 3;
         return static_cast<int32_t>(random() % static_cast<unsigned>(length + 7)) - 3;
     }
 
@@ -135,7 +146,8 @@ struct Session {
         std::ostringstream did;
         unsigned pick = random() % 100;
         if (pick < 30) {
-            std::string s = random() % 20 == 0 ? randomBytes(random, 3) : std::string(1, static_cast<char>(random() % 256));
+            std::string s = random() % 20 == 0 ? randomBytes(random, 3)
+                                               : std::string(1, static_cast<char>(random() % 256));
             did << "insert " << show(s);
             textBufferInsertText(&buffer, s);
             model.insert(s);
@@ -153,9 +165,9 @@ struct Session {
             model.lineBreak();
         } else if (pick < 72) {
             static const char* names[] = {"up", "down", "left", "right", "home", "end"};
-            static void (*const moves[])(TextBuffer*) = {textBufferCursorUp,    textBufferCursorDown,
-                                                          textBufferCursorLeft,  textBufferCursorRight,
-                                                          textBufferCursorHome,  textBufferCursorEnd};
+            static void (*const moves[])(TextBuffer*) = {
+                textBufferCursorUp,    textBufferCursorDown, textBufferCursorLeft,
+                textBufferCursorRight, textBufferCursorHome, textBufferCursorEnd};
             static void (TextModel::*const modelMoves[])() = {&TextModel::up,   &TextModel::down,
                                                               &TextModel::left, &TextModel::right,
                                                               &TextModel::home, &TextModel::end};
@@ -205,7 +217,8 @@ struct Session {
             std::string text = longTexts ? "" : randomBytes(random, 24);
             const std::string& separator = SEPARATORS[random() % std::size(SEPARATORS)];
             if (longTexts) text = manyLines(separator);
-            did << "set text " << (longTexts ? "of " + std::to_string(text.size()) + " bytes" : show(text))
+            did << "set text "
+                << (longTexts ? "of " + std::to_string(text.size()) + " bytes" : show(text))
                 << " split at " << show(separator);
             textBufferSetText(&buffer, text, separator);
             model.setText(text, separator);
@@ -224,10 +237,13 @@ struct Session {
         int32_t number = anyLineNumber();
         bool real = number >= 1 && number <= static_cast<int32_t>(model.lines.size());
         std::string want = real ? model.lines[static_cast<size_t>(number - 1)] : "";
-        if (textBufferGetLine(&buffer, number) != want) return ::testing::AssertionFailure() << "get line " << number;
+        if (textBufferGetLine(&buffer, number) != want)
+            return ::testing::AssertionFailure() << "get line " << number;
         TextLine* line = textBufferFindLine(&buffer, number);
-        if ((line != nullptr) != real) return ::testing::AssertionFailure() << "find line " << number;
-        if (line && (textBufferLineNumber(&buffer, line) != number || textBufferGetLineText(&buffer, line) != want))
+        if ((line != nullptr) != real)
+            return ::testing::AssertionFailure() << "find line " << number;
+        if (line && (textBufferLineNumber(&buffer, line) != number ||
+                     textBufferGetLineText(&buffer, line) != want))
             return ::testing::AssertionFailure() << "line " << number << " by reference";
         const std::string& separator = SEPARATORS[random() % std::size(SEPARATORS)];
         if (textBufferGetText(&buffer, separator) != model.getText(separator))
@@ -240,7 +256,8 @@ struct Session {
 // whatever place the one before left.
 ::testing::AssertionResult everyLineFound(Session& session) {
     std::vector<const TextLine*> lines;
-    for (const TextLine* line = session.buffer.firstLine; line; line = line->next) lines.push_back(line);
+    for (const TextLine* line = session.buffer.firstLine; line; line = line->next)
+        lines.push_back(line);
     std::vector<int32_t> order(lines.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = static_cast<int32_t>(i + 1);
     std::shuffle(order.begin(), order.end(), session.random);
@@ -264,7 +281,8 @@ void runSession(Session& session, unsigned seed, int steps, int compareEach, int
         if (!same) {
             std::string trace;
             for (const std::string& s : session.trace) trace += "\n  " + s;
-            FAIL() << "seed " << seed << ", step " << step << ": " << same.message() << "\nlast steps:" << trace;
+            FAIL() << "seed " << seed << ", step " << step << ": " << same.message()
+                   << "\nlast steps:" << trace;
         }
     }
 }
@@ -301,10 +319,13 @@ void runRangeSession(Session& session, unsigned seed, int steps, int findEach) {
         int32_t l2 = session.anyLineNumber(), c2 = session.anyColumn(l2);
         const std::string& separator = SEPARATORS[random() % std::size(SEPARATORS)];
         if (pick == 0) {
-            did << "extract " << l1 << ", " << c1 << " to " << l2 << ", " << c2 << " with " << show(separator);
+            did << "extract " << l1 << ", " << c1 << " to " << l2 << ", " << c2 << " with "
+                << show(separator);
             std::string got = textBufferExtractRange(&session.buffer, l1, c1, l2, c2, separator);
             std::string want = session.model.extractRange(l1, c1, l2, c2, separator);
-            if (got != want) same = ::testing::AssertionFailure() << "extracted " << show(got) << ", model " << show(want);
+            if (got != want)
+                same = ::testing::AssertionFailure()
+                       << "extracted " << show(got) << ", model " << show(want);
         } else if (pick == 1) {
             did << "delete " << l1 << ", " << c1 << " to " << l2 << ", " << c2;
             textBufferDeleteRange(&session.buffer, l1, c1, l2, c2);
@@ -312,7 +333,8 @@ void runRangeSession(Session& session, unsigned seed, int steps, int findEach) {
         } else if (pick == 2) {
             std::string text = randomBytes(random, 12);
             did << "insert range " << show(text) << " split at " << show(separator);
-            if (!textBufferInsertRange(&session.buffer, text, separator)) same = ::testing::AssertionFailure() << "no memory";
+            if (!textBufferInsertRange(&session.buffer, text, separator))
+                same = ::testing::AssertionFailure() << "no memory";
             session.model.insertRange(text, separator);
         } else {
             did << session.step();
@@ -324,7 +346,8 @@ void runRangeSession(Session& session, unsigned seed, int steps, int findEach) {
         if (!same) {
             std::string trace;
             for (const std::string& s : session.trace) trace += "\n  " + s;
-            FAIL() << "seed " << seed << ", step " << step << ": " << same.message() << "\nlast steps:" << trace;
+            FAIL() << "seed " << seed << ", step " << step << ": " << same.message()
+                   << "\nlast steps:" << trace;
         }
     }
 }
@@ -367,8 +390,9 @@ TEST_F(TextBufferTest, ANewBufferHasNoLinesAndNoMoveChangesIt) {
     EXPECT_EQ(cursor(), std::make_pair(0, 1));
     EXPECT_EQ(textBufferWidestLine(&buffer), 0);
     EXPECT_EQ(textBufferFindLine(&buffer, 1), nullptr);
-    for (auto move : {textBufferCursorUp, textBufferCursorDown, textBufferCursorLeft, textBufferCursorRight,
-                      textBufferCursorHome, textBufferCursorEnd, textBufferBackspace, textBufferDeleteChar})
+    for (auto move :
+         {textBufferCursorUp, textBufferCursorDown, textBufferCursorLeft, textBufferCursorRight,
+          textBufferCursorHome, textBufferCursorEnd, textBufferBackspace, textBufferDeleteChar})
         move(&buffer);
     textBufferSetCursor(&buffer, 1, 1);
     EXPECT_TRUE(matches(&buffer, TextModel()));
@@ -437,15 +461,47 @@ TEST_F(TextBufferTest, EditsAtTheCursor) {
         {"delete in a line", {"abc"}, 1, 1, textBufferDeleteChar, {"bc"}, 1, 1, 3},
         {"backspace joins", {"abc", "de"}, 2, 1, textBufferBackspace, {"abcde"}, 1, 4, 5},
         {"delete joins", {"abc", "de"}, 1, 4, textBufferDeleteChar, {"abcde"}, 1, 4, 5},
-        {"backspace joins the middle", {"a", "b", "c"}, 2, 1, textBufferBackspace, {"ab", "c"}, 1, 2, 2},
-        {"delete joins the middle", {"a", "b", "c"}, 2, 2, textBufferDeleteChar, {"a", "bc"}, 2, 2, 2},
+        {"backspace joins the middle",
+         {"a", "b", "c"},
+         2,
+         1,
+         textBufferBackspace,
+         {"ab", "c"},
+         1,
+         2,
+         2},
+        {"delete joins the middle",
+         {"a", "b", "c"},
+         2,
+         2,
+         textBufferDeleteChar,
+         {"a", "bc"},
+         2,
+         2,
+         2},
         {"break in the middle", {"abc"}, 1, 2, textBufferLineBreak, {"a", "bc"}, 2, 1, 3},
         {"break at the start", {"abc"}, 1, 1, textBufferLineBreak, {"", "abc"}, 2, 1, 3},
         {"break at the end", {"abc"}, 1, 4, textBufferLineBreak, {"abc", ""}, 2, 1, 3},
         {"break on no lines", {}, 0, 0, textBufferLineBreak, {"", ""}, 2, 1, 0},
-        {"backspace at the very start", {"ab", "c"}, 1, 1, textBufferBackspace, {"ab", "c"}, 1, 1, 2},
+        {"backspace at the very start",
+         {"ab", "c"},
+         1,
+         1,
+         textBufferBackspace,
+         {"ab", "c"},
+         1,
+         1,
+         2},
         {"delete at the very end", {"ab", "c"}, 2, 2, textBufferDeleteChar, {"ab", "c"}, 2, 2, 2},
-        {"bytes are bytes", {std::string("\0\r", 2)}, 1, 2, insert("\xff"), {std::string("\0\xff\r", 3)}, 1, 3, 3},
+        {"bytes are bytes",
+         {std::string("\0\r", 2)},
+         1,
+         2,
+         insert("\xff"),
+         {std::string("\0\xff\r", 3)},
+         1,
+         3,
+         3},
     };
     for (const EditCase& c : cases) {
         textBufferClear(&buffer);
@@ -467,7 +523,8 @@ TEST_F(TextBufferTest, ABreakInTheMiddleRenumbersEveryLine) {
     textBufferSetCursor(&buffer, 3, 1);
     textBufferLineBreak(&buffer);
     int32_t expected = 0;
-    for (const TextLine* line = buffer.firstLine; line; line = line->next) EXPECT_EQ(line->number, ++expected);
+    for (const TextLine* line = buffer.firstLine; line; line = line->next)
+        EXPECT_EQ(line->number, ++expected);
     EXPECT_EQ(expected, 6);
     EXPECT_EQ(textBufferLineCount(&buffer), 6);
 }
@@ -609,7 +666,8 @@ TEST_F(TextBufferTest, RangesByExample) {
     for (const Case& c : cases) {
         textBufferClear(&buffer);
         give({"abc", "de", "fghi"});
-        EXPECT_EQ(textBufferExtractRange(&buffer, c.l1, c.c1, c.l2, c.c2, "|"), c.extracted) << c.name;
+        EXPECT_EQ(textBufferExtractRange(&buffer, c.l1, c.c1, c.l2, c.c2, "|"), c.extracted)
+            << c.name;
         textBufferDeleteRange(&buffer, c.l1, c.c1, c.l2, c.c2);
         EXPECT_EQ(linesOf(&buffer), c.afterDelete) << c.name;
         EXPECT_EQ(cursor(), std::make_pair(c.line, c.column)) << c.name;

@@ -12,12 +12,12 @@
 #include <vector>
 
 #include <bevel/draw/theme.h>
-#include "gui_probe.h"
-#include "kit/colours.h"
-#include "kit/draws.h"
 #include <bevel/text/gadget_text.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/widgets/edit_view.h>
+#include "gui_probe.h"
+#include "kit/colours.h"
+#include "kit/draws.h"
 
 using namespace bevel;
 
@@ -38,8 +38,8 @@ protected:
     }
     Gadget* field(const std::string& text, int32_t filter = FILTER_ANY, int32_t cursorAtEnd = 0,
                   int32_t enterKeepsFocus = 0) {
-        Gadget* gadget = textFieldCreate(root, FIELD_X, FIELD_Y, 10, text, filter, cursorAtEnd,
-                                         enterKeepsFocus);
+        Gadget* gadget =
+            textFieldCreate(root, FIELD_X, FIELD_Y, 10, text, filter, cursorAtEnd, enterKeepsFocus);
         EXPECT_NE(gadget, nullptr);
         gadgetActivate(gadget);
         return gadget;
@@ -70,8 +70,8 @@ protected:
     static ::testing::AssertionResult looksLike(const std::string& text, int32_t column,
                                                 bool focused = true) {
         GuiContext* context = guiContextCreate();
-        Gadget* fresh = textFieldCreate(context, FIELD_X, FIELD_Y + 100, 10, text, FILTER_ANY,
-                                        0, 0);
+        Gadget* fresh =
+            textFieldCreate(context, FIELD_X, FIELD_Y + 100, 10, text, FILTER_ANY, 0, 0);
         textBufferSetCursor(fresh->textBuffer, 1, column);
         editViewShowCursorColumn(viewOf(fresh));
         viewOf(fresh)->pressed = focused ? 1 : 0;
@@ -310,7 +310,7 @@ TEST_F(TextFieldTest, CursorAtEndScrollsToTheEndWhenAnInputEnds) {
     EXPECT_EQ(column(f), 13);
     EXPECT_EQ(leftColumn(f), 4);
     click(cellX(1), ROW_Y);  // column 4 in the first cell again
-    type(BACKSPACE_KEY);         // the cursor leaves the view on the left: the view follows
+    type(BACKSPACE_KEY);     // the cursor leaves the view on the left: the view follows
     EXPECT_EQ(textFieldGetText(f), "12456789012");
     EXPECT_EQ(column(f), 3);
     EXPECT_EQ(leftColumn(f), 3);
@@ -451,7 +451,7 @@ TEST_F(TextFieldTest, HoldingAndReleasingElsewhereKeepTheFocusAndTheCursor) {
     Gadget* f = field("123", FILTER_ANY);
     pass(cellX(2), ROW_Y, MOUSE_LEFT);
     pass(300, 300, MOUSE_LEFT);  // dragged off the field
-    pass(300, 300, 0);     // released elsewhere
+    pass(300, 300, 0);           // released elsewhere
     EXPECT_EQ(root->focusGadget, f);
     EXPECT_EQ(column(f), 2);
     EXPECT_TRUE(barAt(2));

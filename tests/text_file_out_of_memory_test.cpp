@@ -31,8 +31,7 @@ Lines linesOf(const TextBuffer* buffer) {
 // text: every line is longer than a string holds in place.
 std::string sample() {
     std::string text;
-    for (int i = 0; i < 40; ++i)
-        text += "line\t" + std::to_string(i) + " of the sample text\r\n";
+    for (int i = 0; i < 40; ++i) text += "line\t" + std::to_string(i) + " of the sample text\r\n";
     text += std::string(700000, 'w') + "\r\n\tlast";
     return text;
 }

@@ -18,8 +18,8 @@
 #include <set>
 #include <thread>
 
-#include "text_model.h"
 #include <bevel/text/text_buffer.h>
+#include "text_model.h"
 
 using namespace bevel;
 
@@ -29,7 +29,8 @@ using Lines = std::vector<std::string>;
 
 Lines linesOf(const TextBuffer* buffer) {
     Lines lines;
-    for (const TextLine* line = buffer->firstLine; line; line = line->next) lines.push_back(line->text);
+    for (const TextLine* line = buffer->firstLine; line; line = line->next)
+        lines.push_back(line->text);
     return lines;
 }
 
@@ -46,7 +47,10 @@ protected:
 // --- Setting a text -------------------------------------------------------------------------
 
 TEST_F(TextTest, SplitsAtEverySeparator) {
-    struct Case { std::string text, separator; Lines lines; };
+    struct Case {
+        std::string text, separator;
+        Lines lines;
+    };
     const Case cases[] = {
         {"", "\r\n", {""}},
         {"a\r\nb", "\r\n", {"a", "b"}},
@@ -58,7 +62,9 @@ TEST_F(TextTest, SplitsAtEverySeparator) {
         {"a\nb\n", "\r\n", {"a\nb\n"}},
         {"a\r\nb\r\n", "\n", {"a\r", "b\r", ""}},
         {"aaa", "aa", {"", "a"}},
-        {std::string("\0\xff\0", 3), std::string("\xff", 1), {std::string("\0", 1), std::string("\0", 1)}},
+        {std::string("\0\xff\0", 3),
+         std::string("\xff", 1),
+         {std::string("\0", 1), std::string("\0", 1)}},
     };
     for (const Case& c : cases) {
         textBufferSetCursor(&buffer, 1, 1);
@@ -69,7 +75,8 @@ TEST_F(TextTest, SplitsAtEverySeparator) {
         for (const std::string& line : c.lines) widest = std::max(widest, line.size());
         EXPECT_EQ(textBufferWidestLine(&buffer), static_cast<int32_t>(widest));
         int32_t number = 0;
-        for (const TextLine* line = buffer.firstLine; line; line = line->next) EXPECT_EQ(line->number, ++number);
+        for (const TextLine* line = buffer.firstLine; line; line = line->next)
+            EXPECT_EQ(line->number, ++number);
         EXPECT_EQ(buffer.lastLine->number, number);
     }
 }
@@ -85,7 +92,10 @@ TEST_F(TextTest, SettingATextReplacesLinesCursorAndWidest) {
 }
 
 TEST_F(TextTest, TabsStopEveryTwoPositionsOfTheWholeText) {
-    struct Case { std::string text; Lines lines; };
+    struct Case {
+        std::string text;
+        Lines lines;
+    };
     const Case cases[] = {
         {"\tx", {"  x"}},
         {"a\tx", {"a x"}},
@@ -111,7 +121,8 @@ TEST_F(TextTest, TabExpansionGivesWhatTheRuleGivesTabByTab) {
         const std::string& separator = separators[round % std::size(separators)];
         textBufferSetText(&buffer, text, separator);
         ASSERT_EQ(linesOf(&buffer), splitByRule(expandTabsByRule(text), separator))
-            << "text " << testing::PrintToString(text) << ", separator " << testing::PrintToString(separator);
+            << "text " << testing::PrintToString(text) << ", separator "
+            << testing::PrintToString(separator);
     }
 }
 
@@ -141,7 +152,8 @@ TEST_F(TextTest, LongTextsSplitAsInOneGo) {
             Lines got = linesOf(&buffer);
             ASSERT_EQ(got.size(), want.size()) << "separator " << testing::PrintToString(separator);
             for (size_t i = 0; i < want.size(); ++i)
-                ASSERT_EQ(got[i], want[i]) << "line " << i + 1 << ", separator " << testing::PrintToString(separator);
+                ASSERT_EQ(got[i], want[i])
+                    << "line " << i + 1 << ", separator " << testing::PrintToString(separator);
         }
     }
 }
@@ -154,7 +166,8 @@ protected:
     std::string directory;
     void SetUp() override {
         TextTest::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "bevel-text-XXXXXX").string();
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "bevel-text-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         directory = pattern;
     }
@@ -172,7 +185,8 @@ protected:
         int fd = open(file.c_str(), O_RDONLY);
         if (fd < 0) return "<missing>";
         char chunk[4096];
-        for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;) bytes.append(chunk, static_cast<size_t>(n));
+        for (ssize_t n; (n = ::read(fd, chunk, sizeof chunk)) > 0;)
+            bytes.append(chunk, static_cast<size_t>(n));
         close(fd);
         return bytes;
     }
@@ -200,7 +214,10 @@ TEST_F(TextFileTest, EveryByteValueSurvivesASaveAndALoad) {
         if (c != '\t') ascending += static_cast<char>(c);  // a loaded tab becomes spaces
     std::string descending(ascending.rbegin(), ascending.rend());
     auto without = [](std::string s, char c) { return s.erase(s.find(c), 1); };
-    struct Case { std::string separator; Lines lines; };
+    struct Case {
+        std::string separator;
+        Lines lines;
+    };
     const Case cases[] = {
         {"\r\n", {ascending, "", descending, "x"}},
         {"\n", {without(ascending, '\n'), "", without(descending, '\n')}},
@@ -213,7 +230,8 @@ TEST_F(TextFileTest, EveryByteValueSurvivesASaveAndALoad) {
         std::string reason = "stale";
         ASSERT_TRUE(textBufferSaveFile(&buffer, path("t.txt"), c.separator, &reason)) << reason;
         EXPECT_EQ(reason, "");
-        EXPECT_EQ(read(path("t.txt")), joined) << "separator " << testing::PrintToString(c.separator);
+        EXPECT_EQ(read(path("t.txt")), joined)
+            << "separator " << testing::PrintToString(c.separator);
         EXPECT_EQ(textBufferGetText(&buffer, c.separator), joined);
 
         textBufferClear(&buffer);
@@ -271,7 +289,10 @@ TEST_F(TextFileTest, ALoadThatCannotReadLeavesTheBufferAndSaysWhy) {
     give({"mine"});
     textBufferCursorEnd(&buffer);
     std::filesystem::create_directory(path("dir"));
-    struct Case { std::string file; std::string why; };
+    struct Case {
+        std::string file;
+        std::string why;
+    };
     std::vector<Case> cases = {
         {path("dir"), "Is a directory"},
         {"/proc/self/mem", "Input/output error"},  // a read that fails at once
@@ -295,7 +316,11 @@ TEST_F(TextFileTest, ASaveThatFailsLeavesTheOldFileAndSaysWhy) {
     write(path("plain"), "old");
     std::filesystem::create_directory(path("dir"));
     write(path("dir/inside"), "old");
-    struct Case { std::string file; std::string why; std::string unchanged; };
+    struct Case {
+        std::string file;
+        std::string why;
+        std::string unchanged;
+    };
     std::vector<Case> cases = {
         {path("dir"), "Is a directory", path("dir/inside")},
         {path("plain/child"), "Not a directory", path("plain")},
@@ -379,7 +404,8 @@ TEST_F(TextFileTest, AFileThatMayNotBeWrittenIsLeftAlone) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the file was replaced; 2: another reason; 3: no user to run as";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: the file was replaced; 2: another reason; 3: no user to run as";
     EXPECT_EQ(read(path("readonly")), "old");
     EXPECT_EQ(names(), std::set<std::string>{"readonly"}) << "no temporary file is left behind";
 }
@@ -426,7 +452,8 @@ TEST_F(TextFileTest, ATextArrivingInSmallReadsLoadsTheSame) {
         bool loaded = textBufferLoadFile(&buffer, path("pipe"), separator);
         writer.join();
         ASSERT_TRUE(loaded);
-        EXPECT_EQ(linesOf(&buffer), splitWhole(text, separator)) << "separator " << testing::PrintToString(separator);
+        EXPECT_EQ(linesOf(&buffer), splitWhole(text, separator))
+            << "separator " << testing::PrintToString(separator);
     }
 }
 
@@ -444,7 +471,8 @@ struct PipePeer {
             int fd = open(file.c_str(), O_WRONLY);
             if (fd < 0) return;
             std::this_thread::sleep_for(std::chrono::milliseconds(holdFor));
-            if (!bytes.empty() && ::write(fd, bytes.data(), bytes.size()) < 0) {}
+            if (!bytes.empty() && ::write(fd, bytes.data(), bytes.size()) < 0) {
+            }
             close(fd);
         });
     }
@@ -476,7 +504,13 @@ bool sigpipePending() {
 TEST_F(TextFileTest, APipeIsLoadedOnceAWriterHasItAndFailsWhenNoneComes) {
     ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
     const int wait = TEXT_PIPE_WAIT_MS;
-    struct Case { const char* name; int openAfter, holdFor; std::string bytes; bool loads; Lines lines; };
+    struct Case {
+        const char* name;
+        int openAfter, holdFor;
+        std::string bytes;
+        bool loads;
+        Lines lines;
+    };
     const Case cases[] = {
         {"no writer", -1, 0, "", false, {"kept"}},
         {"a writer that comes soon", wait / 5, 0, "a\r\nb", true, {"a", "b"}},
@@ -499,7 +533,12 @@ TEST_F(TextFileTest, APipeIsLoadedOnceAWriterHasItAndFailsWhenNoneComes) {
 TEST_F(TextFileTest, APipeIsSavedOnceAReaderHasItAndFailsWhenNoneComesOrItLeaves) {
     ASSERT_EQ(mkfifo(path("pipe").c_str(), 0600), 0);
     const std::string big(1 << 20, 'x');  // more than a pipe holds: the reader must take part
-    struct Case { const char* name; int openAfter; size_t reads; std::string why; };
+    struct Case {
+        const char* name;
+        int openAfter;
+        size_t reads;
+        std::string why;
+    };
     const Case cases[] = {
         {"no reader", -1, 0, "No such device or address"},
         {"a reader that comes soon", TEXT_PIPE_WAIT_MS / 5, big.size() + 5, ""},
@@ -510,11 +549,13 @@ TEST_F(TextFileTest, APipeIsSavedOnceAReaderHasItAndFailsWhenNoneComesOrItLeaves
         PipePeer reader;
         if (c.openAfter >= 0) reader.read(path("pipe"), c.openAfter, c.reads);
         std::string reason = "stale";
-        EXPECT_EQ(textBufferSaveFile(&buffer, path("pipe"), "\r\n", &reason), c.why.empty()) << c.name;
+        EXPECT_EQ(textBufferSaveFile(&buffer, path("pipe"), "\r\n", &reason), c.why.empty())
+            << c.name;
         reader.join();
         EXPECT_EQ(reason, c.why) << c.name;
         if (c.why.empty()) {
-            EXPECT_TRUE(reader.got == big + "\r\nend") << c.name << ": " << reader.got.size() << " bytes";
+            EXPECT_TRUE(reader.got == big + "\r\nend")
+                << c.name << ": " << reader.got.size() << " bytes";
         }
         EXPECT_FALSE(sigpipePending()) << c.name << ": the save's own SIGPIPE is taken away";
         EXPECT_TRUE(std::filesystem::is_fifo(path("pipe"))) << c.name;
@@ -533,7 +574,8 @@ TEST_F(TextFileTest, ASourceBeyondTheLimitFailsAndLeavesTheBuffer) {
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-constexpr bool SANITIZED = true;  // the sanitizer's shadow memory needs more address space than a cap leaves
+constexpr bool SANITIZED =
+    true;  // the sanitizer's shadow memory needs more address space than a cap leaves
 #else
 constexpr bool SANITIZED = false;
 #endif
@@ -557,7 +599,8 @@ TEST_F(TextFileTest, ALoadThatRunsOutOfMemoryFailsAndSaysSo) {
     int status = 0;
     ASSERT_EQ(waitpid(child, &status, 0), child);
     ASSERT_TRUE(WIFEXITED(status)) << "the load ended the process with signal " << WTERMSIG(status);
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: loaded; 2: another reason; 3: no cap; 4: buffer changed";
+    EXPECT_EQ(WEXITSTATUS(status), 0)
+        << "1: loaded; 2: another reason; 3: no cap; 4: buffer changed";
 }
 
 // A save killed between writing its temporary file and the rename: the old file is whole, the
@@ -592,8 +635,11 @@ TEST_F(TextFileTest, TheNextSaveRemovesTheTemporaryFileOfAKilledSave) {
         ".f." + std::to_string(getppid()) + ".1.tmp",  // a live process
         ".f." + std::to_string(getpid()) + ".99.tmp",  // this one
         ".g." + std::to_string(child) + ".1.tmp",      // another file's
-        ".f." + std::to_string(child) + ".1.tmp.old", ".f." + std::to_string(child) + ".tmp",
-        ".f.x" + std::to_string(child) + ".1.tmp", ".f.99999999999.1.tmp", "f.1.1.tmp",
+        ".f." + std::to_string(child) + ".1.tmp.old",
+        ".f." + std::to_string(child) + ".tmp",
+        ".f.x" + std::to_string(child) + ".1.tmp",
+        ".f.99999999999.1.tmp",
+        "f.1.1.tmp",
     };
     for (const std::string& other : others) write(path(other), "other");
     std::set<std::string> expected(others.begin(), others.end());

@@ -36,22 +36,28 @@ TEST(TextHistory, EveryUndoGivesBackTheTextBeforeItsEdit) {
             const int32_t lines = textBufferLineCount(&buffer);
             const int32_t l1 = static_cast<int32_t>(random() % (lines + 2));
             const int32_t l2 = static_cast<int32_t>(random() % (lines + 2));
-            const int32_t c1 = static_cast<int32_t>(random() % 8), c2 = static_cast<int32_t>(random() % 8);
+            const int32_t c1 = static_cast<int32_t>(random() % 8),
+                          c2 = static_cast<int32_t>(random() % 8);
             static const char* const texts[] = {"", "x", "yz", "\n", "a\nb", "\n\n", "long text"};
             const int32_t kind = static_cast<int32_t>(random() % 4);
             // typing and erasing as the keys do it: at the cursor, one character
-            const int32_t line = textBufferCurrentLineNumber(&buffer), column = textBufferCursorColumn(&buffer);
+            const int32_t line = textBufferCurrentLineNumber(&buffer),
+                          column = textBufferCursorColumn(&buffer);
             const Snapshot now = snap(&buffer, history);
             const size_t held = history.edits.size();
             bool changed;
             if (kind == EDIT_TYPING) {
-                changed = textHistoryReplace(&history, &buffer, line, column, line, column, "t", kind);
+                changed =
+                    textHistoryReplace(&history, &buffer, line, column, line, column, "t", kind);
             } else if (kind == EDIT_ERASE_BACK) {
-                changed = textHistoryReplace(&history, &buffer, line, column - 1, line, column, "", kind);
+                changed =
+                    textHistoryReplace(&history, &buffer, line, column - 1, line, column, "", kind);
             } else if (kind == EDIT_ERASE_FORWARD) {
-                changed = textHistoryReplace(&history, &buffer, line, column, line, column + 1, "", kind);
+                changed =
+                    textHistoryReplace(&history, &buffer, line, column, line, column + 1, "", kind);
             } else {
-                changed = textHistoryReplace(&history, &buffer, l1, c1, l2, c2, texts[random() % 7], kind);
+                changed = textHistoryReplace(&history, &buffer, l1, c1, l2, c2, texts[random() % 7],
+                                             kind);
             }
             if (!changed) {
                 ASSERT_EQ(history.edits.size(), held) << "seed " << seed << " step " << step;
@@ -65,7 +71,8 @@ TEST(TextHistory, EveryUndoGivesBackTheTextBeforeItsEdit) {
             ASSERT_TRUE(textHistoryUndo(&history, &buffer));
             const Snapshot got = snap(&buffer, history);
             const Snapshot& want = before.back();
-            ASSERT_EQ(got.text, want.text) << "seed " << seed << ", " << before.size() << " edits left";
+            ASSERT_EQ(got.text, want.text)
+                << "seed " << seed << ", " << before.size() << " edits left";
             // a text that had no lines at all comes back as one empty line, cursor 1, 1
             ASSERT_EQ(got.line, want.line == 0 ? 1 : want.line) << "seed " << seed;
             ASSERT_EQ(got.column, want.column) << "seed " << seed;
@@ -86,7 +93,8 @@ TEST(TextHistory, OnlyTheNewestEditsAreKept) {
         ASSERT_TRUE(textHistoryReplace(&history, &buffer, 1, 1, 1, 1, "\n", EDIT_OTHER));
     }
     EXPECT_EQ(history.edits.size(), TEXT_HISTORY_LIMIT);
-    while (textHistoryUndo(&history, &buffer)) {}
+    while (textHistoryUndo(&history, &buffer)) {
+    }
     EXPECT_EQ(textBufferLineCount(&buffer), 21) << "the first twenty line breaks stay";
     textHistoryForget(&history);
     EXPECT_FALSE(textHistoryCanUndo(&history));

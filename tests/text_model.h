@@ -16,7 +16,8 @@ inline std::string expandTabsByRule(std::string text) {
         if (tab == std::string::npos) return text;
         int64_t p = static_cast<int64_t>(tab) + 1;
         int64_t stop = 2 * ((p + 1) / 2) + 1;
-        text = text.substr(0, tab) + std::string(static_cast<size_t>(stop - p), ' ') + text.substr(tab + 1);
+        text = text.substr(0, tab) + std::string(static_cast<size_t>(stop - p), ' ') +
+               text.substr(tab + 1);
         from = tab;
     }
 }
@@ -110,7 +111,8 @@ struct TextModel {
         firstLine();
         settle();
         std::string& t = lines[line];
-        t = t.substr(0, static_cast<size_t>(column - 1)) + s + t.substr(static_cast<size_t>(column - 1));
+        t = t.substr(0, static_cast<size_t>(column - 1)) + s +
+            t.substr(static_cast<size_t>(column - 1));
         if (!s.empty()) ++column;
         grow(line);
     }
@@ -119,7 +121,8 @@ struct TextModel {
         settle();
         std::string& t = lines[line];
         if (column > 1) {
-            t = t.substr(0, static_cast<size_t>(column - 2)) + t.substr(static_cast<size_t>(column - 1));
+            t = t.substr(0, static_cast<size_t>(column - 2)) +
+                t.substr(static_cast<size_t>(column - 1));
             --column;
         } else if (line > 0) {
             std::string rest = t;
@@ -135,7 +138,8 @@ struct TextModel {
         settle();
         std::string& t = lines[line];
         if (column <= length(line)) {
-            t = t.substr(0, static_cast<size_t>(column - 1)) + t.substr(static_cast<size_t>(column));
+            t = t.substr(0, static_cast<size_t>(column - 1)) +
+                t.substr(static_cast<size_t>(column));
         } else if (line + 1 < lines.size()) {
             t += lines[line + 1];
             lines.erase(lines.begin() + static_cast<long>(line) + 1);
@@ -188,7 +192,9 @@ struct TextModel {
     struct Place {
         size_t line;
         int32_t column;
-        bool operator<(const Place& o) const { return line < o.line || (line == o.line && column < o.column); }
+        bool operator<(const Place& o) const {
+            return line < o.line || (line == o.line && column < o.column);
+        }
     };
     Place place(int32_t number, int32_t c) const {
         int32_t count = static_cast<int32_t>(lines.size());
@@ -205,7 +211,8 @@ struct TextModel {
         for (size_t i = 0; i < p.line; ++i) at += lines[i].size() + 1;
         return at + static_cast<size_t>(p.column - 1);
     }
-    std::string extractRange(int32_t l1, int32_t c1, int32_t l2, int32_t c2, const std::string& separator) const {
+    std::string extractRange(int32_t l1, int32_t c1, int32_t l2, int32_t c2,
+                             const std::string& separator) const {
         if (empty()) return "";
         auto [a, b] = ends(l1, c1, l2, c2);
         std::string whole = getText("\n");
@@ -214,7 +221,8 @@ struct TextModel {
         std::string out;
         size_t from = 0;
         for (size_t i = a.line; i < b.line; ++i) {
-            size_t end = (i == a.line ? lines[i].size() - static_cast<size_t>(a.column - 1) : lines[i].size());
+            size_t end = (i == a.line ? lines[i].size() - static_cast<size_t>(a.column - 1)
+                                      : lines[i].size());
             out += inside.substr(from, end) + separator;
             from += end + 1;
         }
@@ -225,7 +233,8 @@ struct TextModel {
         auto [a, b] = ends(l1, c1, l2, c2);
         std::string joined = lines[a.line].substr(0, static_cast<size_t>(a.column - 1)) +
                              lines[b.line].substr(static_cast<size_t>(b.column - 1));
-        lines.erase(lines.begin() + static_cast<long>(a.line) + 1, lines.begin() + static_cast<long>(b.line) + 1);
+        lines.erase(lines.begin() + static_cast<long>(a.line) + 1,
+                    lines.begin() + static_cast<long>(b.line) + 1);
         lines[a.line] = joined;
         line = a.line;
         column = a.column;

@@ -15,8 +15,8 @@ using namespace bevel;
 
 namespace {
 
-constexpr int32_t W = 96;   // 12 columns
-constexpr int32_t H = 56;   // 3 whole lines and half of a fourth
+constexpr int32_t W = 96;  // 12 columns
+constexpr int32_t H = 56;  // 3 whole lines and half of a fourth
 constexpr Colour INK = 0xFF40C080;
 constexpr Colour PAPER = 0xFF102030;
 
@@ -41,7 +41,8 @@ protected:
         return out;
     }
     // The picture the view should give: paper, the glyphs of every line, the underscore.
-    static std::vector<Colour> expected(const std::vector<std::string>& lines, int32_t line, int32_t column,
+    static std::vector<Colour> expected(const std::vector<std::string>& lines, int32_t line,
+                                        int32_t column,
                                         const std::uint8_t (*font)[16] = FONT_CP437) {
         std::vector<Colour> out(static_cast<size_t>(W * H), PAPER);
         auto glyph = [&](int32_t left, int32_t top, unsigned char c) {
@@ -54,27 +55,33 @@ protected:
         };
         for (size_t i = 0; i < lines.size(); ++i)
             for (size_t j = 0; j < lines[i].size(); ++j)
-                glyph(static_cast<int32_t>(8 * j), static_cast<int32_t>(16 * i), static_cast<unsigned char>(lines[i][j]));
+                glyph(static_cast<int32_t>(8 * j), static_cast<int32_t>(16 * i),
+                      static_cast<unsigned char>(lines[i][j]));
         glyph(8 * column - 8, 16 * line - 15, '_');
         return out;
     }
-    static std::string firstDifference(const std::vector<Colour>& got, const std::vector<Colour>& want) {
+    static std::string firstDifference(const std::vector<Colour>& got,
+                                       const std::vector<Colour>& want) {
         for (size_t i = 0; i < got.size(); ++i)
             if (got[i] != want[i])
-                return "pixel (" + std::to_string(i % W) + ", " + std::to_string(i / W) + ") differs";
+                return "pixel (" + std::to_string(i % W) + ", " + std::to_string(i / W) +
+                       ") differs";
         return "";
     }
 };
 
 TEST_F(TextViewTest, DrawsEveryLineAndTheUnderscoreUnderTheCursorCell) {
-    struct Case { std::vector<std::string> lines; int32_t line, column; };
+    struct Case {
+        std::vector<std::string> lines;
+        int32_t line, column;
+    };
     const Case cases[] = {
-        {{""}, 1, 1},                                     // only the underscore, at (0, 1)
-        {{"abc", "de", "fghij"}, 3, 5},                   // the underscore at (32, 33)
-        {{"0123456789"}, 1, 11},                          // in the cell after the text, x = 80
-        {{"x", "\xdb\xdb", "_", "4", "5", "6"}, 2, 1},    // lines past the bottom are cut off
-        {{"a line much wider than the screen"}, 1, 20},   // and so is what passes the right edge
-        {{"", "", "", "deep"}, 4, 2},                     // a cursor on the half-shown line
+        {{""}, 1, 1},                                    // only the underscore, at (0, 1)
+        {{"abc", "de", "fghij"}, 3, 5},                  // the underscore at (32, 33)
+        {{"0123456789"}, 1, 11},                         // in the cell after the text, x = 80
+        {{"x", "\xdb\xdb", "_", "4", "5", "6"}, 2, 1},   // lines past the bottom are cut off
+        {{"a line much wider than the screen"}, 1, 20},  // and so is what passes the right edge
+        {{"", "", "", "deep"}, 4, 2},                    // a cursor on the half-shown line
     };
     for (const Case& c : cases) {
         textBufferClear(&buffer);
@@ -83,7 +90,8 @@ TEST_F(TextViewTest, DrawsEveryLineAndTheUnderscoreUnderTheCursorCell) {
         fillRect(0, 0, W - 1, H - 1, 0xFFFFFFFF);  // whatever was there is cleared away
         textBufferDraw(&buffer);
         EXPECT_EQ(firstDifference(screenPixels(), expected(c.lines, c.line, c.column)), "")
-            << "first line " << testing::PrintToString(c.lines[0]) << ", cursor " << c.line << ", " << c.column;
+            << "first line " << testing::PrintToString(c.lines[0]) << ", cursor " << c.line << ", "
+            << c.column;
     }
 }
 
@@ -91,7 +99,8 @@ TEST_F(TextViewTest, GermanLettersShowAsTypedNotAsTheFontsBytes) {
     // Windows-1252 in the buffer, the code page 437 glyphs of the same letters on the screen
     textBufferAppendLine(&buffer, "\xe4\xf6\xfc\xc4\xd6\xdc\xdf!");
     textBufferDraw(&buffer);
-    EXPECT_EQ(firstDifference(screenPixels(), expected({"\x84\x94\x81\x8e\x99\x9a\xe1!"}, 1, 1)), "");
+    EXPECT_EQ(firstDifference(screenPixels(), expected({"\x84\x94\x81\x8e\x99\x9a\xe1!"}, 1, 1)),
+              "");
     std::string kept = textBufferGetLine(&buffer, 1);
     EXPECT_EQ(kept, "\xe4\xf6\xfc\xc4\xd6\xdc\xdf!") << "the text itself is not converted";
 }
@@ -117,7 +126,8 @@ TEST(TextViewLongLines, ALineCutAtTheRightEdgeLooksLikeTheWholeLine) {
         const size_t cells = static_cast<size_t>(width + 7) / 8;  // the last one maybe in part
         for (size_t length : {cells - 1, cells, cells + 1, size_t{5000}}) {
             std::string line;
-            for (size_t i = 0; i < length; ++i) line += i % 3 == 0 ? '\xe4' : static_cast<char>('A' + i % 26);
+            for (size_t i = 0; i < length; ++i)
+                line += i % 3 == 0 ? '\xe4' : static_cast<char>('A' + i % 26);
             for (int32_t fullCodePage : {0, 1}) {
                 SCOPED_TRACE("width " + std::to_string(width) + ", " + std::to_string(length) +
                              " characters, full code page " + std::to_string(fullCodePage));
@@ -156,7 +166,8 @@ TEST_F(TextViewTest, ShowsThePictureAtOnceAndWhole) {
     textBufferDraw(&buffer);
     EXPECT_EQ(headlessPresentCount(), before + 1) << "one frame for the whole picture";
     for (int32_t y = 0; y < H; ++y)
-        for (int32_t x = 0; x < W; ++x) ASSERT_EQ(headlessShownPixel(x, y), getPixel(x, y)) << x << "," << y;
+        for (int32_t x = 0; x < W; ++x)
+            ASSERT_EQ(headlessShownPixel(x, y), getPixel(x, y)) << x << "," << y;
 }
 
 TEST_F(TextViewTest, ABufferWithoutLinesLeavesTheScreenAsItWas) {

@@ -25,7 +25,7 @@ TEST(ShadeColour, AddsToEachChannelClampsAndMakesOpaque) {
     const Case cases[] = {
         {FACE, 43, 0xFFFFFFFF},
         {FACE, -300, 0xFF000000},
-        {0x12345678, 0, 0xFF345678},  // alpha is replaced, never kept
+        {0x12345678, 0, 0xFF345678},     // alpha is replaced, never kept
         {0xFF102030, 0xE0, 0xFFF0FFFF},  // each channel clamps on its own
         {0x00F01020, -0x18, 0xFFD80008},
         {0x00808080, std::numeric_limits<int32_t>::max(), 0xFFFFFFFF},
@@ -44,10 +44,9 @@ TEST(ContrastOver, RoundsToNearestWithTiesToEven) {
         int32_t want;
     };
     const Case cases[] = {
-        {128, 2, 64},   {128, 3, 43},  {128, 4, 32},  {128, 5, 26},   {128, 6, 21},
-        {128, 7, 18},   {128, 1.5, 85}, {129, 2, 64},  {131, 2, 66},   {127, 2, 64},
-        {130, 4, 32},   {126, 4, 32},  {129, -2, -64}, {131, -2, -66}, {0, 3, 0},
-        {-129, 2, -64}, {3, 6, 0},     {9, 6, 2},
+        {128, 2, 64},   {128, 3, 43},   {128, 4, 32}, {128, 5, 26},   {128, 6, 21}, {128, 7, 18},
+        {128, 1.5, 85}, {129, 2, 64},   {131, 2, 66}, {127, 2, 64},   {130, 4, 32}, {126, 4, 32},
+        {129, -2, -64}, {131, -2, -66}, {0, 3, 0},    {-129, 2, -64}, {3, 6, 0},    {9, 6, 2},
     };
     for (const Case& c : cases) {
         theme.contrast = c.contrast;
@@ -103,18 +102,14 @@ TEST(FontHeight, FollowsPixelsPerTextRow) {
         int32_t want;
     };
     const Case cases[] = {
-        {800, 600, 0, 16},   // 37 rows
-        {640, 480, 0, 16},   // 30 rows
-        {800, 600, 40, 14},  // 15 pixels a row
-        {800, 600, 75, 8},
-        {800, 600, 100, 0},  // 6
-        {100, 70, 10, 0},    // 7
-        {100, 80, 10, 8},
-        {100, 130, 10, 8},   // 13
-        {100, 140, 10, 14},
-        {100, 160, 10, 16},
-        {100, 900, 10, 16},
-        {64, 10, 0, 0},      // no whole text row fits: no cell, and no division by zero
+        {800, 600, 0, 16},                       // 37 rows
+        {640, 480, 0, 16},                       // 30 rows
+        {800, 600, 40, 14},                      // 15 pixels a row
+        {800, 600, 75, 8},  {800, 600, 100, 0},  // 6
+        {100, 70, 10, 0},                        // 7
+        {100, 80, 10, 8},   {100, 130, 10, 8},   // 13
+        {100, 140, 10, 14}, {100, 160, 10, 16}, {100, 900, 10, 16},
+        {64, 10, 0, 0},  // no whole text row fits: no cell, and no division by zero
     };
     for (const Case& c : cases) {
         headlessUse();
@@ -167,8 +162,8 @@ TEST_F(ThemeInit, WithoutClearLeavesTheScreen) {
 
 TEST_F(ThemeInit, CustomColoursChangeNothingButTheFontHeight) {
     fillRect(1, 1, 4, 4, 0xFF00FF00);
-    const Theme custom = {64, 100, 1, 0, 0x11111111, 0x22222222, 0x33333333, 0x44444444,
-                          0x55555555};
+    const Theme custom = {64,         100,        1,          0,         0x11111111,
+                          0x22222222, 0x33333333, 0x44444444, 0x55555555};
     theme = custom;
     themeInit(0);
     Theme after = custom;

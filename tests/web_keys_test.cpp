@@ -13,8 +13,8 @@
 #include <cstdio>
 #include <cstring>
 #include <limits>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace bevel;
@@ -65,24 +65,37 @@ struct KeyPair {
 const std::vector<KeyPair>& keyPairs() {
     static const std::vector<KeyPair> pairs = [] {
         std::vector<KeyPair> list = {
-            {"Backspace", SDLK_BACKSPACE, false}, {"Tab", SDLK_TAB, false},
-            {"Enter", SDLK_RETURN, false},        {"Enter", SDLK_KP_ENTER, false},
-            {"Escape", SDLK_ESCAPE, false},       {"ArrowUp", SDLK_UP, false},
-            {"ArrowDown", SDLK_DOWN, false},      {"ArrowLeft", SDLK_LEFT, false},
-            {"ArrowRight", SDLK_RIGHT, false},    {"Home", SDLK_HOME, false},
-            {"End", SDLK_END, false},             {"Delete", SDLK_DELETE, false},
-            {"Insert", SDLK_INSERT, false},       {"PageUp", SDLK_PAGEUP, false},
+            {"Backspace", SDLK_BACKSPACE, false},
+            {"Tab", SDLK_TAB, false},
+            {"Enter", SDLK_RETURN, false},
+            {"Enter", SDLK_KP_ENTER, false},
+            {"Escape", SDLK_ESCAPE, false},
+            {"ArrowUp", SDLK_UP, false},
+            {"ArrowDown", SDLK_DOWN, false},
+            {"ArrowLeft", SDLK_LEFT, false},
+            {"ArrowRight", SDLK_RIGHT, false},
+            {"Home", SDLK_HOME, false},
+            {"End", SDLK_END, false},
+            {"Delete", SDLK_DELETE, false},
+            {"Insert", SDLK_INSERT, false},
+            {"PageUp", SDLK_PAGEUP, false},
             {"PageDown", SDLK_PAGEDOWN, false},
-            {"ArrowUp", SDLK_KP_8, true},         {"ArrowDown", SDLK_KP_2, true},
-            {"ArrowLeft", SDLK_KP_4, true},       {"ArrowRight", SDLK_KP_6, true},
-            {"Home", SDLK_KP_7, true},            {"End", SDLK_KP_1, true},
-            {"PageUp", SDLK_KP_9, true},          {"PageDown", SDLK_KP_3, true},
-            {"Insert", SDLK_KP_0, true},          {"Delete", SDLK_KP_PERIOD, true},
+            {"ArrowUp", SDLK_KP_8, true},
+            {"ArrowDown", SDLK_KP_2, true},
+            {"ArrowLeft", SDLK_KP_4, true},
+            {"ArrowRight", SDLK_KP_6, true},
+            {"Home", SDLK_KP_7, true},
+            {"End", SDLK_KP_1, true},
+            {"PageUp", SDLK_KP_9, true},
+            {"PageDown", SDLK_KP_3, true},
+            {"Insert", SDLK_KP_0, true},
+            {"Delete", SDLK_KP_PERIOD, true},
         };
         static const char* const F[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
                                         "F7", "F8", "F9", "F10", "F11", "F12"};
-        const SDL_Keycode functionKeys[] = {SDLK_F1, SDLK_F2, SDLK_F3, SDLK_F4,  SDLK_F5,  SDLK_F6,
-                                            SDLK_F7, SDLK_F8, SDLK_F9, SDLK_F10, SDLK_F11, SDLK_F12};
+        const SDL_Keycode functionKeys[] = {SDLK_F1, SDLK_F2,  SDLK_F3,  SDLK_F4,
+                                            SDLK_F5, SDLK_F6,  SDLK_F7,  SDLK_F8,
+                                            SDLK_F9, SDLK_F10, SDLK_F11, SDLK_F12};
         for (int i = 0; i < 12; ++i) list.push_back({F[i], functionKeys[i], false});
         return list;
     }();
@@ -122,7 +135,8 @@ TEST(WebKeysTest, EveryKeyGivesTheBytesOfTheSdlWindow) {
                     EXPECT_EQ(webKeyDownBytes(pair.web, modifiers.web, controlCodes), sdl);
                     const std::vector<std::string> keys =
                         sdl.empty() ? std::vector<std::string>{} : std::vector<std::string>{sdl};
-                    EXPECT_EQ(hex(webKeyDownKeys(pair.web, modifiers.web, controlCodes)), hex(keys));
+                    EXPECT_EQ(hex(webKeyDownKeys(pair.web, modifiers.web, controlCodes)),
+                              hex(keys));
                 }
             }
         }
@@ -138,8 +152,8 @@ TEST(WebKeysTest, CtrlLettersGiveTheControlBytesOfTheSdlWindow) {
                 const std::string key(1, (modifiers.web & WEB_SHIFT) ? letter - 'a' + 'A' : letter);
                 SCOPED_TRACE(key + " with " + modifiers.name +
                              (controlCodes ? ", control codes on" : ""));
-                const std::string sdl = sdlKeyDownBytes(SDLK_a + (letter - 'a'), modifiers.sdl,
-                                                        controlCodes);
+                const std::string sdl =
+                    sdlKeyDownBytes(SDLK_a + (letter - 'a'), modifiers.sdl, controlCodes);
                 EXPECT_EQ(webKeyDownBytes(key.c_str(), modifiers.web, controlCodes), sdl);
             }
         }
@@ -174,10 +188,10 @@ TEST(WebKeysTest, EveryKeyTheSdlWindowTranslatesHasItsBrowserName) {
                 for (const KeyPair& pair : keyPairs()) {
                     named = named || (pair.sdl == keycode && !(pair.keypad && numLock));
                 }
-                EXPECT_TRUE(named) << "SDL key 0x" << std::hex << keycode << " (\""
-                                   << SDL_GetKeyName(keycode) << "\") with " << modifiers.name
-                                   << (numLock ? ", Num Lock on" : "")
-                                   << " gives bytes, but the browser table has no name for it";
+                EXPECT_TRUE(named)
+                    << "SDL key 0x" << std::hex << keycode << " (\"" << SDL_GetKeyName(keycode)
+                    << "\") with " << modifiers.name << (numLock ? ", Num Lock on" : "")
+                    << " gives bytes, but the browser table has no name for it";
             }
         }
     }
@@ -185,11 +199,36 @@ TEST(WebKeysTest, EveryKeyTheSdlWindowTranslatesHasItsBrowserName) {
 
 TEST(WebKeysTest, OtherKeyNamesAndEmptyValuesGiveNothing) {
     const char* const others[] = {
-        "",          "Shift",    "Control", "Alt",          "Meta",     "AltGraph",
-        "CapsLock",  "NumLock",  "ScrollLock", "Fn",        "PrintScreen", "Pause",
-        "ContextMenu", "Clear",  "Dead",    "Unidentified", "Process",  "F13",
-        "F24",       "F0",       "F1 ",     "enter",        "ESCAPE",   "Esc",
-        "Up",        "Del",      "MediaPlayPause", "AudioVolumeUp", "BrowserBack", "Help",
+        "",
+        "Shift",
+        "Control",
+        "Alt",
+        "Meta",
+        "AltGraph",
+        "CapsLock",
+        "NumLock",
+        "ScrollLock",
+        "Fn",
+        "PrintScreen",
+        "Pause",
+        "ContextMenu",
+        "Clear",
+        "Dead",
+        "Unidentified",
+        "Process",
+        "F13",
+        "F24",
+        "F0",
+        "F1 ",
+        "enter",
+        "ESCAPE",
+        "Esc",
+        "Up",
+        "Del",
+        "MediaPlayPause",
+        "AudioVolumeUp",
+        "BrowserBack",
+        "Help",
     };
     for (const char* key : others) {
         for (const ModifierPair& modifiers : MODIFIERS) {
@@ -235,9 +274,9 @@ TEST(WebKeysTest, EveryTypedCharacterGivesTheByteOfTheSdlWindow) {
     }
     // the printable ASCII and Latin-1 characters and the 27 of 0x80-0x9F
     EXPECT_EQ(typed, (0x7F - 0x20) + (0x100 - 0xA0) + 27u);
-    EXPECT_EQ(hex(webKeyDownKeys("\xC3\xA4", 0)), hex({"\xE4"}));       // ä
-    EXPECT_EQ(hex(webKeyDownKeys("\xE2\x82\xAC", 0)), hex({"\x80"}));   // €
-    EXPECT_EQ(hex(webKeyDownKeys("ab", 0)), hex({}));                   // not one character
+    EXPECT_EQ(hex(webKeyDownKeys("\xC3\xA4", 0)), hex({"\xE4"}));      // ä
+    EXPECT_EQ(hex(webKeyDownKeys("\xE2\x82\xAC", 0)), hex({"\x80"}));  // €
+    EXPECT_EQ(hex(webKeyDownKeys("ab", 0)), hex({}));                  // not one character
 }
 
 // The canvas shown scale times larger: CSS pixels from its top left against window pixels in
@@ -263,9 +302,9 @@ TEST(WebKeysTest, ThePointerLandsOnTheLogicalPixelOfTheSdlWindow) {
                                                        height * scale, width, height);
                         ASSERT_TRUE(web.x == sdl.x && web.y == sdl.y && web.buttons == sdl.buttons)
                             << "scale " << scale << " at (" << x << ", " << y << ") buttons "
-                            << b.dom << (inside ? "" : " outside") << ": browser (" << web.x
-                            << ", " << web.y << ", " << web.buttons << "), SDL (" << sdl.x << ", "
-                            << sdl.y << ", " << sdl.buttons << ")";
+                            << b.dom << (inside ? "" : " outside") << ": browser (" << web.x << ", "
+                            << web.y << ", " << web.buttons << "), SDL (" << sdl.x << ", " << sdl.y
+                            << ", " << sdl.buttons << ")";
                     }
                 }
             }
@@ -279,7 +318,7 @@ TEST(WebKeysTest, WheelDeltasBecomeStepsAwayFromTheUser) {
     struct Case {
         const char* name;
         std::vector<std::pair<double, int32_t>> events;  // deltaY, deltaMode
-        std::vector<int32_t> steps;                       // after each event
+        std::vector<int32_t> steps;                      // after each event
     };
     const double inf = std::numeric_limits<double>::infinity();
     const Case cases[] = {
@@ -288,7 +327,8 @@ TEST(WebKeysTest, WheelDeltasBecomeStepsAwayFromTheUser) {
         {"two notches at once", {{-200, 0}}, {2}},
         {"a notch in lines", {{-3, 1}, {6, 1}}, {1, -2}},
         {"a page", {{1, 2}}, {-1}},
-        {"a touchpad's small deltas add up", {{-40, 0}, {-40, 0}, {-40, 0}, {-40, 0}, {-40, 0}},
+        {"a touchpad's small deltas add up",
+         {{-40, 0}, {-40, 0}, {-40, 0}, {-40, 0}, {-40, 0}},
          {0, 0, 1, 0, 1}},
         {"back and forth cancels", {{-60, 0}, {60, 0}, {-60, 0}}, {0, 0, 0}},
         {"not a number", {{std::nan(""), 0}, {-100, 0}}, {0, 1}},
@@ -298,7 +338,8 @@ TEST(WebKeysTest, WheelDeltasBecomeStepsAwayFromTheUser) {
         SCOPED_TRACE(c.name);
         double rest = 0;
         std::vector<int32_t> steps;
-        for (const auto& [delta, mode] : c.events) steps.push_back(webWheelSteps(delta, mode, &rest));
+        for (const auto& [delta, mode] : c.events)
+            steps.push_back(webWheelSteps(delta, mode, &rest));
         EXPECT_EQ(steps, c.steps);
     }
 }

@@ -6,13 +6,13 @@
 #include <limits>
 #include <string>
 
-#include "kit/failing_allocator.h"
-#include "widget_screen.h"
 #include <bevel/gui/dispatch.h>
 #include <bevel/text/gadget_text.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/text_field.h>
+#include "kit/failing_allocator.h"
+#include "widget_screen.h"
 
 using namespace bevel;
 
@@ -43,7 +43,8 @@ TEST_F(WidgetTest, AKeyTheFilterTurnsAwayCopiesNoText) {
     for (int32_t desktop : {0, 1}) {
         guiSetDesktopMode(root, desktop);
         for (const Row& row : rows) {
-            SCOPED_TRACE(std::string("key ") + row.key + ", desktop mode " + std::to_string(desktop));
+            SCOPED_TRACE(std::string("key ") + row.key + ", desktop mode " +
+                         std::to_string(desktop));
             Gadget* field = textFieldCreate(root, 10, 10, 20, row.text, row.filter, 0, 0);
             ASSERT_NE(field, nullptr);
             gadgetActivate(field);

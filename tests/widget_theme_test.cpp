@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <bevel/draw/glyphs.h>
-#include "widget_screen.h"
 #include <bevel/text/gadget_text.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/widgets/arrow_button.h>
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/list_view.h>
 #include <bevel/widgets/scroll_track.h>
+#include "widget_screen.h"
 
 using namespace bevel;
 
@@ -50,14 +50,14 @@ TEST_F(WidgetThemeTest, WidgetsDrawInTheProgramsColours) {
     Gadget* arrow = arrowButtonCreate(root, 400, 40, ARROW_UP);
     ASSERT_NE(arrow, nullptr);
     gadgetActivate(arrow);
-    EXPECT_EQ(getPixel(407, 45), OWN_GLYPH);                             // the apex
+    EXPECT_EQ(getPixel(407, 45), OWN_GLYPH);                           // the apex
     EXPECT_EQ(getPixel(400 + 14, 40 + 1), shadeColour(OWN_FACE, 43));  // the frame's right edge
 
     Gadget* track = scrollTrackCreate(root, 100, 50, 295, 1, 100, 1, 20, 1);
     ASSERT_NE(track, nullptr);
     gadgetActivate(track);
     EXPECT_EQ(getPixel(105, 50 + 200), shadeColour(OWN_FACE, -21));  // the trough
-    EXPECT_EQ(getPixel(113, 52), shadeColour(OWN_BUTTON, -64));  // the thumb's right edge
+    EXPECT_EQ(getPixel(113, 52), shadeColour(OWN_BUTTON, -64));      // the thumb's right edge
 
     Gadget* list = listViewCreate(root, 200, 50, 18, 4);
     ASSERT_NE(list, nullptr);
@@ -65,7 +65,7 @@ TEST_F(WidgetThemeTest, WidgetsDrawInTheProgramsColours) {
     gadgetAppendLine(list, "#####");
     list->params[LIST_VIEW_SELECTED_LINE] = 2;
     gadgetActivate(list);
-    EXPECT_GT(count(203, 53, 40, 16, OWN_TEXT), 0);  // the first entry's letters
+    EXPECT_GT(count(203, 53, 40, 16, OWN_TEXT), 0);    // the first entry's letters
     EXPECT_EQ(getPixel(201, 53 + 16), OWN_SELECTION);  // the second entry's bar
 
     Gadget* view = editViewCreate(root, 200, 200, 10, 1, CURSOR_BAR);

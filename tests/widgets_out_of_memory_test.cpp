@@ -9,8 +9,6 @@
 #include <functional>
 #include <string>
 
-#include "kit/failing_allocator.h"
-#include "widget_screen.h"
 #include <bevel/text/gadget_text.h>
 #include <bevel/widgets/arrow_button.h>
 #include <bevel/widgets/check_box.h>
@@ -28,6 +26,8 @@
 #include <bevel/widgets/slider.h>
 #include <bevel/widgets/spin_box.h>
 #include <bevel/widgets/text_field.h>
+#include "kit/failing_allocator.h"
+#include "widget_screen.h"
 
 using namespace bevel;
 
@@ -50,12 +50,12 @@ const Kind KINDS[] = {
     {"scroll track",
      [](GuiContext* c) { return scrollTrackCreate(c, 10, 10, 295, 1, 100, 1, 20, 1); }, 1},
     // the bar, its child context and the records of its three parts
-    {"scroll bar",
-     [](GuiContext* c) { return scrollBarCreate(c, 10, 10, 327, 1, 100, 1, 20, 1); }, 5},
+    {"scroll bar", [](GuiContext* c) { return scrollBarCreate(c, 10, 10, 327, 1, 100, 1, 20, 1); },
+     5},
     // the record and its text buffer
     {"list view", [](GuiContext* c) { return listViewCreate(c, 10, 10, 18, 20); }, 2},
-    {"edit view",
-     [](GuiContext* c) { return editViewCreate(c, 10, 10, 20, 5, CURSOR_UNDERLINE); }, 2},
+    {"edit view", [](GuiContext* c) { return editViewCreate(c, 10, 10, 20, 5, CURSOR_UNDERLINE); },
+     2},
     // the list, its child context, the list view with its buffer, and the scroll bar's five
     {"scrolled list", [](GuiContext* c) { return scrolledListCreate(c, 10, 10, 18, 20); }, 9},
     // the field, its child context, the edit view with its buffer, and the line of its text
@@ -66,7 +66,9 @@ const Kind KINDS[] = {
     {"check box", [](GuiContext* c) { return checkBoxCreate(c, 10, 10, "Sound", 1); }, 1},
     // the record, its buffer and the store that holds the lines of the three captions
     {"radio group",
-     [](GuiContext* c) { return radioGroupCreate(c, 10, 10, {"Small", "Medium", "Large"}, 2); },
+     [](GuiContext* c) {
+         return radioGroupCreate(c, 10, 10, {"Small", "Medium", "Large"}, 2);
+     },
      3,
      [](Gadget* group) {
          EXPECT_EQ(gadgetLineCount(group), 3);
@@ -77,12 +79,11 @@ const Kind KINDS[] = {
      [](Gadget* label) { EXPECT_NE(label->images[IMAGE_SHAPE_MASK], nullptr); }},
     {"group box", [](GuiContext* c) { return groupBoxCreate(c, 10, 10, 200, 100, "Box"); }, 3,
      [](Gadget* box) { EXPECT_NE(box->images[IMAGE_SHAPE_MASK], nullptr); }},
-    {"separator",
-     [](GuiContext* c) { return separatorCreate(c, 10, 10, 100, SEPARATOR_ETCHED); }, 3,
-     [](Gadget* separator) { EXPECT_NE(separator->images[IMAGE_SHAPE_MASK], nullptr); }},
+    {"separator", [](GuiContext* c) { return separatorCreate(c, 10, 10, 100, SEPARATOR_ETCHED); },
+     3, [](Gadget* separator) { EXPECT_NE(separator->images[IMAGE_SHAPE_MASK], nullptr); }},
     {"slider", [](GuiContext* c) { return sliderCreate(c, 10, 10, 200, 0, 100, 40, 1, 0); }, 1},
-    {"progress bar",
-     [](GuiContext* c) { return progressBarCreate(c, 10, 10, 200, 100, 40, 1); }, 3},
+    {"progress bar", [](GuiContext* c) { return progressBarCreate(c, 10, 10, 200, 100, 40, 1); },
+     3},
     // the spin box, its child context, the text field's five and the two arrows
     {"spin box", [](GuiContext* c) { return spinBoxCreate(c, 10, 10, 6, 0, 99, 7); }, 9,
      [](Gadget* spin) { EXPECT_EQ(gadgetGetLine(spin, 1), "7"); }},

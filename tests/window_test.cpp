@@ -130,8 +130,8 @@ struct ToolResult {
 };
 
 // Runs a command to its end with its standard output captured, killed after `seconds`.
-ToolResult runTool(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-                   double seconds = TOOL_SECONDS) {
+ToolResult runTool(const std::vector<std::string>& argv,
+                   const std::vector<std::string>& environment, double seconds = TOOL_SECONDS) {
     ToolResult result;
     int out[2];
     if (pipe2(out, O_CLOEXEC) != 0) {
@@ -160,7 +160,8 @@ ToolResult runTool(const std::vector<std::string>& argv, const std::vector<std::
     for (size_t i = 1; i < argv.size() && i < 6; ++i) command += " " + argv[i];
     if (timedOut) {
         endGroup(pid);
-        result.error = "`" + command + "` did not end within " + std::to_string(int(seconds)) + " s";
+        result.error =
+            "`" + command + "` did not end within " + std::to_string(int(seconds)) + " s";
         return result;
     }
     int status = waitForExit(pid, seconds);
@@ -252,9 +253,9 @@ std::string cellShows(const Shot& shot, int32_t x, int32_t y, unsigned char code
             bool on = (font[code][r] >> (7 - c)) & 1;
             uint32_t got = shot.at(x + c, y + r);
             if (got != (on ? ink : paper)) {
-                return "cell at (" + std::to_string(x) + ", " + std::to_string(y) + ") is not glyph " +
-                       std::to_string(code) + ": pixel (" + std::to_string(x + c) + ", " +
-                       std::to_string(y + r) + ") is " + hex(got);
+                return "cell at (" + std::to_string(x) + ", " + std::to_string(y) +
+                       ") is not glyph " + std::to_string(code) + ": pixel (" +
+                       std::to_string(x + c) + ", " + std::to_string(y + r) + ") is " + hex(got);
             }
         }
     }
@@ -321,8 +322,8 @@ protected:
         environment = {"DISPLAY=" + server.display, "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"};
         const char* lsan = std::getenv("LSAN_OPTIONS");
         // SDL's video start leaks a block inside libdbus that SDL_Quit does not free.
-        environment.push_back(std::string("LSAN_OPTIONS=") + (lsan ? lsan : "") + (lsan && *lsan ? ":" : "") +
-                              "suppressions=" BEVEL_LSAN_SUPPRESSIONS);
+        environment.push_back(std::string("LSAN_OPTIONS=") + (lsan ? lsan : "") +
+                              (lsan && *lsan ? ":" : "") + "suppressions=" BEVEL_LSAN_SUPPRESSIONS);
     }
 
     void TearDown() override {
@@ -337,8 +338,10 @@ protected:
     // to be shown.
     void start(const std::string& program, int32_t width, int32_t height,
                const std::vector<std::string>& arguments = {}) {
-        int out = open((directory / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-        int err = open((directory / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        int out =
+            open((directory / "stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        int err =
+            open((directory / "stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
         std::vector<std::string> argv = {program};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
         pid = spawn(argv, directory, environment, out, err);
@@ -349,13 +352,15 @@ protected:
         windowHeight = height;
         Clock::time_point begin = Clock::now();
         while (window.empty()) {
-            ToolResult found = runTool({"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)}, environment);
+            ToolResult found = runTool(
+                {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)}, environment);
             if (found.ok) window = found.output.substr(0, found.output.find('\n'));
             if (!window.empty()) break;
             int status = 0;
             if (waitpid(pid, &status, WNOHANG) == pid) {
                 pid = -1;
-                FAIL() << name << " ended before showing a window, with " << describeStatus(status) << output();
+                FAIL() << name << " ended before showing a window, with " << describeStatus(status)
+                       << output();
             }
             if (secondsSince(begin) > START_SECONDS) {
                 FAIL() << name << " showed no window within " << START_SECONDS << " s" << output();
@@ -364,7 +369,8 @@ protected:
         }
         // Keys go to the window with the focus; the pointer starts in a corner of the window.
         xdo({"windowfocus", "--sync", window});
-        xdo({"mousemove", "--window", window, std::to_string(width - 1), std::to_string(height - 1)});
+        xdo({"mousemove", "--window", window, std::to_string(width - 1),
+             std::to_string(height - 1)});
     }
 
     // One xdotool command line; it reads its text in the locale's encoding, so UTF-8 it is.
@@ -379,8 +385,8 @@ protected:
     // A press of the left button at window pixel (x, y), held a moment so that the press and
     // the release arrive apart.
     void press(int32_t x, int32_t y) {
-        xdo({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "mousedown", "1",
-             "sleep", "0.05", "mouseup", "1"});
+        xdo({"mousemove", "--window", window, std::to_string(x), std::to_string(y), "mousedown",
+             "1", "sleep", "0.05", "mouseup", "1"});
     }
 
     // Types text: non-ASCII letters arrive only as text input, and only this slowly.
@@ -402,7 +408,8 @@ protected:
         event.xclient.window = std::stoul(window);
         event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
         event.xclient.format = 32;
-        event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+        event.xclient.data.l[0] =
+            static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
         event.xclient.data.l[1] = CurrentTime;
         XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
         XSync(display, False);
@@ -411,7 +418,8 @@ protected:
 
     // The window's pixels as the X server has them.
     bool screenshot(Shot* shot, std::string* error) {
-        ToolResult result = runTool({"import", "-silent", "-window", window, "-depth", "8", "rgb:-"}, environment);
+        ToolResult result =
+            runTool({"import", "-silent", "-window", window, "-depth", "8", "rgb:-"}, environment);
         if (!result.ok) {
             *error = result.error;
             return false;
@@ -429,7 +437,8 @@ protected:
     }
 
     // Takes screenshots until check finds nothing wrong ("") and returns the last one.
-    Shot waitForScreen(const std::string& what, const std::function<std::string(const Shot&)>& check) {
+    Shot waitForScreen(const std::string& what,
+                       const std::function<std::string(const Shot&)>& check) {
         Clock::time_point begin = Clock::now();
         Shot shot;
         std::string wrong;
@@ -441,8 +450,8 @@ protected:
             int status = 0;
             if (waitpid(pid, &status, WNOHANG) == pid) {
                 pid = -1;
-                ADD_FAILURE() << name << " ended with " << describeStatus(status) << " while waiting for "
-                              << what << output();
+                ADD_FAILURE() << name << " ended with " << describeStatus(status)
+                              << " while waiting for " << what << output();
                 return shot;
             }
             if (secondsSince(begin) > SCREEN_SECONDS) {
@@ -461,7 +470,8 @@ protected:
             std::string got = readFile(directory / "stdout");
             if (got == want) return;
             if (got.size() >= want.size() || want.compare(0, got.size(), got) != 0) {
-                FAIL() << "standard output is \"" << visible(got) << "\", not \"" << visible(want) << "\"";
+                FAIL() << "standard output is \"" << visible(got) << "\", not \"" << visible(want)
+                       << "\"";
             }
             if (secondsSince(begin) > SCREEN_SECONDS) {
                 FAIL() << "standard output is \"" << visible(got) << "\" after " << SCREEN_SECONDS
@@ -477,7 +487,8 @@ protected:
         if (status == -1) {
             endGroup(pid);
             pid = -1;
-            ADD_FAILURE() << name << " did not end within " << EXIT_SECONDS << " s and was killed" << output();
+            ADD_FAILURE() << name << " did not end within " << EXIT_SECONDS << " s and was killed"
+                          << output();
             return -1;
         }
         pid = -1;
@@ -507,8 +518,9 @@ protected:
 
     // What the program wrote, for failure messages.
     std::string output() {
-        return "\n--- standard output of " + name + ":\n" + visible(readFile(directory / "stdout")) +
-               "\n--- standard error:\n" + readFile(directory / "stderr");
+        return "\n--- standard output of " + name + ":\n" +
+               visible(readFile(directory / "stdout")) + "\n--- standard error:\n" +
+               readFile(directory / "stderr");
     }
 
     fs::path directory;
@@ -551,7 +563,8 @@ std::string selectionOnRow(const Shot& shot, int32_t row) {
 TEST_F(WindowTest, ListdemoSelectsAnEntryAddedWithKeysAndEndsWithTheCloseButton) {
     ASSERT_NO_FATAL_FAILURE(start(LISTDEMO_PATH, 800, 600));
     type("abcde");  // five entries, the fifth selected
-    Shot shot = waitForScreen("the fifth entry selected", [](const Shot& s) { return selectionOnRow(s, 4); });
+    Shot shot = waitForScreen("the fifth entry selected",
+                              [](const Shot& s) { return selectionOnRow(s, 4); });
     EXPECT_EQ(pixelIs(shot, 10, 10, DARK_EDGE, "the list's frame"), "");
     EXPECT_EQ(pixelIs(shot, 400, 400, FACE, "the face"), "");
     EXPECT_EQ(readFile(directory / "stdout"), "");  // a selection by key writes nothing
@@ -568,7 +581,8 @@ TEST_F(WindowTest, ListdemoSelectsAnEntryAddedWithKeysAndEndsWithTheCloseButton)
 TEST_F(WindowTest, ListdemoScrollsWithTheArrowsAndTheThumb) {
     ASSERT_NO_FATAL_FAILURE(start(LISTDEMO_PATH, 800, 600));
     type(std::string(25, 'x'));  // 25 entries: the view shows 6 to 25, 25 selected at the bottom
-    waitForScreen("the 25th entry selected in the last row", [](const Shot& s) { return selectionOnRow(s, 19); });
+    waitForScreen("the 25th entry selected in the last row",
+                  [](const Shot& s) { return selectionOnRow(s, 19); });
     press(ENTRY_X, rowY(10));
     waitForOutput("selektierter Eintrag: 16\n");
 
@@ -576,10 +590,12 @@ TEST_F(WindowTest, ListdemoScrollsWithTheArrowsAndTheThumb) {
     waitForScreen("entry 16 one row lower", [](const Shot& s) { return selectionOnRow(s, 11); });
 
     // The thumb dragged above the track's top: the view is back at the first entry.
-    xdo({"mousemove", "--window", window, "167", "200", "mousedown", "1", "sleep", "0.1", "mousemove",
-         "--window", window, "167", "150", "sleep", "0.1", "mousemove", "--window", window, "167", "20",
-         "sleep", "0.1", "mouseup", "1"});
-    Shot shot = waitForScreen("entry 16 in row 16", [](const Shot& s) { return selectionOnRow(s, 15); });
+    xdo({"mousemove", "--window", window,      "167",      "200",  "mousedown", "1",
+         "sleep",     "0.1",      "mousemove", "--window", window, "167",       "150",
+         "sleep",     "0.1",      "mousemove", "--window", window, "167",       "20",
+         "sleep",     "0.1",      "mouseup",   "1"});
+    Shot shot =
+        waitForScreen("entry 16 in row 16", [](const Shot& s) { return selectionOnRow(s, 15); });
     // the thumb at the track's top, the trough below it
     EXPECT_EQ(pixelIs(shot, 161, 27, WHITE, "the thumb's light edge"), "");
     EXPECT_EQ(pixelIs(shot, 162, 28, THUMB_FACE, "the thumb's face"), "");
@@ -610,8 +626,10 @@ TEST_F(WindowTest, FielddemoEditsTheFieldAndSavesItWhenClosed) {
 
     press(15, 60);  // on the first cell: a minus sign goes in front
     type("-");
-    waitForScreen("-123", [](const Shot& s) { return cellShows(s, FIELD_TEXT_X + 24, FIELD_TEXT_Y, '3', BLACK, WHITE); });
-    type("a.-");  // not part of an integer: nothing changes
+    waitForScreen("-123", [](const Shot& s) {
+        return cellShows(s, FIELD_TEXT_X + 24, FIELD_TEXT_Y, '3', BLACK, WHITE);
+    });
+    type("a.-");    // not part of an integer: nothing changes
     press(80, 60);  // right of the text: digits go at the end
     type("45");
     key("Return");  // the input ends: the cursor is gone
@@ -652,7 +670,8 @@ TEST_F(WindowTest, EditdemoKeepsRunningWhenItsWindowIsClosed) {
     waitForScreen("the a", [](const Shot& s) { return cellShows(s, 0, 0, 'a', WHITE, BLACK); });
     closeWindow();
     type("b");  // arrives after the close, so once it shows, the close was read and ignored
-    waitForScreen("the b after the close", [](const Shot& s) { return cellsShow(s, 0, 0, "ab", WHITE, BLACK); });
+    waitForScreen("the b after the close",
+                  [](const Shot& s) { return cellsShow(s, 0, 0, "ab", WHITE, BLACK); });
     ASSERT_TRUE(running());
 
     key("Escape");
@@ -670,15 +689,18 @@ int32_t padRowY(int32_t row) { return PAD_TEXT_Y + 16 * row; }
 
 // "" when the row shows text in black on white from the first cell on; the two pixel columns
 // of the cursor's bar, before the cell of cursorColumn, are passed over.
-std::string padRowShows(const Shot& shot, int32_t row, const std::string& text, int32_t cursorColumn) {
+std::string padRowShows(const Shot& shot, int32_t row, const std::string& text,
+                        int32_t cursorColumn) {
     const int32_t bar = padCellX(cursorColumn);
     for (size_t i = 0; i < text.size(); ++i) {
         const int32_t x = padCellX(static_cast<int32_t>(i) + 1);
         for (int32_t r = 0; r < FONT_HEIGHT; ++r) {
             for (int32_t c = 0; c < FONT_WIDTH; ++c) {
                 if (x + c == bar - 1 || x + c == bar) continue;
-                const bool on = (FONT_WINDOWS_1252[static_cast<unsigned char>(text[i])][r] >> (7 - c)) & 1;
-                std::string wrong = pixelIs(shot, x + c, padRowY(row) + r, on ? BLACK : WHITE, "a text pixel");
+                const bool on =
+                    (FONT_WINDOWS_1252[static_cast<unsigned char>(text[i])][r] >> (7 - c)) & 1;
+                std::string wrong =
+                    pixelIs(shot, x + c, padRowY(row) + r, on ? BLACK : WHITE, "a text pixel");
                 if (!wrong.empty()) return "cell " + std::to_string(i + 1) + ": " + wrong;
             }
         }
@@ -695,8 +717,13 @@ TEST_F(WindowTest, NotepadEditsSelectsScrollsCopiesAndPastesThroughTheXClipboard
     waitForScreen("the file", [](const Shot& s) { return padRowShows(s, 0, "alpha beta", 1); });
 
     press(padCellX(7) + 2, padRowY(0) + 8);  // before "beta"
-    type("\xC3\xA9");                       // e acute, typed
-    waitForScreen("the typed letter", [](const Shot& s) { return padRowShows(s, 0, "alpha \xE9" "beta", 8); });
+    type("\xC3\xA9");                        // e acute, typed
+    waitForScreen("the typed letter", [](const Shot& s) {
+        return padRowShows(s, 0,
+                           "alpha \xE9"
+                           "beta",
+                           8);
+    });
     for (int i = 0; i < 4; ++i) key("shift+Right");  // "beta" selected
     waitForScreen("beta selected", [](const Shot& s) {
         std::string wrong = pixelIs(s, padCellX(8), padRowY(0), SELECTION, "the selection");
@@ -714,22 +741,23 @@ TEST_F(WindowTest, NotepadEditsSelectsScrollsCopiesAndPastesThroughTheXClipboard
 
     // the wheel, one step towards the user: three lines down
     xdo({"mousemove", "--window", window, "400", "300", "click", "5"});
-    waitForScreen("line 4 at the top", [](const Shot& s) { return padRowShows(s, 0, "line 4", 1); });
+    waitForScreen("line 4 at the top",
+                  [](const Shot& s) { return padRowShows(s, 0, "line 4", 1); });
 
     // another program's text on the clipboard, pasted over the selection: xclip holds it from
     // a process of its own, forked into the background, until the test ends
     { std::ofstream(directory / "clip.txt", std::ios::binary) << "\xC3\xA7\xE2\x82\xAC"; }
-    pid_t clip = spawn({"xclip", "-i", "-selection", "clipboard", "clip.txt"}, directory, environment,
-                       -1, -1);
+    pid_t clip = spawn({"xclip", "-i", "-selection", "clipboard", "clip.txt"}, directory,
+                       environment, -1, -1);
     begin = Clock::now();
     do {
         copied = runTool({"xclip", "-o", "-selection", "clipboard"}, environment, 10);
     } while (copied.output != "\xC3\xA7\xE2\x82\xAC" && secondsSince(begin) < SCREEN_SECONDS);
-    ASSERT_EQ(visible(copied.output), visible("\xC3\xA7\xE2\x82\xAC")) << "xclip holds the clipboard";
+    ASSERT_EQ(visible(copied.output), visible("\xC3\xA7\xE2\x82\xAC"))
+        << "xclip holds the clipboard";
     key("ctrl+v");
-    waitForScreen("the pasted text, the view back at the cursor", [](const Shot& s) {
-        return padRowShows(s, 0, "alpha \xE9\xE7\x80 ", 10);
-    });
+    waitForScreen("the pasted text, the view back at the cursor",
+                  [](const Shot& s) { return padRowShows(s, 0, "alpha \xE9\xE7\x80 ", 10); });
     key("ctrl+s");
     std::string want = "alpha \xC3\xA9\xC3\xA7\xE2\x82\xAC" + text.substr(10);
     begin = Clock::now();
@@ -763,8 +791,9 @@ TEST_F(WindowTest, GalleryClicksAButtonACheckBoxARadioButtonDragsTheSliderAndAns
     press(290, 90);
     waitForOutput("push button \"OK\": clicked\ncheck box \"Music\": on\n");
     press(390, 104);
-    waitForOutput("push button \"OK\": clicked\ncheck box \"Music\": on\n"
-                  "radio buttons \"Size\": Large\n");
+    waitForOutput(
+        "push button \"OK\": clicked\ncheck box \"Music\": on\n"
+        "radio buttons \"Size\": Large\n");
     waitForScreen("the tick and the ball", [](const Shot& s) {
         std::string wrong = pixelIs(s, 285, 90, BLACK, "Music's tick");
         if (wrong.empty()) wrong = pixelIs(s, 381, 104, SELECTION, "the ball in Large's ring");
@@ -774,14 +803,16 @@ TEST_F(WindowTest, GalleryClicksAButtonACheckBoxARadioButtonDragsTheSliderAndAns
 
     // the thumb taken in its middle and dragged 48 pixels on: nearest(114 * 100 / 165) = 69,
     // which fills floor(234 * 69 / 100) = 161 pixels of the bar
-    xdo({"mousemove", "--window", window, "672", "64", "mousedown", "1", "sleep", "0.1", "mousemove",
-         "--window", window, "720", "64", "sleep", "0.1", "mouseup", "1"});
-    const std::string before = "push button \"OK\": clicked\ncheck box \"Music\": on\n"
-                               "radio buttons \"Size\": Large\nslider \"Volume\": 69\n";
+    xdo({"mousemove", "--window", window, "672", "64", "mousedown", "1", "sleep", "0.1",
+         "mousemove", "--window", window, "720", "64", "sleep", "0.1", "mouseup", "1"});
+    const std::string before =
+        "push button \"OK\": clicked\ncheck box \"Music\": on\n"
+        "radio buttons \"Size\": Large\nslider \"Volume\": 69\n";
     waitForOutput(before);
     waitForScreen("the bar at 69", [](const Shot& s) {
         std::string wrong = pixelIs(s, 543 + 161, 94, WHITE, "the bar past its fill");
-        if (wrong.empty() && s.at(543 + 160, 94) == WHITE) wrong = "the bar's last filled column is white";
+        if (wrong.empty() && s.at(543 + 160, 94) == WHITE)
+            wrong = "the bar's last filled column is white";
         return wrong;
     });
 
@@ -794,7 +825,8 @@ TEST_F(WindowTest, GalleryClicksAButtonACheckBoxARadioButtonDragsTheSliderAndAns
     });
     press(400, 324);  // No
     waitForOutput(before + "push button \"Ask...\": clicked\nmessage box \"Question\": No\n");
-    waitForScreen("the edit view again", [](const Shot& s) { return pixelIs(s, 500, 300, WHITE, "the notes"); });
+    waitForScreen("the edit view again",
+                  [](const Shot& s) { return pixelIs(s, 500, 300, WHITE, "the notes"); });
 
     closeWindow();
     EXPECT_EQ(finish(), 0);

@@ -36,33 +36,33 @@ struct LineChunk {
 
 namespace {
 
-constexpr int32_t FIRST_CHUNK = 4;        // records in the store's own room
+constexpr int32_t FIRST_CHUNK = 4;  // records in the store's own room
 // The room of the second chunk and of the largest, in bytes; each chunk between has twice
 // the room of the one before. A chunk holds as many records as fit in its room less the
 // allocator's own few bytes, so a large chunk takes whole pages and no page more.
 constexpr size_t SECOND_CHUNK_ROOM = 512;
 constexpr size_t LARGEST_CHUNK_ROOM = size_t(1) << 21;
 constexpr size_t ALLOCATOR_BYTES = 32;
-constexpr int32_t INLINE_CHUNKS = 8;      // chunk entries in the store's own room
-constexpr int32_t INLINE_MARKS = 4;       // marks in the store's own room
-constexpr int32_t FREE_RECORD = -1;       // the number of a record on the free list
+constexpr int32_t INLINE_CHUNKS = 8;  // chunk entries in the store's own room
+constexpr int32_t INLINE_MARKS = 4;   // marks in the store's own room
+constexpr int32_t FREE_RECORD = -1;   // the number of a record on the free list
 
 }  // namespace
 
 // One allocation holds the store, its first chunk and the start of both tables, so a buffer
 // of a few lines costs one allocation, as a line did on its own.
 struct TextLineStore {
-    LineChunk* chunks;       // firstChunks until more are needed
+    LineChunk* chunks;  // firstChunks until more are needed
     int32_t chunkCount;
     int32_t chunkCapacity;
-    int32_t used;            // records made in the newest chunk
-    int32_t live;            // records in the list
-    TextLine* freeRecords;   // freed records, linked through next
-    TextLine** marks;        // marks[j]: the line numbered j * MARK_SPACING + 1; firstMarks first
+    int32_t used;           // records made in the newest chunk
+    int32_t live;           // records in the list
+    TextLine* freeRecords;  // freed records, linked through next
+    TextLine** marks;       // marks[j]: the line numbered j * MARK_SPACING + 1; firstMarks first
     int32_t markCount;
     int32_t markCapacity;
-    TextLine* found;         // the line the last search found, or null
-    bool renumberPending;    // a line was inserted and the lines not yet renumbered
+    TextLine* found;       // the line the last search found, or null
+    bool renumberPending;  // a line was inserted and the lines not yet renumbered
     LineChunk firstChunks[INLINE_CHUNKS];
     TextLine* firstMarks[INLINE_MARKS];
     alignas(TextLine) unsigned char firstRecords[FIRST_CHUNK * sizeof(TextLine)];
@@ -414,7 +414,8 @@ static TextLine* stepFrom(TextLine* line, int64_t steps) {
 }
 
 TextLine* textBufferFindLine(const TextBuffer* buffer, int32_t lineNumber) {
-    if (!buffer->lastLine || lineNumber < 1 || lineNumber > buffer->lastLine->number) return nullptr;
+    if (!buffer->lastLine || lineNumber < 1 || lineNumber > buffer->lastLine->number)
+        return nullptr;
     TextLineStore* store = buffer->store;
     if (!store || store->renumberPending) {
         // Numbers not yet made right (or a list built by hand): the first line with the number.
@@ -607,7 +608,8 @@ std::string textBufferExtractRange(const TextBuffer* buffer, int32_t fromLine, i
     if (!buffer->firstLine) return "";
     auto [from, to] = rangeEnds(buffer, fromLine, fromColumn, toLine, toColumn);
     const size_t start = static_cast<size_t>(from.column - 1);
-    if (from.line == to.line) return from.line->text.substr(start, static_cast<size_t>(to.column - from.column));
+    if (from.line == to.line)
+        return from.line->text.substr(start, static_cast<size_t>(to.column - from.column));
     std::string text = from.line->text.substr(start);
     for (const TextLine* line = from.line->next; line != to.line; line = line->next) {
         text += separator;
@@ -638,7 +640,8 @@ void textBufferDeleteRange(TextBuffer* buffer, int32_t fromLine, int32_t fromCol
     renumberFrom(buffer, from.line->next);
 }
 
-bool textBufferInsertRange(TextBuffer* buffer, const std::string& text, const std::string& separator) {
+bool textBufferInsertRange(TextBuffer* buffer, const std::string& text,
+                           const std::string& separator) {
     if (!ensureFirstLine(buffer)) return false;
     settleColumn(buffer);
     // the pieces between separators; the first joins the cursor's line, each other one a new line
@@ -657,8 +660,8 @@ bool textBufferInsertRange(TextBuffer* buffer, const std::string& text, const st
     TextLine* const following = line->next;
     TextLine* after = line;
     for (size_t i = 1; i < pieces.size(); ++i) {
-        TextLine* fresh =
-            after == buffer->lastLine ? textBufferAddEmptyLine(buffer) : linkNewAfter(buffer, after);
+        TextLine* fresh = after == buffer->lastLine ? textBufferAddEmptyLine(buffer)
+                                                    : linkNewAfter(buffer, after);
         if (!fresh) {
             while (line->next != following) unlinkAndFree(buffer, line->next);
             return false;

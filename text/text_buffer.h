@@ -39,11 +39,11 @@ namespace bevel {
 struct TextLineStore;  // the buffer's records and marks; internal to the text buffer
 
 struct TextLine {
-    std::string text;   // the line's bytes, without any separator
-    int32_t number;     // 1-based position in the buffer
-    int32_t chunk;      // internal: the store chunk holding the record; -1 from textLineCreate
-    TextLine* previous; // null for the first line
-    TextLine* next;     // null for the last line
+    std::string text;    // the line's bytes, without any separator
+    int32_t number;      // 1-based position in the buffer
+    int32_t chunk;       // internal: the store chunk holding the record; -1 from textLineCreate
+    TextLine* previous;  // null for the first line
+    TextLine* next;      // null for the last line
 };
 
 struct TextBuffer {
@@ -55,7 +55,7 @@ struct TextBuffer {
     TextLineStore* store;   // internal: where the records live; null while there are no lines
 };
 
-constexpr int32_t TAB_WIDTH = 2;  // tab stops every 2 positions of the whole text
+constexpr int32_t TAB_WIDTH = 2;       // tab stops every 2 positions of the whole text
 constexpr int32_t MARK_SPACING = 256;  // lines 1, 257, 513 ... are marked for finding lines
 
 // --- Lifetime -------------------------------------------------------------------------------
@@ -86,15 +86,16 @@ int32_t textBufferLineCount(const TextBuffer* buffer);          // 0 without lin
 // The line with that number, null if none; walks from the nearest known place (at most
 // MARK_SPACING / 2 lines once the numbers are right) and remembers the line it found.
 TextLine* textBufferFindLine(const TextBuffer* buffer, int32_t lineNumber);
-int32_t textBufferLineNumber(const TextBuffer* buffer, const TextLine* line); // 0 without lines
+int32_t textBufferLineNumber(const TextBuffer* buffer, const TextLine* line);  // 0 without lines
 int32_t textBufferWidestLine(const TextBuffer* buffer);
 
 // --- Editing at the cursor, as one key press does -------------------------------------------
 
-void textBufferInsertText(TextBuffer* buffer, const std::string& text);  // column moves by 1 ("" by 0)
-void textBufferBackspace(TextBuffer* buffer);   // removes the byte before the cursor, or joins
-void textBufferDeleteChar(TextBuffer* buffer);  // removes the byte at the cursor, or joins
-void textBufferLineBreak(TextBuffer* buffer);   // splits the line; cursor to the new line
+void textBufferInsertText(TextBuffer* buffer,
+                          const std::string& text);  // column moves by 1 ("" by 0)
+void textBufferBackspace(TextBuffer* buffer);        // removes the byte before the cursor, or joins
+void textBufferDeleteChar(TextBuffer* buffer);       // removes the byte at the cursor, or joins
+void textBufferLineBreak(TextBuffer* buffer);        // splits the line; cursor to the new line
 
 // --- Whole text and files -------------------------------------------------------------------
 
@@ -131,15 +132,19 @@ bool textBufferLoadFile(TextBuffer* buffer, const std::string& fileName,
 // without lines writes nothing, leaves any file alone, returns true.
 bool textBufferSaveFile(TextBuffer* buffer, const std::string& fileName,
                         const std::string& separator, std::string* reason = nullptr);
-std::string textBufferGetText(const TextBuffer* buffer, const std::string& separator);  // "" without lines
+std::string textBufferGetText(const TextBuffer* buffer,
+                              const std::string& separator);  // "" without lines
 
 // --- Lines ----------------------------------------------------------------------------------
 
 std::string textBufferGetLine(const TextBuffer* buffer, int32_t lineNumber);  // "" if no such line
 std::string textBufferGetLineText(const TextBuffer* buffer, const TextLine* line);  // "" for null
-void textBufferSetLine(TextBuffer* buffer, int32_t lineNumber, const std::string& text);  // no such line: nothing
-void textBufferSetLineText(TextBuffer* buffer, TextLine* line, const std::string& text);  // column untouched
-void textBufferAppendLine(TextBuffer* buffer, const std::string& text);  // first line gets the cursor
+void textBufferSetLine(TextBuffer* buffer, int32_t lineNumber,
+                       const std::string& text);  // no such line: nothing
+void textBufferSetLineText(TextBuffer* buffer, TextLine* line,
+                           const std::string& text);  // column untouched
+void textBufferAppendLine(TextBuffer* buffer,
+                          const std::string& text);  // first line gets the cursor
 
 // --- Ranges ---------------------------------------------------------------------------------
 
@@ -153,12 +158,13 @@ std::string textBufferExtractRange(const TextBuffer* buffer, int32_t fromLine, i
                                    int32_t toLine, int32_t toColumn, const std::string& separator);
 // Needs lines: removes the range, joining its first and last line, and puts the cursor where
 // it began.
-void textBufferDeleteRange(TextBuffer* buffer, int32_t fromLine, int32_t fromColumn,
-                           int32_t toLine, int32_t toColumn);
+void textBufferDeleteRange(TextBuffer* buffer, int32_t fromLine, int32_t fromColumn, int32_t toLine,
+                           int32_t toColumn);
 // Inserts the text at the cursor, split into lines at every separator (an empty separator
 // splits nothing; tabs stay), and puts the cursor after it; a buffer without lines gets its
 // first line. False, with the text as it was, when memory for the new lines runs out.
-bool textBufferInsertRange(TextBuffer* buffer, const std::string& text, const std::string& separator);
+bool textBufferInsertRange(TextBuffer* buffer, const std::string& text,
+                           const std::string& separator);
 
 // --- List operations ------------------------------------------------------------------------
 
@@ -172,6 +178,6 @@ TextLine* textBufferAddEmptyLine(TextBuffer* buffer);
 // line it is added as textBufferAddEmptyLine does. Null when `line` is null or not one of
 // the buffer's lines, or memory is short.
 TextLine* textBufferInsertLineAfter(TextBuffer* buffer, TextLine* line);
-void textBufferRenumber(TextBuffer* buffer);           // numbers 1, 2, 3 ... again, and the marks
+void textBufferRenumber(TextBuffer* buffer);  // numbers 1, 2, 3 ... again, and the marks
 
 }  // namespace bevel

@@ -33,10 +33,10 @@ namespace bevel {
 // failed read leaves the buffer as it was.
 struct Splitter {
     std::string_view separator;
-    std::string pending;     // the bytes of the line not yet ended by a separator
-    std::string expanded;    // a piece with its tabs turned to spaces
-    uint64_t position = 0;   // bytes after tab expansion so far, for the tab stops
-    TextBuffer lines;        // the new lines until they change hands; freed with the splitter
+    std::string pending;    // the bytes of the line not yet ended by a separator
+    std::string expanded;   // a piece with its tabs turned to spaces
+    uint64_t position = 0;  // bytes after tab expansion so far, for the tab stops
+    TextBuffer lines;       // the new lines until they change hands; freed with the splitter
     int32_t widest = 0;
     Splitter() { textBufferInit(&lines); }
     ~Splitter() { textBufferDestroy(&lines); }
@@ -67,11 +67,12 @@ static bool endLine(Splitter* split, const char* data, size_t size) {
 }
 
 // Offset of the first separator at or after `from`, or size when there is none.
-static size_t findSeparator(const char* data, size_t size, size_t from, std::string_view separator) {
+static size_t findSeparator(const char* data, size_t size, size_t from,
+                            std::string_view separator) {
     if (separator.empty() || from >= size) return size;
     const void* found = separator.size() == 1
-        ? std::memchr(data + from, separator[0], size - from)
-        : memmem(data + from, size - from, separator.data(), separator.size());
+                            ? std::memchr(data + from, separator[0], size - from)
+                            : memmem(data + from, size - from, separator.data(), separator.size());
     return found ? static_cast<size_t>(static_cast<const char*>(found) - data) : size;
 }
 
@@ -118,7 +119,7 @@ static bool expandAndSplit(Splitter* split, const char* data, size_t size, int* 
     char* const begin = &out[0];
     char* o = begin;
     size_t base = static_cast<size_t>(split->position % TAB_WIDTH);
-    for (const char* p = data, *end = data + size; p < end; ++p) {
+    for (const char *p = data, *end = data + size; p < end; ++p) {
         if (*p != '\t') {
             *o++ = *p;
             continue;
@@ -360,7 +361,8 @@ static pid_t temporaryOwner(std::string_view name, std::string_view prefix) {
     if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
         name.substr(name.size() - suffix.size()) != suffix)
         return 0;
-    std::string_view middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    std::string_view middle =
+        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
     size_t dot = middle.find('.');
     if (dot == 0 || dot == std::string_view::npos || dot + 1 == middle.size()) return 0;
     int64_t pid = 0;

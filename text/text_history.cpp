@@ -34,13 +34,15 @@ bool merge(TextEdit& last, const TextEdit& edit) {
     if (edit.kind != last.kind || edit.kind == EDIT_OTHER) return false;
     const Place start = {edit.line, edit.column};
     if (edit.kind == EDIT_TYPING) {
-        if (!edit.removed.empty() || edit.inserted.find(LINE_END) != std::string::npos) return false;
+        if (!edit.removed.empty() || edit.inserted.find(LINE_END) != std::string::npos)
+            return false;
         if (start != after({last.line, last.column}, last.inserted)) return false;
         last.inserted += edit.inserted;
         return true;
     }
     if (!edit.inserted.empty() || !last.inserted.empty()) return false;
-    if (edit.kind == EDIT_ERASE_BACK && after(start, edit.removed) == Place{last.line, last.column}) {
+    if (edit.kind == EDIT_ERASE_BACK &&
+        after(start, edit.removed) == Place{last.line, last.column}) {
         last.removed = edit.removed + last.removed;
         last.line = edit.line;
         last.column = edit.column;
@@ -59,11 +61,12 @@ bool textHistoryReplace(TextHistory* history, TextBuffer* buffer, int32_t fromLi
                         int32_t fromColumn, int32_t toLine, int32_t toColumn,
                         const std::string& text, int32_t kind) {
     const Place before = cursorOf(buffer);
-    std::string removed =
-        textBufferExtractRange(buffer, fromLine, fromColumn, toLine, toColumn, std::string(1, LINE_END));
+    std::string removed = textBufferExtractRange(buffer, fromLine, fromColumn, toLine, toColumn,
+                                                 std::string(1, LINE_END));
     if (removed.empty() && text.empty()) return false;
     if (buffer->firstLine) {
-        textBufferDeleteRange(buffer, fromLine, fromColumn, toLine, toColumn);  // cursor to the start
+        textBufferDeleteRange(buffer, fromLine, fromColumn, toLine,
+                              toColumn);  // cursor to the start
     }
     const Place start = buffer->firstLine ? cursorOf(buffer) : Place{1, 1};
     if (!textBufferInsertRange(buffer, text, std::string(1, LINE_END))) {
@@ -72,11 +75,12 @@ bool textHistoryReplace(TextHistory* history, TextBuffer* buffer, int32_t fromLi
         return false;
     }
     if (!history) return true;
-    TextEdit edit = {start.line, start.column, std::move(removed), text, before.line,
-                     before.column, kind, history->revision};
+    TextEdit edit = {start.line,    start.column, std::move(removed), text, before.line,
+                     before.column, kind,         history->revision};
     history->revision = ++history->revisionsMade;
     if (history->edits.empty() || !merge(history->edits.back(), edit)) {
-        if (history->edits.size() >= TEXT_HISTORY_LIMIT) history->edits.erase(history->edits.begin());
+        if (history->edits.size() >= TEXT_HISTORY_LIMIT)
+            history->edits.erase(history->edits.begin());
         history->edits.push_back(std::move(edit));
     }
     return true;
@@ -86,7 +90,8 @@ bool textHistoryUndo(TextHistory* history, TextBuffer* buffer) {
     if (!textHistoryCanUndo(history)) return false;
     const TextEdit& edit = history->edits.back();
     const Place end = after({edit.line, edit.column}, edit.inserted);
-    if (buffer->firstLine) textBufferDeleteRange(buffer, edit.line, edit.column, end.line, end.column);
+    if (buffer->firstLine)
+        textBufferDeleteRange(buffer, edit.line, edit.column, end.line, end.column);
     if (!textBufferInsertRange(buffer, edit.removed, std::string(1, LINE_END))) {
         textBufferInsertRange(buffer, edit.inserted, std::string(1, LINE_END));
         return false;

@@ -17,20 +17,20 @@
 namespace bevel {
 
 enum TextEditKind : int32_t {
-    EDIT_OTHER = 0,    // stands alone: a paste, a cut, a line break, a replaced selection
-    EDIT_TYPING = 1,   // one typed character; a run of them at the cursor is one edit
-    EDIT_ERASE_BACK = 2,  // Backspace; a run of them is one edit
+    EDIT_OTHER = 0,          // stands alone: a paste, a cut, a line break, a replaced selection
+    EDIT_TYPING = 1,         // one typed character; a run of them at the cursor is one edit
+    EDIT_ERASE_BACK = 2,     // Backspace; a run of them is one edit
     EDIT_ERASE_FORWARD = 3,  // Delete; a run of them is one edit
 };
 
 struct TextEdit {
-    int32_t line;         // where both texts begin
+    int32_t line;  // where both texts begin
     int32_t column;
-    std::string removed;  // what the edit took out
-    std::string inserted; // what it put in
-    int32_t cursorLine;   // the cursor before the edit, where undo puts it back
+    std::string removed;   // what the edit took out
+    std::string inserted;  // what it put in
+    int32_t cursorLine;    // the cursor before the edit, where undo puts it back
     int32_t cursorColumn;
-    int32_t kind;         // TextEditKind
+    int32_t kind;  // TextEditKind
     int32_t revisionBefore;
 };
 

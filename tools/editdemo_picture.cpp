@@ -24,7 +24,8 @@ int main(int argc, char** argv) {
         "editdemo: ein Text ohne Gadgets.",
         "Esc speichert ihn in editierterText.txt,",
         "mit CR LF zwischen den Zeilen.",
-        "Gr\xFC\xDF" "e!",
+        "Gr\xFC\xDF"
+        "e!",
     };
     double at = 0.0;
     auto next = [&at] { return at += 0.1; };
@@ -37,22 +38,25 @@ int main(int argc, char** argv) {
         for (const char* c = line; *c; ++c) headlessAtKey(next(), std::string(1, *c));
         expected += line;
     }
-    for (int32_t code : {SCAN_UP, SCAN_UP, SCAN_HOME}) headlessAtKey(next(), keyExtendedBytes(code));
+    for (int32_t code : {SCAN_UP, SCAN_UP, SCAN_HOME})
+        headlessAtKey(next(), keyExtendedBytes(code));
     bool taken = false;
     headlessAt(next(), [&] { taken = pictureTake("editdemo_picture", request); });
     headlessAtKey(next(), std::string(1, static_cast<char>(KEY_ESC)));
 
     // the program saves editierterText.txt where it runs
     int status = 1;
-    const std::string saved =
-        pictureRunInScratch("editdemo_picture", "editierterText.txt", [] {
+    const std::string saved = pictureRunInScratch(
+        "editdemo_picture", "editierterText.txt",
+        [] {
             const int result = editDemoRun();
             screenClose();  // the program leaves its window open for whoever called
             return result;
-        }, &status);
+        },
+        &status);
     if (status != 0 || saved != expected) {
-        std::fprintf(stderr, "editdemo_picture: the program ended with %d, saving \"%s\"\n",
-                     status, saved.c_str());
+        std::fprintf(stderr, "editdemo_picture: the program ended with %d, saving \"%s\"\n", status,
+                     saved.c_str());
         return 1;
     }
     return taken ? 0 : 1;

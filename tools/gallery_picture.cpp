@@ -32,9 +32,9 @@ int main(int argc, char** argv) {
     headlessAtMouse(next(), 672, 64, MOUSE_LEFT);  // the volume's thumb, taken in its middle
     headlessAtMouse(next(), 720, 64, MOUSE_LEFT);  // and dragged 48 pixels on
     headlessAtMouse(next(), 720, 64, 0);
-    click(60, 230);                                // Cherry, the third fruit
-    click(220, 225);                               // Blue, the third colour
-    click(620, 200);                               // the name field, after its text
+    click(60, 230);   // Cherry, the third fruit
+    click(220, 225);  // Blue, the third colour
+    click(620, 200);  // the name field, after its text
     headlessAtKey(next(), " ");
     headlessAtKey(next(), "2");
     bool taken = false;

@@ -27,8 +27,8 @@ int main(int argc, char** argv) {
         headlessAtMouse(next(), x, y, 0);
     };
     for (int i = 0; i < 25; ++i) headlessAtKey(next(), "x");  // lines 6 to 25 shown, 25 selected
-    for (int i = 0; i < 3; ++i) click(167, 15);                // the up arrow: lines 3 to 22
-    click(60, 13 + 16 * 7 + 8);                                // the eighth row: entry 10
+    for (int i = 0; i < 3; ++i) click(167, 15);               // the up arrow: lines 3 to 22
+    click(60, 13 + 16 * 7 + 8);                               // the eighth row: entry 10
     bool taken = false;
     headlessAt(next(), [&] { taken = pictureTake("listdemo_picture", request); });
     headlessAtKey(next(), keyExtendedBytes(KEY_CLOSE_WINDOW));

@@ -59,15 +59,15 @@ int main(int argc, char** argv) {
         headlessAtMouse(next(), x, y, MOUSE_LEFT);
         headlessAtMouse(next(), x, y, 0);
     };
-    click(30, 10);                                  // File opens
-    headlessAtMouse(next(), 30, 30, 0);             // over New
-    click(30, 30);                                  // New chosen
-    headlessAtMouse(next(), 100, 10, MOUSE_LEFT);   // Edit pressed: it opens
-    headlessAtMouse(next(), 100, 30, MOUSE_LEFT);   // dragged over Cut
-    headlessAtMouse(next(), 100, 50, MOUSE_LEFT);   // and on to Copy
+    click(30, 10);                                 // File opens
+    headlessAtMouse(next(), 30, 30, 0);            // over New
+    click(30, 30);                                 // New chosen
+    headlessAtMouse(next(), 100, 10, MOUSE_LEFT);  // Edit pressed: it opens
+    headlessAtMouse(next(), 100, 30, MOUSE_LEFT);  // dragged over Cut
+    headlessAtMouse(next(), 100, 50, MOUSE_LEFT);  // and on to Copy
     bool taken = false;
     headlessAt(next(), [&] { taken = pictureTake("menudemo_picture", request); });
-    headlessAtMouse(next(), 100, 50, 0);            // Copy chosen
+    headlessAtMouse(next(), 100, 50, 0);  // Copy chosen
     headlessAtKey(next(), keyExtendedBytes(KEY_CLOSE_WINDOW));
 
     int status = 1;

@@ -27,7 +27,8 @@ const char* const LETTER =
     "\n\n\n\n"
     "Dear Zo\xC3\xAB,\n"
     "\n"
-    "the caf\xC3\xA9 on the corner now sells cr\xC3\xA8me br\xC3\xBBl\xC3\xA9""e for 4,50 \xE2\x82\xAC,\n"
+    "the caf\xC3\xA9 on the corner now sells cr\xC3\xA8me br\xC3\xBBl\xC3\xA9"
+    "e for 4,50 \xE2\x82\xAC,\n"
     "and a jalape\xC3\xB1o soup at \xC2\xBD price on Mondays. \xC3\x98ystein says hello.\n"
     "\n"
     "\xC2\xA9 nobody, 2026\n";
@@ -66,13 +67,16 @@ int main(int argc, char** argv) {
 
     // the letter is written where the program runs, and saved there again at its end
     int status = 1;
-    const std::string saved = pictureRunInScratch("notepad_picture", "letter.txt", [] {
-        { std::ofstream("letter.txt", std::ios::binary) << LETTER; }
-        char program[] = "notepad";
-        char file[] = "letter.txt";
-        char* arguments[] = {program, file, nullptr};
-        return notepadRun(2, arguments);
-    }, &status);
+    const std::string saved = pictureRunInScratch(
+        "notepad_picture", "letter.txt",
+        [] {
+            { std::ofstream("letter.txt", std::ios::binary) << LETTER; }
+            char program[] = "notepad";
+            char file[] = "letter.txt";
+            char* arguments[] = {program, file, nullptr};
+            return notepadRun(2, arguments);
+        },
+        &status);
     if (status != 0 || saved.find("jalape\xC3\xB1o hot soup") == std::string::npos) {
         std::fprintf(stderr, "notepad_picture: the program ended with %d, saving \"%s\"\n", status,
                      saved.c_str());

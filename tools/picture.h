@@ -54,8 +54,8 @@ inline bool pictureTake(const char* tool, const PictureRequest& request) {
 // Runs the program (a demo's loop writing its lines to the file it is given) with a scratch
 // file for them and returns what it wrote. *status is what the program returned; 1 when it
 // stalled or there was no scratch file (a line on stderr says so).
-inline std::string pictureRunWritingTo(const char* tool, const std::function<int(std::FILE*)>& program,
-                                       int* status) {
+inline std::string pictureRunWritingTo(const char* tool,
+                                       const std::function<int(std::FILE*)>& program, int* status) {
     *status = 1;
     std::FILE* out = std::tmpfile();
     if (!out) {

@@ -91,7 +91,10 @@ void drawGlyphs(int32_t y) {
     drawMagnifier(160, y + 2, 0);
     drawMagnifier(176, y + 2, 1);
     label(112, y + 40, "ring, ball, check, zoom");
-    label(344, y, "Gr\xFC\xDF" "e: \xC4rger \xD6l \xDC" "bel");  // Windows-1252 in the source
+    label(344, y,
+          "Gr\xFC\xDF"
+          "e: \xC4rger \xD6l \xDC"
+          "bel");  // Windows-1252 in the source
     label(344, y + 20, "\xE4\xF6\xFC \xC4\xD6\xDC \xDF");
 }
 

@@ -31,7 +31,6 @@ int32_t toggle(Gadget* box) {
     return 1;
 }
 
-
 }  // namespace
 
 // --- Make -----------------------------------------------------------------------------------
@@ -85,7 +84,8 @@ int32_t checkBoxEvent(Gadget* box, int32_t event) {
         case EVENT_BLUR:
             widgetSetFocused(box, CHECK_BOX_FOCUSED, 0);
             return 0;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

@@ -54,12 +54,12 @@ Gadget* checkBoxCreate(GuiContext* context, int32_t x, int32_t y, const std::str
 
 // --- Value ----------------------------------------------------------------------------------
 
-int32_t checkBoxGetValue(const Gadget* box);          // 1 ticked, 0 not
-void checkBoxSetValue(Gadget* box, int32_t value);    // nonzero ticks it; redrawn, not reported
+int32_t checkBoxGetValue(const Gadget* box);        // 1 ticked, 0 not
+void checkBoxSetValue(Gadget* box, int32_t value);  // nonzero ticks it; redrawn, not reported
 
 // --- Handlers -------------------------------------------------------------------------------
 
-void checkBoxDraw(Gadget* box);                      // box, tick, caption, focus mark, by state
+void checkBoxDraw(Gadget* box);                     // box, tick, caption, focus mark, by state
 int32_t checkBoxEvent(Gadget* box, int32_t event);  // see the table above
 
 }  // namespace bevel

@@ -24,7 +24,7 @@ namespace {
 constexpr Colour UNDERLINE_COLOUR = 0xEEEEEE;  // the underline cursor
 constexpr int32_t UNDERLINE_HEIGHT = 2;
 constexpr int32_t BAR_WIDTH = 2;
-constexpr Colour SELECTED_INK = 0xFFFFFF;   // the text on the selection, as in the list view
+constexpr Colour SELECTED_INK = 0xFFFFFF;  // the text on the selection, as in the list view
 
 int32_t slot(const Gadget* view, EditViewSlot name) { return view->params[name]; }
 
@@ -155,7 +155,8 @@ int32_t editViewShowCursorLine(Gadget* view) {
         }
     } else {
         if (cursorLine < newTop) newTop = cursorLine;
-        if (cursorLine >= int64_t{topLine} + rows) newTop = saturate(int64_t{cursorLine} - rows + 1);
+        if (cursorLine >= int64_t{topLine} + rows)
+            newTop = saturate(int64_t{cursorLine} - rows + 1);
     }
     view->params[EDIT_VIEW_TOP_LINE] = newTop;
     return newTop;
@@ -192,9 +193,10 @@ static int32_t placeCursorAtPress(Gadget* view) {
     const int32_t lineCount = textBufferLineCount(view->textBuffer);
     const int32_t row = textBoxRowAt(view, context->mouseY);
     if (row >= 0) {
-        hitLine = saturate(std::min<int64_t>(int64_t{slot(view, EDIT_VIEW_TOP_LINE)} + row,
-                                             lineCount));
-        const TextLine* line = textBufferFindLine(view->textBuffer, hitLine);  // its length, no copy
+        hitLine =
+            saturate(std::min<int64_t>(int64_t{slot(view, EDIT_VIEW_TOP_LINE)} + row, lineCount));
+        const TextLine* line =
+            textBufferFindLine(view->textBuffer, hitLine);  // its length, no copy
         hitLength = line ? saturate(static_cast<int64_t>(line->text.size())) : 0;
     }
 
@@ -239,7 +241,9 @@ static int32_t desktopEvent(Gadget* view, int32_t event) {
             return 1;
         }
         case EVENT_CLICK:
-        case EVENT_RELEASE_OUTSIDE: view->params[EDIT_VIEW_DRAGGING] = 0; return 0;
+        case EVENT_RELEASE_OUTSIDE:
+            view->params[EDIT_VIEW_DRAGGING] = 0;
+            return 0;
         case EVENT_KEY:
             if (!editViewKey(view, context, 0, nullptr, nullptr)) return 0;
             editViewScrollToCursor(view);
@@ -254,8 +258,11 @@ static int32_t desktopEvent(Gadget* view, int32_t event) {
             if (!hasCursorStyle(view)) return 0;
             gadgetSetPressed(view, 1);  // the cursor shows where keys will go
             return -1;
-        case EVENT_BLUR: gadgetSetPressed(view, 0); return 0;
-        default: return 0;
+        case EVENT_BLUR:
+            gadgetSetPressed(view, 0);
+            return 0;
+        default:
+            return 0;
     }
 }
 
@@ -280,9 +287,9 @@ static void editViewPicture(const Gadget* view) {
     const TextLine* line = textBufferFindLine(buffer, topLine);  // none: no rows drawn
     const int32_t cursorLine = textBufferCurrentLineNumber(buffer);
     const int32_t cursorColumn = textBufferCursorColumn(buffer);
-    const bool cursorVisible =
-        topLine <= cursorLine && cursorLine < int64_t{topLine} + rows &&
-        leftColumn <= cursorColumn && cursorColumn < int64_t{leftColumn} + columns;
+    const bool cursorVisible = topLine <= cursorLine && cursorLine < int64_t{topLine} + rows &&
+                               leftColumn <= cursorColumn &&
+                               cursorColumn < int64_t{leftColumn} + columns;
     const bool active = view->pressed == 1;
 
     textBoxDrawFrame(view);
@@ -301,8 +308,9 @@ static void editViewPicture(const Gadget* view) {
         int64_t selectedFrom = 0, selectedTo = 0;
         if (selectionStart.line <= lineNumber && lineNumber <= selectionEnd.line) {
             selectedFrom = lineNumber == selectionStart.line ? selectionStart.column : 1;
-            selectedTo = lineNumber == selectionEnd.line ? selectionEnd.column
-                                                         : static_cast<int64_t>(line->text.size()) + 2;
+            selectedTo = lineNumber == selectionEnd.line
+                             ? selectionEnd.column
+                             : static_cast<int64_t>(line->text.size()) + 2;
         }
         const int64_t firstShown = std::max<int64_t>(selectedFrom, leftColumn);
         const int64_t pastShown = std::min<int64_t>(selectedTo, int64_t{leftColumn} + columns);
@@ -313,7 +321,8 @@ static void editViewPicture(const Gadget* view) {
         }
         // the cursor goes under the text
         if (active && cursorVisible && int64_t{topLine} + i == cursorLine) {
-            const int32_t cellX = saturate(textX + (int64_t{cursorColumn} - leftColumn) * FONT_WIDTH);
+            const int32_t cellX =
+                saturate(textX + (int64_t{cursorColumn} - leftColumn) * FONT_WIDTH);
             if (style == CURSOR_UNDERLINE) {
                 drawFilledBox(cellX, rowY + fontHeight - UNDERLINE_HEIGHT, FONT_WIDTH,
                               UNDERLINE_HEIGHT, UNDERLINE_COLOUR);
@@ -329,10 +338,10 @@ static void editViewPicture(const Gadget* view) {
         }
         // before, in and after the selection; the selected part in white on the bar
         const int64_t firstColumn = int64_t{leftColumn} + visible.firstCell;
-        const size_t into = static_cast<size_t>(std::clamp<int64_t>(firstShown - firstColumn, 0,
-                                                static_cast<int64_t>(visible.text.size())));
-        const size_t upTo = static_cast<size_t>(std::clamp<int64_t>(pastShown - firstColumn, 0,
-                                                static_cast<int64_t>(visible.text.size())));
+        const size_t into = static_cast<size_t>(std::clamp<int64_t>(
+            firstShown - firstColumn, 0, static_cast<int64_t>(visible.text.size())));
+        const size_t upTo = static_cast<size_t>(std::clamp<int64_t>(
+            pastShown - firstColumn, 0, static_cast<int64_t>(visible.text.size())));
         drawTextAsTyped(textLeft, rowY, visible.text.substr(0, into), textColour);
         drawTextAsTyped(textLeft + static_cast<int32_t>(into) * FONT_WIDTH, rowY,
                         visible.text.substr(into, upTo - into), SELECTED_INK);
@@ -377,10 +386,11 @@ bool editViewPointAt(Gadget* view, int32_t mouseX, int32_t mouseY, int32_t exten
     const int32_t columns = slot(view, EDIT_VIEW_COLUMNS);
     const int64_t intoY = int64_t{mouseY} - view->y - TEXT_BOX_INSET;
     const int64_t intoX = int64_t{mouseX} - view->x - TEXT_BOX_INSET;
-    const int64_t row = theme.fontHeight > 0 ? std::clamp<int64_t>(intoY / theme.fontHeight, 0, rows - 1) : 0;
+    const int64_t row =
+        theme.fontHeight > 0 ? std::clamp<int64_t>(intoY / theme.fontHeight, 0, rows - 1) : 0;
     const int64_t cell = std::clamp<int64_t>(intoX < 0 ? 0 : intoX / FONT_WIDTH, 0, columns);
-    const int32_t line = saturate(std::clamp<int64_t>(slot(view, EDIT_VIEW_TOP_LINE) + row, 1,
-                                                      textBufferLineCount(buffer)));
+    const int32_t line = saturate(
+        std::clamp<int64_t>(slot(view, EDIT_VIEW_TOP_LINE) + row, 1, textBufferLineCount(buffer)));
     const int32_t column = saturate(std::clamp<int64_t>(slot(view, EDIT_VIEW_LEFT_COLUMN) + cell, 1,
                                                         int64_t{lengthOf(buffer, line)} + 1));
     const Place before = cursorOf(view);
@@ -431,7 +441,8 @@ bool eraseAtCursor(Gadget* view, bool backwards) {
 std::pair<std::string, int32_t> lineWithoutSelection(const Gadget* view) {
     const auto [start, end] = selectionOf(view);
     const std::string line = textBufferGetLine(view->textBuffer, start.line);
-    if (start.line != end.line) return {line.substr(0, static_cast<size_t>(start.column - 1)), start.column};
+    if (start.line != end.line)
+        return {line.substr(0, static_cast<size_t>(start.column - 1)), start.column};
     return {line.substr(0, static_cast<size_t>(start.column - 1)) +
                 line.substr(std::min(line.size(), static_cast<size_t>(end.column - 1))),
             start.column};
@@ -534,38 +545,51 @@ int32_t editViewKey(Gadget* view, const GuiContext* context, int32_t singleLine,
                 if (!multiLine) return 0;
                 // a page is the rows in view but one, so a line stays in sight
                 const int32_t page = std::max(slot(view, EDIT_VIEW_ROWS) - 1, 1);
-                const int32_t step = code == SCAN_UP ? -1 : code == SCAN_DOWN ? 1
-                                   : code == SCAN_PAGE_UP ? -page : page;
+                const int32_t step = code == SCAN_UP        ? -1
+                                     : code == SCAN_DOWN    ? 1
+                                     : code == SCAN_PAGE_UP ? -page
+                                                            : page;
                 const Place at = cursorOf(view);
-                const int32_t line = saturate(std::clamp<int64_t>(int64_t{at.line} + step, 1, lines));
+                const int32_t line =
+                    saturate(std::clamp<int64_t>(int64_t{at.line} + step, 1, lines));
                 if (code == SCAN_PAGE_UP || code == SCAN_PAGE_DOWN) editViewScrollLines(view, step);
                 moveTo(view, shift, {line, std::min(at.column, lengthOf(buffer, line) + 1)});
                 return 1;
             }
             case SCAN_DELETE:
-                return (selected ? replaceSelection(view, "", EDIT_OTHER) : eraseAtCursor(view, false)) ? 1 : 0;
-            default: return 0;
+                return (selected ? replaceSelection(view, "", EDIT_OTHER)
+                                 : eraseAtCursor(view, false))
+                           ? 1
+                           : 0;
+            default:
+                return 0;
         }
     }
 
     switch (code) {
         case KEY_BACKSPACE:
-            return (selected ? replaceSelection(view, "", EDIT_OTHER) : eraseAtCursor(view, true)) ? 1 : 0;
-        case KEY_ENTER: return multiLine && replaceSelection(view, "\n", EDIT_OTHER) ? 1 : 0;
+            return (selected ? replaceSelection(view, "", EDIT_OTHER) : eraseAtCursor(view, true))
+                       ? 1
+                       : 0;
+        case KEY_ENTER:
+            return multiLine && replaceSelection(view, "\n", EDIT_OTHER) ? 1 : 0;
         case KEY_CTRL_A:
             if (!buffer->firstLine) return 0;
             setAnchor(view, {1, 1});
             moveCursor(view, {lines, lengthOf(buffer, lines) + 1});
             return 1;
-        case KEY_CTRL_C: return editViewCopy(view) ? 1 : 0;
+        case KEY_CTRL_C:
+            return editViewCopy(view) ? 1 : 0;
         case KEY_CTRL_X:
             return editViewCopy(view) && replaceSelection(view, "", EDIT_OTHER) ? 1 : 0;
-        case KEY_CTRL_V: return paste(view, !multiLine, filter, owner) ? 1 : 0;
+        case KEY_CTRL_V:
+            return paste(view, !multiLine, filter, owner) ? 1 : 0;
         case KEY_CTRL_Z:
             if (!textHistoryUndo(view->history, buffer)) return 0;
             editViewSelectNone(view);
             return 1;
-        default: break;
+        default:
+            break;
     }
     if (code < KEY_SPACE || context->key.size() != 1) return 0;  // other control keys
     if (filter && editViewHasSelection(view)) {

@@ -67,7 +67,6 @@ enum EditViewSlot : int32_t {
     EDIT_VIEW_DRAGGING = 7,
 };
 
-
 enum CursorStyle : int32_t {
     CURSOR_UNDERLINE = 0,  // a light grey bar under the cursor's cell
     CURSOR_BAR = 1,        // a 2-pixel bar in the selection colour across the cell's left edge
@@ -106,9 +105,9 @@ int32_t editViewEvent(Gadget* view, int32_t event);
 
 // --- Selection (none of these redraws but editViewSelectAll) --------------------------------
 
-bool editViewHasSelection(const Gadget* view);  // an anchor that is not where the cursor is
+bool editViewHasSelection(const Gadget* view);         // an anchor that is not where the cursor is
 std::string editViewSelectedText(const Gadget* view);  // its lines joined by "\n"; "" for none
-void editViewSelectAll(Gadget* view);  // the anchor at the text's start, the cursor at its end
+void editViewSelectAll(Gadget* view);   // the anchor at the text's start, the cursor at its end
 void editViewSelectNone(Gadget* view);  // drops the anchor
 // The cursor to the cell under the pointer, the pointer taken into the visible text when it is
 // outside it; with extend the anchor stays (or is set where the cursor was), else it follows

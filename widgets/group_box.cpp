@@ -29,8 +29,8 @@ void groupBoxPicture(const Gadget* box) {
 
 }  // namespace
 
-Gadget* groupBoxCreate(GuiContext* context, int32_t x, int32_t y, int32_t width,
-                       int32_t height, const std::string& caption) {
+Gadget* groupBoxCreate(GuiContext* context, int32_t x, int32_t y, int32_t width, int32_t height,
+                       const std::string& caption) {
     Gadget* box = gadgetNew(context, x, y, std::max(width, 0), std::max(height, 0));
     if (!box) return nullptr;
     box->caption = caption;

@@ -29,10 +29,10 @@ namespace bevel {
 
 // A hidden, registered group box at (x, y), width x height, with caption (may be empty);
 // not drawn. Null when memory runs out (nothing is left behind).
-Gadget* groupBoxCreate(GuiContext* context, int32_t x, int32_t y, int32_t width,
-                       int32_t height, const std::string& caption);
+Gadget* groupBoxCreate(GuiContext* context, int32_t x, int32_t y, int32_t width, int32_t height,
+                       const std::string& caption);
 
-void groupBoxDraw(Gadget* box);                      // the groove, face and caption, by state
+void groupBoxDraw(Gadget* box);                     // the groove, face and caption, by state
 int32_t groupBoxEvent(Gadget* box, int32_t event);  // nothing: returns 0 (it is never hit)
 
 }  // namespace bevel

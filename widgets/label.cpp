@@ -31,7 +31,7 @@ void labelPicture(const Gadget* label) {
     const std::string shown = label->caption.substr(
         0, std::min<size_t>(label->caption.size(), static_cast<size_t>(area / FONT_WIDTH)));
     const int32_t spare = area - FONT_WIDTH * static_cast<int32_t>(shown.size());
-    const int32_t offset = p[LABEL_ALIGN] == LABEL_CENTRE ? spare / 2
+    const int32_t offset = p[LABEL_ALIGN] == LABEL_CENTRE  ? spare / 2
                            : p[LABEL_ALIGN] == LABEL_RIGHT ? spare
                                                            : 0;
     drawTextAsTyped(label->x + inset + offset, label->y + inset, shown, theme.textColour);

@@ -51,7 +51,7 @@ Gadget* labelCreate(GuiContext* context, int32_t x, int32_t y, int32_t width,
 
 // --- Handlers -------------------------------------------------------------------------------
 
-void labelDraw(Gadget* label);                      // face, frame, text, by state
+void labelDraw(Gadget* label);                     // face, frame, text, by state
 int32_t labelEvent(Gadget* label, int32_t event);  // nothing: returns 0 (it is never hit)
 
 }  // namespace bevel

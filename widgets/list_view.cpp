@@ -28,7 +28,8 @@ void listPicture(const Gadget* list) {
     int32_t fontHeight = theme.fontHeight;
     textBoxDrawFrame(list);
     // a top line past the end shows no entries
-    const TextLine* line = gadgetLineCount(list) == 0 ? nullptr : gadgetFindLine(list, p[LIST_VIEW_TOP_LINE]);
+    const TextLine* line =
+        gadgetLineCount(list) == 0 ? nullptr : gadgetFindLine(list, p[LIST_VIEW_TOP_LINE]);
     for (int32_t i = 0; line && i < p[LIST_VIEW_ROWS]; ++i, line = line->next) {
         int32_t top = list->y + TEXT_BOX_INSET + fontHeight * i;
         Colour ink = theme.textColour;
@@ -39,7 +40,8 @@ void listPicture(const Gadget* list) {
         drawTextAsTyped(list->x + TEXT_BOX_INSET, top, line->text.substr(0, columns), ink);
     }
     // focused (desktop mode, the scrolled list's doing): the kinds' mark just inside the frame
-    if (list->pressed == 1) widgetDrawFocusMark(list->x + 1, list->y + 1, list->width - 2, list->height - 2);
+    if (list->pressed == 1)
+        widgetDrawFocusMark(list->x + 1, list->y + 1, list->width - 2, list->height - 2);
 }
 
 }  // namespace
@@ -74,9 +76,11 @@ void listViewDraw(Gadget* list) { widgetDraw(list, listPicture); }
 
 bool listViewScrollLines(Gadget* list, int32_t lines) {
     int32_t* p = list->params;
-    const int64_t last = std::max<int64_t>(int64_t{gadgetLineCount(list)} - p[LIST_VIEW_ROWS] + 1, 1);
+    const int64_t last =
+        std::max<int64_t>(int64_t{gadgetLineCount(list)} - p[LIST_VIEW_ROWS] + 1, 1);
     const int32_t before = p[LIST_VIEW_TOP_LINE];
-    p[LIST_VIEW_TOP_LINE] = static_cast<int32_t>(std::clamp<int64_t>(int64_t{before} + lines, 1, last));
+    p[LIST_VIEW_TOP_LINE] =
+        static_cast<int32_t>(std::clamp<int64_t>(int64_t{before} + lines, 1, last));
     return p[LIST_VIEW_TOP_LINE] != before;
 }
 
@@ -84,7 +88,8 @@ int32_t listViewEvent(Gadget* list, int32_t event) {
     if (event == EVENT_WHEEL) {
         // desktop mode: the wheel scrolls, which is not a selection, so nothing is reported
         const int64_t lines = -int64_t{list->context->wheel} * WHEEL_LINES;
-        if (listViewScrollLines(list, static_cast<int32_t>(std::clamp<int64_t>(lines, INT32_MIN, INT32_MAX))))
+        if (listViewScrollLines(
+                list, static_cast<int32_t>(std::clamp<int64_t>(lines, INT32_MIN, INT32_MAX))))
             gadgetRedraw(list);
         return 0;
     }

@@ -27,14 +27,16 @@ Box pullDownBox(const Menu* menu) {
         ++entries;
         widest = std::max(widest, entry->width);
     }
-    return {menu->x, MENU_BAR_HEIGHT, widest + 2 * BOX_EDGE, entries * MENU_ENTRY_HEIGHT + 2 * BOX_EDGE};
+    return {menu->x, MENU_BAR_HEIGHT, widest + 2 * BOX_EDGE,
+            entries * MENU_ENTRY_HEIGHT + 2 * BOX_EDGE};
 }
 
 void drawTitle(Menu* menu, int32_t on) {
     screenLock();
     drawFilledBox(menu->x, BOX_EDGE, menu->width, MENU_BAR_HEIGHT - 2 * BOX_EDGE,
                   on ? theme.selectionColour : theme.faceColour);
-    drawTextAsTyped(menu->x + CAPTION_INSET, BOX_EDGE, menu->caption, on ? LIT_TEXT : theme.textColour);
+    drawTextAsTyped(menu->x + CAPTION_INSET, BOX_EDGE, menu->caption,
+                    on ? LIT_TEXT : theme.textColour);
     screenUnlock();
 }
 
@@ -79,8 +81,8 @@ Menu* menuBarAddMenu(GuiContext* context, const std::string& title, int32_t x, i
     return menu;
 }
 
-MenuEntry* menuBarAddEntry(Menu* menu, const std::string& caption, int32_t width,
-                           int32_t value1, int32_t value2) {
+MenuEntry* menuBarAddEntry(Menu* menu, const std::string& caption, int32_t width, int32_t value1,
+                           int32_t value2) {
     int32_t entries = 0;
     for (const MenuEntry* entry = menu->firstEntry; entry; entry = entry->next) ++entries;
     MenuEntry* entry = menuEntryCreate(menu, caption, menu->x + BOX_EDGE,

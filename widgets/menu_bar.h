@@ -35,8 +35,8 @@ constexpr int32_t MENU_ENTRY_HEIGHT = 20;  // one entry of a pull-down
 Menu* menuBarAddMenu(GuiContext* context, const std::string& title, int32_t x, int32_t width);
 // An entry width wide at the end of the menu's pull-down, enabled, reporting value1 and
 // value2 when chosen. Null when memory runs out.
-MenuEntry* menuBarAddEntry(Menu* menu, const std::string& caption, int32_t width,
-                           int32_t value1, int32_t value2);
+MenuEntry* menuBarAddEntry(Menu* menu, const std::string& caption, int32_t width, int32_t value1,
+                           int32_t value2);
 
 // --- Drawing --------------------------------------------------------------------------------
 

@@ -15,12 +15,12 @@ namespace bevel {
 
 namespace {
 
-constexpr int32_t MARGIN = 16;           // from the panel's sides to the text and buttons
-constexpr int32_t GAP = 12;              // between the title bar, the text, the buttons, the edge
-constexpr int32_t BUTTON_WIDTH = 72;     // the least a button is wide
-constexpr int32_t BUTTON_MARGIN = 24;    // beside a button's caption
-constexpr int32_t BUTTON_GAP = 8;        // between two buttons
-constexpr int32_t BUTTON_EXTRA = 10;     // a push button's height beyond fontHeight
+constexpr int32_t MARGIN = 16;         // from the panel's sides to the text and buttons
+constexpr int32_t GAP = 12;            // between the title bar, the text, the buttons, the edge
+constexpr int32_t BUTTON_WIDTH = 72;   // the least a button is wide
+constexpr int32_t BUTTON_MARGIN = 24;  // beside a button's caption
+constexpr int32_t BUTTON_GAP = 8;      // between two buttons
+constexpr int32_t BUTTON_EXTRA = 10;   // a push button's height beyond fontHeight
 constexpr Colour TITLE_INK = 0xFFFFFFFF;
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -33,8 +33,9 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 int32_t widthOf(size_t bytes, int32_t extra) {
-    return static_cast<int32_t>(std::min<int64_t>(
-        int64_t{FONT_WIDTH} * static_cast<int64_t>(bytes) + extra, std::numeric_limits<int32_t>::max() / 4));
+    return static_cast<int32_t>(
+        std::min<int64_t>(int64_t{FONT_WIDTH} * static_cast<int64_t>(bytes) + extra,
+                          std::numeric_limits<int32_t>::max() / 4));
 }
 
 std::string cut(const std::string& text, int32_t pixels) {
@@ -71,8 +72,8 @@ int32_t messageBox(GuiContext* context, const std::string& title, const std::str
 
 // --- Steps ----------------------------------------------------------------------------------
 
-MessageBox* messageBoxOpen(GuiContext* context, const std::string& title,
-                           const std::string& text, const std::vector<std::string>& buttons) {
+MessageBox* messageBoxOpen(GuiContext* context, const std::string& title, const std::string& text,
+                           const std::vector<std::string>& buttons) {
     const int32_t count =
         static_cast<int32_t>(std::min<size_t>(buttons.size(), MESSAGE_BOX_MOST_BUTTONS));
     if (count == 0) return nullptr;
@@ -82,7 +83,8 @@ MessageBox* messageBoxOpen(GuiContext* context, const std::string& title,
     for (const std::string& line : lines) widest = std::max(widest, line.size());
     int32_t buttonWidth = BUTTON_WIDTH;
     for (int32_t i = 0; i < count; ++i) {
-        buttonWidth = std::max(buttonWidth, widthOf(buttons[static_cast<size_t>(i)].size(), BUTTON_MARGIN));
+        buttonWidth =
+            std::max(buttonWidth, widthOf(buttons[static_cast<size_t>(i)].size(), BUTTON_MARGIN));
     }
     const int32_t row = count * buttonWidth + (count - 1) * BUTTON_GAP;
     const int32_t screenWidth = (screenTextGrid() & 0xFFFF) * FONT_WIDTH;
@@ -96,9 +98,9 @@ MessageBox* messageBoxOpen(GuiContext* context, const std::string& title,
     const int32_t buttonTop = textTop + lineCount * fontHeight + GAP;
 
     // the panel, in the middle of the screen and no larger than it
-    const int32_t width = std::min(
-        {std::max({widthOf(widest, 2 * MARGIN), widthOf(title.size(), 2 * MARGIN), row + 2 * MARGIN}),
-         std::max(screenWidth, 1)});
+    const int32_t width = std::min({std::max({widthOf(widest, 2 * MARGIN),
+                                              widthOf(title.size(), 2 * MARGIN), row + 2 * MARGIN}),
+                                    std::max(screenWidth, 1)});
     const int32_t height =
         std::min(buttonTop + fontHeight + BUTTON_EXTRA + GAP, std::max(screenHeight, 1));
     const int32_t x = std::max((screenWidth - width) / 2, 0);

@@ -13,8 +13,9 @@
 // With the program context in desktop mode (gui/dispatch.h) Tab moves between the buttons.
 //
 // Geometry, with F = fontHeight, k buttons, the text's lines split at "\n" (m of them, at
-// most as many as leave the buttons on the screen; the widest n bytes), the title t bytes and each button b = the larger of 72 and 8 * (its
-// caption's length) + 24 pixels wide, the buttons 8 apart, k * b + 8 * (k - 1) = row wide:
+// most as many as leave the buttons on the screen; the widest n bytes), the title t bytes and each
+// button b = the larger of 72 and 8 * (its caption's length) + 24 pixels wide, the buttons 8 apart,
+// k * b + 8 * (k - 1) = row wide:
 //   width  = the largest of 8 * n + 32, 8 * t + 32 and row + 32, at most the screen's width
 //   height = F + 18 + m * F + 12 + (F + 10) + 12, at most the screen's height
 //   (x, y) = ((screen width - width) / 2, (screen height - height) / 2), at least (0, 0);
@@ -52,8 +53,8 @@ struct MessageBox {
     GuiContext* context = nullptr;  // the box's own, holding its buttons
     Image* under = nullptr;         // the screen the panel covers
     int32_t x = 0, y = 0, width = 0, height = 0;  // the panel
-    int32_t count = 0;              // buttons, 1 .. 3
-    int32_t shown = 0;              // 1 once the panel is drawn: closing puts the screen back
+    int32_t count = 0;                            // buttons, 1 .. 3
+    int32_t shown = 0;  // 1 once the panel is drawn: closing puts the screen back
     Gadget* buttons[MESSAGE_BOX_MOST_BUTTONS] = {};
 };
 
@@ -69,8 +70,8 @@ int32_t messageBox(GuiContext* context, const std::string& title, const std::str
 
 // Saves the screen under the panel and draws the box; null, with nothing drawn, when there
 // are no buttons or memory runs out.
-MessageBox* messageBoxOpen(GuiContext* context, const std::string& title,
-                           const std::string& text, const std::vector<std::string>& buttons);
+MessageBox* messageBoxOpen(GuiContext* context, const std::string& title, const std::string& text,
+                           const std::vector<std::string>& buttons);
 // One guiPoll (box's context, waitMode, 0); the answer it brought, 1 .. count, or 0.
 int32_t messageBoxPoll(MessageBox* box, int32_t waitMode);
 // Puts back the screen under the panel and frees the box (null is fine).

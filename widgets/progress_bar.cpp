@@ -33,8 +33,7 @@ void barPicture(const Gadget* bar) {
     const std::string percent = std::to_string(shareOf(bar, 100)) + "%";
     const int32_t width = FONT_WIDTH * static_cast<int32_t>(percent.size());
     if (width > bar->width - 2 * TEXT_BOX_INSET) return;
-    drawText(bar->x + (bar->width - width) / 2, bar->y + TEXT_BOX_INSET, percent,
-             theme.textColour);
+    drawText(bar->x + (bar->width - width) / 2, bar->y + TEXT_BOX_INSET, percent, theme.textColour);
 }
 
 void setValue(Gadget* bar, int32_t value) {
@@ -45,8 +44,8 @@ void setValue(Gadget* bar, int32_t value) {
 
 // --- Make -----------------------------------------------------------------------------------
 
-Gadget* progressBarCreate(GuiContext* context, int32_t x, int32_t y, int32_t width,
-                          int32_t maximum, int32_t value, int32_t showPercent) {
+Gadget* progressBarCreate(GuiContext* context, int32_t x, int32_t y, int32_t width, int32_t maximum,
+                          int32_t value, int32_t showPercent) {
     Gadget* bar = gadgetNew(context, x, y, std::max(width, SMALLEST_WIDTH),
                             theme.fontHeight + 2 * TEXT_BOX_INSET);
     if (!bar) return nullptr;

@@ -42,8 +42,8 @@ enum ProgressBarSlot : int32_t {
 
 // A hidden, registered bar at (x, y), width wide; a maximum below 0 is made 0 and the value
 // pulled into 0 .. maximum. Not drawn; null when memory runs out (nothing is left behind).
-Gadget* progressBarCreate(GuiContext* context, int32_t x, int32_t y, int32_t width,
-                          int32_t maximum, int32_t value, int32_t showPercent);
+Gadget* progressBarCreate(GuiContext* context, int32_t x, int32_t y, int32_t width, int32_t maximum,
+                          int32_t value, int32_t showPercent);
 
 // --- Value (each setter redraws) ------------------------------------------------------------
 
@@ -54,7 +54,7 @@ int32_t progressBarFilledWidth(const Gadget* bar);         // filled, by the for
 
 // --- Handlers -------------------------------------------------------------------------------
 
-void progressBarDraw(Gadget* bar);                      // frame, fill, percentage, by state
+void progressBarDraw(Gadget* bar);                     // frame, fill, percentage, by state
 int32_t progressBarEvent(Gadget* bar, int32_t event);  // nothing: returns 0 (it is never hit)
 
 }  // namespace bevel

@@ -40,7 +40,6 @@ void buttonPicture(const Gadget* button) {
     }
 }
 
-
 }  // namespace
 
 // --- Make -----------------------------------------------------------------------------------
@@ -48,8 +47,8 @@ void buttonPicture(const Gadget* button) {
 Gadget* pushButtonCreate(GuiContext* context, int32_t x, int32_t y, int32_t width,
                          const std::string& caption) {
     // a caption longer than any screen is as wide as 32 bits allow
-    const int64_t natural = int64_t{FONT_WIDTH} * static_cast<int64_t>(caption.size()) +
-                            CAPTION_MARGIN;
+    const int64_t natural =
+        int64_t{FONT_WIDTH} * static_cast<int64_t>(caption.size()) + CAPTION_MARGIN;
     const int32_t w = static_cast<int32_t>(
         std::min<int64_t>(std::max<int64_t>(width, natural), std::numeric_limits<int32_t>::max()));
     Gadget* button = gadgetNew(context, x, y, w, theme.fontHeight + EXTRA_HEIGHT);
@@ -108,7 +107,8 @@ int32_t pushButtonEvent(Gadget* button, int32_t event) {
         case EVENT_BLUR:
             widgetSetFocused(button, PUSH_BUTTON_FOCUSED, 0);
             return 0;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

@@ -64,7 +64,7 @@ Gadget* pushButtonDefault(GuiContext* context);
 
 // --- Handlers -------------------------------------------------------------------------------
 
-void pushButtonDraw(Gadget* button);                      // frame, face, caption, focus mark
+void pushButtonDraw(Gadget* button);                     // frame, face, caption, focus mark
 int32_t pushButtonEvent(Gadget* button, int32_t event);  // see the table above
 
 }  // namespace bevel

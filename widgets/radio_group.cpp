@@ -20,8 +20,8 @@ namespace {
 
 // The inside of drawRing's circle, row by row: the first and last column of each of its
 // rows 1 to 10 (rows 0 and 11 are the ring's own runs).
-constexpr int32_t RING_INSIDE[10][2] = {{3, 8}, {2, 9}, {1, 10}, {1, 10}, {1, 10},
-                                        {1, 10}, {1, 10}, {1, 10}, {2, 9}, {3, 8}};
+constexpr int32_t RING_INSIDE[10][2] = {{3, 8},  {2, 9},  {1, 10}, {1, 10}, {1, 10},
+                                        {1, 10}, {1, 10}, {1, 10}, {2, 9},  {3, 8}};
 
 void drawRingFace(int32_t x, int32_t y, Colour colour) {
     for (int32_t row = 0; row < 10; ++row) {
@@ -31,9 +31,7 @@ void drawRingFace(int32_t x, int32_t y, Colour colour) {
 }
 
 // The option the focus mark goes round: the chosen one, or the first while none is.
-int32_t markedOption(const Gadget* group) {
-    return std::max(group->params[RADIO_GROUP_CHOSEN], 1);
-}
+int32_t markedOption(const Gadget* group) { return std::max(group->params[RADIO_GROUP_CHOSEN], 1); }
 
 // The active look: the face, every option's ring, the ball in the chosen one, the captions.
 void groupPicture(const Gadget* group) {
@@ -76,15 +74,19 @@ int32_t handleKey(Gadget* group) {
     }
     switch (context->keyCode) {
         case SCAN_UP:
-        case SCAN_LEFT: return choose(group, std::max(chosen - 1, 1));
+        case SCAN_LEFT:
+            return choose(group, std::max(chosen - 1, 1));
         case SCAN_DOWN:
-        case SCAN_RIGHT: return choose(group, std::min(chosen + 1, last));
-        case SCAN_HOME: return choose(group, 1);
-        case SCAN_END: return choose(group, last);
-        default: return 0;
+        case SCAN_RIGHT:
+            return choose(group, std::min(chosen + 1, last));
+        case SCAN_HOME:
+            return choose(group, 1);
+        case SCAN_END:
+            return choose(group, last);
+        default:
+            return 0;
     }
 }
-
 
 }  // namespace
 
@@ -97,8 +99,8 @@ Gadget* radioGroupCreate(GuiContext* context, int32_t x, int32_t y,
     size_t widest = 0;
     for (const std::string& caption : captions) widest = std::max(widest, caption.size());
     const int32_t rowHeight = choiceRowHeight();
-    const int32_t height = static_cast<int32_t>(std::min<int64_t>(
-        int64_t{options} * rowHeight, std::numeric_limits<int32_t>::max()));
+    const int32_t height = static_cast<int32_t>(
+        std::min<int64_t>(int64_t{options} * rowHeight, std::numeric_limits<int32_t>::max()));
     Gadget* group = gadgetNew(context, x, y, choiceRowWidth(static_cast<int64_t>(widest)), height);
     if (!group) return nullptr;
     group->textBuffer = new (std::nothrow) TextBuffer();
@@ -172,14 +174,16 @@ int32_t radioGroupEvent(Gadget* group, int32_t event) {
         case EVENT_RELEASE_OUTSIDE:
             widgetFollowPress(group, event);
             return 0;
-        case EVENT_KEY: return handleKey(group);
+        case EVENT_KEY:
+            return handleKey(group);
         case EVENT_FOCUS:
             widgetSetFocused(group, RADIO_GROUP_FOCUSED, 1);
             return -1;
         case EVENT_BLUR:
             widgetSetFocused(group, RADIO_GROUP_FOCUSED, 0);
             return 0;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

@@ -72,7 +72,7 @@ Gadget* radioGroupCreate(GuiContext* context, int32_t x, int32_t y,
 
 // --- Value ----------------------------------------------------------------------------------
 
-int32_t radioGroupGetValue(const Gadget* group);        // the chosen option, 0 = none
+int32_t radioGroupGetValue(const Gadget* group);  // the chosen option, 0 = none
 // Chooses the option (clamped to 0 .. the number of options; 0 chooses none); redrawn, not
 // reported.
 void radioGroupSetValue(Gadget* group, int32_t option);
@@ -81,7 +81,7 @@ int32_t radioGroupOptionAt(const Gadget* group, int32_t mouseY);
 
 // --- Handlers -------------------------------------------------------------------------------
 
-void radioGroupDraw(Gadget* group);                      // rings, ball, captions, focus mark
+void radioGroupDraw(Gadget* group);                     // rings, ball, captions, focus mark
 int32_t radioGroupEvent(Gadget* group, int32_t event);  // see the table above
 
 }  // namespace bevel

@@ -20,9 +20,8 @@ Gadget* trackOf(const Gadget* bar) { return bar->children[SCROLL_BAR_TRACK]; }
 
 // --- Make -----------------------------------------------------------------------------------
 
-Gadget* scrollBarCreate(GuiContext* context, int32_t x, int32_t y, int32_t length,
-                        int32_t minimum, int32_t maximum, int32_t value, int32_t pageSize,
-                        int32_t vertical) {
+Gadget* scrollBarCreate(GuiContext* context, int32_t x, int32_t y, int32_t length, int32_t minimum,
+                        int32_t maximum, int32_t value, int32_t pageSize, int32_t vertical) {
     Gadget* bar = vertical ? gadgetNew(context, x, y, SCROLL_TRACK_THICKNESS, length)
                            : gadgetNew(context, x, y, length, SCROLL_TRACK_THICKNESS);
     if (!bar) return nullptr;
@@ -81,10 +80,11 @@ int32_t scrollBarTurnWheel(Gadget* bar) {
     Gadget* track = trackOf(bar);
     p[SCROLL_BAR_PREVIOUS_POSITION] = p[SCROLL_BAR_POSITION];
     // away from the user is towards the start, as an arrow towards it
-    const int64_t next = int64_t{scrollTrackGetValue(track)} - int64_t{bar->context->wheel} * WHEEL_LINES;
-    scrollTrackSetValue(track, static_cast<int32_t>(std::clamp<int64_t>(
-                                   next, std::numeric_limits<int32_t>::min(),
-                                   std::numeric_limits<int32_t>::max())));
+    const int64_t next =
+        int64_t{scrollTrackGetValue(track)} - int64_t{bar->context->wheel} * WHEEL_LINES;
+    scrollTrackSetValue(
+        track, static_cast<int32_t>(std::clamp<int64_t>(next, std::numeric_limits<int32_t>::min(),
+                                                        std::numeric_limits<int32_t>::max())));
     p[SCROLL_BAR_POSITION] = scrollTrackGetValue(track);
     if (p[SCROLL_BAR_POSITION] == p[SCROLL_BAR_PREVIOUS_POSITION]) return 0;
     gadgetRedraw(track);

@@ -53,14 +53,13 @@ constexpr int32_t SCROLL_BAR_ARROW_LENGTH = 16;  // each arrow's extent along th
 
 // A hidden, registered bar; minimum, maximum, value and pageSize go to the track unchanged.
 // Not drawn; null when memory runs out (nothing is left behind).
-Gadget* scrollBarCreate(GuiContext* context, int32_t x, int32_t y, int32_t length,
-                        int32_t minimum, int32_t maximum, int32_t value, int32_t pageSize,
-                        int32_t vertical);
+Gadget* scrollBarCreate(GuiContext* context, int32_t x, int32_t y, int32_t length, int32_t minimum,
+                        int32_t maximum, int32_t value, int32_t pageSize, int32_t vertical);
 
 // --- Value ----------------------------------------------------------------------------------
 
-int32_t scrollBarGetValue(const Gadget* bar);           // the track's value
-void scrollBarSetValue(Gadget* bar, int32_t value);     // the track's value (clamped), redrawn
+int32_t scrollBarGetValue(const Gadget* bar);        // the track's value
+void scrollBarSetValue(Gadget* bar, int32_t value);  // the track's value (clamped), redrawn
 // New minimum and maximum for the track, its page size kept; redrawn.
 void scrollBarSetRange(Gadget* bar, int32_t minimum, int32_t maximum);
 // The same, then the track's value (clamped); redrawn once.

@@ -13,8 +13,8 @@ namespace bevel {
 
 namespace {
 
-constexpr int32_t MIN_THUMB = 6;      // a computed thumb shorter than this ...
-constexpr int32_t SHORT_THUMB = 8;    // ... is made this long (6 and 7 stay as they are)
+constexpr int32_t MIN_THUMB = 6;    // a computed thumb shorter than this ...
+constexpr int32_t SHORT_THUMB = 8;  // ... is made this long (6 and 7 stay as they are)
 
 // Arguments are never rejected, so sums of them are taken wide and pinned to 32 bits.
 int32_t saturate(int64_t v) {
@@ -98,8 +98,7 @@ void trackPicture(const Gadget* track) {
                   shadeColour(theme.faceColour, -theme.contrast / 6));
     drawThumbFace(track->x + (vertical ? 1 : thumbPos), track->y + (vertical ? thumbPos : 1),
                   vertical ? track->width - 2 : thumbLength,
-                  vertical ? thumbLength : track->height - 2, theme.buttonColour,
-                  track->pressed);
+                  vertical ? thumbLength : track->height - 2, theme.buttonColour, track->pressed);
 }
 
 // The pointer's position along the track, from the track's first pixel; a pointer beyond

@@ -69,8 +69,8 @@ Gadget* scrollTrackCreate(GuiContext* context, int32_t x, int32_t y, int32_t len
 
 // --- Value (only scrollTrackMoveThumb redraws) ----------------------------------------------
 
-int32_t scrollTrackGetValue(const Gadget* track);               // the current value
-void scrollTrackSetValue(Gadget* track, int32_t value);         // clamps, stores, places the thumb
+int32_t scrollTrackGetValue(const Gadget* track);        // the current value
+void scrollTrackSetValue(Gadget* track, int32_t value);  // clamps, stores, places the thumb
 // New minimum and maximum, and pageSize unless it is 0 or less; the value is clamped into the
 // new range, and the thumb's length and place recomputed.
 void scrollTrackSetRange(Gadget* track, int32_t minimum, int32_t maximum, int32_t pageSize);

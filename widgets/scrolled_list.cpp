@@ -91,15 +91,22 @@ static int32_t scrolledListDesktopEvent(Gadget* list, int32_t event) {
         case EVENT_WHEEL: {
             const int64_t top = int64_t{scrollBarGetValue(barOf(list))} -
                                 int64_t{list->context->wheel} * WHEEL_LINES;
-            scrollBarSetValue(barOf(list), static_cast<int32_t>(std::clamp<int64_t>(top, INT32_MIN, INT32_MAX)));
+            scrollBarSetValue(barOf(list),
+                              static_cast<int32_t>(std::clamp<int64_t>(top, INT32_MIN, INT32_MAX)));
             listViewSetTopLine(view, scrollBarGetValue(barOf(list)));
             gadgetRedraw(view);
             return 0;  // scrolling is not reported
         }
-        case EVENT_KEY: return scrolledListKey(list);
-        case EVENT_FOCUS: gadgetSetPressed(view, 1); return -1;  // the view draws the focus mark
-        case EVENT_BLUR: gadgetSetPressed(view, 0); return 0;
-        default: return 0;
+        case EVENT_KEY:
+            return scrolledListKey(list);
+        case EVENT_FOCUS:
+            gadgetSetPressed(view, 1);
+            return -1;  // the view draws the focus mark
+        case EVENT_BLUR:
+            gadgetSetPressed(view, 0);
+            return 0;
+        default:
+            return 0;
     }
 }
 
@@ -112,13 +119,26 @@ int32_t scrolledListKey(Gadget* list) {
     const int64_t selected = scrolledListGetSelection(list);
     int64_t next;
     switch (context->keyCode) {
-        case SCAN_UP: next = selected - 1; break;
-        case SCAN_DOWN: next = selected + 1; break;
-        case SCAN_PAGE_UP: next = selected - rows; break;
-        case SCAN_PAGE_DOWN: next = selected + rows; break;
-        case SCAN_HOME: next = 1; break;
-        case SCAN_END: next = count; break;
-        default: return 0;
+        case SCAN_UP:
+            next = selected - 1;
+            break;
+        case SCAN_DOWN:
+            next = selected + 1;
+            break;
+        case SCAN_PAGE_UP:
+            next = selected - rows;
+            break;
+        case SCAN_PAGE_DOWN:
+            next = selected + rows;
+            break;
+        case SCAN_HOME:
+            next = 1;
+            break;
+        case SCAN_END:
+            next = count;
+            break;
+        default:
+            return 0;
     }
     next = std::clamp<int64_t>(next, 1, count);
     view->params[LIST_VIEW_SELECTED_LINE] = static_cast<int32_t>(next);

@@ -21,18 +21,21 @@ int32_t lengthOf(const Gadget* separator) {
 void separatorPicture(const Gadget* separator) {
     const int32_t length = lengthOf(separator);
     switch (separator->params[SEPARATOR_STYLE]) {
-        case SEPARATOR_DOWN: drawSeparator(separator->x, separator->y, length, 1); break;
+        case SEPARATOR_DOWN:
+            drawSeparator(separator->x, separator->y, length, 1);
+            break;
         case SEPARATOR_ETCHED:  // the etched line checks no length
             if (length >= 1) drawEtchedLine(separator->x, separator->y, length);
             break;
-        default: drawSeparator(separator->x, separator->y, length, 0); break;
+        default:
+            drawSeparator(separator->x, separator->y, length, 0);
+            break;
     }
 }
 
 }  // namespace
 
-Gadget* separatorCreate(GuiContext* context, int32_t x, int32_t y, int32_t length,
-                        int32_t style) {
+Gadget* separatorCreate(GuiContext* context, int32_t x, int32_t y, int32_t length, int32_t style) {
     length = std::max(length, 0);
     if (style != SEPARATOR_DOWN && style != SEPARATOR_ETCHED) style = SEPARATOR_ACROSS;
     Gadget* separator = style == SEPARATOR_DOWN ? gadgetNew(context, x, y, THICKNESS, length)

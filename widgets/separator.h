@@ -36,10 +36,9 @@ enum SeparatorStyle : int32_t {
 
 // A hidden, registered separator at (x, y), length pixels long; not drawn. Null when memory
 // runs out (nothing is left behind).
-Gadget* separatorCreate(GuiContext* context, int32_t x, int32_t y, int32_t length,
-                        int32_t style);
+Gadget* separatorCreate(GuiContext* context, int32_t x, int32_t y, int32_t length, int32_t style);
 
-void separatorDraw(Gadget* separator);                      // the two lines, by state
+void separatorDraw(Gadget* separator);                     // the two lines, by state
 int32_t separatorEvent(Gadget* separator, int32_t event);  // nothing: returns 0 (never hit)
 
 }  // namespace bevel

@@ -35,14 +35,15 @@ int64_t rangeOf(const Gadget* slider) {
     return int64_t{slider->params[SLIDER_MAXIMUM]} - slider->params[SLIDER_MINIMUM];
 }
 int32_t clampValue(const Gadget* slider, int64_t value) {
-    return saturate(std::clamp<int64_t>(value, slider->params[SLIDER_MINIMUM],
-                                        slider->params[SLIDER_MAXIMUM]));
+    return saturate(
+        std::clamp<int64_t>(value, slider->params[SLIDER_MINIMUM], slider->params[SLIDER_MAXIMUM]));
 }
 
 void placeThumbFromValue(Gadget* slider) {
     int32_t* p = slider->params;
     const int64_t risen = int64_t{p[SLIDER_VALUE]} - p[SLIDER_MINIMUM];
-    p[SLIDER_THUMB_POS] = saturate(scrollTrackThumbPosFor(risen, rangeOf(slider), travelOf(slider)));
+    p[SLIDER_THUMB_POS] =
+        saturate(scrollTrackThumbPosFor(risen, rangeOf(slider), travelOf(slider)));
 }
 
 // The value moved to `value` (clamped), the thumb with it; whether it changed.
@@ -112,28 +113,39 @@ int32_t handleKey(Gadget* slider) {
     int64_t next = value;
     switch (context->keyCode) {
         case SCAN_LEFT:
-        case SCAN_UP: next = value - p[SLIDER_STEP]; break;
+        case SCAN_UP:
+            next = value - p[SLIDER_STEP];
+            break;
         case SCAN_RIGHT:
-        case SCAN_DOWN: next = value + p[SLIDER_STEP]; break;
-        case SCAN_PAGE_UP: next = value - pageOf(slider); break;
-        case SCAN_PAGE_DOWN: next = value + pageOf(slider); break;
-        case SCAN_HOME: next = p[SLIDER_MINIMUM]; break;
-        case SCAN_END: next = p[SLIDER_MAXIMUM]; break;
-        default: return 0;
+        case SCAN_DOWN:
+            next = value + p[SLIDER_STEP];
+            break;
+        case SCAN_PAGE_UP:
+            next = value - pageOf(slider);
+            break;
+        case SCAN_PAGE_DOWN:
+            next = value + pageOf(slider);
+            break;
+        case SCAN_HOME:
+            next = p[SLIDER_MINIMUM];
+            break;
+        case SCAN_END:
+            next = p[SLIDER_MAXIMUM];
+            break;
+        default:
+            return 0;
     }
     if (!moveValue(slider, next)) return 0;
     gadgetRedraw(slider);
     return 1;
 }
 
-
 }  // namespace
 
 // --- Make -----------------------------------------------------------------------------------
 
-Gadget* sliderCreate(GuiContext* context, int32_t x, int32_t y, int32_t length,
-                     int32_t minimum, int32_t maximum, int32_t value, int32_t step,
-                     int32_t vertical) {
+Gadget* sliderCreate(GuiContext* context, int32_t x, int32_t y, int32_t length, int32_t minimum,
+                     int32_t maximum, int32_t value, int32_t step, int32_t vertical) {
     const int32_t start = vertical ? y : x;
     const int64_t room = int64_t{std::numeric_limits<int32_t>::max()} - std::max(start, 0);
     length = saturate(std::min<int64_t>(std::max(length, SLIDER_THUMB_LENGTH + 2), room));
@@ -210,10 +222,12 @@ int32_t sliderEvent(Gadget* slider, int32_t event) {
             if (wasPressed || p[SLIDER_THUMB_POS] != oldPos) gadgetRedraw(slider);
             return widgetTakeReport(slider, SLIDER_REPORT);
         }
-        case EVENT_KEY: return handleKey(slider);
+        case EVENT_KEY:
+            return handleKey(slider);
         case EVENT_WHEEL: {
             // a step a step, away from the user towards the minimum, as Up moves it
-            const int64_t next = int64_t{p[SLIDER_VALUE]} - int64_t{slider->context->wheel} * p[SLIDER_STEP];
+            const int64_t next =
+                int64_t{p[SLIDER_VALUE]} - int64_t{slider->context->wheel} * p[SLIDER_STEP];
             if (!moveValue(slider, next)) return 0;
             gadgetRedraw(slider);
             return 1;
@@ -224,7 +238,8 @@ int32_t sliderEvent(Gadget* slider, int32_t event) {
         case EVENT_BLUR:
             widgetSetFocused(slider, SLIDER_FOCUSED, 0);
             return 0;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

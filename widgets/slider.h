@@ -85,9 +85,8 @@ constexpr int32_t SLIDER_PAGE_STEPS = 10;    // the steps of a page
 // A hidden, registered slider at (x, y), length pixels along; a maximum below the minimum is
 // raised to it, the value pulled into the range, a step below 1 made 1. Not drawn; null when
 // memory runs out.
-Gadget* sliderCreate(GuiContext* context, int32_t x, int32_t y, int32_t length,
-                     int32_t minimum, int32_t maximum, int32_t value, int32_t step,
-                     int32_t vertical);
+Gadget* sliderCreate(GuiContext* context, int32_t x, int32_t y, int32_t length, int32_t minimum,
+                     int32_t maximum, int32_t value, int32_t step, int32_t vertical);
 
 // --- Value (each setter redraws; none reports) ----------------------------------------------
 
@@ -98,7 +97,7 @@ void sliderSetRange(Gadget* slider, int32_t minimum, int32_t maximum);
 
 // --- Handlers -------------------------------------------------------------------------------
 
-void sliderDraw(Gadget* slider);                      // trough, thumb, focus mark, by state
+void sliderDraw(Gadget* slider);                     // trough, thumb, focus mark, by state
 int32_t sliderEvent(Gadget* slider, int32_t event);  // see the table above
 
 }  // namespace bevel

@@ -18,7 +18,7 @@ namespace bevel {
 
 namespace {
 
-constexpr int32_t ARROW_WIDTH = 9;    // a small arrow button pointing up or down
+constexpr int32_t ARROW_WIDTH = 9;  // a small arrow button pointing up or down
 constexpr int32_t ARROW_HEIGHT = 10;
 
 Gadget* fieldOf(const Gadget* spin) { return spin->children[SPIN_BOX_FIELD]; }
@@ -68,7 +68,8 @@ bool readText(Gadget* spin) {
 
 void setFocused(Gadget* spin, int32_t focused) {
     spin->params[SPIN_BOX_FOCUSED] = focused;
-    if (gadgetGetPressed(cursorViewOf(spin)) != focused) gadgetSetPressed(cursorViewOf(spin), focused);
+    if (gadgetGetPressed(cursorViewOf(spin)) != focused)
+        gadgetSetPressed(cursorViewOf(spin), focused);
 }
 
 // One pass of the parts for a mouse event; whether an arrow's fire changed the value.
@@ -89,7 +90,8 @@ int32_t handleKey(Gadget* spin) {
     const GuiContext* context = spin->context;
     const int64_t value = spin->params[SPIN_BOX_VALUE];
     if (context->keyExtended != 0 && context->keyCode == SCAN_UP) return setValue(spin, value + 1);
-    if (context->keyExtended != 0 && context->keyCode == SCAN_DOWN) return setValue(spin, value - 1);
+    if (context->keyExtended != 0 && context->keyCode == SCAN_DOWN)
+        return setValue(spin, value - 1);
     if (context->keyExtended == 0 && context->keyCode == KEY_ENTER) {
         const bool changed = readText(spin);
         showValue(spin);
@@ -104,13 +106,12 @@ int32_t handleKey(Gadget* spin) {
     return readText(spin) ? 1 : 0;
 }
 
-
 }  // namespace
 
 // --- Make -----------------------------------------------------------------------------------
 
-Gadget* spinBoxCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns,
-                      int32_t minimum, int32_t maximum, int32_t value) {
+Gadget* spinBoxCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns, int32_t minimum,
+                      int32_t maximum, int32_t value) {
     const TextBoxSize box = textBoxSize(x, y, columns, 1, ARROW_WIDTH);
     Gadget* spin = gadgetNew(context, x, y, box.width + ARROW_WIDTH, box.height);
     if (!spin) return nullptr;
@@ -128,8 +129,8 @@ Gadget* spinBoxCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns
         spin->children[SPIN_BOX_FIELD] = textFieldCreate(
             parts, x, y, box.columns, std::to_string(p[SPIN_BOX_VALUE]), FILTER_INTEGER, 1, 1);
         spin->children[SPIN_BOX_UP] = smallArrowButtonCreate(parts, x + box.width, y, ARROW_UP);
-        spin->children[SPIN_BOX_DOWN] = smallArrowButtonCreate(
-            parts, x + box.width, y + box.height - ARROW_HEIGHT, ARROW_DOWN);
+        spin->children[SPIN_BOX_DOWN] =
+            smallArrowButtonCreate(parts, x + box.width, y + box.height - ARROW_HEIGHT, ARROW_DOWN);
     }
     for (int32_t part : {SPIN_BOX_FIELD, SPIN_BOX_UP, SPIN_BOX_DOWN}) {
         if (!spin->children[part]) {
@@ -171,7 +172,8 @@ int32_t spinBoxEvent(Gadget* spin, int32_t event) {
             const int32_t report = widgetTakeReport(spin, SPIN_BOX_REPORT);
             return syncParts(spin) ? 1 : report;
         }
-        case EVENT_KEY: return handleKey(spin);
+        case EVENT_KEY:
+            return handleKey(spin);
         case EVENT_FOCUS:
             setFocused(spin, 1);
             return -1;
@@ -182,7 +184,8 @@ int32_t spinBoxEvent(Gadget* spin, int32_t event) {
             gadgetSetLine(fieldOf(spin), 1, std::to_string(spin->params[SPIN_BOX_VALUE]));
             gadgetCallEvent(fieldOf(spin), EVENT_BLUR);
             return 0;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

@@ -78,8 +78,8 @@ enum SpinBoxChild : int32_t {
 // A hidden, registered spin box at (x, y) with a field columns wide, showing value pulled into
 // minimum .. maximum (a maximum below the minimum raised to it); not drawn. Null when memory
 // runs out for it, its child context or any of its parts (nothing is left behind).
-Gadget* spinBoxCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns,
-                      int32_t minimum, int32_t maximum, int32_t value);
+Gadget* spinBoxCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns, int32_t minimum,
+                      int32_t maximum, int32_t value);
 
 // --- Value (each setter rewrites the text and redraws the field; none reports) --------------
 
@@ -90,7 +90,7 @@ void spinBoxSetRange(Gadget* spin, int32_t minimum, int32_t maximum);
 
 // --- Handlers -------------------------------------------------------------------------------
 
-void spinBoxDraw(Gadget* spin);                      // redraws the field (the arrows are parts)
+void spinBoxDraw(Gadget* spin);                     // redraws the field (the arrows are parts)
 int32_t spinBoxEvent(Gadget* spin, int32_t event);  // see the table above
 // After the program changed the text through the gadget text interface: the value is read
 // from it (pulled into the range), the text rewritten to it and the field redrawn.

@@ -29,15 +29,15 @@ constexpr Colour TEXT_BOX_FACE = 0xFFFFFF;  // the white face behind the text
 struct TextBoxSize {
     int32_t columns;  // the cell counts, cut to what fits (see textBoxSize)
     int32_t rows;
-    int32_t width;    // columns * 8 + 6
-    int32_t height;   // rows * fontHeight + 6
+    int32_t width;   // columns * 8 + 6
+    int32_t height;  // rows * fontHeight + 6
 };
 
 // The box of columns x rows cells at (x, y). The counts are cut (widgetCellsThatFit) so that
 // the box, and extraWidth and extraHeight pixels more to its right and below it, still end at
 // 32-bit coordinates; counts that fit come back unchanged.
-TextBoxSize textBoxSize(int32_t x, int32_t y, int32_t columns, int32_t rows,
-                        int32_t extraWidth = 0, int32_t extraHeight = 0);
+TextBoxSize textBoxSize(int32_t x, int32_t y, int32_t columns, int32_t rows, int32_t extraWidth = 0,
+                        int32_t extraHeight = 0);
 
 // --- Pointer --------------------------------------------------------------------------------
 

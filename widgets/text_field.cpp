@@ -26,15 +26,21 @@ bool minusAllowed(const std::string& line, int32_t column) {
 // The filter's verdict on a character going into line at column.
 bool acceptsIn(const Gadget* field, int32_t code, const std::string& line, int32_t column) {
     switch (field->params[TEXT_FIELD_FILTER]) {
-        case FILTER_ANY: return code >= KEY_SPACE;
-        case FILTER_INTEGER: return isDigit(code) || (code == '-' && minusAllowed(line, column));
+        case FILTER_ANY:
+            return code >= KEY_SPACE;
+        case FILTER_INTEGER:
+            return isDigit(code) || (code == '-' && minusAllowed(line, column));
         case FILTER_DECIMAL:
             return isDigit(code) || (code == '.' && line.find('.') == std::string::npos) ||
                    (code == '-' && minusAllowed(line, column));
-        case FILTER_BINARY: return code == '0' || code == '1';
-        case FILTER_HEX: return isHexDigit(code);
-        case FILTER_HEX_DOTTED: return isHexDigit(code) || code == '.';
-        default: return false;
+        case FILTER_BINARY:
+            return code == '0' || code == '1';
+        case FILTER_HEX:
+            return isHexDigit(code);
+        case FILTER_HEX_DOTTED:
+            return isHexDigit(code) || code == '.';
+        default:
+            return false;
     }
 }
 
@@ -65,12 +71,23 @@ bool pollView(Gadget* field) {
 int32_t handleExtendedKey(Gadget* field, int32_t code) {
     TextBuffer* buffer = field->textBuffer;
     switch (code) {
-        case SCAN_LEFT: textBufferCursorLeft(buffer); break;
-        case SCAN_RIGHT: textBufferCursorRight(buffer); break;
-        case SCAN_HOME: textBufferCursorHome(buffer); break;
-        case SCAN_END: textBufferCursorEnd(buffer); break;
-        case SCAN_DELETE: textBufferDeleteChar(buffer); break;
-        default: break;
+        case SCAN_LEFT:
+            textBufferCursorLeft(buffer);
+            break;
+        case SCAN_RIGHT:
+            textBufferCursorRight(buffer);
+            break;
+        case SCAN_HOME:
+            textBufferCursorHome(buffer);
+            break;
+        case SCAN_END:
+            textBufferCursorEnd(buffer);
+            break;
+        case SCAN_DELETE:
+            textBufferDeleteChar(buffer);
+            break;
+        default:
+            break;
     }
     showCursor(field);  // every two-byte key redraws once, handled or not
     return 0;
@@ -102,7 +119,8 @@ int32_t desktopEvent(Gadget* field, int32_t event) {
     switch (event) {
         case EVENT_PRESS: {
             // the view places the cursor; Shift+press selects from where it was
-            const bool extend = (context->modifiers & MODIFIER_SHIFT) != 0 && gadgetLineCount(field) > 0;
+            const bool extend =
+                (context->modifiers & MODIFIER_SHIFT) != 0 && gadgetLineCount(field) > 0;
             if (!extend) {
                 editViewSelectNone(view);
             } else if (view->params[EDIT_VIEW_ANCHOR_LINE] == 0) {
@@ -134,14 +152,17 @@ int32_t desktopEvent(Gadget* field, int32_t event) {
             }
             if (editViewKey(view, context, 1, acceptsIn, field)) showCursor(field);
             return 0;
-        case EVENT_FOCUS: gadgetSetPressed(view, 1); return -1;
+        case EVENT_FOCUS:
+            gadgetSetPressed(view, 1);
+            return -1;
         case EVENT_BLUR:
             editViewSelectNone(view);
             view->params[EDIT_VIEW_DRAGGING] = 0;
             textFieldPlaceCursor(field);
             gadgetSetPressed(view, 0);
             return 0;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 
@@ -223,7 +244,8 @@ int32_t textFieldEvent(Gadget* field, int32_t event) {
             textFieldPlaceCursor(field);
             gadgetSetPressed(viewOf(field), 0);  // the cursor hides
             return 0;
-        default: return 0;
+        default:
+            return 0;
     }
 }
 

@@ -79,7 +79,7 @@ void textFieldSetText(Gadget* field, const std::string& text);
 
 // --- Handlers -------------------------------------------------------------------------------
 
-void textFieldDraw(Gadget* field);                      // redraws the edit view
+void textFieldDraw(Gadget* field);                     // redraws the edit view
 int32_t textFieldEvent(Gadget* field, int32_t event);  // press, hold, release, key, blur
 
 // --- Steps of the handlers ------------------------------------------------------------------

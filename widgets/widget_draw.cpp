@@ -30,7 +30,8 @@ void widgetDrawFocusMark(int32_t x, int32_t y, int32_t w, int32_t h) {
     // taken wide: a mark may lie along a box that ends at the 32-bit limit
     const int64_t right = int64_t{x} + w - 1, bottom = int64_t{y} + h - 1;
     auto dot = [&](int64_t px, int64_t py) {
-        if ((px - x + py - y) % 2 == 0) setPixel(static_cast<int32_t>(px), static_cast<int32_t>(py), ink);
+        if ((px - x + py - y) % 2 == 0)
+            setPixel(static_cast<int32_t>(px), static_cast<int32_t>(py), ink);
     };
     for (int64_t px = x; px <= right; ++px) {
         dot(px, y);
@@ -58,11 +59,16 @@ bool widgetFollowPress(Gadget* gadget, int32_t event) {
     int32_t pressed = gadget->pressed;
     switch (event) {
         case EVENT_PRESS:
-        case EVENT_HOLD_INSIDE: pressed = 1; break;
+        case EVENT_HOLD_INSIDE:
+            pressed = 1;
+            break;
         case EVENT_HOLD_OUTSIDE:
         case EVENT_CLICK:
-        case EVENT_RELEASE_OUTSIDE: pressed = 0; break;
-        default: break;
+        case EVENT_RELEASE_OUTSIDE:
+            pressed = 0;
+            break;
+        default:
+            break;
     }
     if (pressed != gadget->pressed) gadgetSetPressed(gadget, pressed);
     return event == EVENT_CLICK;

@@ -28,8 +28,7 @@ int fieldDemoRun() {
 
     // one field for an integer: the cursor goes home after an input, Enter lets go
     GuiContext* root = guiContextCreate();
-    Gadget* field =
-        root ? textFieldCreate(root, 10, 50, 10, "123", FILTER_INTEGER, 0, 0) : nullptr;
+    Gadget* field = root ? textFieldCreate(root, 10, 50, 10, "123", FILTER_INTEGER, 0, 0) : nullptr;
     if (!field) {
         std::fprintf(stderr, "fielddemo: out of memory\n");
         guiContextFree(root);

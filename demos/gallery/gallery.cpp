@@ -76,7 +76,9 @@ std::string spinValue(const Gadget* spin) { return std::to_string(spinBoxGetValu
 std::string entry(const Gadget* list, int32_t number) {
     return std::to_string(number) + " " + gadgetGetLine(list, number);
 }
-std::string selectedFruit(const Gadget* list) { return entry(list, scrolledListGetSelection(list)); }
+std::string selectedFruit(const Gadget* list) {
+    return entry(list, scrolledListGetSelection(list));
+}
 std::string selectedColour(const Gadget* list) {
     return entry(list, list->params[LIST_VIEW_SELECTED_LINE]);
 }
@@ -108,15 +110,16 @@ Gadget* fill(Gadget* list, const std::vector<std::string>& lines) {
 // Each group box is made before what it holds, so it is drawn first and they over it.
 void makeGadgets(Gallery& g, GuiContext* root) {
     keep(g, groupBoxCreate(root, 10, 30, 250, 126, "Buttons"));
-    g.buttonsFirst = keep(g, pushButtonCreate(root, 22, 54, 64, "OK"), "push button", "OK", clicked);
+    g.buttonsFirst =
+        keep(g, pushButtonCreate(root, 22, 54, 64, "OK"), "push button", "OK", clicked);
     if (g.buttonsFirst) pushButtonSetDefault(g.buttonsFirst, 1);
     keep(g, pushButtonCreate(root, 94, 54, 0, "Cancel"), "push button", "Cancel", clicked);
     g.ask = keep(g, pushButtonCreate(root, 174, 54, 0, "Ask..."), "push button", "Ask...", clicked);
     keep(g, arrowButtonCreate(root, 22, 100, ARROW_LEFT), "arrow button", "Left", fired);
     keep(g, arrowButtonCreate(root, 40, 100, ARROW_RIGHT), "arrow button", "Right", fired);
     keep(g, smallArrowButtonCreate(root, 64, 100, ARROW_UP), "small arrow button", "Up", fired);
-    g.buttonsLast = keep(g, smallArrowButtonCreate(root, 76, 102, ARROW_DOWN),
-                         "small arrow button", "Down", fired);
+    g.buttonsLast = keep(g, smallArrowButtonCreate(root, 76, 102, ARROW_DOWN), "small arrow button",
+                         "Down", fired);
     keep(g, labelCreate(root, 96, 99, 0, "hold to repeat", LABEL_LEFT, 0));
 
     keep(g, groupBoxCreate(root, 270, 30, 250, 126, "Choices"));
@@ -135,13 +138,15 @@ void makeGadgets(Gallery& g, GuiContext* root) {
     keep(g, spinBoxCreate(root, 600, 118, 4, 0, 99, 7), "spin box", "Count", spinValue);
 
     keep(g, groupBoxCreate(root, 10, 166, 380, 320, "Lists"));
-    keep(g, fill(scrolledListCreate(root, 22, 190, 18, 14),
-                 {"Apple", "Banana", "Cherry", "Damson", "Elderberry", "Fig", "Grape",
-                  "Hazelnut", "Kiwi", "Lemon", "Mango", "Nectarine", "Orange", "Pear", "Quince",
-                  "Raspberry", "Strawberry", "Tangerine"}),
+    keep(g,
+         fill(scrolledListCreate(root, 22, 190, 18, 14),
+              {"Apple", "Banana", "Cherry", "Damson", "Elderberry", "Fig", "Grape", "Hazelnut",
+               "Kiwi", "Lemon", "Mango", "Nectarine", "Orange", "Pear", "Quince", "Raspberry",
+               "Strawberry", "Tangerine"}),
          "scrolled list", "Fruits", selectedFruit);
-    keep(g, fill(listViewCreate(root, 200, 190, 12, 6),
-                 {"Red", "Green", "Blue", "Cyan", "Magenta", "Yellow"}),
+    keep(g,
+         fill(listViewCreate(root, 200, 190, 12, 6),
+              {"Red", "Green", "Blue", "Cyan", "Magenta", "Yellow"}),
          "list view", "Colours", selectedColour);
     keep(g, labelCreate(root, 22, 434, 0, "Zoom", LABEL_LEFT, 0));
     keep(g, scrollBarCreate(root, 80, 432, 295, 1, 100, 1, 10, 0), "scroll bar", "Zoom", barValue);
@@ -153,17 +158,19 @@ void makeGadgets(Gallery& g, GuiContext* root) {
     keep(g, labelCreate(root, 412, 194, 0, "Name", LABEL_LEFT, 0));
     keep(g, textFieldCreate(root, 460, 190, 20, "Bevel", FILTER_ANY, 1, 0), "text field", "Name",
          fieldText);
-    keep(g, fill(editViewCreate(root, 412, 224, 44, 15, CURSOR_BAR),
-                 {"Notes: an edit view.", "A press puts the cursor under the pointer;",
-                  "with the focus, the keys edit the text."}),
+    keep(g,
+         fill(editViewCreate(root, 412, 224, 44, 15, CURSOR_BAR),
+              {"Notes: an edit view.", "A press puts the cursor under the pointer;",
+               "with the focus, the keys edit the text."}),
          "edit view", "Notes", cursorPlace);
 
     keep(g, separatorCreate(root, 10, 498, 780, SEPARATOR_ETCHED));
-    g.echo = keep(g, labelCreate(root, 10, 510, 780, "Try every gadget: what it reports shows here.",
-                                 LABEL_LEFT, 1));
-    keep(g, labelCreate(root, 10, 544, 780,
-                        "Tab and Shift+Tab move the focus; Enter clicks OK; File > Quit asks first.",
-                        LABEL_CENTRE, 0));
+    g.echo = keep(g, labelCreate(root, 10, 510, 780,
+                                 "Try every gadget: what it reports shows here.", LABEL_LEFT, 1));
+    keep(g,
+         labelCreate(root, 10, 544, 780,
+                     "Tab and Shift+Tab move the focus; Enter clicks OK; File > Quit asks first.",
+                     LABEL_CENTRE, 0));
 }
 
 bool makeMenus(GuiContext* root) {
@@ -258,7 +265,7 @@ int galleryRun(std::FILE* out) {
 
     bool quit = false;
     while (!quit && !root->closeRequested) {
-        guiPoll(root, 1, 1);  // wait for the next input; the close button sets closeRequested
+        guiPoll(root, 1, 1);      // wait for the next input; the close button sets closeRequested
         pushButtonDefault(root);  // an Enter no gadget took clicks OK
         if (root->changedGadget) changed(g, root, out, root->changedGadget);
         if (const MenuEntry* entry = root->chosenEntry) {

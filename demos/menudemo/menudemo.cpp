@@ -112,8 +112,8 @@ static bool addMenus(GuiContext* context) {
         menu->onHighlight = drawTitle;
         int32_t y = BAR_HEIGHT + 2;
         for (int32_t i = 0; i < 3 && row.entries[i].caption; ++i) {
-            MenuEntry* entry = menuEntryCreate(menu, row.entries[i].caption, x + 2, y,
-                                               ENTRY_WIDTH, ENTRY_HEIGHT, number, i + 1);
+            MenuEntry* entry = menuEntryCreate(menu, row.entries[i].caption, x + 2, y, ENTRY_WIDTH,
+                                               ENTRY_HEIGHT, number, i + 1);
             if (!entry) return false;
             entry->enabled = row.entries[i].enabled;
             entry->onHighlight = drawEntry;

@@ -50,10 +50,10 @@ enum Command : int32_t { SAVE = 1, QUIT, UNDO, CUT, COPY, PASTE, SELECT_ALL };
 // --- The file --------------------------------------------------------------------------------
 
 struct Document {
-    std::string name;          // as given on the command line
-    std::string separator;     // the line end: "\r\n" or "\n"
-    bool utf8 = true;          // saved as UTF-8 (else byte for byte)
-    int32_t savedRevision = 0; // the view's revision when it was last opened or saved
+    std::string name;           // as given on the command line
+    std::string separator;      // the line end: "\r\n" or "\n"
+    bool utf8 = true;           // saved as UTF-8 (else byte for byte)
+    int32_t savedRevision = 0;  // the view's revision when it was last opened or saved
 };
 
 // Reads the whole file; a file that does not exist gives "" and *exists false. False with the
@@ -103,8 +103,9 @@ bool readFile(const std::string& name, std::string* bytes, bool* exists, std::st
 // everything else is taken byte for byte, so that saving gives the same bytes back.
 void readEncoding(const std::string& bytes, bool exists, Document* document) {
     const size_t firstEnd = bytes.find('\n');
-    document->separator = firstEnd != std::string::npos && firstEnd > 0 && bytes[firstEnd - 1] == '\r'
-                              ? "\r\n" : "\n";
+    document->separator =
+        firstEnd != std::string::npos && firstEnd > 0 && bytes[firstEnd - 1] == '\r' ? "\r\n"
+                                                                                     : "\n";
     bool high = false;
     for (unsigned char c : bytes) high |= c >= 0x80;
     // a new file, or one in plain ASCII, is UTF-8 as well as anything else
@@ -140,8 +141,8 @@ bool makeParts(Notepad* pad) {
     if (!pad->view) return false;
     const Gadget* view = pad->view;
     pad->down = scrollBarCreate(pad->root, WIDTH - BAR, VIEW_Y, view->height, 1, 1, 1, ROWS, 1);
-    pad->across = scrollBarCreate(pad->root, VIEW_X, VIEW_Y + view->height, view->width, 1, 1, 1,
-                                  COLUMNS, 0);
+    pad->across =
+        scrollBarCreate(pad->root, VIEW_X, VIEW_Y + view->height, view->width, 1, 1, 1, COLUMNS, 0);
     return pad->down && pad->across && addMenus(pad->root);
 }
 
@@ -205,7 +206,8 @@ bool save(Notepad* pad) {
     std::string reason;
     bool saved;
     if (!document.utf8) {
-        saved = textBufferSaveFile(pad->view->textBuffer, document.name, document.separator, &reason);
+        saved =
+            textBufferSaveFile(pad->view->textBuffer, document.name, document.separator, &reason);
     } else {
         // the same lines in UTF-8, in a buffer of their own for the save
         TextBuffer encoded;
@@ -222,9 +224,11 @@ bool save(Notepad* pad) {
         showStatus(pad);
         return true;
     }
-    const std::string why = "Cannot save " + textFromUtf8(document.name) + ":\n" + textFromUtf8(reason);
+    const std::string why =
+        "Cannot save " + textFromUtf8(document.name) + ":\n" + textFromUtf8(reason);
     if (messageBox(pad->root, "Save", why, {"OK"}) == 0) {
-        std::fprintf(stderr, "notepad: cannot save %s: %s\n", document.name.c_str(), reason.c_str());
+        std::fprintf(stderr, "notepad: cannot save %s: %s\n", document.name.c_str(),
+                     reason.c_str());
     }
     return false;
 }
@@ -234,9 +238,9 @@ bool save(Notepad* pad) {
 bool mayEnd(Notepad* pad) {
     if (editViewRevision(pad->view) == pad->document.savedRevision) return true;
     // Save first, the default for Enter; Cancel last, the answer to Esc (and to no box at all)
-    const int32_t answer = messageBox(pad->root, "Quit",
-                                      "Save the changes to " + textFromUtf8(pad->document.name) + "?",
-                                      {"Save", "Discard", "Cancel"});
+    const int32_t answer = messageBox(
+        pad->root, "Quit", "Save the changes to " + textFromUtf8(pad->document.name) + "?",
+        {"Save", "Discard", "Cancel"});
     if (answer == 1) return save(pad);
     return answer == 2;
 }
@@ -245,14 +249,28 @@ bool mayEnd(Notepad* pad) {
 bool carryOut(Notepad* pad, int32_t command) {
     Gadget* view = pad->view;
     switch (command) {
-        case SAVE: save(pad); break;
-        case QUIT: return mayEnd(pad);
-        case UNDO: editViewUndo(view); break;
-        case CUT: editViewCut(view); break;
-        case COPY: editViewCopy(view); break;
-        case PASTE: editViewPaste(view); break;
-        case SELECT_ALL: editViewSelectAll(view); break;
-        default: break;
+        case SAVE:
+            save(pad);
+            break;
+        case QUIT:
+            return mayEnd(pad);
+        case UNDO:
+            editViewUndo(view);
+            break;
+        case CUT:
+            editViewCut(view);
+            break;
+        case COPY:
+            editViewCopy(view);
+            break;
+        case PASTE:
+            editViewPaste(view);
+            break;
+        case SELECT_ALL:
+            editViewSelectAll(view);
+            break;
+        default:
+            break;
     }
     return false;
 }
@@ -317,7 +335,8 @@ int notepadRun(int argc, char** argv) {
         bool end = false;
         if (root->chosenEntry) {
             end = carryOut(&pad, root->chosenValue1);
-            root->chosenEntry = nullptr;  // carried out once; the core keeps it till the button is up
+            root->chosenEntry =
+                nullptr;  // carried out once; the core keeps it till the button is up
         }
         if (root->keyExtended == 0 && root->keyCode == KEY_CTRL_S) save(&pad);
         followBars(&pad, root->changedGadget);

@@ -19,9 +19,9 @@ struct NamedColour {
     Colour colour;
 };
 const NamedColour COLOURS[] = {
-    {"Rot", 0xFFFF0000},     {"Gr\xFCn", 0xFF00A000}, {"Blau", 0xFF0000FF},
-    {"Gelb", 0xFFFFE000},    {"Wei\xDF", 0xFFFFFFFF}, {"Schwarz", 0xFF000000},
-    {"Orange", 0xFFFF8000},  {"Violett", 0xFF8000FF},
+    {"Rot", 0xFFFF0000},    {"Gr\xFCn", 0xFF00A000}, {"Blau", 0xFF0000FF},
+    {"Gelb", 0xFFFFE000},   {"Wei\xDF", 0xFFFFFFFF}, {"Schwarz", 0xFF000000},
+    {"Orange", 0xFFFF8000}, {"Violett", 0xFF8000FF},
 };
 constexpr int32_t COLOUR_COUNT = sizeof COLOURS / sizeof COLOURS[0];
 

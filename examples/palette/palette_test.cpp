@@ -44,7 +44,8 @@ void type(const std::string& keys) {
     for (char k : keys) headlessAtKey(at += 0.1, std::string(1, k));
 }
 void press(int32_t key, int32_t times = 1) {
-    for (int32_t i = 0; i < times; ++i) headlessAtKey(at += 0.1, std::string(1, static_cast<char>(key)));
+    for (int32_t i = 0; i < times; ++i)
+        headlessAtKey(at += 0.1, std::string(1, static_cast<char>(key)));
 }
 
 // Runs the program with its lines going to a scratch file; returns what it wrote.
@@ -94,7 +95,8 @@ int main(int argc, char** argv) {
     const Colour ink = theme.textColour & 0xFFFFFF;
     bool digitsDrawn = false;
     for (int32_t x = 203; x < 203 + 8 * 6; ++x) {
-        for (int32_t y = 33; y < 49; ++y) digitsDrawn |= (headlessShownPixel(x, y) & 0xFFFFFF) == ink;
+        for (int32_t y = 33; y < 49; ++y)
+            digitsDrawn |= (headlessShownPixel(x, y) & 0xFFFFFF) == ink;
     }
     check(digitsDrawn, "the field shows its digits");
 

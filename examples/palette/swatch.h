@@ -26,8 +26,8 @@ enum SwatchSlot : int32_t {
 bevel::Gadget* swatchCreate(bevel::GuiContext* context, int32_t x, int32_t y, int32_t size,
                             bevel::Colour colour);
 
-bevel::Colour swatchGetColour(const bevel::Gadget* swatch);           // the colour shown
-void swatchSetColour(bevel::Gadget* swatch, bevel::Colour colour);    // stores it, redraws
+bevel::Colour swatchGetColour(const bevel::Gadget* swatch);         // the colour shown
+void swatchSetColour(bevel::Gadget* swatch, bevel::Colour colour);  // stores it, redraws
 
 void swatchDraw(bevel::Gadget* swatch);  // by state: frame and colour, hidden, disabled
 // Press: drawn pressed, 0. Release inside: drawn raised, 1 (changed). Release outside: drawn

@@ -48,9 +48,11 @@ int inputProbeRun() {
         const MouseState mouse = readMouse();
         if (!key.empty()) {
             say("key " + hex(key) + " modifiers " + std::to_string(modifiers));
-            if (key == std::string(1, static_cast<char>(KEY_CTRL_V))) say("clipboard " + hex(clipboardGetText()));
+            if (key == std::string(1, static_cast<char>(KEY_CTRL_V)))
+                say("clipboard " + hex(clipboardGetText()));
             if (key == std::string(1, static_cast<char>(KEY_CTRL_C))) {
-                say("copied " + std::to_string(clipboardSetText("Gr\xFC\xDF" "e \x80")));
+                say("copied " + std::to_string(clipboardSetText("Gr\xFC\xDF"
+                                                                "e \x80")));
             }
             if (key == std::string(1, static_cast<char>(KEY_ESC))) break;
         } else if (modifiers != held) {
@@ -59,8 +61,8 @@ int inputProbeRun() {
         held = modifiers;
         if (wheel != 0) say("wheel " + std::to_string(wheel));
         if (mouse.buttons != pointer.buttons) {
-            say("buttons " + std::to_string(mouse.buttons) + " at " + std::to_string(mouse.x) + " " +
-                std::to_string(mouse.y));
+            say("buttons " + std::to_string(mouse.buttons) + " at " + std::to_string(mouse.x) +
+                " " + std::to_string(mouse.y));
         }
         pointer = mouse;
     }

@@ -55,7 +55,8 @@ const std::map<std::string, Program> PROGRAMS = {
     {"editdemo", [](std::vector<char*>&) { return editDemoRun(); }},
     {"menudemo", [](std::vector<char*>&) { return menuDemoRun(); }},
     {"gallery", [](std::vector<char*>&) { return galleryRun(stdout); }},
-    {"notepad", [](std::vector<char*>& argv) {
+    {"notepad",
+     [](std::vector<char*>& argv) {
          return notepadRun(static_cast<int>(argv.size()) - 1, argv.data());
      }},
     {"input_probe", [](std::vector<char*>&) { return inputProbeRun(); }},
@@ -186,7 +187,8 @@ std::string keyupMark(uint32_t modifiers) {
     return std::string(1, '\1') + static_cast<char>(modifiers);
 }
 
-bool writePng(const fs::path& path, const std::vector<Colour>& frame, int32_t width, int32_t height) {
+bool writePng(const fs::path& path, const std::vector<Colour>& frame, int32_t width,
+              int32_t height) {
     std::vector<png_byte> rgb(frame.size() * 3);
     for (size_t i = 0; i < frame.size(); ++i) {
         rgb[i * 3] = (frame[i] >> 16) & 0xFF;
@@ -222,7 +224,8 @@ public:
                  const PixelRect& changed) override {
         for (int32_t y = changed.y0; y <= changed.y1; ++y) {
             for (int32_t x = changed.x0; x <= changed.x1; ++x) {
-                frame_[static_cast<size_t>(y) * width + x] = pixels[static_cast<size_t>(y) * width + x];
+                frame_[static_cast<size_t>(y) * width + x] =
+                    pixels[static_cast<size_t>(y) * width + x];
             }
         }
         inner_->present(pixels, width, height, changed);
@@ -244,7 +247,8 @@ public:
             uint32_t modifiers = static_cast<unsigned char>(next[1]);
             heldModifiers_ = webModifiers(modifiers);
             if (next[0] == '\1') continue;
-            std::vector<std::string> keys = webKeyDownKeys(next.c_str() + 2, modifiers, controlCodes_);
+            std::vector<std::string> keys =
+                webKeyDownKeys(next.c_str() + 2, modifiers, controlCodes_);
             if (keys.empty()) continue;  // a keydown that gives no key
             keyModifiers_ = heldModifiers_;
             return keys.front();  // a keydown gives one key at most
@@ -304,9 +308,11 @@ std::vector<std::pair<double, std::string>> script(const Scenario& scenario) {
     std::vector<std::pair<double, std::string>> pictures;
     double at = 0;
     int32_t buttons = 0;
-    uint32_t held = 0;        // WebModifier bits of the modifier keys held down
-    double wheelRest = 0;     // as the browser driver keeps it
-    auto pointer = [&](int32_t x, int32_t y) { headlessAtMouse(at += STEP_SECONDS, x, y, buttons); };
+    uint32_t held = 0;     // WebModifier bits of the modifier keys held down
+    double wheelRest = 0;  // as the browser driver keeps it
+    auto pointer = [&](int32_t x, int32_t y) {
+        headlessAtMouse(at += STEP_SECONDS, x, y, buttons);
+    };
     auto key = [&](const std::string& name, uint32_t modifiers) {  // down and up
         headlessAtKey(at += STEP_SECONDS, keydownMark(name, modifiers));
         headlessAtKey(at, keyupMark(modifiers));
@@ -319,7 +325,8 @@ std::vector<std::pair<double, std::string>> script(const Scenario& scenario) {
         } else if (step.verb == "hold" || step.verb == "release") {
             // the modifier key's own keydown, or its keyup
             held = step.verb == "hold" ? held | step.modifiers : held & ~step.modifiers;
-            if (step.verb == "hold") headlessAtKey(at += STEP_SECONDS, keydownMark(step.text, held));
+            if (step.verb == "hold")
+                headlessAtKey(at += STEP_SECONDS, keydownMark(step.text, held));
             else headlessAtKey(at += STEP_SECONDS, keyupMark(held));
         } else if (step.verb == "wheel") {
             pointer(step.x, step.y);
@@ -423,7 +430,8 @@ int main(int argc, char** argv) {
     bool ok = true;
     int32_t played = 0;
     for (const Scenario& scenario : scenarios) {
-        if (!only.empty() && std::find(only.begin(), only.end(), scenario.name) == only.end()) continue;
+        if (!only.empty() && std::find(only.begin(), only.end(), scenario.name) == only.end())
+            continue;
         ok = run(scenario, fs::absolute(argv[2])) && ok;
         ++played;
     }

@@ -24,8 +24,7 @@ public:
     }
     int32_t int32() {
         uint32_t value = 0;
-        for (int i = 0; i < 4; ++i)
-            value |= static_cast<uint32_t>(byte()) << (8 * i);
+        for (int i = 0; i < 4; ++i) value |= static_cast<uint32_t>(byte()) << (8 * i);
         return static_cast<int32_t>(value);
     }
     // Mostly small numbers around 0, now and then the ends of 32 bits and their neighbours.

@@ -146,8 +146,7 @@ void checkArrow(const Gadget* arrow, int32_t direction) {
     require(arrow->pressed == 0 || arrow->pressed == 1, "pressed", arrow->pressed);
     for (int32_t i = 2; i < GADGET_PARAMS; ++i)
         require(arrow->params[i] == 0, "a slot not zero", i);
-    for (int32_t i = 1; i < GADGET_IMAGES; ++i)
-        require(!arrow->images[i], "an image", i);
+    for (int32_t i = 1; i < GADGET_IMAGES; ++i) require(!arrow->images[i], "an image", i);
     require(arrow->caption.empty() && !arrow->textBuffer && !arrow->childContext,
             "a field not empty");
 }
@@ -381,8 +380,7 @@ struct Run {
 std::vector<Colour> screenPixels() {
     std::vector<Colour> pixels;
     for (int32_t y = 0; y < SCREEN_HEIGHT; ++y)
-        for (int32_t x = 0; x < SCREEN_WIDTH; ++x)
-            pixels.push_back(getPixel(x, y));
+        for (int32_t x = 0; x < SCREEN_WIDTH; ++x) pixels.push_back(getPixel(x, y));
     return pixels;
 }
 
@@ -390,8 +388,7 @@ std::vector<Colour> screenPixels() {
 void openMessageBox(Run& run, FuzzInput& in) {
     std::string title = in.bytes(20), text = in.bytes(80);
     std::vector<std::string> buttons;
-    for (int32_t i = in.below(5); i > 0; --i)
-        buttons.push_back(in.bytes(10));
+    for (int32_t i = in.below(5); i > 0; --i) buttons.push_back(in.bytes(10));
     run.screen = screenPixels();
     run.box = messageBoxOpen(run.root, title, text, buttons);
     trace("messageBoxOpen(root, \"%s\", \"%s\", %zu buttons)", printable(title).c_str(),

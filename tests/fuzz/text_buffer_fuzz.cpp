@@ -36,10 +36,8 @@ void require(bool holds, const char* what, long detail = 0) {
 std::string expandTabs(const std::string& text) {
     std::string out;
     for (char c : text) {
-        if (c == '\t')
-            out.append(2 - out.size() % 2, ' ');
-        else
-            out += c;
+        if (c == '\t') out.append(2 - out.size() % 2, ' ');
+        else out += c;
     }
     return out;
 }
@@ -47,8 +45,7 @@ std::string expandTabs(const std::string& text) {
 void modelSetText(TextModel* model, const std::string& text, const std::string& separator) {
     model->clear();
     model->lines = splitByRule(expandTabs(text), separator);
-    for (size_t i = 0; i < model->lines.size(); ++i)
-        model->grow(i);
+    for (size_t i = 0; i < model->lines.size(); ++i) model->grow(i);
 }
 
 // The buffer's stated invariants, and every field against the model.
@@ -146,8 +143,7 @@ std::string longText(FuzzInput& in) {
     if (pattern.empty()) pattern = "\t\r\n";
     size_t length = (size_t(1) << 18) + static_cast<size_t>(in.between(-64, 64));
     std::string text = head;
-    while (text.size() < length)
-        text += pattern;
+    while (text.size() < length) text += pattern;
     text.resize(length);
     return text;
 }

@@ -15,9 +15,9 @@ constexpr Colour BUTTON = 0x00CFDFFF;     // buttonColour: button faces, scroll 
 constexpr Colour SELECTION = 0x00337FFF;  // selectionColour: the selection bar, the bar cursor
 
 // Shades of the face: shadeColour makes them opaque.
-constexpr Colour DARK_EDGE = 0xFF686868;   // shadeColour(FACE, -128): a frame's dark side
-constexpr Colour LIGHT_EDGE = 0xFFFFFFFF;  // shadeColour(FACE, 43): a frame's light side
-constexpr Colour TROUGH = 0xFFD3D3D3;      // shadeColour(FACE, -21): a scroll track's trough
+constexpr Colour DARK_EDGE = 0xFF686868;     // shadeColour(FACE, -128): a frame's dark side
+constexpr Colour LIGHT_EDGE = 0xFFFFFFFF;    // shadeColour(FACE, 43): a frame's light side
+constexpr Colour TROUGH = 0xFFD3D3D3;        // shadeColour(FACE, -21): a scroll track's trough
 constexpr Colour OPAQUE_WHITE = 0xFFFFFFFF;  // any shade that reached white
 
 // The widgets' own colours.

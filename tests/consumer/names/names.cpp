@@ -48,7 +48,8 @@ int main() {
     bevel::drawText(0, 0, "A", 0xFF123456);
     bool inked = false;
     for (int32_t y = 0; y < bevel::FONT_HEIGHT; ++y) {
-        for (int32_t x = 0; x < bevel::FONT_WIDTH; ++x) inked |= bevel::getPixel(x, y) == 0xFF123456;
+        for (int32_t x = 0; x < bevel::FONT_WIDTH; ++x)
+            inked |= bevel::getPixel(x, y) == 0xFF123456;
     }
     check(inked, "bevel::drawText draws");
     bevel::Image* picture = bevel::imageCreate(4, 2);
