@@ -26,7 +26,7 @@
 #include <string>
 #include <vector>
 
-#include <bevel/draw/driver.h>
+#include "driver.h"
 
 using namespace bevel;
 

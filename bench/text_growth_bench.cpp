@@ -48,8 +48,8 @@
 #include <bevel/draw/headless.h>
 #include <bevel/draw/theme.h>
 #include <bevel/gui/gadget.h>
+#include <bevel/gui/gadget_text.h>
 #include <bevel/gui/poll.h>
-#include <bevel/text/gadget_text.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/text/text_view.h>
 #include <bevel/widgets/edit_view.h>

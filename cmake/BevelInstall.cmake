@@ -3,14 +3,13 @@
 # Debian package through CPack.
 include(CMakePackageConfigHelpers)
 
-# the public headers, by layer, and the two at the top
-foreach(header ${BEVEL_PUBLIC_HEADERS} draw/headless.h)
-  get_filename_component(layer ${header} DIRECTORY)
+# the public headers: each layer's include/ tree, merged into one include/bevel/
+foreach(header ${BEVEL_PUBLIC_HEADERS} draw/include/bevel/draw/headless.h)
+  string(REGEX REPLACE "^[a-z]+/include/" "" path ${header})
+  get_filename_component(folder ${path} DIRECTORY)
   install(FILES ${PROJECT_SOURCE_DIR}/${header}
-          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/bevel/${layer} COMPONENT development)
+          DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${folder} COMPONENT development)
 endforeach()
-install(FILES ${BEVEL_STAGE}/top/bevel/bevel.h ${BEVEL_STAGE}/top/bevel/version.h
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/bevel COMPONENT development)
 
 install(TARGETS bevel bevel_headless EXPORT BevelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development

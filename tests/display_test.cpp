@@ -8,8 +8,8 @@
 #include <vector>
 
 #include <bevel/draw/display.h>
-#include <bevel/draw/font.h>
 #include <bevel/draw/headless.h>
+#include "font.h"
 
 using namespace bevel;
 

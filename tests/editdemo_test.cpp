@@ -10,9 +10,9 @@
 #include <filesystem>
 
 #include <bevel/draw/display.h>
-#include <bevel/draw/driver.h>
 #include <bevel/draw/headless.h>
 #include <bevel/text/text_view.h>
+#include "driver.h"
 #include "editdemo.h"
 
 #include "kit/user.h"

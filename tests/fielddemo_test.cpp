@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include <bevel/draw/driver.h>  // to pick the real window's driver for the one test that needs it
 #include <bevel/draw/headless.h>
+#include "driver.h"  // to pick the real window's driver for the one test that needs it
 
 #include "kit/user.h"
 

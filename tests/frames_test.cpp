@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include <bevel/draw/font.h>
 #include <bevel/draw/frames.h>
 #include "draw_probe.h"
+#include "font.h"
 
 using namespace bevel;
 

@@ -13,7 +13,7 @@
 #include <string>
 
 #include <bevel/gui/gadget.h>
-#include <bevel/text/gadget_text.h>
+#include <bevel/gui/gadget_text.h>
 #include <bevel/text/text_buffer.h>
 
 using namespace bevel;

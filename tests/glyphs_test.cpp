@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include <bevel/draw/font.h>
 #include <bevel/draw/glyphs.h>
 #include "draw_probe.h"
+#include "font.h"
 
 using namespace bevel;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include <bevel/text/gadget_text.h>
+#include <bevel/gui/gadget_text.h>
 #include "widget_screen.h"
 
 using namespace bevel;

@@ -11,8 +11,8 @@
 #include <string>
 
 #include <bevel/draw/display.h>
-#include <bevel/draw/driver.h>  // to pick the real window's driver for the one test that needs it
 #include <bevel/draw/headless.h>
+#include "driver.h"  // to pick the real window's driver for the one test that needs it
 
 #include "kit/colours.h"
 #include "kit/user.h"

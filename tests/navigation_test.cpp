@@ -8,7 +8,7 @@
 #include <vector>
 
 #include <bevel/gui/dispatch.h>
-#include <bevel/text/gadget_text.h>
+#include <bevel/gui/gadget_text.h>
 #include <bevel/widgets/check_box.h>
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/label.h>

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include <bevel/draw/display.h>
-#include <bevel/draw/font.h>
 #include <bevel/draw/headless.h>
 #include <bevel/widgets/menu_bar.h>
+#include "font.h"
 #include "notepad.h"
 
 #include "kit/user.h"

@@ -10,7 +10,7 @@
 
 #include <bevel/draw/frames.h>
 #include <bevel/draw/glyphs.h>
-#include <bevel/text/gadget_text.h>
+#include <bevel/gui/gadget_text.h>
 #include "kind_look.h"
 #include "widget_screen.h"
 

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include <bevel/text/gadget_text.h>
+#include <bevel/gui/gadget_text.h>
 #include <bevel/widgets/list_view.h>
 #include <bevel/widgets/scroll_bar.h>
 #include <bevel/widgets/scroll_track.h>

@@ -1,7 +1,7 @@
 // The SDL window's translations of input, without a window: events to key bytes, the pointer
 // to logical pixels, the display's density to a scale.
 
-#include <bevel/draw/sdl_keys.h>
+#include "sdl_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include <bevel/text/gadget_text.h>
+#include <bevel/gui/gadget_text.h>
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/list_view.h>
 #include <bevel/widgets/scrolled_list.h>

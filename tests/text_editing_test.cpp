@@ -10,7 +10,7 @@
 
 #include <bevel/draw/glyphs.h>
 #include <bevel/gui/dispatch.h>
-#include <bevel/text/gadget_text.h>
+#include <bevel/gui/gadget_text.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/text_field.h>

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include <bevel/draw/theme.h>
-#include <bevel/text/gadget_text.h>
+#include <bevel/gui/gadget_text.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/widgets/edit_view.h>
 #include "gui_probe.h"

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include <bevel/draw/display.h>
-#include <bevel/draw/font.h>
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/headless.h>
 #include <bevel/text/text_view.h>
+#include "font.h"
 
 using namespace bevel;
 

@@ -3,11 +3,11 @@
 // its name in the browser, every character typed gives the same byte, and the pointer on the
 // canvas lands on the logical pixel the window would report.
 
-#include <bevel/draw/web_keys.h>
+#include "web_keys.h"
 
 #include <gtest/gtest.h>
 
-#include <bevel/draw/sdl_keys.h>
+#include "sdl_keys.h"
 
 #include <cmath>
 #include <cstdio>

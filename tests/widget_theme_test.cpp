@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <bevel/draw/glyphs.h>
-#include <bevel/text/gadget_text.h>
+#include <bevel/gui/gadget_text.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/widgets/arrow_button.h>
 #include <bevel/widgets/edit_view.h>

@@ -9,7 +9,7 @@
 #include <functional>
 #include <string>
 
-#include <bevel/text/gadget_text.h>
+#include <bevel/gui/gadget_text.h>
 #include <bevel/widgets/arrow_button.h>
 #include <bevel/widgets/check_box.h>
 #include <bevel/widgets/edit_view.h>

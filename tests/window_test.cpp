@@ -28,7 +28,7 @@
 #include <vector>
 
 #include <bevel/draw/display.h>
-#include <bevel/draw/font.h>
+#include "font.h"
 
 #include <X11/Xlib.h>  // last: its macros (None, Status, Bool) would clash with the headers above
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Generates the built-in 8x16 font's two tables: draw/font_cp437.cpp, laid out as code
-page 437, and draw/font_windows1252.cpp, laid out as Windows-1252.
+"""Generates the built-in 8x16 font's two tables: draw/src/font_cp437.cpp, laid out as code
+page 437, and draw/src/font_windows1252.cpp, laid out as Windows-1252.
 
 The glyphs come from Terminus Font, 16 pixels high, normal weight, Unicode-encoded PCF
 (Debian's xfonts-terminus installs it as ter-u16n_unicode.pcf.gz). Every byte 0x00-0xFF is
@@ -14,8 +14,8 @@ Also writes a contact sheet of both tables as a PNG (16 x 16 cells each on a gri
 With --check it writes nothing and fails (exit 1) unless the committed tables are exactly
 what the font gives; exit 77 when the font is not installed.
 
-    tools/make_font.py [--font PATH] [--out draw/font_cp437.cpp]
-                       [--out-1252 draw/font_windows1252.cpp] [--sheet docs/font.png]
+    tools/make_font.py [--font PATH] [--out draw/src/font_cp437.cpp]
+                       [--out-1252 draw/src/font_windows1252.cpp] [--sheet docs/font.png]
                        [--scale N] [--check]
 
 Python 3 standard library only.
@@ -319,7 +319,7 @@ def layout_glyphs(glyphs, codes, to_unicode):
 
 def source_text(name, layout, to_unicode, table):
     names = to_unicode()
-    lines = [NOTICE.format(layout=layout, sha=FONT_SHA256), "#include <bevel/draw/font.h>", "",
+    lines = [NOTICE.format(layout=layout, sha=FONT_SHA256), "#include \"font.h\"", "",
              "namespace bevel {", "", "// one glyph a row, named by its character", "// clang-format off",
              "const std::uint8_t %s[256][16] = {" % name]
     for byte, rows in enumerate(table):
@@ -379,9 +379,9 @@ def main():
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--font", default=DEFAULT_FONT)
-    parser.add_argument("--out", default=os.path.join(root, "draw", "font_cp437.cpp"))
+    parser.add_argument("--out", default=os.path.join(root, "draw", "src", "font_cp437.cpp"))
     parser.add_argument("--out-1252", dest="out_1252",
-                        default=os.path.join(root, "draw", "font_windows1252.cpp"))
+                        default=os.path.join(root, "draw", "src", "font_windows1252.cpp"))
     parser.add_argument("--sheet", default=os.path.join(root, "docs", "font.png"))
     parser.add_argument("--scale", type=int, default=2, help="sheet pixels per font pixel")
     parser.add_argument("--check", action="store_true",

@@ -4,8 +4,8 @@
 #include <bevel/draw/display.h>
 #include <bevel/draw/theme.h>
 #include <bevel/gui/gadget.h>
+#include <bevel/gui/gadget_text.h>
 #include <bevel/gui/poll.h>
-#include <bevel/text/gadget_text.h>
 #include <bevel/widgets/scrolled_list.h>
 
 using namespace bevel;

@@ -27,9 +27,9 @@
 #include <vector>
 
 #include <bevel/draw/display.h>
-#include <bevel/draw/driver.h>
 #include <bevel/draw/headless.h>
-#include <bevel/draw/web_keys.h>
+#include "driver.h"
+#include "web_keys.h"
 
 #include "editdemo.h"
 #include "fielddemo.h"

@@ -18,9 +18,9 @@
 #include <bevel/draw/theme.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/gadget.h>
+#include <bevel/gui/gadget_text.h>
 #include <bevel/gui/menu.h>
 #include <bevel/gui/poll.h>
-#include <bevel/text/gadget_text.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/widgets/arrow_button.h>
 #include <bevel/widgets/check_box.h>

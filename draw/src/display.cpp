@@ -1,0 +1,670 @@
+// The screen: one framebuffer in memory, every drawing operation on it, and the decision of
+// when a finished frame goes to the driver.
+//
+// Two rectangles make idle programs cheap. `damage` bounds what was written since the last
+// frame went out, so the comparison with that frame and the upload touch only that part.
+// `painted` bounds what was written since the whole screen was last cleared to one colour,
+// so clearing to that same colour again only has to undo `painted`.
+//
+// A program that clears and redraws everything in every pass (the full-screen editor) would
+// still pay for a clear, the drawing and a comparison of the whole picture each time, even
+// when one letter changed. So the screen also keeps `log`, the drawing operations since that
+// clear. A clear to the same colour inside a lock is held back and the operations that
+// follow are only collected. At the unlock (or when the screen is read before) the new list
+// is compared with the log: the operations both begin and end with are left as they are on
+// the screen, and only the rectangle that the others cover is cleared and drawn again. A
+// redraw of the same picture touches no pixel at all.
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <cwchar>
+#include <limits>
+#include <new>
+#include <vector>
+
+#include <bevel/draw/display.h>
+#include <bevel/draw/glyphs.h>
+#include "driver.h"
+#include "font.h"
+#include "invariant.h"
+
+namespace bevel {
+
+namespace {
+
+constexpr PixelRect NO_PIXELS = {0, 0, -1, -1};
+constexpr size_t LOG_LIMIT = 4096;               // operations since a clear, beyond which none
+constexpr size_t LOG_BYTES_LIMIT = 1024 * 1024;  // are logged; likewise the bytes of their texts
+
+// One drawing operation on the screen, as logged since the last one-colour clear.
+enum OpKind : int32_t { OP_FILL, OP_STROKE, OP_LINE, OP_PIXEL, OP_TEXT, OP_TEXT_1252 };
+struct DrawOp {
+    int32_t kind;
+    int32_t x1, y1, x2, y2;  // corners as drawn; a pixel twice; a text the corners of its cells
+    Colour colour;
+    std::string bytes;  // OP_TEXT, OP_TEXT_1252
+    bool operator==(const DrawOp&) const = default;
+};
+
+struct Screen {
+    DisplayDriver* driver = nullptr;
+    Colour* pixels = nullptr;  // what the program drew
+    Colour* shown = nullptr;   // the frame last handed to the driver
+    int32_t width = 0;
+    int32_t height = 0;
+    int32_t textRows = 0;
+    Colour foreground = 0xFFFFFFFF;
+    Colour background = 0xFF000000;
+    int32_t lockDepth = 0;
+    PixelRect damage = NO_PIXELS;
+    PixelRect painted = NO_PIXELS;
+    Colour uniformColour = 0;  // every pixel outside `painted` has this colour
+    // While `logging`, the screen is uniformColour with the operations of `log` drawn on it.
+    bool logging = false;
+    std::vector<DrawOp> log;
+    size_t logBytes = 0;
+    // A clear held back: the pixels still show `log`, the program has drawn `next` since.
+    bool holding = false;
+    std::vector<DrawOp> next;
+    size_t nextBytes = 0;
+    PixelRect clip = NO_PIXELS;  // where drawing may write: the screen, or less while settling
+    bool framePending = false;   // a finished frame waits for the display's next turn
+    double frameInterval = 0.0;
+    double lastPresent = 0.0;
+    std::string error;
+};
+
+Screen screen;
+DisplayDriver* selectedDriver = nullptr;
+bool controlCodes = false;  // keySetControlCodes; outlives the screen
+
+PixelRect unite(const PixelRect& a, const PixelRect& b) {
+    if (a.empty()) return b;
+    if (b.empty()) return a;
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+// The part of the rectangle between two corners (either order) that lies on the screen, or
+// inside the narrower clip while settling.
+PixelRect clipToScreen(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    return {std::max(x1, screen.clip.x0), std::max(y1, screen.clip.y0),
+            std::min(x2, screen.clip.x1), std::min(y2, screen.clip.y1)};
+}
+
+bool inClip(int32_t x, int32_t y) {
+    return x >= screen.clip.x0 && y >= screen.clip.y0 && x <= screen.clip.x1 && y <= screen.clip.y1;
+}
+
+bool onScreen(int32_t x, int32_t y) {
+    return x >= 0 && y >= 0 && x < screen.width && y < screen.height;
+}
+
+Colour* row(int32_t y) { return screen.pixels + static_cast<size_t>(y) * screen.width; }
+
+void touch(const PixelRect& r) {
+    screen.damage = unite(screen.damage, r);
+    screen.painted = unite(screen.painted, r);
+}
+
+// Hands the frame to the driver if one is waiting and the display is ready for it; a frame
+// that equals the one last shown is dropped.
+void presentIfDue() {
+    if (!screen.framePending || screen.lockDepth > 0 || !screen.driver) return;
+    double now = screen.driver->seconds();
+    if (screen.frameInterval > 0 && now - screen.lastPresent < screen.frameInterval) return;
+    screen.framePending = false;
+    PixelRect d = screen.damage;
+    screen.damage = NO_PIXELS;
+    if (d.empty()) return;
+
+    PixelRect changed = NO_PIXELS;
+    size_t span = static_cast<size_t>(d.x1 - d.x0 + 1) * sizeof(Colour);
+    for (int32_t y = d.y0; y <= d.y1; ++y) {
+        size_t at = static_cast<size_t>(y) * screen.width + d.x0;
+        if (std::memcmp(screen.pixels + at, screen.shown + at, span) != 0) {
+            std::memcpy(screen.shown + at, screen.pixels + at, span);
+            changed = unite(changed, {d.x0, y, d.x1, y});
+        }
+    }
+    if (changed.empty()) return;
+    screen.driver->present(screen.shown, screen.width, screen.height, changed);
+    screen.lastPresent = now;
+}
+
+// Called after every drawing operation: outside a lock the screen is shown as it is now.
+void drawn() {
+    if (screen.lockDepth > 0 || screen.damage.empty()) return;
+    screen.framePending = true;
+    presentIfDue();
+}
+
+// Pixels in one colour. The C library's wide-character fill stores as wide as the processor
+// allows, and its speed does not hang on where the compiler happened to place a loop of ours.
+void fillPixels(Colour* to, size_t count, Colour colour) {
+    if constexpr (sizeof(wchar_t) == sizeof(Colour)) {
+        std::wmemset(reinterpret_cast<wchar_t*>(to), static_cast<wchar_t>(colour), count);
+    } else {
+        std::fill_n(to, count, colour);
+    }
+}
+
+void fillClipped(const PixelRect& r, Colour colour) {
+    if (r.empty()) return;
+    size_t n = static_cast<size_t>(r.x1 - r.x0 + 1);
+    if (n == static_cast<size_t>(screen.width)) {
+        fillPixels(row(r.y0), n * (r.y1 - r.y0 + 1), colour);  // whole rows: one block
+    } else {
+        for (int32_t y = r.y0; y <= r.y1; ++y) fillPixels(row(y) + r.x0, n, colour);
+    }
+    touch(r);
+}
+
+void perform(const DrawOp& op);
+
+// The pixels an operation may write: its rectangle, a line's box, a text's cells.
+PixelRect areaOf(const DrawOp& op) { return clipToScreen(op.x1, op.y1, op.x2, op.y2); }
+
+bool overlaps(const PixelRect& a, const PixelRect& b) {
+    return !a.empty() && !b.empty() && a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
+}
+
+// The one-colour clear itself: undoes `painted` when the colour is the one outside it, else
+// fills everything. The log starts anew.
+void clearNow() {
+    if (screen.uniformColour == screen.background) {
+        fillClipped(screen.painted, screen.background);
+    } else {
+        fillClipped({0, 0, screen.width - 1, screen.height - 1}, screen.background);
+    }
+    screen.uniformColour = screen.background;
+    screen.painted = NO_PIXELS;
+    screen.holding = false;
+    screen.next.clear();
+    screen.nextBytes = 0;
+    screen.logging = true;
+    screen.log.clear();
+    screen.logBytes = 0;
+}
+
+// Makes the pixels what the program has drawn since the held-back clear. The operations that
+// `log` and `next` both begin and end with give the same pixels outside the rectangle of the
+// others; inside it the clear happens now and every new operation reaching it is drawn again.
+void settle() {
+    if (!screen.holding) return;
+    screen.holding = false;
+    const std::vector<DrawOp>& was = screen.log;
+    const std::vector<DrawOp>& now = screen.next;
+    size_t shorter = std::min(was.size(), now.size());
+    size_t head = 0;
+    while (head < shorter && was[head] == now[head]) ++head;
+    size_t tail = 0;
+    while (tail < shorter - head && was[was.size() - 1 - tail] == now[now.size() - 1 - tail])
+        ++tail;
+
+    PixelRect redo = NO_PIXELS;
+    for (size_t i = head; i < was.size() - tail; ++i) redo = unite(redo, areaOf(was[i]));
+    for (size_t i = head; i < now.size() - tail; ++i) redo = unite(redo, areaOf(now[i]));
+    if (!redo.empty()) {
+        fillClipped(redo, screen.uniformColour);
+        screen.clip = redo;
+        for (const DrawOp& op : now)
+            if (overlaps(areaOf(op), redo)) perform(op);
+        screen.clip = {0, 0, screen.width - 1, screen.height - 1};
+    }
+    std::swap(screen.log, screen.next);
+    screen.logBytes = screen.nextBytes;
+    screen.next.clear();
+}
+
+// The screen stops being a clear plus the log: the next clear clears for real.
+void stopLogging() {
+    settle();
+    screen.logging = false;
+    screen.log.clear();
+    screen.logBytes = 0;
+}
+
+// Carries out a drawing operation, or only collects it while a clear is held back.
+void draw(DrawOp&& op) {
+    bool full =
+        screen.logBytes + op.bytes.size() > LOG_BYTES_LIMIT || screen.log.size() >= LOG_LIMIT;
+    if (screen.holding) {
+        full =
+            screen.nextBytes + op.bytes.size() > LOG_BYTES_LIMIT || screen.next.size() >= LOG_LIMIT;
+        if (!full) {
+            screen.nextBytes += op.bytes.size();
+            screen.next.push_back(std::move(op));
+            return;
+        }
+        settle();
+    }
+    perform(op);
+    if (!screen.logging) return;
+    if (full) {
+        stopLogging();
+        return;
+    }
+    screen.logBytes += op.bytes.size();
+    screen.log.push_back(std::move(op));
+}
+
+// Moves every channel of d towards s by (alpha + 1) / 256, rounding down:
+// d + floor((s - d) * a1 / 256) == (d * (256 - a1) + s * a1) >> 8, two channels per multiply.
+Colour blend(Colour d, Colour s, uint32_t a1) {
+    uint32_t keep = 256 - a1;
+    uint32_t rb = (((d & 0x00FF00FF) * keep + (s & 0x00FF00FF) * a1) >> 8) & 0x00FF00FF;
+    uint32_t ag = ((((d >> 8) & 0x00FF00FF) * keep + ((s >> 8) & 0x00FF00FF) * a1)) & 0xFF00FF00;
+    return rb | ag;
+}
+
+}  // namespace
+
+void displaySelectDriver(DisplayDriver* driver) { selectedDriver = driver; }
+
+DisplayDriver* windowDriver() {
+#ifdef __EMSCRIPTEN__
+    return webDriver();
+#else
+    return sdlDriver();
+#endif
+}
+
+// --- Screen ---------------------------------------------------------------------------------
+
+bool screenOpen(int32_t width, int32_t height, int32_t depth, int32_t scale) {
+    screenClose();
+    screen.error.clear();
+    if (depth != 32) {
+        screen.error = "only 32 bits per pixel are supported";
+        return false;
+    }
+    if (width < 1 || height < 1 || width > 16384 || height > 16384 || scale < 0) {
+        screen.error = "unsupported window size";
+        return false;
+    }
+    size_t count = static_cast<size_t>(width) * height;
+    Colour* pixels = new (std::nothrow) Colour[count];
+    Colour* shown = new (std::nothrow) Colour[count];
+    DisplayDriver* driver = selectedDriver ? selectedDriver : windowDriver();
+    std::string why;
+    if (!pixels || !shown || !driver->open(width, height, scale, &why)) {
+        screen.error = (!pixels || !shown) ? "out of memory" : why;
+        delete[] pixels;
+        delete[] shown;
+        return false;
+    }
+    screen.driver = driver;
+    screen.pixels = pixels;
+    screen.shown = shown;
+    screen.width = width;
+    screen.height = height;
+    screen.textRows = driver->textRows(height);
+    screen.foreground = 0xFFFFFFFF;
+    screen.background = 0xFF000000;
+    screen.lockDepth = 0;
+    screen.frameInterval = driver->frameInterval();
+    driver->setControlCodes(controlCodes);
+    screen.lastPresent = driver->seconds() - screen.frameInterval;
+    std::fill_n(pixels, count, screen.background);
+    std::fill_n(shown, count, screen.background);
+    screen.damage = NO_PIXELS;
+    screen.painted = NO_PIXELS;
+    screen.uniformColour = screen.background;
+    screen.clip = {0, 0, width - 1, height - 1};
+    screen.logging = true;
+    screen.log.clear();
+    screen.logBytes = 0;
+    screen.holding = false;
+    screen.framePending = false;
+    // The window starts out showing the cleared screen.
+    screen.driver->present(shown, width, height, {0, 0, width - 1, height - 1});
+    return true;
+}
+
+void screenClose() {
+    if (screen.driver) screen.driver->close();
+    delete[] screen.pixels;
+    delete[] screen.shown;
+    std::string error = screen.error;
+    screen = Screen{};
+    screen.error = error;
+}
+
+std::string screenError() { return screen.error; }
+
+// Kept apart from the screen, whose record a close resets.
+static int64_t lockBalance = 0;
+
+int64_t screenLockBalance() { return lockBalance; }
+
+void screenLock() {
+    ++lockBalance;
+    ++screen.lockDepth;
+}
+
+void screenUnlock() {
+    --lockBalance;
+    if (screen.lockDepth == 0) return;
+    if (--screen.lockDepth == 0) {
+        settle();
+        drawn();
+    }
+}
+
+void screenSetColours(Colour foreground, Colour background) {
+    screen.foreground = foreground;
+    screen.background = background;
+}
+
+void screenClear() {
+    if (!screen.pixels) return;
+    if (screen.logging && screen.lockDepth > 0 && screen.uniformColour == screen.background) {
+        // Held back until the redraw differs from what is on the screen (see the top).
+        screen.holding = true;  // a second clear in the same lock starts the list again
+        screen.next.clear();
+        screen.nextBytes = 0;
+        return;
+    }
+    clearNow();
+    drawn();
+}
+
+int32_t screenInfo() { return screen.height; }
+
+int32_t screenTextGrid() {
+    return (screen.textRows << 16) | ((screen.width / FONT_WIDTH) & 0xFFFF);
+}
+
+// --- Drawing --------------------------------------------------------------------------------
+
+namespace {
+
+void strokePixels(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    fillClipped(clipToScreen(x1, y1, x2, y1), colour);
+    fillClipped(clipToScreen(x1, y2, x2, y2), colour);
+    fillClipped(clipToScreen(x1, y1, x1, y2), colour);
+    fillClipped(clipToScreen(x2, y1, x2, y2), colour);
+}
+
+void linePixels(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
+    if (x1 == x2 || y1 == y2) {
+        fillClipped(clipToScreen(x1, y1, x2, y2), colour);
+        return;
+    }
+    // Bresenham from the first end to the second, both included.
+    int64_t dx = std::abs(int64_t{x2} - x1), dy = -std::abs(int64_t{y2} - y1);
+    int32_t sx = x1 < x2 ? 1 : -1, sy = y1 < y2 ? 1 : -1;
+    int64_t err = dx + dy;
+    int32_t x = x1, y = y1;
+    for (;;) {
+        if (inClip(x, y)) row(y)[x] = colour;
+        if (x == x2 && y == y2) break;
+        int64_t e2 = 2 * err;
+        if (e2 >= dy) err += dy, x += sx;
+        if (e2 <= dx) err += dx, y += sy;
+    }
+    touch(clipToScreen(x1, y1, x2, y2));
+}
+
+void textPixels(const DrawOp& op) {
+    const int32_t x = op.x1, y = op.y1;
+    const std::string& bytes = op.bytes;
+    const std::uint8_t(*font)[16] = op.kind == OP_TEXT_1252 ? FONT_WINDOWS_1252 : FONT_CP437;
+    PixelRect area = clipToScreen(op.x1, op.y1, op.x2, op.y2);
+    if (area.empty()) return;
+    // Only the cells that reach the area are visited.
+    size_t first = static_cast<size_t>((int64_t{area.x0} - x) / FONT_WIDTH);
+    for (size_t i = first; i < bytes.size(); ++i) {
+        int64_t cellX = int64_t{x} + int64_t{FONT_WIDTH} * static_cast<int64_t>(i);
+        if (cellX > area.x1) break;
+        const std::uint8_t* glyph = font[static_cast<unsigned char>(bytes[i])];
+        for (int32_t r = area.y0 - y; r <= area.y1 - y; ++r) {
+            unsigned bits = glyph[r];
+            if (!bits) continue;
+            Colour* out = row(y + r);
+            for (int32_t c = 0; c < FONT_WIDTH; ++c) {
+                int64_t px = cellX + c;
+                if ((bits & (0x80u >> c)) && px >= area.x0 && px <= area.x1) out[px] = op.colour;
+            }
+        }
+    }
+    touch(area);
+}
+
+void perform(const DrawOp& op) {
+    switch (op.kind) {
+        case OP_FILL:
+            fillClipped(clipToScreen(op.x1, op.y1, op.x2, op.y2), op.colour);
+            break;
+        case OP_STROKE:
+            strokePixels(op.x1, op.y1, op.x2, op.y2, op.colour);
+            break;
+        case OP_LINE:
+            linePixels(op.x1, op.y1, op.x2, op.y2, op.colour);
+            break;
+        case OP_PIXEL:
+            if (inClip(op.x1, op.y1)) {
+                row(op.y1)[op.x1] = op.colour;
+                touch({op.x1, op.y1, op.x1, op.y1});
+            }
+            break;
+        case OP_TEXT:
+        case OP_TEXT_1252:
+            textPixels(op);
+            break;
+    }
+}
+
+}  // namespace
+
+void fillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
+    if (!screen.pixels) return;
+    draw({OP_FILL, x1, y1, x2, y2, colour, {}});
+    drawn();
+}
+
+void strokeRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
+    if (!screen.pixels) return;
+    draw({OP_STROKE, x1, y1, x2, y2, colour, {}});
+    drawn();
+}
+
+void drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
+    if (!screen.pixels) return;
+    draw({OP_LINE, x1, y1, x2, y2, colour, {}});
+    drawn();
+}
+
+void setPixel(int32_t x, int32_t y, Colour colour) {
+    if (!screen.pixels || !onScreen(x, y)) return;
+    draw({OP_PIXEL, x, y, x, y, colour, {}});
+    drawn();
+}
+
+void setPixel(Image* image, int32_t x, int32_t y, Colour colour) {
+    if (!image || x < 0 || y < 0 || x >= image->width || y >= image->height) return;
+    image->pixels[static_cast<size_t>(y) * image->width + x] = colour;
+}
+
+Colour getPixel(int32_t x, int32_t y) {
+    if (!screen.pixels || !onScreen(x, y)) return 0xFFFFFFFF;
+    settle();
+    return row(y)[x];
+}
+
+Colour getPixel(const Image* image, int32_t x, int32_t y) {
+    if (!image || x < 0 || y < 0 || x >= image->width || y >= image->height) return 0xFFFFFFFF;
+    return image->pixels[static_cast<size_t>(y) * image->width + x];
+}
+
+// One text operation of either font table.
+static void textOp(int32_t kind, int32_t x, int32_t y, const std::string& bytes, Colour colour) {
+    if (!screen.pixels || bytes.empty()) return;
+    int64_t right = int64_t{x} + int64_t{FONT_WIDTH} * static_cast<int64_t>(bytes.size()) - 1;
+    int64_t bottom = int64_t{y} + FONT_HEIGHT - 1;
+    draw({kind, x, y, static_cast<int32_t>(std::min<int64_t>(right, INT32_MAX)),
+          static_cast<int32_t>(std::min<int64_t>(bottom, INT32_MAX)), colour, bytes});
+    drawn();
+}
+
+void drawText(int32_t x, int32_t y, const std::string& bytes) {
+    drawText(x, y, bytes, screen.foreground);
+}
+
+void drawText(int32_t x, int32_t y, const std::string& bytes, Colour colour) {
+    textOp(OP_TEXT, x, y, bytes, colour);
+}
+
+void drawText1252(int32_t x, int32_t y, const std::string& text) {
+    drawText1252(x, y, text, screen.foreground);
+}
+
+void drawText1252(int32_t x, int32_t y, const std::string& text, Colour colour) {
+    textOp(OP_TEXT_1252, x, y, text, colour);
+}
+
+// --- Images ---------------------------------------------------------------------------------
+
+Image* imageCreate(int32_t width, int32_t height) {
+    if (width < 1 || height < 1) return nullptr;
+    size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
+    if (count > std::numeric_limits<size_t>::max() / sizeof(Colour)) return nullptr;
+    Image* image = new (std::nothrow) Image{width, height, nullptr};
+    if (!image) return nullptr;
+    image->pixels = new (std::nothrow) Colour[count];
+    if (!image->pixels) {
+        delete image;
+        return nullptr;
+    }
+    std::fill_n(image->pixels, count, MASK_COLOUR);
+    return image;
+}
+
+void imageDestroy(Image* image) {
+    if (!image) return;
+    delete[] image->pixels;
+    delete image;
+}
+
+void imageCapture(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Image* image) {
+    if (!image || !screen.pixels) return;
+    settle();
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    // The rectangle's pixels that exist both on the screen and in the image.
+    PixelRect from = clipToScreen(x1, y1, std::min<int64_t>(x2, int64_t{x1} + image->width - 1),
+                                  std::min<int64_t>(y2, int64_t{y1} + image->height - 1));
+    if (from.empty()) return;
+    size_t span = static_cast<size_t>(from.x1 - from.x0 + 1) * sizeof(Colour);
+    for (int32_t y = from.y0; y <= from.y1; ++y) {
+        Colour* to = image->pixels + static_cast<size_t>(y - y1) * image->width + (from.x0 - x1);
+        std::memcpy(to, row(y) + from.x0, span);
+    }
+}
+
+void imagePut(int32_t x, int32_t y, const Image* image, int32_t mode, int32_t alpha) {
+    if (!image || !screen.pixels) return;
+    if (mode == PUT_BLEND && alpha <= 0) return;
+    stopLogging();  // images are not logged: their pixels may change between two puts
+    PixelRect to = clipToScreen(
+        x, y, static_cast<int32_t>(std::min<int64_t>(int64_t{x} + image->width - 1, INT32_MAX)),
+        static_cast<int32_t>(std::min<int64_t>(int64_t{y} + image->height - 1, INT32_MAX)));
+    if (to.empty()) return;
+    int32_t n = to.x1 - to.x0 + 1;
+    if (mode == PUT_COPY && n == screen.width && image->width == screen.width) {
+        // whole rows on both sides: one block
+        const Colour* from = image->pixels + static_cast<size_t>(to.y0 - y) * image->width;
+        std::memcpy(row(to.y0), from, static_cast<size_t>(to.y1 - to.y0 + 1) * n * sizeof(Colour));
+        touch(to);
+        drawn();
+        return;
+    }
+    uint32_t a1 = static_cast<uint32_t>(std::min(alpha, 255)) + 1;
+    for (int32_t py = to.y0; py <= to.y1; ++py) {
+        const Colour* from =
+            image->pixels + static_cast<size_t>(py - y) * image->width + (to.x0 - x);
+        Colour* out = row(py) + to.x0;
+        if (mode == PUT_COPY) {
+            std::memcpy(out, from, static_cast<size_t>(n) * sizeof(Colour));
+            continue;
+        }
+        for (int32_t i = 0; i < n; ++i) {
+            Colour s = from[i];
+            Colour d = out[i];
+            out[i] = (s & 0x00FFFFFF) == (MASK_COLOUR & 0x00FFFFFF) ? d : blend(d, s, a1);
+        }
+    }
+    touch(to);
+    drawn();
+}
+
+// --- Input and time -------------------------------------------------------------------------
+
+MouseState readMouse() {
+    if (!screen.driver) return {-1, -1, -1};
+    presentIfDue();
+    return screen.driver->mouse();
+}
+
+std::string readKey() {
+    if (!screen.driver) return "";
+    presentIfDue();
+    return screen.driver->key();
+}
+
+KeyPress keySplit(const std::string& bytes) {
+    if (bytes.empty()) return {"", -1, 0};
+    if (bytes.size() == 2) {
+        return {bytes.substr(1), static_cast<unsigned char>(bytes[1]),
+                static_cast<unsigned char>(bytes[0])};
+    }
+    return {bytes, static_cast<unsigned char>(bytes[0]), 0};
+}
+
+std::string keyExtendedBytes(int32_t scanCode) {
+    return std::string{static_cast<char>(KEY_EXTENDED), static_cast<char>(scanCode)};
+}
+
+int32_t readModifiers() { return screen.driver ? screen.driver->modifiers() : 0; }
+
+int32_t readWheel() { return screen.driver ? screen.driver->wheel() : 0; }
+
+void keySetControlCodes(int32_t on) {
+    controlCodes = on != 0;
+    if (screen.driver) screen.driver->setControlCodes(controlCodes);
+}
+
+int32_t keyGetControlCodes() { return controlCodes ? 1 : 0; }
+
+// --- Clipboard ------------------------------------------------------------------------------
+
+std::string clipboardGetText() {
+    return screen.driver ? textFromUtf8(screen.driver->clipboard()) : "";
+}
+
+bool clipboardSetText(const std::string& text) {
+    return screen.driver && screen.driver->setClipboard(textToUtf8(text));
+}
+
+// --- Time -----------------------------------------------------------------------------------
+
+void sleepMs(int32_t milliseconds) {
+    DisplayDriver* driver = screen.driver ? screen.driver : selectedDriver;
+    if (!driver) driver = windowDriver();
+    presentIfDue();
+    driver->sleep(milliseconds);
+    presentIfDue();
+}
+
+double timerSeconds() {
+    DisplayDriver* driver = screen.driver ? screen.driver : selectedDriver;
+    if (!driver) driver = windowDriver();
+    return driver->seconds();
+}
+
+}  // namespace bevel

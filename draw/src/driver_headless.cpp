@@ -1,0 +1,294 @@
+// The headless driver: no window, a virtual clock and scripted input, for tests and tools.
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <deque>
+#include <functional>
+#include <utility>
+#include <vector>
+
+#include <bevel/draw/headless.h>
+#include "driver.h"
+
+namespace bevel {
+
+namespace {
+
+enum InputKind : int32_t { INPUT_MOUSE, INPUT_KEY, INPUT_MODIFIERS, INPUT_WHEEL, INPUT_ACTION };
+
+struct ScriptedInput {
+    int64_t atMicros;
+    int64_t order;  // keeps inputs of the same moment in the order they were scripted
+    int32_t kind;   // InputKind
+    MouseState mouse;
+    std::string key;
+    int32_t value;                 // the modifier bits, or the wheel's steps
+    std::function<void()> action;  // INPUT_ACTION
+};
+
+struct BufferedKey {
+    std::string bytes;
+    int32_t modifiers;  // held when it entered the buffer
+};
+
+constexpr double DEFAULT_STALL_LIMIT = 60.0;
+
+class HeadlessDriver final : public DisplayDriver {
+public:
+    bool open(int32_t width, int32_t height, int32_t, std::string*) override {
+        width_ = width;
+        height_ = height;
+        shown_.assign(static_cast<size_t>(width) * height, 0xFF000000);
+        return true;
+    }
+    void close() override {
+        shown_.clear();
+        width_ = height_ = 0;
+    }
+    void present(const Colour* pixels, int32_t width, int32_t, const PixelRect& changed) override {
+        for (int32_t y = changed.y0; y <= changed.y1; ++y) {
+            size_t at = static_cast<size_t>(y) * width + changed.x0;
+            std::copy_n(pixels + at, changed.x1 - changed.x0 + 1, shown_.begin() + at);
+        }
+        ++presents_;
+    }
+    double frameInterval() override { return frameInterval_; }
+    MouseState mouse() override {
+        applyDueInput();
+        return mouse_;
+    }
+    std::string key() override {
+        applyDueInput();
+        if (keys_.empty()) {
+            keyModifiers_ = modifiers_;
+            return "";
+        }
+        std::string k = std::move(keys_.front().bytes);
+        keyModifiers_ = keys_.front().modifiers;
+        keys_.pop_front();
+        lastInputMicros_ = nowMicros_;
+        return k;
+    }
+    int32_t modifiers() override { return keyModifiers_; }
+    int32_t wheel() override {
+        applyDueInput();
+        int32_t steps = wheel_;
+        wheel_ = 0;
+        return steps;
+    }
+    std::string clipboard() override { return clipboard_; }
+    bool setClipboard(const std::string& utf8) override {
+        clipboard_ = utf8;
+        return true;
+    }
+    void sleep(int32_t milliseconds) override {
+        ++sleeps_;
+        nowMicros_ += int64_t{std::max(milliseconds, 0)} * 1000;
+        applyDueInput();
+        if (script_.empty() && nowMicros_ - lastInputMicros_ > stallLimitMicros_) {
+            throw HeadlessStall("headless display: the program waited " +
+                                std::to_string(stallLimitMicros_ / 1000000) +
+                                " s of virtual time with no scripted input left");
+        }
+    }
+    double seconds() override { return static_cast<double>(nowMicros_) / 1e6; }
+    int32_t textRows(int32_t height) override {
+        return textRows_ > 0 ? textRows_ : height / FONT_HEIGHT;
+    }
+
+    void reset() { *this = HeadlessDriver{}; }
+    void setMouse(MouseState m) {
+        mouse_ = m;
+        lastInputMicros_ = nowMicros_;
+    }
+    void pushKey(const std::string& key) {
+        keys_.push_back({key, modifiers_});
+        lastInputMicros_ = nowMicros_;
+    }
+    void setModifiers(int32_t bits) {
+        modifiers_ = bits;
+        lastInputMicros_ = nowMicros_;
+    }
+    void turnWheel(int32_t steps) {
+        wheel_ += steps;
+        lastInputMicros_ = nowMicros_;
+    }
+    void script(double seconds, int32_t kind, MouseState m, const std::string& key,
+                int32_t value = 0, std::function<void()> action = nullptr) {
+        ScriptedInput input{toMicros(seconds), nextOrder_++, kind, m, key, value,
+                            std::move(action)};
+        auto later = std::upper_bound(script_.begin(), script_.end(), input,
+                                      [](const ScriptedInput& a, const ScriptedInput& b) {
+                                          return a.atMicros < b.atMicros ||
+                                                 (a.atMicros == b.atMicros && a.order < b.order);
+                                      });
+        script_.insert(later, std::move(input));
+    }
+    bool pendingInput() const { return !script_.empty() || !keys_.empty() || wheel_ != 0; }
+    int32_t width() const { return width_; }
+    int32_t height() const { return height_; }
+    Colour shownPixel(int32_t x, int32_t y) const {
+        if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0xFFFFFFFF;
+        return shown_[static_cast<size_t>(y) * width_ + x];
+    }
+
+    std::string clipboard_;  // UTF-8, as the system would hold it
+    int64_t sleeps_ = 0;
+    int64_t presents_ = 0;
+    int64_t stallLimitMicros_ = toMicros(DEFAULT_STALL_LIMIT);
+    int32_t textRows_ = 0;
+    double frameInterval_ = 0.0;
+
+private:
+    static int64_t toMicros(double seconds) { return static_cast<int64_t>(seconds * 1e6 + 0.5); }
+
+    void applyDueInput() {
+        while (!script_.empty() && script_.front().atMicros <= nowMicros_) {
+            // taken off first: an action may script more
+            ScriptedInput input = std::move(script_.front());
+            script_.erase(script_.begin());
+            switch (input.kind) {
+                case INPUT_KEY:
+                    keys_.push_back({input.key, modifiers_});
+                    break;
+                case INPUT_MODIFIERS:
+                    modifiers_ = input.value;
+                    break;
+                case INPUT_WHEEL:
+                    wheel_ += input.value;
+                    break;
+                case INPUT_ACTION:
+                    input.action();
+                    break;
+                default:
+                    mouse_ = input.mouse;
+                    break;
+            }
+            lastInputMicros_ = nowMicros_;
+        }
+    }
+
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    std::vector<Colour> shown_;
+    MouseState mouse_ = {0, 0, 0};
+    std::deque<BufferedKey> keys_;
+    int32_t modifiers_ = 0;     // held now
+    int32_t keyModifiers_ = 0;  // what modifiers() reports
+    int32_t wheel_ = 0;         // steps not yet read
+    std::vector<ScriptedInput> script_;
+    int64_t nextOrder_ = 0;
+    int64_t nowMicros_ = 0;
+    int64_t lastInputMicros_ = 0;
+};
+
+HeadlessDriver headless;
+
+}  // namespace
+
+DisplayDriver* headlessDriver() { return &headless; }
+
+void headlessUse() {
+    headless.reset();
+    displaySelectDriver(&headless);
+}
+
+void headlessSetStallLimit(double seconds) {
+    headless.stallLimitMicros_ = static_cast<int64_t>(seconds * 1e6);
+}
+void headlessSetTextRows(int32_t rows) { headless.textRows_ = rows; }
+void headlessSetFrameInterval(double seconds) { headless.frameInterval_ = seconds; }
+
+void headlessSetMouse(int32_t x, int32_t y, int32_t buttons) { headless.setMouse({x, y, buttons}); }
+void headlessMouseOutside() { headless.setMouse({-1, -1, -1}); }
+void headlessPushKey(const std::string& key) { headless.pushKey(key); }
+void headlessSetModifiers(int32_t bits) { headless.setModifiers(bits); }
+void headlessTurnWheel(int32_t steps) { headless.turnWheel(steps); }
+void headlessAtMouse(double seconds, int32_t x, int32_t y, int32_t buttons) {
+    headless.script(seconds, INPUT_MOUSE, {x, y, buttons}, "");
+}
+void headlessAtKey(double seconds, const std::string& key) {
+    headless.script(seconds, INPUT_KEY, {0, 0, 0}, key);
+}
+void headlessAtModifiers(double seconds, int32_t bits) {
+    headless.script(seconds, INPUT_MODIFIERS, {0, 0, 0}, "", bits);
+}
+void headlessAtWheel(double seconds, int32_t steps) {
+    headless.script(seconds, INPUT_WHEEL, {0, 0, 0}, "", steps);
+}
+void headlessAt(double seconds, std::function<void()> action) {
+    headless.script(seconds, INPUT_ACTION, {0, 0, 0}, "", 0, std::move(action));
+}
+void headlessSetClipboard(const std::string& utf8) { headless.clipboard_ = utf8; }
+std::string headlessClipboard() { return headless.clipboard_; }
+bool headlessPendingInput() { return headless.pendingInput(); }
+
+double headlessNow() { return headless.seconds(); }
+int64_t headlessSleepCount() { return headless.sleeps_; }
+
+int64_t headlessPresentCount() { return headless.presents_; }
+Colour headlessShownPixel(int32_t x, int32_t y) { return headless.shownPixel(x, y); }
+
+bool headlessSavePng(const std::string& path) {
+    int32_t width = headless.width(), height = headless.height();
+    if (width < 1 || height < 1) return false;
+    // The drawn screen, read through the public services: this driver only sees shown frames.
+    std::vector<png_byte> rgb(static_cast<size_t>(width) * height * 3);
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            Colour c = getPixel(x, y);
+            png_byte* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+            p[0] = (c >> 16) & 0xFF;
+            p[1] = (c >> 8) & 0xFF;
+            p[2] = c & 0xFF;
+        }
+    }
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGB;
+    bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    return ok;
+}
+
+std::string headlessComparePng(const std::string& path) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return "cannot read " + path;
+    image.format = PNG_FORMAT_RGB;
+    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
+    const bool read = png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    if (!read) return "cannot read " + path;
+    const int32_t width = headless.width(), height = headless.height();
+    if (static_cast<int64_t>(image.width) != width ||
+        static_cast<int64_t>(image.height) != height) {
+        return path + " is " + std::to_string(image.width) + " x " + std::to_string(image.height) +
+               ", the screen " + std::to_string(width) + " x " + std::to_string(height);
+    }
+    int64_t differ = 0;
+    std::string first;
+    for (int32_t y = 0; y < height; ++y) {
+        for (int32_t x = 0; x < width; ++x) {
+            const png_byte* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
+            const Colour want = Colour{p[0]} << 16 | Colour{p[1]} << 8 | p[2];
+            const Colour got = getPixel(x, y) & 0xFFFFFF;
+            if (got == want) continue;
+            if (differ++ == 0) {
+                char at[96];
+                std::snprintf(at, sizeof at, "(%d, %d) is %06X on the screen, %06X in the file", x,
+                              y, got, want);
+                first = at;
+            }
+        }
+    }
+    if (differ == 0) return "";
+    return std::to_string(differ) + (differ == 1 ? " pixel differs" : " pixels differ") + " from " +
+           path + ", the first at " + first;
+}
+
+}  // namespace bevel

@@ -1,0 +1,468 @@
+// The real window, on SDL2: a window of fixed size that shows the screen through SDL's window
+// surface, SDL's events turned into buffered keys and the pointer, and SDL's clock.
+//
+// The window surface is copied into directly and only the changed rectangle is sent to the
+// window. With framebuffer acceleration off, SDL's X11 surface is shared memory put straight
+// into the window, about ten times cheaper than a texture drawn by OpenGL (present_bench).
+//
+// The pointer is sampled once per wait: all readings between two sleeps agree, so the nested
+// polls of one pass see the same buttons, and a press and release that arrive together are
+// read in two passes instead of being lost. A program that never sleeps gets a new reading
+// every SAMPLE_SECONDS. Events are likewise read once per wait, by the first reading after
+// it, since every read of the X connection is a system call and a polling program passes
+// here every millisecond.
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+#include "driver.h"
+#include "sdl_keys.h"
+
+namespace bevel {
+
+namespace {
+
+constexpr size_t KEY_BUFFER_LIMIT = 4096;   // keys nobody reads are dropped beyond this
+constexpr size_t MOUSE_CHANGE_LIMIT = 256;  // pointer changes nobody reads, likewise
+constexpr double SAMPLE_SECONDS = 0.02;
+constexpr int64_t WINDOW_SIZE_LIMIT = 16384;
+constexpr double DEFAULT_FRAME_INTERVAL = 1.0 / 60.0;
+
+// Whether a comma-separated list of driver names (SDL_VIDEODRIVER) contains the name.
+bool listContains(const char* list, const char* name) {
+    if (!list || !name) return false;
+    size_t n = std::strlen(name);
+    for (const char* item = list; *item;) {
+        const char* end = std::strchr(item, ',');
+        size_t length = end ? static_cast<size_t>(end - item) : std::strlen(item);
+        if (length == n && SDL_strncasecmp(item, name, n) == 0) return true;
+        if (!end) break;
+        item = end + 1;
+    }
+    return false;
+}
+
+// SDL falls back to video drivers that show nothing when no display can be reached.
+bool showsNothing(const char* driver) {
+    return driver &&
+           (SDL_strcasecmp(driver, "offscreen") == 0 || SDL_strcasecmp(driver, "dummy") == 0);
+}
+
+std::string noDisplayReason() {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) return "no display to open a window on (DISPLAY is not set)";
+    return std::string("no display to open a window on (cannot reach DISPLAY=") + display + ")";
+}
+
+const char* windowTitle() {
+#ifdef __GLIBC__
+    return program_invocation_short_name;
+#else
+    return "Bevel";
+#endif
+}
+
+// Copies a w x h block of screen pixels (stride in pixels) into 32-bit output rows, each pixel
+// as a scale x scale square; opaque is ORed in for formats that would honour the alpha byte.
+void expand(const Colour* from, int32_t stride, int32_t w, int32_t h, int32_t scale, Colour opaque,
+            unsigned char* to, int32_t pitch) {
+    size_t rowBytes = static_cast<size_t>(w) * scale * sizeof(Colour);
+    for (int32_t y = 0; y < h; ++y) {
+        const Colour* in = from + static_cast<size_t>(y) * stride;
+        Colour* out = reinterpret_cast<Colour*>(to + static_cast<size_t>(y) * scale * pitch);
+        if (scale == 1 && opaque == 0) {
+            std::memcpy(out, in, rowBytes);
+        } else {
+            for (int32_t x = 0; x < w; ++x) std::fill_n(out + x * scale, scale, in[x] | opaque);
+        }
+        for (int32_t k = 1; k < scale; ++k) {
+            std::memcpy(to + (static_cast<size_t>(y) * scale + k) * pitch, out, rowBytes);
+        }
+    }
+}
+
+class SdlDriver final : public DisplayDriver {
+public:
+    bool open(int32_t width, int32_t height, int32_t scale, std::string* error) override {
+        close();
+        std::string why;
+        bool surfaceFailed = false;
+        if (!start(width, height, scale, "0", &why, &surfaceFailed)) {
+            // A video driver without a surface of its own (Wayland, for one) gets SDL's
+            // texture-backed one instead.
+            if (!surfaceFailed || !start(width, height, scale, "1", &why, &surfaceFailed)) {
+                if (error) *error = why;
+                return false;
+            }
+        }
+        frame_.assign(static_cast<size_t>(width) * height, 0xFF000000);
+        frameInterval_ = DEFAULT_FRAME_INTERVAL;
+        SDL_DisplayMode mode;
+        int32_t display = SDL_GetWindowDisplayIndex(window_);
+        if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 &&
+            mode.refresh_rate > 0) {
+            frameInterval_ = 1.0 / mode.refresh_rate;
+        }
+        SDL_EventState(SDL_DROPFILE, SDL_DISABLE);  // their events own memory we would have to free
+        SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
+        SDL_StartTextInput();
+        pump();
+        // The pointer may already be over the new window.
+        int32_t x = 0, y = 0;
+        buttons_ = SDL_GetMouseState(&x, &y);
+        pointerX_ = x;
+        pointerY_ = y;
+        inside_ = SDL_GetMouseFocus() == window_;
+        keys_.clear();
+        mouseChanges_.clear();
+        heldModifiers_ = keyModifiers_ = sdlModifiers(static_cast<uint16_t>(SDL_GetModState()));
+        wheel_ = 0;
+        sample();
+        return true;
+    }
+
+    void close() override {
+        if (!window_) return;
+        SDL_StopTextInput();
+        SDL_DestroyWindow(window_);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        window_ = nullptr;
+        surface_ = nullptr;
+        frame_ = {};
+        staging_ = {};
+        keys_.clear();
+        mouseChanges_.clear();
+        heldModifiers_ = keyModifiers_ = 0;
+        wheel_ = 0;
+        inside_ = false;
+        pumpedSinceWait_ = false;
+        exposed_ = repaintPending_ = false;
+    }
+
+    void present(const Colour* pixels, int32_t width, int32_t height,
+                 const PixelRect& changed) override {
+        if (!window_ || width != width_ || height != height_) return;
+        PixelRect r = {std::max(changed.x0, 0), std::max(changed.y0, 0),
+                       std::min(changed.x1, width - 1), std::min(changed.y1, height - 1)};
+        if (r.empty()) return;
+        size_t span = static_cast<size_t>(r.x1 - r.x0 + 1) * sizeof(Colour);
+        for (int32_t y = r.y0; y <= r.y1; ++y) {
+            size_t at = static_cast<size_t>(y) * width + r.x0;
+            std::memcpy(frame_.data() + at, pixels + at, span);
+        }
+        if (repaintPending_) {
+            repaint();
+        } else {
+            show(r);
+        }
+    }
+
+    double frameInterval() override { return window_ ? frameInterval_ : 0.0; }
+
+    MouseState mouse() override {
+        if (!window_) return {-1, -1, -1};
+        refresh();
+        if (seconds() - sampledAt_ >= SAMPLE_SECONDS) sample();
+        return sampled_;
+    }
+
+    std::string key() override {
+        if (!window_) return "";
+        refresh();
+        if (keys_.empty()) {
+            keyModifiers_ = heldModifiers_;
+            return "";
+        }
+        std::string next = std::move(keys_.front().bytes);
+        keyModifiers_ = keys_.front().modifiers;
+        keys_.pop_front();
+        return next;
+    }
+
+    int32_t modifiers() override { return keyModifiers_; }
+
+    int32_t wheel() override {
+        if (!window_) return 0;
+        refresh();
+        int32_t steps = wheel_;
+        wheel_ = 0;
+        return steps;
+    }
+
+    void setControlCodes(bool on) override { controlCodes_ = on; }
+
+    std::string clipboard() override {
+        if (!window_ || !SDL_HasClipboardText()) return "";
+        char* text = SDL_GetClipboardText();
+        std::string out = text ? text : "";
+        SDL_free(text);
+        return out;
+    }
+
+    bool setClipboard(const std::string& utf8) override {
+        return window_ && SDL_SetClipboardText(utf8.c_str()) == 0;
+    }
+
+    void sleep(int32_t milliseconds) override {
+        if (window_) {
+            refresh();
+            sample();
+        }
+        if (milliseconds > 0) SDL_Delay(static_cast<Uint32>(milliseconds));
+        pumpedSinceWait_ = false;
+    }
+
+    double seconds() override {
+        return static_cast<double>(SDL_GetPerformanceCounter()) /
+               static_cast<double>(SDL_GetPerformanceFrequency());
+    }
+
+private:
+    // Starts SDL's video and opens the window with the given framebuffer acceleration hint.
+    // *surfaceFailed tells that only the window surface was missing.
+    bool start(int32_t width, int32_t height, int32_t scale, const char* acceleration,
+               std::string* why, bool* surfaceFailed) {
+        *surfaceFailed = false;
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, acceleration);
+        SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");  // the close button is one key
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");         // Ctrl+C ends the program as usual
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+        SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");  // the click that focuses counts
+        bool onlyX11 = false;
+#ifdef __linux__
+        // Without a Wayland compositor, trying Wayland only prints noise on stderr.
+        if (!std::getenv("SDL_VIDEODRIVER") && !std::getenv("WAYLAND_DISPLAY")) {
+            const char* display = std::getenv("DISPLAY");
+            if (!display || !*display) {
+                *why = noDisplayReason();
+                return false;
+            }
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+            onlyX11 = true;
+        }
+#endif
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            *why = onlyX11 ? noDisplayReason() : SDL_GetError();
+            return false;
+        }
+        const char* driver = SDL_GetCurrentVideoDriver();
+        if (showsNothing(driver) && !listContains(SDL_GetHint(SDL_HINT_VIDEODRIVER), driver)) {
+            *why = noDisplayReason();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+        if (scale == 0) scale = chooseScale(width, height);
+        if (int64_t{width} * scale > WINDOW_SIZE_LIMIT ||
+            int64_t{height} * scale > WINDOW_SIZE_LIMIT) {
+            *why = "the window would be too large at scale " + std::to_string(scale);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+        // Neither resizable nor full screen, now or later.
+        window_ = SDL_CreateWindow(windowTitle(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   width * scale, height * scale, SDL_WINDOW_SHOWN);
+        if (window_) surface_ = SDL_GetWindowSurface(window_);
+        if (!window_ || !surface_) {
+            *surfaceFailed = window_ != nullptr;
+            *why = std::string(window_ ? "no surface to draw into: " : "") + SDL_GetError();
+            if (window_) SDL_DestroyWindow(window_);
+            window_ = nullptr;
+            surface_ = nullptr;
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+        width_ = width;
+        height_ = height;
+        scale_ = scale;
+        return true;
+    }
+
+    int32_t chooseScale(int32_t width, int32_t height) {
+        float dpi = 0;
+        SDL_Rect usable = {0, 0, 0, 0};
+        if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) != 0) dpi = 0;
+        SDL_GetDisplayUsableBounds(0, &usable);
+        return sdlAutoScale(dpi, usable.w, usable.h, width, height);
+    }
+
+    // Pumps unless that already happened since the last wait (and not too long ago).
+    void refresh() {
+        if (pumpedSinceWait_ && seconds() - pumpedAt_ < SAMPLE_SECONDS) return;
+        pump();
+    }
+
+    // Reads every waiting event; keeps the window's picture up when the window system lost it.
+    void pump() {
+        if (!window_) return;
+        SDL_PumpEvents();
+        pumpedSinceWait_ = true;
+        pumpedAt_ = seconds();
+        SDL_Event event;
+        while (SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT) > 0) {
+            handle(event);
+        }
+        if (repaintPending_) {
+            repaint();
+        } else if (exposed_) {
+            SDL_UpdateWindowSurface(window_);
+        }
+        exposed_ = false;
+    }
+
+    void handle(const SDL_Event& event) {
+        // a key event carries the modifiers as they are after it, so in event order they
+        // are the ones held for the keys and text that follow
+        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
+            heldModifiers_ = sdlModifiers(event.key.keysym.mod);
+        }
+        for (std::string& key : sdlEventKeys(event, controlCodes_))
+            if (keys_.size() < KEY_BUFFER_LIMIT) keys_.push_back({std::move(key), heldModifiers_});
+        switch (event.type) {
+            case SDL_MOUSEWHEEL:
+                wheel_ += sdlWheelSteps(event.wheel);
+                break;
+            case SDL_MOUSEMOTION:
+                pointerX_ = event.motion.x;
+                pointerY_ = event.motion.y;
+                buttons_ = event.motion.state;
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                pointerX_ = event.button.x;
+                pointerY_ = event.button.y;
+                if (event.type == SDL_MOUSEBUTTONDOWN) buttons_ |= SDL_BUTTON(event.button.button);
+                else buttons_ &= ~SDL_BUTTON(event.button.button);
+                noteMouseChange();
+                break;
+            case SDL_WINDOWEVENT:
+                switch (event.window.event) {
+                    case SDL_WINDOWEVENT_ENTER:
+                        inside_ = true;
+                        noteMouseChange();
+                        break;
+                    case SDL_WINDOWEVENT_LEAVE:
+                        inside_ = false;
+                        noteMouseChange();
+                        break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        exposed_ = true;
+                        break;
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                        repaintPending_ = true;
+                        break;  // a new surface
+                    default:
+                        break;
+                }
+                break;
+            default:
+                break;
+        }
+    }
+
+    MouseState pointer() const {
+        return sdlMouseState(pointerX_, pointerY_, buttons_, inside_, scale_, width_, height_);
+    }
+
+    // The next reading: the oldest change not yet read, else the pointer as it is now.
+    void sample() {
+        if (mouseChanges_.empty()) {
+            sampled_ = pointer();
+        } else {
+            sampled_ = mouseChanges_.front();
+            mouseChanges_.pop_front();
+        }
+        sampledAt_ = seconds();
+    }
+
+    // Button changes and crossings are kept until read, so that none is missed.
+    void noteMouseChange() {
+        if (mouseChanges_.size() >= MOUSE_CHANGE_LIMIT) mouseChanges_.pop_front();
+        mouseChanges_.push_back(pointer());
+    }
+
+    // Draws the whole screen into a (new) window surface, the rest of it black.
+    void repaint() {
+        surface_ = SDL_GetWindowSurface(window_);
+        if (!surface_) return;  // tried again at the next pump
+        repaintPending_ = false;
+        SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
+        if (!show({0, 0, width_ - 1, height_ - 1})) SDL_UpdateWindowSurface(window_);
+    }
+
+    // Copies the rectangle of the screen into the window surface and shows that part of it.
+    // Returns false when none of it fits in the surface.
+    bool show(PixelRect r) {
+        int32_t s = scale_;
+        // A window manager may have made the window smaller than asked for.
+        r.x1 = std::min(r.x1, surface_->w / s - 1);
+        r.y1 = std::min(r.y1, surface_->h / s - 1);
+        if (r.empty()) return false;
+        int32_t w = r.x1 - r.x0 + 1, h = r.y1 - r.y0 + 1;
+        Uint32 format = surface_->format->format;
+        bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
+        Colour opaque = format == SDL_PIXELFORMAT_RGB888 ? 0 : 0xFF000000;
+        if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
+        unsigned char* at = static_cast<unsigned char*>(surface_->pixels) +
+                            static_cast<size_t>(r.y0) * s * surface_->pitch +
+                            static_cast<size_t>(r.x0) * s * surface_->format->BytesPerPixel;
+        const Colour* from = frame_.data() + static_cast<size_t>(r.y0) * width_ + r.x0;
+        if (direct) {
+            expand(from, width_, w, h, s, opaque, at, surface_->pitch);
+        } else {
+            // Any other pixel layout: scaled into a buffer first, then converted by SDL.
+            int32_t pitch = w * s * static_cast<int32_t>(sizeof(Colour));
+            staging_.resize(static_cast<size_t>(w) * s * h * s);
+            unsigned char* buffer = reinterpret_cast<unsigned char*>(staging_.data());
+            expand(from, width_, w, h, s, opaque, buffer, pitch);
+            SDL_ConvertPixels(w * s, h * s, SDL_PIXELFORMAT_ARGB8888, buffer, pitch, format, at,
+                              surface_->pitch);
+        }
+        if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
+        SDL_Rect area = {r.x0 * s, r.y0 * s, w * s, h * s};
+        SDL_UpdateWindowSurfaceRects(window_, &area, 1);
+        return true;
+    }
+
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    int32_t scale_ = 1;
+    double frameInterval_ = DEFAULT_FRAME_INTERVAL;
+    std::vector<Colour> frame_;    // the screen as last presented, to repaint a new surface
+    std::vector<Colour> staging_;  // scaled pixels waiting for conversion
+    struct BufferedKey {
+        std::string bytes;
+        int32_t modifiers;  // KeyModifier bits held when it was typed
+    };
+    std::deque<BufferedKey> keys_;
+    int32_t heldModifiers_ = 0;  // after the last key event read
+    int32_t keyModifiers_ = 0;   // what modifiers() reports
+    int32_t wheel_ = 0;          // steps not yet read
+    bool controlCodes_ = false;
+    std::deque<MouseState> mouseChanges_;  // pointer readings not yet taken, oldest first
+    MouseState sampled_ = {-1, -1, -1};    // what mouse() reports until the next sample
+    double sampledAt_ = 0.0;
+    bool pumpedSinceWait_ = false;
+    double pumpedAt_ = 0.0;
+    int32_t pointerX_ = 0;  // window pixels
+    int32_t pointerY_ = 0;
+    uint32_t buttons_ = 0;  // SDL's button mask
+    bool inside_ = false;
+    bool exposed_ = false;         // the window system lost the window's picture
+    bool repaintPending_ = false;  // the window surface must be fetched anew
+};
+
+SdlDriver sdl;
+
+}  // namespace
+
+DisplayDriver* sdlDriver() { return &sdl; }
+
+}  // namespace bevel

@@ -1,0 +1,413 @@
+// The real window in the browser: the page's canvas shows the screen, the page's events become
+// buffered keys and the pointer, and performance.now() keeps time.
+//
+// The canvas holds the screen at its logical size and is shown that many CSS pixels large
+// (times the scale), drawn `image-rendering: pixelated`, so a page at a device pixel ratio of
+// 2 shows every pixel as a sharp 2 x 2 block. A present copies the changed rectangle into an
+// RGBA copy of the screen and puts only that rectangle into the canvas.
+//
+// The program's loop runs unchanged: built with ASYNCIFY, sleep() hands the browser back its
+// thread, and the page's events arrive only then. So every reading between two waits agrees
+// by itself; as in the SDL driver the pointer is sampled once per wait, and button changes
+// and crossings are kept until read, so a press and a release within one wait are seen in
+// two passes. The page's script (the EM_JS functions below) only forwards events; what they
+// mean is decided here and in web_keys.cpp.
+//
+// A wait ends early when an event arrives, so input is taken at once; with nothing to read,
+// a short wait lasts up to IDLE_WAIT_MS, a display frame, instead of its milliseconds. A
+// polling program then wakes about as often as the page is drawn: idle, it costs little more
+// than a page that animates (bench/web_cost.mjs), and what it times with timerSeconds
+// (an arrow button's repeat) keeps a frame's precision.
+//
+// The window's close button is a page-level "close" control (the element with id "close",
+// made beside the canvas when the page has none); pressing it delivers the close key.
+//
+// The clipboard: a page may not read the system's clipboard at will, only when the user
+// pastes. So Ctrl+V is left to the browser, whose paste event hands over the system's text
+// before the program reads the key, and the driver keeps that text, or what the program put
+// on the clipboard last, which also goes to the system's clipboard where the browser lets it.
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <deque>
+#include <vector>
+
+#include "driver.h"
+#include "web_keys.h"
+
+namespace bevel {
+
+namespace {
+
+constexpr size_t KEY_BUFFER_LIMIT = 4096;   // keys nobody reads are dropped beyond this
+constexpr size_t MOUSE_CHANGE_LIMIT = 256;  // pointer changes nobody reads, likewise
+constexpr int32_t KEY_TEXT_SIZE = 64;       // the longest `key` value taken, with its zero
+constexpr int32_t IDLE_WAIT_MS = 16;        // a short wait with no input to read, at most
+
+// What a keydown is to the page (WebDriver::keyDown); the page's script knows them as numbers.
+enum KeyTaken : int32_t { KEY_NOT_OURS = 0, KEY_OURS = 1, KEY_PASTE = 2 };
+
+// --- The page's side ------------------------------------------------------------------------
+// JavaScript, which the C++ formatter would break
+// clang-format off
+
+// Finds (or makes) the canvas and the close control, sizes the canvas and starts forwarding
+// events to the exported functions at the end of this file. keyText receives each keydown's
+// `key` value. Returns 0 when the page has no document or the canvas cannot draw.
+EM_JS(int, webOpen, (int width, int height, int scale, char* keyText, int keyTextSize), {
+    if (typeof document === "undefined") return 0;
+    var canvas = document.getElementById("screen") || document.querySelector("canvas");
+    if (!canvas) {
+        canvas = document.createElement("canvas");
+        document.body.appendChild(canvas);
+    }
+    var context = canvas.getContext("2d", {alpha : false});
+    if (!context) return 0;
+    canvas.width = width;
+    canvas.height = height;
+    canvas.style.width = width * scale + "px";
+    canvas.style.height = height * scale + "px";
+    canvas.style.imageRendering = "pixelated";
+    canvas.style.touchAction = "none";  // a finger drags like the mouse instead of scrolling
+    if (canvas.tabIndex < 0) canvas.tabIndex = 0;
+    var close = document.getElementById("close");
+    if (!close) {
+        close = document.createElement("button");
+        close.id = "close";
+        close.textContent = "close";
+        canvas.insertAdjacentElement("afterend", close);
+    }
+    close.disabled = false;
+
+    var web = {canvas : canvas, context : context, close : close, image : null, imageAt : 0,
+               inside : false, listeners : [], wake : null};
+    function listen(target, type, handler) {
+        target.addEventListener(type, handler, {passive : false});  // each may preventDefault
+        web.listeners.push([ target, type, handler ]);
+    }
+    function wake() {  // the program's wait ends: there is input to read
+        if (web.wake) web.wake();
+    }
+    function pointer(event) {
+        var box = canvas.getBoundingClientRect();
+        _bevelWebPointer(event.clientX - box.left - canvas.clientLeft,
+                         event.clientY - box.top - canvas.clientTop, event.buttons,
+                         web.inside ? 1 : 0, canvas.clientWidth, canvas.clientHeight);
+        wake();
+    }
+    listen(canvas, "pointerenter", function(event) {
+        web.inside = true;
+        pointer(event);
+    });
+    listen(canvas, "pointerleave", function(event) {
+        web.inside = false;
+        pointer(event);
+    });
+    listen(canvas, "pointermove", pointer);
+    listen(canvas, "pointerdown", function(event) {
+        // held buttons keep reporting to the canvas, also outside it, until released
+        canvas.setPointerCapture(event.pointerId);
+        canvas.focus();
+        event.preventDefault();
+        pointer(event);
+    });
+    listen(canvas, "pointerup", pointer);
+    listen(canvas, "pointercancel", pointer);  // the browser took the pointer: buttons up
+    listen(canvas, "contextmenu", function(event) { event.preventDefault(); });
+    function elsewhere(event) {  // typing meant for another part of the page
+        var target = event.target;
+        return event.isComposing ||
+               (target && (target.isContentEditable ||
+                           /^(INPUT|TEXTAREA|SELECT)$/.test(target.tagName)));
+    }
+    function modifiers(event) {
+        return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
+               (event.metaKey ? 8 : 0) |
+               (event.getModifierState && event.getModifierState("AltGraph") ? 16 : 0);
+    }
+    listen(window, "keydown", function(event) {
+        if (elsewhere(event)) return;
+        stringToUTF8(event.key, keyText, keyTextSize);
+        var taken = _bevelWebKeyDown(modifiers(event));
+        if (taken == 1) event.preventDefault();  // ours, not the browser's
+        if (taken != 2) wake();  // the paste key waits for its paste event, which follows
+    });
+    listen(window, "keyup", function(event) {
+        if (elsewhere(event)) return;
+        _bevelWebKeyUp(modifiers(event));
+        wake();  // the modifiers held changed
+    });
+    listen(canvas, "wheel", function(event) {
+        event.preventDefault();  // the canvas scrolls its own content, not the page
+        _bevelWebWheel(event.deltaY, event.deltaMode);
+        wake();
+    });
+    listen(window, "paste", function(event) {
+        if (elsewhere(event) || !event.clipboardData) return;
+        var text = event.clipboardData.getData("text/plain");
+        var size = lengthBytesUTF8(text) + 1;
+        var at = _malloc(size);
+        if (!at) return;
+        stringToUTF8(text, at, size);
+        _bevelWebPaste(at);
+        _free(at);
+        event.preventDefault();
+        wake();
+    });
+    listen(close, "click", function() {
+        _bevelWebClose();
+        canvas.focus();
+        wake();
+    });
+    Module["bevelWeb"] = web;
+    canvas.focus();
+    return 1;
+});
+
+// Puts the rectangle (x, y, w, h) of the RGBA screen copy at rgba into the canvas.
+EM_JS(void, webPut, (const unsigned char* rgba, int width, int height, int x, int y, int w, int h), {
+    var web = Module["bevelWeb"];
+    if (!web) return;
+    // the view is made anew when the memory grew (the old buffer is then detached)
+    if (!web.image || web.imageAt !== rgba || web.image.data.buffer !== HEAPU8.buffer) {
+        web.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
+                                  width, height);
+        web.imageAt = rgba;
+    }
+    web.context.putImageData(web.image, 0, 0, x, y, w, h);
+});
+
+// Offers UTF-8 text to the system's clipboard; the browser may refuse without a word.
+EM_JS(void, webWriteClipboard, (const char* utf8), {
+    var text = UTF8ToString(utf8);
+    if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(text).catch(function() {});
+    }
+});
+
+// Gives the browser the thread for the given milliseconds, or until the page's next event
+// (the handlers above call wake).
+EM_ASYNC_JS(void, webWait, (int milliseconds), {
+    await new Promise(function(resume) {
+        var web = Module["bevelWeb"];
+        var timer = setTimeout(function() { done(); }, milliseconds);
+        function done() {
+            clearTimeout(timer);
+            if (web && web.wake === done) web.wake = null;
+            resume();
+        }
+        if (web) web.wake = done;
+    });
+});
+
+// Stops forwarding events; the canvas keeps showing the last frame.
+EM_JS(void, webClose, (), {
+    var web = Module["bevelWeb"];
+    if (!web) return;
+    web.listeners.forEach(function(l) { l[0].removeEventListener(l[1], l[2]); });
+    web.close.disabled = true;
+    Module["bevelWeb"] = null;
+});
+// clang-format on
+
+// --- The driver -----------------------------------------------------------------------------
+
+class WebDriver final : public DisplayDriver {
+public:
+    bool open(int32_t width, int32_t height, int32_t scale, std::string* error) override {
+        close();
+        if (scale == 0) scale = 1;  // CSS pixels already follow the display's density
+        rgba_.assign(static_cast<size_t>(width) * height * 4, 0);
+        for (size_t i = 3; i < rgba_.size(); i += 4) rgba_[i] = 0xFF;
+        if (!webOpen(width, height, scale, keyText_, KEY_TEXT_SIZE)) {
+            rgba_ = {};
+            if (error) *error = "no canvas to draw on in this page";
+            return false;
+        }
+        width_ = width;
+        height_ = height;
+        open_ = true;
+        keys_.clear();
+        mouseChanges_.clear();
+        pointer_ = sampled_ = {-1, -1, -1};  // outside until the pointer first moves
+        heldModifiers_ = keyModifiers_ = 0;
+        wheel_ = 0;
+        wheelRest_ = 0;
+        return true;
+    }
+
+    void close() override {
+        if (!open_) return;
+        webClose();
+        open_ = false;
+        rgba_ = {};
+        keys_.clear();
+        mouseChanges_.clear();
+        pointer_ = sampled_ = {-1, -1, -1};
+        heldModifiers_ = keyModifiers_ = 0;
+        wheel_ = 0;
+    }
+
+    void present(const Colour* pixels, int32_t width, int32_t height,
+                 const PixelRect& changed) override {
+        if (!open_ || width != width_ || height != height_) return;
+        PixelRect r = {std::max(changed.x0, 0), std::max(changed.y0, 0),
+                       std::min(changed.x1, width - 1), std::min(changed.y1, height - 1)};
+        if (r.empty()) return;
+        // 0xAARRGGBB to the canvas's R, G, B, A bytes, always opaque
+        for (int32_t y = r.y0; y <= r.y1; ++y) {
+            const Colour* in = pixels + static_cast<size_t>(y) * width;
+            unsigned char* out = rgba_.data() + (static_cast<size_t>(y) * width + r.x0) * 4;
+            for (int32_t x = r.x0; x <= r.x1; ++x, out += 4) {
+                Colour c = in[x];
+                out[0] = static_cast<unsigned char>(c >> 16);
+                out[1] = static_cast<unsigned char>(c >> 8);
+                out[2] = static_cast<unsigned char>(c);
+            }
+        }
+        webPut(rgba_.data(), width, height, r.x0, r.y0, r.x1 - r.x0 + 1, r.y1 - r.y0 + 1);
+    }
+
+    MouseState mouse() override { return open_ ? sampled_ : MouseState{-1, -1, -1}; }
+
+    std::string key() override {
+        if (keys_.empty()) {
+            keyModifiers_ = heldModifiers_;
+            return "";
+        }
+        std::string next = std::move(keys_.front().bytes);
+        keyModifiers_ = keys_.front().modifiers;
+        keys_.pop_front();
+        return next;
+    }
+
+    int32_t modifiers() override { return keyModifiers_; }
+
+    int32_t wheel() override {
+        int32_t steps = wheel_;
+        wheel_ = 0;
+        return steps;
+    }
+
+    void setControlCodes(bool on) override { controlCodes_ = on; }
+
+    std::string clipboard() override { return open_ ? clipboard_ : ""; }
+
+    bool setClipboard(const std::string& utf8) override {
+        if (!open_) return false;
+        clipboard_ = utf8;
+        webWriteClipboard(utf8.c_str());
+        return true;
+    }
+
+    void sleep(int32_t milliseconds) override {
+        milliseconds = std::max(milliseconds, 0);
+        bool unread = !keys_.empty() || !mouseChanges_.empty() || wheel_ != 0;
+        webWait(open_ && !unread ? std::max(milliseconds, IDLE_WAIT_MS) : milliseconds);
+        sample();
+    }
+
+    double seconds() override { return emscripten_get_now() / 1000.0; }
+
+    // --- What the page's events deliver ---------------------------------------------------
+
+    void pointer(double x, double y, int32_t buttons, bool inside, double cssWidth,
+                 double cssHeight) {
+        if (!open_) return;
+        MouseState now = webMouseState(x, y, buttons, inside, cssWidth, cssHeight, width_, height_);
+        // button changes and crossings are kept until read, so that none is missed
+        bool noted = now.buttons != pointer_.buttons || (now.x < 0) != (pointer_.x < 0);
+        pointer_ = now;
+        if (!noted) return;
+        if (mouseChanges_.size() >= MOUSE_CHANGE_LIMIT) mouseChanges_.pop_front();
+        mouseChanges_.push_back(now);
+    }
+
+    // What the page does with the keydown: KEY_OURS, the browser leaves it alone; KEY_PASTE
+    // (Ctrl+V), the browser goes on to its paste event, which brings the clipboard's text
+    // before the program is woken; KEY_NOT_OURS, a key that gives no bytes.
+    int32_t keyDown(uint32_t modifiers) {
+        if (!open_) return KEY_NOT_OURS;
+        keyText_[KEY_TEXT_SIZE - 1] = '\0';
+        heldModifiers_ = webModifiers(modifiers);
+        std::vector<std::string> keys = webKeyDownKeys(keyText_, modifiers, controlCodes_);
+        bool paste = keys.size() == 1 && keys[0] == std::string(1, static_cast<char>(KEY_CTRL_V));
+        for (std::string& key : keys)
+            if (keys_.size() < KEY_BUFFER_LIMIT) keys_.push_back({std::move(key), heldModifiers_});
+        return keys.empty() ? KEY_NOT_OURS : paste ? KEY_PASTE : KEY_OURS;
+    }
+
+    void keyUp(uint32_t modifiers) {
+        if (open_) heldModifiers_ = webModifiers(modifiers);
+    }
+
+    void turnWheel(double deltaY, int32_t deltaMode) {
+        if (open_) wheel_ += webWheelSteps(deltaY, deltaMode, &wheelRest_);
+    }
+
+    void paste(const char* utf8) {
+        if (open_) clipboard_ = utf8;
+    }
+
+    void closeButton() {
+        if (open_ && keys_.size() < KEY_BUFFER_LIMIT)
+            keys_.push_back({keyExtendedBytes(SCAN_CLOSE_WINDOW), heldModifiers_});
+    }
+
+private:
+    // The next reading: the oldest change not yet read, else the pointer as it is now.
+    void sample() {
+        if (mouseChanges_.empty()) {
+            sampled_ = pointer_;
+        } else {
+            sampled_ = mouseChanges_.front();
+            mouseChanges_.pop_front();
+        }
+    }
+
+    bool open_ = false;
+    int32_t width_ = 0;
+    int32_t height_ = 0;
+    std::vector<unsigned char> rgba_;  // the screen as shown, in the canvas's byte order
+    struct BufferedKey {
+        std::string bytes;
+        int32_t modifiers;  // KeyModifier bits held when it was typed
+    };
+    std::deque<BufferedKey> keys_;
+    int32_t heldModifiers_ = 0;  // after the last key event
+    int32_t keyModifiers_ = 0;   // what modifiers() reports
+    int32_t wheel_ = 0;          // steps not yet read
+    double wheelRest_ = 0;       // less than a step, turned so far
+    bool controlCodes_ = false;
+    std::string clipboard_;  // UTF-8: pasted into the page, or set by the program, last
+    std::deque<MouseState> mouseChanges_;  // pointer readings not yet taken, oldest first
+    MouseState pointer_ = {-1, -1, -1};    // the pointer as the last event left it
+    MouseState sampled_ = {-1, -1, -1};    // what mouse() reports until the next wait
+    char keyText_[KEY_TEXT_SIZE] = {};
+};
+
+WebDriver web;
+
+}  // namespace
+
+DisplayDriver* webDriver() { return &web; }
+
+}  // namespace bevel
+
+// Called by the page's event handlers (above), while the program waits in sleep().
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void bevelWebPointer(double x, double y, int buttons, int inside,
+                                          double cssWidth, double cssHeight) {
+    bevel::web.pointer(x, y, buttons, inside != 0, cssWidth, cssHeight);
+}
+EMSCRIPTEN_KEEPALIVE int bevelWebKeyDown(unsigned modifiers) {
+    return bevel::web.keyDown(modifiers);
+}
+EMSCRIPTEN_KEEPALIVE void bevelWebKeyUp(unsigned modifiers) { bevel::web.keyUp(modifiers); }
+EMSCRIPTEN_KEEPALIVE void bevelWebWheel(double deltaY, int deltaMode) {
+    bevel::web.turnWheel(deltaY, deltaMode);
+}
+EMSCRIPTEN_KEEPALIVE void bevelWebPaste(const char* utf8) { bevel::web.paste(utf8); }
+EMSCRIPTEN_KEEPALIVE void bevelWebClose() { bevel::web.closeButton(); }
+}

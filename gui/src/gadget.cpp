@@ -1,0 +1,177 @@
+// Gadget and context lifetime, state setters, handler invokers and the background capture.
+#include <bevel/gui/gadget.h>
+
+#include <new>
+
+#include <bevel/gui/menu.h>
+#include <bevel/text/text_buffer.h>
+#include <bevel/text/text_history.h>
+#include "invariant.h"
+
+namespace bevel {
+
+// --- Lifetime -------------------------------------------------------------------------------
+
+GuiContext* guiContextCreate() { return new (std::nothrow) GuiContext(); }
+
+void gadgetFree(Gadget* gadget) {
+    if (!gadget) return;
+    for (Image*& image : gadget->images) {
+        imageDestroy(image);
+        image = nullptr;
+    }
+    if (gadget->textBuffer && gadget->ownsTextBuffer == 1) {
+        textBufferDestroy(gadget->textBuffer);
+        delete gadget->textBuffer;
+    }
+    delete gadget->history;
+    guiContextFree(gadget->childContext);
+    delete gadget;
+}
+
+void guiContextFree(GuiContext* context) {
+    if (!context) return;
+    for (Gadget* gadget = context->firstGadget; gadget;) {
+        Gadget* next = gadget->next;  // read before the gadget goes
+        gadgetFree(gadget);
+        gadget = next;
+    }
+    for (Menu* menu = context->firstMenu; menu;) {
+        Menu* next = menu->next;
+        menuFree(menu);
+        menu = next;
+    }
+    imageDestroy(context->menuBarImage);
+    delete context;
+}
+
+void guiAddGadget(GuiContext* context, Gadget* gadget) {
+    BEVEL_INVARIANT(!invariantListed(context->firstGadget, gadget),
+                    "a gadget is registered only once");
+    if (!context->firstGadget) context->firstGadget = gadget;
+    if (context->lastGadget) context->lastGadget->next = gadget;
+    context->lastGadget = gadget;
+}
+
+Gadget* gadgetNew(GuiContext* context, int32_t x, int32_t y, int32_t width, int32_t height) {
+    Gadget* gadget = new (std::nothrow) Gadget();
+    if (!gadget) return nullptr;
+    gadget->context = context;
+    gadget->next = nullptr;
+    gadget->pressed = 0;
+    gadget->state = STATE_HIDDEN;
+    gadget->x = x;
+    gadget->y = y;
+    gadget->width = width;
+    gadget->height = height;
+    return gadget;
+}
+
+Gadget* gadgetRegister(Gadget* gadget, GadgetDrawHandler onDraw, GadgetEventHandler onEvent,
+                       GadgetChangeHandler onChange) {
+    gadget->onDraw = onDraw;
+    gadget->onEvent = onEvent;
+    gadget->onChange = onChange;
+    gadgetCaptureBackground(gadget);
+    guiAddGadget(gadget->context, gadget);
+    return gadget;
+}
+
+// --- States ---------------------------------------------------------------------------------
+
+// The parent draws before its parts, and every part takes the parent's target state.
+static void setState(Gadget* gadget, int32_t target) {
+    gadget->previousState = gadget->state;
+    gadget->state = target;
+    gadgetRedraw(gadget);
+    if (!gadget->childContext) return;
+    for (Gadget* child : gadget->children) {
+        if (child) setState(child, target);
+    }
+}
+
+void gadgetActivate(Gadget* gadget) { setState(gadget, STATE_ACTIVE); }
+void gadgetDisable(Gadget* gadget) { setState(gadget, STATE_DISABLED); }
+void gadgetHide(Gadget* gadget) { setState(gadget, STATE_HIDDEN); }
+
+void gadgetRestoreState(Gadget* gadget) {
+    switch (gadget->previousState) {
+        case STATE_HIDDEN:
+            gadgetHide(gadget);
+            break;
+        case STATE_ACTIVE:
+            gadgetActivate(gadget);
+            break;
+        case STATE_DISABLED:
+            gadgetDisable(gadget);
+            break;
+        default:
+            break;
+    }
+}
+
+// Both ends included; a last that never comes runs the operation to the end of the list.
+static void forRange(Gadget* first, Gadget* last, void (*operation)(Gadget*)) {
+    for (Gadget* gadget = first; gadget; gadget = gadget->next) {
+        operation(gadget);
+        if (gadget == last) break;
+    }
+}
+
+void gadgetActivateRange(Gadget* first, Gadget* last) { forRange(first, last, gadgetActivate); }
+void gadgetDisableRange(Gadget* first, Gadget* last) { forRange(first, last, gadgetDisable); }
+void gadgetHideRange(Gadget* first, Gadget* last) { forRange(first, last, gadgetHide); }
+void gadgetRestoreStateRange(Gadget* first, Gadget* last) {
+    forRange(first, last, gadgetRestoreState);
+}
+
+// --- Handlers -------------------------------------------------------------------------------
+
+int32_t gadgetGetPressed(const Gadget* gadget) { return gadget->pressed; }
+
+void gadgetSetPressed(Gadget* gadget, int32_t value) {
+    gadget->pressed = value;
+    gadgetRedraw(gadget);
+}
+
+void gadgetRedraw(Gadget* gadget) {
+    if (gadget->onDraw) gadget->onDraw(gadget);
+}
+
+void gadgetNotifyChange(Gadget* gadget) {
+    if (gadget->onChange) gadget->onChange(gadget);
+}
+
+void gadgetSetCaption(Gadget* gadget, const std::string& text) {
+    gadget->caption = text;
+    gadgetNotifyChange(gadget);
+}
+
+void gadgetIgnore(Gadget*) {}
+
+int32_t gadgetCallEvent(Gadget* gadget, int32_t event) {
+    return gadget->onEvent ? gadget->onEvent(gadget, event) : 0;
+}
+
+// --- Background -----------------------------------------------------------------------------
+
+void gadgetCaptureBackground(Gadget* gadget) {
+    imageDestroy(gadget->images[IMAGE_BACKGROUND]);
+    Image* background = imageCreate(gadget->width, gadget->height);
+    gadget->images[IMAGE_BACKGROUND] = background;
+    if (!background) return;
+    imageCapture(gadget->x, gadget->y, gadget->x + gadget->width - 1,
+                 gadget->y + gadget->height - 1, background);
+    // Outside the shape the gadget covers nothing, so the faded put leaves the screen alone.
+    const Image* mask = gadget->images[IMAGE_SHAPE_MASK];
+    if (!mask) return;
+    for (int32_t row = 0; row < gadget->height; ++row) {
+        for (int32_t column = 0; column < gadget->width; ++column) {
+            if (getPixel(mask, column, row) == MASK_COLOUR) {
+                setPixel(background, column, row, MASK_COLOUR);
+            }
+        }
+    }
+}
+
+}  // namespace bevel

@@ -1,0 +1,42 @@
+// The whole toolkit in one include, layer by layer. Each header below is the manual of its
+// module; the test umbrella_header checks that this list names every public header.
+#pragma once
+
+#include <bevel/version.h>
+
+#include <bevel/draw/display.h>
+#include <bevel/draw/frames.h>
+#include <bevel/draw/glyphs.h>
+#include <bevel/draw/theme.h>
+
+#include <bevel/text/text_buffer.h>
+#include <bevel/text/text_history.h>
+#include <bevel/text/text_view.h>
+
+#include <bevel/gui/dispatch.h>
+#include <bevel/gui/gadget.h>
+#include <bevel/gui/gadget_text.h>
+#include <bevel/gui/menu.h>
+#include <bevel/gui/poll.h>
+
+#include <bevel/widgets/arrow_button.h>
+#include <bevel/widgets/check_box.h>
+#include <bevel/widgets/choice_row.h>
+#include <bevel/widgets/edit_view.h>
+#include <bevel/widgets/group_box.h>
+#include <bevel/widgets/label.h>
+#include <bevel/widgets/list_view.h>
+#include <bevel/widgets/menu_bar.h>
+#include <bevel/widgets/message_box.h>
+#include <bevel/widgets/progress_bar.h>
+#include <bevel/widgets/push_button.h>
+#include <bevel/widgets/radio_group.h>
+#include <bevel/widgets/scroll_bar.h>
+#include <bevel/widgets/scroll_track.h>
+#include <bevel/widgets/scrolled_list.h>
+#include <bevel/widgets/separator.h>
+#include <bevel/widgets/slider.h>
+#include <bevel/widgets/spin_box.h>
+#include <bevel/widgets/text_box.h>
+#include <bevel/widgets/text_field.h>
+#include <bevel/widgets/widget_draw.h>

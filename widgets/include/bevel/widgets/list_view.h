@@ -1,0 +1,67 @@
+// The list view: a framed white box showing the lines of its own text buffer, one entry per
+// line, from a settable top line, cut to columns characters; a press on an entry selects it,
+// and the selected entry is drawn white on a bar of the selection colour. It has no scroll
+// bar of its own (the scrolled list of widgets/scrolled_list.h adds one) and no keyboard use.
+// Entries are 1-based line numbers; 0 means nothing is selected.
+//
+// Geometry, that of a framed text box (widgets/text_box.h): width = columns * 8 + 6, height =
+// rows * fontHeight + 6 (fontHeight of the theme when made). Text row i (from 0) has its top
+// left at (x + 3, y + 3 + fontHeight * i).
+// Entries are Windows-1252 text, drawn with drawTextAsTyped: the German letters show as they
+// were typed, and every other character too once textSetFullCodePage is on.
+//
+// Slot layout:
+//   params[LIST_VIEW_COLUMNS]        visible width in character cells; longer lines are cut
+//   params[LIST_VIEW_ROWS]           visible lines
+//   params[LIST_VIEW_TOP_LINE]       number of the line in the first row, from 1
+//   params[LIST_VIEW_SELECTED_LINE]  number of the selected line, 0 = none
+//   pressed                          exactly 1: focused (desktop mode, set by the scrolled list):
+//                                    widgetDrawFocusMark (x + 1, y + 1, width - 2, height - 2)
+//                                    over everything else
+//   textBuffer, ownsTextBuffer 1     the entries, made by the constructor, freed with the view
+//   images[IMAGE_BACKGROUND]         the saved background
+// Fill and read the entries through the gadget text interface (gui/gadget_text.h).
+//
+//   Constants   ListViewSlot
+//   Make        listViewCreate
+//   Scroll      listViewSetTopLine, listViewScrollLines
+//   Handlers    listViewDraw, listViewEvent (onChange is gadgetIgnore)
+#pragma once
+
+#include <cstdint>
+
+#include <bevel/gui/gadget.h>
+
+namespace bevel {
+
+enum ListViewSlot : int32_t {
+    LIST_VIEW_COLUMNS = 0,
+    LIST_VIEW_ROWS = 1,
+    LIST_VIEW_TOP_LINE = 2,
+    LIST_VIEW_SELECTED_LINE = 15,
+};
+
+// --- Make -----------------------------------------------------------------------------------
+
+// A hidden, registered view at (x, y) with an empty buffer, topLine 1 and nothing selected;
+// columns and rows are cut to what 32-bit coordinates can hold (widgetCellsThatFit). Not
+// drawn; null when memory runs out (nothing is left behind).
+Gadget* listViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns, int32_t rows);
+
+// --- Scroll ---------------------------------------------------------------------------------
+
+void listViewSetTopLine(Gadget* list, int32_t line);  // stores topLine, unchecked; no redraw
+// Moves topLine by lines (negative: up) within 1 .. entries - rows + 1; whether it moved. No
+// redraw.
+bool listViewScrollLines(Gadget* list, int32_t lines);
+
+// --- Handlers -------------------------------------------------------------------------------
+
+void listViewDraw(Gadget* list);  // frame, white face, the visible entries, by state
+// A press on a text row selects the entry shown there (the last entry when below it), redraws
+// and returns 1, also for the entry already selected. A press on the top or bottom margin, on
+// a list whose first line is empty, and every other event return 0. In desktop mode
+// (gui/dispatch.h) the wheel scrolls it WHEEL_LINES entries a step (result 0).
+int32_t listViewEvent(Gadget* list, int32_t event);
+
+}  // namespace bevel

@@ -1,0 +1,86 @@
+// The scrolled list: a list view (widgets/list_view.h) with a vertical scroll bar
+// (widgets/scroll_bar.h) on its right edge, both in a child context. It shares the list
+// view's text buffer, so a program fills it through the gadget text interface
+// (gui/gadget_text.h) on the scrolled list itself and then calls gadgetNotifyChange on it.
+// It reports a change (result 1) only when a press selected an entry; scrolling, by the
+// arrows, the trough or the thumb, is handled inside and reports nothing.
+//
+// Desktop mode (gui/dispatch.h): the wheel over the list or its bar scrolls it WHEEL_LINES
+// entries a step, reporting nothing. The list takes the keyboard focus (by a press or by Tab)
+// and shows it with the focus mark inside the list view's frame (the view's pressed is 1 while
+// focused). With the focus, Up and Down move the selection by one entry, Page Up and Page Down
+// by the rows in view, Home and End to the first and last entry (from no selection, Down and
+// Up both go to the first); the list scrolls as little as it takes to show it and reports the
+// selection as a press does (result 1). Other keys go by unreported, for the program.
+//
+// Geometry for columns and rows (fontHeight of the theme; the list view is a framed text box,
+// widgets/text_box.h):
+//   the scrolled list  (x, y), columns * 8 + 21 by rows * fontHeight + 6
+//   list view          (x, y), columns * 8 + 6 by rows * fontHeight + 6
+//   scroll bar         (x + columns * 8 + 6, y), 15 by rows * fontHeight + 7 (one pixel longer
+//                      than the list, so it ends one pixel below the scrolled list's box)
+// The bar's value is the list view's topLine: 1 .. lines - rows + 1 (1 while all fit).
+//
+// Slot layout:
+//   params[SCROLLED_LIST_CLICKED]     1 when, in the event being handled, the list view
+//                                     reported a selection; else 0
+//   childContext                      owns the two parts
+//   children[SCROLLED_LIST_VIEW]      the list view
+//   children[SCROLLED_LIST_BAR]       the vertical scroll bar
+//   textBuffer, ownsTextBuffer 0      the list view's buffer, shared (freed with the view)
+//   images[IMAGE_BACKGROUND]          the saved background
+//
+//   Constants   ScrolledListSlot, ScrolledListChild
+//   Make        scrolledListCreate
+//   Selection   scrolledListGetSelection, scrolledListSelect
+//   Handlers    scrolledListSync, scrolledListDraw, scrolledListEvent, scrolledListKey,
+//               scrolledListChange
+#pragma once
+
+#include <cstdint>
+
+#include <bevel/gui/gadget.h>
+
+namespace bevel {
+
+enum ScrolledListSlot : int32_t {
+    SCROLLED_LIST_CLICKED = 15,
+};
+
+enum ScrolledListChild : int32_t {
+    SCROLLED_LIST_VIEW = 0,
+    SCROLLED_LIST_BAR = 1,
+};
+
+// --- Make -----------------------------------------------------------------------------------
+
+// A hidden, registered scrolled list with no entries, the bar's range 1 .. 1; columns and rows
+// are cut to what 32-bit coordinates can hold (widgetCellsThatFit). Not drawn; null when
+// memory runs out (nothing is left behind).
+Gadget* scrolledListCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns,
+                           int32_t rows);
+
+// --- Selection ------------------------------------------------------------------------------
+
+int32_t scrolledListGetSelection(const Gadget* list);  // the selected entry, 0 when none
+// Selects entry n (clamped to 0 .. the number of entries; 0 clears the selection), scrolls it
+// as near the top as the scroll range allows and redraws.
+void scrolledListSelect(Gadget* list, int32_t n);
+
+// --- Handlers -------------------------------------------------------------------------------
+
+// One nested poll of the parts; sets the clicked slot when the list view reported a
+// selection, and when the bar moved shows the lines from its new value.
+void scrolledListSync(Gadget* list);
+void scrolledListDraw(Gadget* list);  // redraws the list view (the bar's parts draw themselves)
+// Mouse events: scrolledListSync, then 1 when an entry was selected, else 0. Keys, blur and
+// no event: 0, without polling. In desktop mode as told at the top.
+int32_t scrolledListEvent(Gadget* list, int32_t event);
+// Desktop mode's keys: a navigation key selects and shows an entry and returns 1; any other
+// key, or a list without entries, 0.
+int32_t scrolledListKey(Gadget* list);
+// After the entries changed: nothing selected, the bar's range 1 .. lines with value 1, the
+// list shown from its first line.
+void scrolledListChange(Gadget* list);
+
+}  // namespace bevel

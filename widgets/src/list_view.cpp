@@ -1,0 +1,113 @@
+// The list view: entries from a text buffer, a press selects one.
+#include <bevel/widgets/list_view.h>
+
+#include <algorithm>
+#include <new>
+#include <string>
+
+#include <bevel/draw/display.h>
+#include <bevel/draw/frames.h>
+#include <bevel/draw/glyphs.h>
+#include <bevel/draw/theme.h>
+#include <bevel/gui/dispatch.h>
+#include <bevel/gui/gadget_text.h>
+#include <bevel/text/text_buffer.h>
+#include <bevel/widgets/text_box.h>
+#include <bevel/widgets/widget_draw.h>
+
+namespace bevel {
+
+namespace {
+
+constexpr Colour SELECTED_INK = 0xFFFFFF;  // the text on the selection bar
+
+// The active look: frame, white face, then the entries from topLine, one per row.
+void listPicture(const Gadget* list) {
+    const int32_t* p = list->params;
+    int32_t columns = p[LIST_VIEW_COLUMNS] > 0 ? p[LIST_VIEW_COLUMNS] : 0;
+    int32_t fontHeight = theme.fontHeight;
+    textBoxDrawFrame(list);
+    // a top line past the end shows no entries
+    const TextLine* line =
+        gadgetLineCount(list) == 0 ? nullptr : gadgetFindLine(list, p[LIST_VIEW_TOP_LINE]);
+    for (int32_t i = 0; line && i < p[LIST_VIEW_ROWS]; ++i, line = line->next) {
+        int32_t top = list->y + TEXT_BOX_INSET + fontHeight * i;
+        Colour ink = theme.textColour;
+        if (int64_t{p[LIST_VIEW_TOP_LINE]} + i == p[LIST_VIEW_SELECTED_LINE]) {
+            drawFilledBox(list->x + 1, top, list->width - 2, fontHeight, theme.selectionColour);
+            ink = SELECTED_INK;
+        }
+        drawTextAsTyped(list->x + TEXT_BOX_INSET, top, line->text.substr(0, columns), ink);
+    }
+    // focused (desktop mode, the scrolled list's doing): the kinds' mark just inside the frame
+    if (list->pressed == 1)
+        widgetDrawFocusMark(list->x + 1, list->y + 1, list->width - 2, list->height - 2);
+}
+
+}  // namespace
+
+// --- Make -----------------------------------------------------------------------------------
+
+Gadget* listViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns, int32_t rows) {
+    const TextBoxSize box = textBoxSize(x, y, columns, rows);
+    Gadget* list = gadgetNew(context, x, y, box.width, box.height);
+    if (!list) return nullptr;
+    list->textBuffer = new (std::nothrow) TextBuffer();
+    if (!list->textBuffer) {
+        gadgetFree(list);
+        return nullptr;
+    }
+    textBufferInit(list->textBuffer);
+    list->ownsTextBuffer = 1;
+    list->params[LIST_VIEW_SELECTED_LINE] = 0;
+    list->params[LIST_VIEW_COLUMNS] = box.columns;
+    list->params[LIST_VIEW_ROWS] = box.rows;
+    list->params[LIST_VIEW_TOP_LINE] = 1;
+    return gadgetRegister(list, listViewDraw, listViewEvent, gadgetIgnore);
+}
+
+// --- Scroll ---------------------------------------------------------------------------------
+
+void listViewSetTopLine(Gadget* list, int32_t line) { list->params[LIST_VIEW_TOP_LINE] = line; }
+
+// --- Handlers -------------------------------------------------------------------------------
+
+void listViewDraw(Gadget* list) { widgetDraw(list, listPicture); }
+
+bool listViewScrollLines(Gadget* list, int32_t lines) {
+    int32_t* p = list->params;
+    const int64_t last =
+        std::max<int64_t>(int64_t{gadgetLineCount(list)} - p[LIST_VIEW_ROWS] + 1, 1);
+    const int32_t before = p[LIST_VIEW_TOP_LINE];
+    p[LIST_VIEW_TOP_LINE] =
+        static_cast<int32_t>(std::clamp<int64_t>(int64_t{before} + lines, 1, last));
+    return p[LIST_VIEW_TOP_LINE] != before;
+}
+
+int32_t listViewEvent(Gadget* list, int32_t event) {
+    if (event == EVENT_WHEEL) {
+        // desktop mode: the wheel scrolls, which is not a selection, so nothing is reported
+        const int64_t lines = -int64_t{list->context->wheel} * WHEEL_LINES;
+        if (listViewScrollLines(
+                list, static_cast<int32_t>(std::clamp<int64_t>(lines, INT32_MIN, INT32_MAX))))
+            gadgetRedraw(list);
+        return 0;
+    }
+    if (event != EVENT_PRESS) return 0;
+    int32_t* p = list->params;
+    int32_t lineCount = gadgetLineCount(list);
+    int32_t row = textBoxRowAt(list, list->context->mouseY);
+    int64_t candidate = 0;
+    // the pointer's row; below the last entry means the last entry (the top line is unchecked,
+    // so the sum is taken wide)
+    const TextLine* first = gadgetFindLine(list, 1);
+    if (first && !first->text.empty() && row >= 0) {
+        candidate = std::min<int64_t>(int64_t{p[LIST_VIEW_TOP_LINE]} + row, lineCount);
+    }
+    if (candidate < 1) return 0;
+    p[LIST_VIEW_SELECTED_LINE] = static_cast<int32_t>(candidate);  // 1 .. lineCount
+    gadgetRedraw(list);
+    return 1;
+}
+
+}  // namespace bevel

@@ -1,0 +1,171 @@
+// The scrolled list: a list view and its scroll bar, kept in line with each other.
+#include <bevel/widgets/scrolled_list.h>
+
+#include <algorithm>
+#include <cstdint>
+
+#include <bevel/gui/dispatch.h>
+#include <bevel/gui/gadget_text.h>
+#include <bevel/gui/poll.h>
+#include <bevel/widgets/list_view.h>
+#include <bevel/widgets/scroll_bar.h>
+#include <bevel/widgets/scroll_track.h>
+#include <bevel/widgets/text_box.h>
+
+namespace bevel {
+
+namespace {
+
+Gadget* viewOf(const Gadget* list) { return list->children[SCROLLED_LIST_VIEW]; }
+Gadget* barOf(const Gadget* list) { return list->children[SCROLLED_LIST_BAR]; }
+
+}  // namespace
+
+// --- Make -----------------------------------------------------------------------------------
+
+Gadget* scrolledListCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns,
+                           int32_t rows) {
+    // the list view's box with the bar to its right, one pixel longer than the box
+    const TextBoxSize box = textBoxSize(x, y, columns, rows, SCROLL_TRACK_THICKNESS, 1);
+    Gadget* list = gadgetNew(context, x, y, box.width + SCROLL_TRACK_THICKNESS, box.height);
+    if (!list) return nullptr;
+
+    // the parts, in the child context; the bar's value is the first line shown
+    GuiContext* parts = guiContextCreate();
+    list->childContext = parts;
+    if (!parts) {
+        gadgetFree(list);
+        return nullptr;
+    }
+    list->children[SCROLLED_LIST_VIEW] = listViewCreate(parts, x, y, box.columns, box.rows);
+    list->children[SCROLLED_LIST_BAR] =
+        scrollBarCreate(parts, x + box.width, y, box.height + 1, 1, 1, 1, box.rows, 1);
+    if (!viewOf(list) || !barOf(list)) {
+        gadgetFree(list);  // with the child context and the parts already made
+        return nullptr;
+    }
+    list->textBuffer = viewOf(list)->textBuffer;
+    list->ownsTextBuffer = 0;
+    return gadgetRegister(list, scrolledListDraw, scrolledListEvent, scrolledListChange);
+}
+
+// --- Selection ------------------------------------------------------------------------------
+
+int32_t scrolledListGetSelection(const Gadget* list) {
+    return viewOf(list)->params[LIST_VIEW_SELECTED_LINE];
+}
+
+void scrolledListSelect(Gadget* list, int32_t n) {
+    int32_t lineCount = gadgetLineCount(list);
+    if (n < 0) n = 0;
+    if (n > lineCount) n = lineCount;
+    viewOf(list)->params[LIST_VIEW_SELECTED_LINE] = n;
+    scrollBarSetValue(barOf(list), n);  // the track keeps it within the scroll range
+    listViewSetTopLine(viewOf(list), scrollBarGetValue(barOf(list)));
+    gadgetRedraw(list);
+}
+
+// --- Handlers -------------------------------------------------------------------------------
+
+void scrolledListSync(Gadget* list) {
+    guiPoll(list->childContext, -1, 0);
+    list->params[SCROLLED_LIST_CLICKED] = 0;
+    const Gadget* changed = list->childContext->changedGadget;
+    if (changed == viewOf(list)) {
+        list->params[SCROLLED_LIST_CLICKED] = 1;
+    } else if (changed == barOf(list) ||
+               viewOf(list)->params[LIST_VIEW_TOP_LINE] != scrollBarGetValue(barOf(list))) {
+        // also unreported: after a select the bar compares with the value it last read, so
+        // a scroll back to exactly that value is no change to it, yet it moved the thumb
+        listViewSetTopLine(viewOf(list), scrollBarGetValue(barOf(list)));
+        gadgetRedraw(viewOf(list));
+    }
+}
+
+void scrolledListDraw(Gadget* list) { gadgetRedraw(viewOf(list)); }
+
+// Desktop mode: the wheel scrolls, the list takes the focus, and keys move the selection.
+static int32_t scrolledListDesktopEvent(Gadget* list, int32_t event) {
+    Gadget* view = viewOf(list);
+    switch (event) {
+        case EVENT_WHEEL: {
+            const int64_t top = int64_t{scrollBarGetValue(barOf(list))} -
+                                int64_t{list->context->wheel} * WHEEL_LINES;
+            scrollBarSetValue(barOf(list),
+                              static_cast<int32_t>(std::clamp<int64_t>(top, INT32_MIN, INT32_MAX)));
+            listViewSetTopLine(view, scrollBarGetValue(barOf(list)));
+            gadgetRedraw(view);
+            return 0;  // scrolling is not reported
+        }
+        case EVENT_KEY:
+            return scrolledListKey(list);
+        case EVENT_FOCUS:
+            gadgetSetPressed(view, 1);
+            return -1;  // the view draws the focus mark
+        case EVENT_BLUR:
+            gadgetSetPressed(view, 0);
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+int32_t scrolledListKey(Gadget* list) {
+    const GuiContext* context = list->context;
+    Gadget* view = viewOf(list);
+    const int32_t count = gadgetLineCount(list);
+    if (context->keyExtended == 0 || count == 0) return 0;
+    const int64_t rows = view->params[LIST_VIEW_ROWS];
+    const int64_t selected = scrolledListGetSelection(list);
+    int64_t next;
+    switch (context->keyCode) {
+        case SCAN_UP:
+            next = selected - 1;
+            break;
+        case SCAN_DOWN:
+            next = selected + 1;
+            break;
+        case SCAN_PAGE_UP:
+            next = selected - rows;
+            break;
+        case SCAN_PAGE_DOWN:
+            next = selected + rows;
+            break;
+        case SCAN_HOME:
+            next = 1;
+            break;
+        case SCAN_END:
+            next = count;
+            break;
+        default:
+            return 0;
+    }
+    next = std::clamp<int64_t>(next, 1, count);
+    view->params[LIST_VIEW_SELECTED_LINE] = static_cast<int32_t>(next);
+    // in view: scrolled as little as it takes
+    int64_t top = scrollBarGetValue(barOf(list));
+    if (next < top) top = next;
+    if (next >= top + rows) top = next - rows + 1;
+    scrollBarSetValue(barOf(list), static_cast<int32_t>(top));
+    listViewSetTopLine(view, scrollBarGetValue(barOf(list)));
+    gadgetRedraw(view);
+    return 1;  // reported as a press on the entry is
+}
+
+int32_t scrolledListEvent(Gadget* list, int32_t event) {
+    if (list->context->desktopMode != 0 && event >= EVENT_KEY) {
+        return scrolledListDesktopEvent(list, event);
+    }
+    if (event < EVENT_PRESS || event > EVENT_RELEASE_OUTSIDE) return 0;
+    scrolledListSync(list);
+    return list->params[SCROLLED_LIST_CLICKED] != 0 ? 1 : 0;
+}
+
+void scrolledListChange(Gadget* list) {
+    viewOf(list)->params[LIST_VIEW_SELECTED_LINE] = 0;
+    scrollBarSetRangeAndValue(barOf(list), 1, gadgetLineCount(list), 1);
+    listViewSetTopLine(viewOf(list), 1);
+    gadgetRedraw(viewOf(list));
+}
+
+}  // namespace bevel

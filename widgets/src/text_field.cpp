@@ -1,0 +1,269 @@
+// The text field: construction, the filters, the key handling and the nested poll.
+#include <bevel/widgets/text_field.h>
+
+#include <bevel/draw/display.h>
+#include <bevel/gui/gadget_text.h>
+#include <bevel/gui/poll.h>
+#include <bevel/text/text_buffer.h>
+#include <bevel/widgets/edit_view.h>
+#include <bevel/widgets/text_box.h>
+
+namespace bevel {
+
+namespace {
+
+Gadget* viewOf(const Gadget* field) { return field->children[TEXT_FIELD_VIEW]; }
+
+bool isDigit(int32_t code) { return code >= '0' && code <= '9'; }
+bool isHexDigit(int32_t code) {
+    return isDigit(code) || (code >= 'A' && code <= 'F') || (code >= 'a' && code <= 'f');
+}
+// A minus sign only leads, and only once.
+bool minusAllowed(const std::string& line, int32_t column) {
+    return column == 1 && line.find('-') == std::string::npos;
+}
+
+// The filter's verdict on a character going into line at column.
+bool acceptsIn(const Gadget* field, int32_t code, const std::string& line, int32_t column) {
+    switch (field->params[TEXT_FIELD_FILTER]) {
+        case FILTER_ANY:
+            return code >= KEY_SPACE;
+        case FILTER_INTEGER:
+            return isDigit(code) || (code == '-' && minusAllowed(line, column));
+        case FILTER_DECIMAL:
+            return isDigit(code) || (code == '.' && line.find('.') == std::string::npos) ||
+                   (code == '-' && minusAllowed(line, column));
+        case FILTER_BINARY:
+            return code == '0' || code == '1';
+        case FILTER_HEX:
+            return isHexDigit(code);
+        case FILTER_HEX_DOTTED:
+            return isHexDigit(code) || code == '.';
+        default:
+            return false;
+    }
+}
+
+// Judged on the line itself: a copy would cost the whole text on every key.
+bool accepts(const Gadget* field, int32_t code) {
+    const TextLine* line = gadgetFindLine(field, 1);
+    const std::string none;
+    return acceptsIn(field, code, line ? line->text : none, gadgetCursorColumn(field));
+}
+
+// After every edit or move: keep the cursor in sight and show the result.
+void showCursor(Gadget* field) {
+    editViewShowCursorColumn(viewOf(field));
+    gadgetRedraw(viewOf(field));
+}
+
+// textFieldSync without the drawing: the nested poll, the view scrolled to a cursor it moved;
+// whether a part reported a change.
+bool pollView(Gadget* field) {
+    Gadget* view = viewOf(field);
+    GuiContext* child = field->childContext;
+    guiPoll(child, -1, 0);  // the view sees the pointer through its own context
+    if (!child->changedGadget) return false;
+    if (child->changedGadget == view) editViewShowCursorColumn(view);
+    return true;
+}
+
+int32_t handleExtendedKey(Gadget* field, int32_t code) {
+    TextBuffer* buffer = field->textBuffer;
+    switch (code) {
+        case SCAN_LEFT:
+            textBufferCursorLeft(buffer);
+            break;
+        case SCAN_RIGHT:
+            textBufferCursorRight(buffer);
+            break;
+        case SCAN_HOME:
+            textBufferCursorHome(buffer);
+            break;
+        case SCAN_END:
+            textBufferCursorEnd(buffer);
+            break;
+        case SCAN_DELETE:
+            textBufferDeleteChar(buffer);
+            break;
+        default:
+            break;
+    }
+    showCursor(field);  // every two-byte key redraws once, handled or not
+    return 0;
+}
+
+int32_t handleKey(Gadget* field, const std::string& key, int32_t code) {
+    if (code == KEY_BACKSPACE) {
+        textBufferBackspace(field->textBuffer);
+        showCursor(field);
+        return 0;
+    }
+    if (code == KEY_ENTER) {
+        textFieldPlaceCursor(field);
+        // the focus may stay, so the cursor's new place must be seen now
+        gadgetRedraw(viewOf(field));
+        return field->params[TEXT_FIELD_ENTER_KEEPS_FOCUS] != 0 ? -2 : -1;
+    }
+    if (accepts(field, code)) {  // no filter lets Backspace or Enter through
+        textBufferInsertText(field->textBuffer, key);
+        showCursor(field);
+    }
+    return 0;
+}
+
+// Desktop mode: the one line edited with a selection, the clipboard and undo.
+int32_t desktopEvent(Gadget* field, int32_t event) {
+    const GuiContext* context = field->context;
+    Gadget* view = viewOf(field);
+    switch (event) {
+        case EVENT_PRESS: {
+            // the view places the cursor; Shift+press selects from where it was
+            const bool extend =
+                (context->modifiers & MODIFIER_SHIFT) != 0 && gadgetLineCount(field) > 0;
+            if (!extend) {
+                editViewSelectNone(view);
+            } else if (view->params[EDIT_VIEW_ANCHOR_LINE] == 0) {
+                view->params[EDIT_VIEW_ANCHOR_LINE] = 1;
+                view->params[EDIT_VIEW_ANCHOR_COLUMN] = gadgetCursorColumn(field);
+            }
+            textFieldSync(field);
+            view->params[EDIT_VIEW_DRAGGING] = 1;
+            gadgetSetPressed(view, 1);  // focused: the cursor shows
+            return -1;
+        }
+        case EVENT_HOLD_INSIDE:
+        case EVENT_HOLD_OUTSIDE:
+            textFieldSync(field);
+            if (view->params[EDIT_VIEW_DRAGGING] == 1 &&
+                editViewPointAt(view, context->mouseX, context->mouseY, 1)) {
+                showCursor(field);
+            }
+            return 0;
+        case EVENT_CLICK:
+        case EVENT_RELEASE_OUTSIDE:
+            textFieldSync(field);
+            view->params[EDIT_VIEW_DRAGGING] = 0;
+            return 0;
+        case EVENT_KEY:
+            if (context->keyExtended == 0 && context->keyCode == KEY_ENTER) {
+                editViewSelectNone(view);
+                return handleKey(field, context->key, context->keyCode);
+            }
+            if (editViewKey(view, context, 1, acceptsIn, field)) showCursor(field);
+            return 0;
+        case EVENT_FOCUS:
+            gadgetSetPressed(view, 1);
+            return -1;
+        case EVENT_BLUR:
+            editViewSelectNone(view);
+            view->params[EDIT_VIEW_DRAGGING] = 0;
+            textFieldPlaceCursor(field);
+            gadgetSetPressed(view, 0);
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+// --- Make -----------------------------------------------------------------------------------
+
+Gadget* textFieldCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns,
+                        const std::string& text, int32_t filter, int32_t cursorAtEnd,
+                        int32_t enterKeepsFocus) {
+    // one row of the edit view's box, which the view covers exactly
+    const TextBoxSize box = textBoxSize(x, y, columns, 1);
+    Gadget* field = gadgetNew(context, x, y, box.width, box.height);
+    if (!field) return nullptr;
+    field->params[TEXT_FIELD_FILTER] = filter;
+    field->params[TEXT_FIELD_CURSOR_AT_END] = cursorAtEnd;
+    field->params[TEXT_FIELD_ENTER_KEEPS_FOCUS] = enterKeepsFocus;
+
+    // the edit view in a context of its own; the field cannot work without it
+    field->childContext = guiContextCreate();
+    if (field->childContext) {
+        field->children[TEXT_FIELD_VIEW] =
+            editViewCreate(field->childContext, x, y, box.columns, 1, CURSOR_BAR);
+    }
+    Gadget* view = viewOf(field);
+    if (!view) {
+        gadgetFree(field);  // with the child context, if there is one
+        return nullptr;
+    }
+    field->textBuffer = view->textBuffer;
+    field->ownsTextBuffer = 0;
+
+    if (!text.empty()) {
+        textBufferAppendLine(field->textBuffer, text);  // line 1, with the cursor
+        if (textBufferLineCount(field->textBuffer) == 0) {
+            gadgetFree(field);  // a field that lost its text would pass for an empty one
+            return nullptr;
+        }
+        gadgetNotifyChange(view);
+    }
+    textFieldPlaceCursor(field);
+    return gadgetRegister(field, textFieldDraw, textFieldEvent, textFieldDraw);
+}
+
+// --- Text -----------------------------------------------------------------------------------
+
+std::string textFieldGetText(const Gadget* field) { return gadgetGetLine(field, 1); }
+
+void textFieldSetText(Gadget* field, const std::string& text) {
+    gadgetSetLine(field, 1, text);
+    editViewSelectNone(viewOf(field));
+    if (viewOf(field)->history) editViewForgetEdits(viewOf(field));  // undo works on positions
+    textFieldPlaceCursor(field);
+    gadgetRedraw(viewOf(field));
+}
+
+// --- Handlers -------------------------------------------------------------------------------
+
+void textFieldDraw(Gadget* field) { gadgetRedraw(viewOf(field)); }
+
+int32_t textFieldEvent(Gadget* field, int32_t event) {
+    const GuiContext* context = field->context;
+    if (context->desktopMode != 0) return desktopEvent(field, event);
+    switch (event) {
+        case EVENT_PRESS:
+            pollView(field);
+            gadgetSetPressed(viewOf(field), 1);  // focused: the cursor shows; the one draw
+            return -1;
+        case EVENT_HOLD_INSIDE:
+        case EVENT_HOLD_OUTSIDE:
+        case EVENT_CLICK:
+        case EVENT_RELEASE_OUTSIDE:
+            textFieldSync(field);
+            return 0;
+        case EVENT_KEY:
+            if (context->keyExtended != 0) return handleExtendedKey(field, context->keyCode);
+            return handleKey(field, context->key, context->keyCode);
+        case EVENT_BLUR:
+            textFieldPlaceCursor(field);
+            gadgetSetPressed(viewOf(field), 0);  // the cursor hides
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+// --- Steps of the handlers ------------------------------------------------------------------
+
+void textFieldPlaceCursor(Gadget* field) {
+    Gadget* view = viewOf(field);
+    if (field->params[TEXT_FIELD_CURSOR_AT_END] == 1) {
+        editViewSetLeftColumn(view, 1);
+        textBufferCursorEnd(field->textBuffer);
+    } else {
+        textBufferCursorHome(field->textBuffer);
+    }
+    editViewShowCursorColumn(view);
+}
+
+void textFieldSync(Gadget* field) {
+    if (pollView(field)) gadgetRedraw(viewOf(field));
+}
+
+}  // namespace bevel
