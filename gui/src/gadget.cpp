@@ -1,6 +1,8 @@
 // Gadget and context lifetime, state setters, handler invokers and the background capture.
 #include <bevel/gui/gadget.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <new>
 
 #include <bevel/gui/menu.h>
@@ -53,9 +55,11 @@ void guiAddGadget(GuiContext* context, Gadget* gadget) {
     context->lastGadget = gadget;
 }
 
-Gadget* gadgetNew(GuiContext* context, int32_t x, int32_t y, int32_t width, int32_t height) {
+Gadget* gadgetNew(GuiContext* context, const GadgetKind* kind, int32_t x, int32_t y, int32_t width,
+                  int32_t height) {
     Gadget* gadget = new (std::nothrow) Gadget();
     if (!gadget) return nullptr;
+    gadget->kind = kind;
     gadget->context = context;
     gadget->next = nullptr;
     gadget->pressed = 0;
@@ -67,6 +71,10 @@ Gadget* gadgetNew(GuiContext* context, int32_t x, int32_t y, int32_t width, int3
     return gadget;
 }
 
+Gadget* gadgetNew(GuiContext* context, int32_t x, int32_t y, int32_t width, int32_t height) {
+    return gadgetNew(context, &GADGET_KIND, x, y, width, height);
+}
+
 Gadget* gadgetRegister(Gadget* gadget, GadgetDrawHandler onDraw, GadgetEventHandler onEvent,
                        GadgetChangeHandler onChange) {
     gadget->onDraw = onDraw;
@@ -75,6 +83,20 @@ Gadget* gadgetRegister(Gadget* gadget, GadgetDrawHandler onDraw, GadgetEventHand
     gadgetCaptureBackground(gadget);
     guiAddGadget(gadget->context, gadget);
     return gadget;
+}
+
+// --- Kinds ----------------------------------------------------------------------------------
+
+const GadgetKind GADGET_KIND = {"gadget", 0};
+
+bool gadgetIsKind(const Gadget* gadget, const GadgetKind* kind) { return gadget->kind == kind; }
+
+void gadgetExpectKind(const Gadget* gadget, const GadgetKind* kind, const char* function) {
+    if (gadget->kind == kind) return;
+    std::fprintf(stderr, "bevel: %s was given a %s, not a %s\n", function, gadget->kind->name,
+                 kind->name);
+    std::fflush(stderr);
+    std::abort();
 }
 
 // --- States ---------------------------------------------------------------------------------

@@ -144,13 +144,15 @@ int32_t handleKey(Gadget* slider) {
 
 // --- Make -----------------------------------------------------------------------------------
 
+const GadgetKind SLIDER_KIND = {"slider", 0};
+
 Gadget* sliderCreate(GuiContext* context, int32_t x, int32_t y, int32_t length, int32_t minimum,
                      int32_t maximum, int32_t value, int32_t step, int32_t vertical) {
     const int32_t start = vertical ? y : x;
     const int64_t room = int64_t{std::numeric_limits<int32_t>::max()} - std::max(start, 0);
     length = saturate(std::min<int64_t>(std::max(length, SLIDER_THUMB_LENGTH + 2), room));
-    Gadget* slider = vertical ? gadgetNew(context, x, y, SLIDER_THICKNESS, length)
-                              : gadgetNew(context, x, y, length, SLIDER_THICKNESS);
+    Gadget* slider = vertical ? gadgetNew(context, &SLIDER_KIND, x, y, SLIDER_THICKNESS, length)
+                              : gadgetNew(context, &SLIDER_KIND, x, y, length, SLIDER_THICKNESS);
     if (!slider) return nullptr;
     int32_t* p = slider->params;
     p[SLIDER_MINIMUM] = minimum;
@@ -164,14 +166,19 @@ Gadget* sliderCreate(GuiContext* context, int32_t x, int32_t y, int32_t length, 
 
 // --- Value ----------------------------------------------------------------------------------
 
-int32_t sliderGetValue(const Gadget* slider) { return slider->params[SLIDER_VALUE]; }
+int32_t sliderGetValue(const Gadget* slider) {
+    BEVEL_EXPECT_KIND(slider, &SLIDER_KIND);
+    return slider->params[SLIDER_VALUE];
+}
 
 void sliderSetValue(Gadget* slider, int32_t value) {
+    BEVEL_EXPECT_KIND(slider, &SLIDER_KIND);
     moveValue(slider, value);
     gadgetRedraw(slider);
 }
 
 void sliderSetRange(Gadget* slider, int32_t minimum, int32_t maximum) {
+    BEVEL_EXPECT_KIND(slider, &SLIDER_KIND);
     slider->params[SLIDER_MINIMUM] = minimum;
     slider->params[SLIDER_MAXIMUM] = std::max(maximum, minimum);
     moveValue(slider, slider->params[SLIDER_VALUE]);
@@ -180,9 +187,13 @@ void sliderSetRange(Gadget* slider, int32_t minimum, int32_t maximum) {
 
 // --- Handlers -------------------------------------------------------------------------------
 
-void sliderDraw(Gadget* slider) { widgetDraw(slider, sliderPicture); }
+void sliderDraw(Gadget* slider) {
+    BEVEL_EXPECT_KIND(slider, &SLIDER_KIND);
+    widgetDraw(slider, sliderPicture);
+}
 
 int32_t sliderEvent(Gadget* slider, int32_t event) {
+    BEVEL_EXPECT_KIND(slider, &SLIDER_KIND);
     int32_t* p = slider->params;
     const int32_t along = pointerAlong(slider);
     switch (event) {

@@ -5,7 +5,7 @@
 // (widgets/) is a constructor that fills the record and installs three handlers; a composite
 // kind owns a child context for its parts. Every constructor reads the same way:
 //
-//     Gadget* gadget = gadgetNew(context, x, y, width, height);   // hidden, not registered
+//     Gadget* gadget = gadgetNew(context, &KIND, x, y, width, height);  // hidden, unregistered
 //     if (!gadget) return nullptr;
 //     gadget->params[...] = ...;                  // the kind's slots, buffer, shape mask
 //     ... make a child context and its parts ...  // composites only
@@ -28,11 +28,18 @@
 //
 // Handlers: an empty slot does nothing (an empty onEvent counts as returning 0).
 //
+// Kinds: each kind defines one GadgetKind record for the program's whole life and names it in
+// gadgetNew; its header declares it (extern const GadgetKind SLIDER_KIND). A gadget's kind is
+// that record's address, so gadget->kind == &SLIDER_KIND tells a slider. Every function of a
+// kind begins with BEVEL_EXPECT_KIND, which in a build without NDEBUG stops the program when
+// it is handed a gadget of another kind, instead of letting it write that gadget's slots.
+//
 //   Constants   STATE_*, BUTTON_*, EVENT_*, IMAGE_*, slot counts (the keys and mouse bits
 //               are named in draw/display.h)
-//   Records     Gadget, GuiContext
+//   Records     GadgetKind, Gadget, GuiContext
 //   Lifetime    guiContextCreate, guiContextFree, guiAddGadget, gadgetNew, gadgetRegister,
 //               gadgetFree
+//   Kinds       GADGET_KIND, gadgetIsKind, gadgetExpectKind, BEVEL_EXPECT_KIND
 //   States      gadgetActivate, gadgetDisable, gadgetHide, gadgetRestoreState, and the
 //               ...Range forms of all four
 //   Handlers    gadgetGetPressed, gadgetSetPressed, gadgetRedraw, gadgetNotifyChange,
@@ -100,6 +107,13 @@ using GadgetDrawHandler = void (*)(Gadget* gadget);                     // onDra
 using GadgetEventHandler = int32_t (*)(Gadget* gadget, int32_t event);  // onEvent
 using GadgetChangeHandler = void (*)(Gadget* gadget);                   // onChange
 
+// What a gadget is, shared by every gadget of the kind; never copied (its address is the kind).
+struct GadgetKind {
+    const char* name = "gadget";  // what messages call it: "slider", "text field"
+    int32_t role = 0;             // what it is to assistive technology; 0: not said
+};
+extern const GadgetKind GADGET_KIND;  // the kind of a gadget made without a kind of its own
+
 struct Gadget {
     GuiContext* context = nullptr;         // the context it is registered in
     Gadget* next = nullptr;                // next gadget of that context; null for the last
@@ -122,6 +136,7 @@ struct Gadget {
     GadgetChangeHandler onChange = nullptr;  // content was changed from outside
     TextHistory* history = nullptr;          // edits that undo can take back, owned; made by
                                              // a text kind on its first edit in desktop mode
+    const GadgetKind* kind = &GADGET_KIND;   // what it is; set by gadgetNew, never changed
 };
 
 struct GuiContext {
@@ -180,14 +195,25 @@ struct GuiContext {
 GuiContext* guiContextCreate();            // a new empty context; null if out of memory
 void guiContextFree(GuiContext* context);  // frees it and all it owns, draws nothing; null ok
 void guiAddGadget(GuiContext* context, Gadget* gadget);  // appends at the tail; its next untouched
-// A new hidden gadget for the context at (x, y), width x height, every other field zero or
-// empty, not yet registered; null if out of memory.
+// A new hidden gadget of the kind for the context at (x, y), width x height, every other field
+// zero or empty, not yet registered; null if out of memory.
+Gadget* gadgetNew(GuiContext* context, const GadgetKind* kind, int32_t x, int32_t y, int32_t width,
+                  int32_t height);
+// The same of GADGET_KIND, for a program's kind that names no record of its own.
 Gadget* gadgetNew(GuiContext* context, int32_t x, int32_t y, int32_t width, int32_t height);
 // Installs the three handlers, saves the background, registers the gadget in its context and
 // returns it (still hidden). The last step of every constructor.
 Gadget* gadgetRegister(Gadget* gadget, GadgetDrawHandler onDraw, GadgetEventHandler onEvent,
                        GadgetChangeHandler onChange);
 void gadgetFree(Gadget* gadget);  // frees an unregistered gadget and all it owns; null is fine
+
+// --- Kinds ----------------------------------------------------------------------------------
+
+bool gadgetIsKind(const Gadget* gadget, const GadgetKind* kind);  // gadget->kind == kind
+// Unless the gadget is of the kind: writes "bevel: <function> was given a <its kind's name>,
+// not a <kind's name>" to standard error and aborts. Checks in every build; a kind calls it
+// through BEVEL_EXPECT_KIND, which a build with NDEBUG compiles away.
+void gadgetExpectKind(const Gadget* gadget, const GadgetKind* kind, const char* function);
 
 // --- States (each setter draws the gadget, then its non-null children in slot order) --------
 
@@ -219,3 +245,10 @@ int32_t gadgetCallEvent(Gadget* gadget, int32_t event);  // calls onEvent; 0 whe
 void gadgetCaptureBackground(Gadget* gadget);
 
 }  // namespace bevel
+
+// The first line of every function of a kind: BEVEL_EXPECT_KIND(slider, &SLIDER_KIND).
+#ifdef NDEBUG
+#define BEVEL_EXPECT_KIND(gadget, kind) ((void)0)
+#else
+#define BEVEL_EXPECT_KIND(gadget, kind) ::bevel::gadgetExpectKind((gadget), (kind), __func__)
+#endif

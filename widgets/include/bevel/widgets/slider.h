@@ -52,7 +52,7 @@
 //   EVENT_BLUR                  the focus mark goes; 0
 //
 //   Constants   SliderSlot, SLIDER_THICKNESS, SLIDER_THUMB_LENGTH, SLIDER_PAGE_STEPS
-//   Make        sliderCreate
+//   Make        SLIDER_KIND, sliderCreate
 //   Value       sliderGetValue, sliderSetValue, sliderSetRange
 //   Handlers    sliderDraw (also onChange), sliderEvent
 #pragma once
@@ -81,6 +81,8 @@ constexpr int32_t SLIDER_THUMB_LENGTH = 11;  // the thumb along it
 constexpr int32_t SLIDER_PAGE_STEPS = 10;    // the steps of a page
 
 // --- Make -----------------------------------------------------------------------------------
+
+extern const GadgetKind SLIDER_KIND;  // "slider"; every function below expects one
 
 // A hidden, registered slider at (x, y), length pixels along; a maximum below the minimum is
 // raised to it, the value pulled into the range, a step below 1 made 1. Not drawn; null when
