@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include <bevel/gui/gadget.h>
-#include <bevel/widgets/slider.h>
+#include <bevel/bevel.h>
+#include "swatch.h"
 #include "widget_screen.h"
 
 using namespace bevel;
@@ -25,46 +25,224 @@ Gadget* dialCreate(GuiContext* context) {
 
 }  // namespace
 
+// Each constructor names its kind's record; a gadget made without one is a plain gadget.
 TEST_F(WidgetTest, EveryGadgetKnowsItsKind) {
-    const Gadget* slider = sliderCreate(root, 10, 10, 100, 0, 10, 5, 1, 0);
-    const Gadget* dial = dialCreate(root);
-    const Gadget* plain = gadgetNew(root, 0, 0, 1, 1);
-    ASSERT_TRUE(slider && dial && plain);
-    EXPECT_TRUE(gadgetIsKind(slider, &SLIDER_KIND));
-    EXPECT_STREQ(slider->kind->name, "slider");
-    EXPECT_TRUE(gadgetIsKind(dial, &DIAL_KIND));
-    EXPECT_FALSE(gadgetIsKind(dial, &SLIDER_KIND));
+    struct Case {
+        const GadgetKind* kind;
+        const char* name;
+        Gadget* gadget;
+    } cases[] = {
+        {&ARROW_BUTTON_KIND, "arrow button", arrowButtonCreate(root, 0, 0, ARROW_UP)},
+        {&SMALL_ARROW_BUTTON_KIND, "small arrow button",
+         smallArrowButtonCreate(root, 0, 0, ARROW_UP)},
+        {&SCROLL_TRACK_KIND, "scroll track", scrollTrackCreate(root, 0, 0, 100, 1, 10, 1, 2, 1)},
+        {&SCROLL_BAR_KIND, "scroll bar", scrollBarCreate(root, 0, 0, 100, 1, 10, 1, 2, 1)},
+        {&LIST_VIEW_KIND, "list view", listViewCreate(root, 0, 0, 10, 4)},
+        {&SCROLLED_LIST_KIND, "scrolled list", scrolledListCreate(root, 0, 0, 10, 4)},
+        {&EDIT_VIEW_KIND, "edit view", editViewCreate(root, 0, 0, 10, 4, CURSOR_BAR)},
+        {&TEXT_FIELD_KIND, "text field", textFieldCreate(root, 0, 0, 8, "abc", FILTER_ANY, 1, 0)},
+        {&PUSH_BUTTON_KIND, "push button", pushButtonCreate(root, 0, 0, 0, "OK")},
+        {&CHECK_BOX_KIND, "check box", checkBoxCreate(root, 0, 0, "Sound", 0)},
+        {&RADIO_GROUP_KIND, "radio group", radioGroupCreate(root, 0, 0, {"a", "b"}, 1)},
+        {&LABEL_KIND, "label", labelCreate(root, 0, 0, 0, "Name", LABEL_LEFT, 0)},
+        {&GROUP_BOX_KIND, "group box", groupBoxCreate(root, 0, 0, 100, 50, "Group")},
+        {&SEPARATOR_KIND, "separator", separatorCreate(root, 0, 0, 50, SEPARATOR_ACROSS)},
+        {&SLIDER_KIND, "slider", sliderCreate(root, 10, 10, 100, 0, 10, 5, 1, 0)},
+        {&PROGRESS_BAR_KIND, "progress bar", progressBarCreate(root, 0, 0, 100, 10, 5, 1)},
+        {&SPIN_BOX_KIND, "spin box", spinBoxCreate(root, 0, 0, 4, 0, 10, 5)},
+        {&SWATCH_KIND, "swatch", swatchCreate(root, 0, 0, 20, 0xFF0000)},
+        {&DIAL_KIND, "dial", dialCreate(root)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(c.gadget, nullptr);
+        EXPECT_TRUE(gadgetIsKind(c.gadget, c.kind));
+        EXPECT_STREQ(c.gadget->kind->name, c.name);
+        EXPECT_FALSE(gadgetIsKind(c.gadget, &GADGET_KIND));
+        for (const Case& other : cases) {
+            if (other.kind != c.kind) {
+                EXPECT_FALSE(gadgetIsKind(c.gadget, other.kind)) << other.name;
+            }
+        }
+    }
+    // the parts of the composites are of their own kinds
+    const Gadget* bar = cases[3].gadget;
+    EXPECT_TRUE(gadgetIsKind(bar->children[SCROLL_BAR_TRACK], &SCROLL_TRACK_KIND));
+    EXPECT_TRUE(gadgetIsKind(bar->children[SCROLL_BAR_FIRST_ARROW], &ARROW_BUTTON_KIND));
+    const Gadget* spin = cases[16].gadget;
+    EXPECT_TRUE(gadgetIsKind(spin->children[SPIN_BOX_FIELD], &TEXT_FIELD_KIND));
+    EXPECT_TRUE(gadgetIsKind(spin->children[SPIN_BOX_UP], &SMALL_ARROW_BUTTON_KIND));
+
+    Gadget* plain = gadgetNew(root, 0, 0, 1, 1);
+    ASSERT_NE(plain, nullptr);
     EXPECT_TRUE(gadgetIsKind(plain, &GADGET_KIND));
-    gadgetFree(const_cast<Gadget*>(plain));
+    EXPECT_STREQ(plain->kind->name, "gadget");
+    gadgetFree(plain);
 }
 
-// Each row hands one kind's function a gadget of another kind.
+// Each row hands one kind's function a gadget of another kind: every public function of every
+// kind that takes its kind's gadget, each handed the dial, and a few mix-ups a program could
+// really make, each handed a toolkit gadget of the wrong kind.
 TEST_F(WidgetTest, AKindsFunctionStopsOnAnotherKind) {
 #ifdef NDEBUG
     GTEST_SKIP() << "the kind checks are compiled away with NDEBUG";
 #else
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    GTEST_FLAG_SET(death_test_style, "fast");
+    using Call = std::function<void(Gadget * other)>;
     struct Case {
         const char* call;
-        std::function<void(Gadget* other)> run;
-        const char* message;
+        Call run;
+        const char* kind;  // the kind the function expects, as the message names it
     } cases[] = {
-        {"sliderSetValue", [](Gadget* g) { sliderSetValue(g, 3); },
-         "bevel: sliderSetValue was given a dial, not a slider"},
-        {"sliderGetValue", [](Gadget* g) { sliderGetValue(g); },
-         "bevel: sliderGetValue was given a dial, not a slider"},
-        {"sliderSetRange", [](Gadget* g) { sliderSetRange(g, 0, 1); },
-         "bevel: sliderSetRange was given a dial, not a slider"},
-        {"sliderEvent", [](Gadget* g) { sliderEvent(g, EVENT_PRESS); },
-         "bevel: sliderEvent was given a dial, not a slider"},
-        {"sliderDraw", [](Gadget* g) { sliderDraw(g); },
-         "bevel: sliderDraw was given a dial, not a slider"},
+        {"arrowButtonDraw", [](Gadget* g) { arrowButtonDraw(g); }, "an arrow button"},
+        {"smallArrowButtonDraw", [](Gadget* g) { smallArrowButtonDraw(g); },
+         "a small arrow button"},
+        {"arrowButtonEvent", [](Gadget* g) { arrowButtonEvent(g, EVENT_PRESS); },
+         "an arrow button"},
+
+        {"scrollTrackGetValue", [](Gadget* g) { scrollTrackGetValue(g); }, "a scroll track"},
+        {"scrollTrackSetValue", [](Gadget* g) { scrollTrackSetValue(g, 1); }, "a scroll track"},
+        {"scrollTrackSetRange", [](Gadget* g) { scrollTrackSetRange(g, 1, 9, 2); },
+         "a scroll track"},
+        {"scrollTrackMoveThumb", [](Gadget* g) { scrollTrackMoveThumb(g, 3); }, "a scroll track"},
+        {"scrollTrackGetLastVisible", [](Gadget* g) { scrollTrackGetLastVisible(g); },
+         "a scroll track"},
+        {"scrollTrackDraw", [](Gadget* g) { scrollTrackDraw(g); }, "a scroll track"},
+        {"scrollTrackEvent", [](Gadget* g) { scrollTrackEvent(g, EVENT_PRESS); }, "a scroll track"},
+
+        {"scrollBarGetValue", [](Gadget* g) { scrollBarGetValue(g); }, "a scroll bar"},
+        {"scrollBarSetValue", [](Gadget* g) { scrollBarSetValue(g, 1); }, "a scroll bar"},
+        {"scrollBarSetRange", [](Gadget* g) { scrollBarSetRange(g, 1, 9); }, "a scroll bar"},
+        {"scrollBarSetRangeAndValue", [](Gadget* g) { scrollBarSetRangeAndValue(g, 1, 9, 2); },
+         "a scroll bar"},
+        {"scrollBarEvent", [](Gadget* g) { scrollBarEvent(g, EVENT_PRESS); }, "a scroll bar"},
+        {"scrollBarTurnWheel", [](Gadget* g) { scrollBarTurnWheel(g); }, "a scroll bar"},
+
+        {"listViewSetTopLine", [](Gadget* g) { listViewSetTopLine(g, 2); }, "a list view"},
+        {"listViewScrollLines", [](Gadget* g) { listViewScrollLines(g, 2); }, "a list view"},
+        {"listViewDraw", [](Gadget* g) { listViewDraw(g); }, "a list view"},
+        {"listViewEvent", [](Gadget* g) { listViewEvent(g, EVENT_PRESS); }, "a list view"},
+
+        {"scrolledListGetSelection", [](Gadget* g) { scrolledListGetSelection(g); },
+         "a scrolled list"},
+        {"scrolledListSelect", [](Gadget* g) { scrolledListSelect(g, 1); }, "a scrolled list"},
+        {"scrolledListSync", [](Gadget* g) { scrolledListSync(g); }, "a scrolled list"},
+        {"scrolledListDraw", [](Gadget* g) { scrolledListDraw(g); }, "a scrolled list"},
+        {"scrolledListEvent", [](Gadget* g) { scrolledListEvent(g, EVENT_PRESS); },
+         "a scrolled list"},
+        {"scrolledListKey", [](Gadget* g) { scrolledListKey(g); }, "a scrolled list"},
+        {"scrolledListChange", [](Gadget* g) { scrolledListChange(g); }, "a scrolled list"},
+
+        {"editViewSetLeftColumn", [](Gadget* g) { editViewSetLeftColumn(g, 2); }, "an edit view"},
+        {"editViewSetTopLine", [](Gadget* g) { editViewSetTopLine(g, 2); }, "an edit view"},
+        {"editViewShowCursorColumn", [](Gadget* g) { editViewShowCursorColumn(g); },
+         "an edit view"},
+        {"editViewShowCursorLine", [](Gadget* g) { editViewShowCursorLine(g); }, "an edit view"},
+        {"editViewScrollToCursor", [](Gadget* g) { editViewScrollToCursor(g); }, "an edit view"},
+        {"editViewScrollLines", [](Gadget* g) { editViewScrollLines(g, 1); }, "an edit view"},
+        {"editViewDraw", [](Gadget* g) { editViewDraw(g); }, "an edit view"},
+        {"editViewEvent", [](Gadget* g) { editViewEvent(g, EVENT_PRESS); }, "an edit view"},
+        {"editViewHasSelection", [](Gadget* g) { editViewHasSelection(g); }, "an edit view"},
+        {"editViewSelectedText", [](Gadget* g) { editViewSelectedText(g); }, "an edit view"},
+        {"editViewSelectAll", [](Gadget* g) { editViewSelectAll(g); }, "an edit view"},
+        {"editViewSelectNone", [](Gadget* g) { editViewSelectNone(g); }, "an edit view"},
+        {"editViewPointAt", [](Gadget* g) { editViewPointAt(g, 0, 0, 0); }, "an edit view"},
+        {"editViewKey", [](Gadget* g) { editViewKey(g, g->context, 0, nullptr, nullptr); },
+         "an edit view"},
+        {"editViewCopy", [](Gadget* g) { editViewCopy(g); }, "an edit view"},
+        {"editViewCut", [](Gadget* g) { editViewCut(g); }, "an edit view"},
+        {"editViewPaste", [](Gadget* g) { editViewPaste(g); }, "an edit view"},
+        {"editViewUndo", [](Gadget* g) { editViewUndo(g); }, "an edit view"},
+        {"editViewRevision", [](Gadget* g) { editViewRevision(g); }, "an edit view"},
+        {"editViewForgetEdits", [](Gadget* g) { editViewForgetEdits(g); }, "an edit view"},
+
+        {"textFieldGetText", [](Gadget* g) { textFieldGetText(g); }, "a text field"},
+        {"textFieldSetText", [](Gadget* g) { textFieldSetText(g, "x"); }, "a text field"},
+        {"textFieldDraw", [](Gadget* g) { textFieldDraw(g); }, "a text field"},
+        {"textFieldEvent", [](Gadget* g) { textFieldEvent(g, EVENT_PRESS); }, "a text field"},
+        {"textFieldPlaceCursor", [](Gadget* g) { textFieldPlaceCursor(g); }, "a text field"},
+        {"textFieldSync", [](Gadget* g) { textFieldSync(g); }, "a text field"},
+
+        {"pushButtonSetDefault", [](Gadget* g) { pushButtonSetDefault(g, 1); }, "a push button"},
+        {"pushButtonDraw", [](Gadget* g) { pushButtonDraw(g); }, "a push button"},
+        {"pushButtonEvent", [](Gadget* g) { pushButtonEvent(g, EVENT_PRESS); }, "a push button"},
+
+        {"checkBoxGetValue", [](Gadget* g) { checkBoxGetValue(g); }, "a check box"},
+        {"checkBoxSetValue", [](Gadget* g) { checkBoxSetValue(g, 1); }, "a check box"},
+        {"checkBoxDraw", [](Gadget* g) { checkBoxDraw(g); }, "a check box"},
+        {"checkBoxEvent", [](Gadget* g) { checkBoxEvent(g, EVENT_PRESS); }, "a check box"},
+
+        {"radioGroupGetValue", [](Gadget* g) { radioGroupGetValue(g); }, "a radio group"},
+        {"radioGroupSetValue", [](Gadget* g) { radioGroupSetValue(g, 1); }, "a radio group"},
+        {"radioGroupOptionAt", [](Gadget* g) { radioGroupOptionAt(g, 5); }, "a radio group"},
+        {"radioGroupDraw", [](Gadget* g) { radioGroupDraw(g); }, "a radio group"},
+        {"radioGroupEvent", [](Gadget* g) { radioGroupEvent(g, EVENT_PRESS); }, "a radio group"},
+
+        {"labelDraw", [](Gadget* g) { labelDraw(g); }, "a label"},
+        {"labelEvent", [](Gadget* g) { labelEvent(g, EVENT_PRESS); }, "a label"},
+        {"groupBoxDraw", [](Gadget* g) { groupBoxDraw(g); }, "a group box"},
+        {"groupBoxEvent", [](Gadget* g) { groupBoxEvent(g, EVENT_PRESS); }, "a group box"},
+        {"separatorDraw", [](Gadget* g) { separatorDraw(g); }, "a separator"},
+        {"separatorEvent", [](Gadget* g) { separatorEvent(g, EVENT_PRESS); }, "a separator"},
+
+        {"sliderGetValue", [](Gadget* g) { sliderGetValue(g); }, "a slider"},
+        {"sliderSetValue", [](Gadget* g) { sliderSetValue(g, 3); }, "a slider"},
+        {"sliderSetRange", [](Gadget* g) { sliderSetRange(g, 0, 1); }, "a slider"},
+        {"sliderDraw", [](Gadget* g) { sliderDraw(g); }, "a slider"},
+        {"sliderEvent", [](Gadget* g) { sliderEvent(g, EVENT_PRESS); }, "a slider"},
+
+        {"progressBarGetValue", [](Gadget* g) { progressBarGetValue(g); }, "a progress bar"},
+        {"progressBarSetValue", [](Gadget* g) { progressBarSetValue(g, 1); }, "a progress bar"},
+        {"progressBarSetMaximum", [](Gadget* g) { progressBarSetMaximum(g, 9); }, "a progress bar"},
+        {"progressBarFilledWidth", [](Gadget* g) { progressBarFilledWidth(g); }, "a progress bar"},
+        {"progressBarDraw", [](Gadget* g) { progressBarDraw(g); }, "a progress bar"},
+        {"progressBarEvent", [](Gadget* g) { progressBarEvent(g, EVENT_PRESS); }, "a progress bar"},
+
+        {"spinBoxGetValue", [](Gadget* g) { spinBoxGetValue(g); }, "a spin box"},
+        {"spinBoxSetValue", [](Gadget* g) { spinBoxSetValue(g, 1); }, "a spin box"},
+        {"spinBoxSetRange", [](Gadget* g) { spinBoxSetRange(g, 0, 9); }, "a spin box"},
+        {"spinBoxDraw", [](Gadget* g) { spinBoxDraw(g); }, "a spin box"},
+        {"spinBoxEvent", [](Gadget* g) { spinBoxEvent(g, EVENT_PRESS); }, "a spin box"},
+        {"spinBoxChange", [](Gadget* g) { spinBoxChange(g); }, "a spin box"},
+
+        {"swatchGetColour", [](Gadget* g) { swatchGetColour(g); }, "a swatch"},
+        {"swatchSetColour", [](Gadget* g) { swatchSetColour(g, 0xFF); }, "a swatch"},
+        {"swatchDraw", [](Gadget* g) { swatchDraw(g); }, "a swatch"},
+        {"swatchEvent", [](Gadget* g) { swatchEvent(g, EVENT_PRESS); }, "a swatch"},
     };
     Gadget* dial = dialCreate(root);
     ASSERT_NE(dial, nullptr);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
-        EXPECT_DEATH(c.run(dial), c.message);
+        EXPECT_DEATH(c.run(dial),
+                     std::string("bevel: ") + c.call + " was given a dial, not " + c.kind);
+    }
+
+    // mix-ups between the toolkit's own kinds: a composite for its part, one size for the other
+    Gadget* field = textFieldCreate(root, 0, 0, 8, "abc", FILTER_ANY, 1, 0);
+    Gadget* list = scrolledListCreate(root, 0, 100, 10, 4);
+    Gadget* bar = scrollBarCreate(root, 200, 0, 100, 1, 10, 1, 2, 1);
+    Gadget* small = smallArrowButtonCreate(root, 300, 0, ARROW_UP);
+    ASSERT_TRUE(field && list && bar && small);
+    struct MixUp {
+        Call run;
+        Gadget* given;
+        const char* message;
+    } mixUps[] = {
+        {[](Gadget* g) { sliderSetValue(g, 3); }, field,
+         "bevel: sliderSetValue was given a text field, not a slider"},
+        {[](Gadget* g) { editViewSelectAll(g); }, field,
+         "bevel: editViewSelectAll was given a text field, not an edit view"},
+        {[](Gadget* g) { listViewDraw(g); }, list,
+         "bevel: listViewDraw was given a scrolled list, not a list view"},
+        {[](Gadget* g) { scrollTrackGetValue(g); }, bar,
+         "bevel: scrollTrackGetValue was given a scroll bar, not a scroll track"},
+        {[](Gadget* g) { arrowButtonDraw(g); }, small,
+         "bevel: arrowButtonDraw was given a small arrow button, not an arrow button"},
+    };
+    for (const MixUp& m : mixUps) {
+        SCOPED_TRACE(m.message);
+        EXPECT_DEATH(m.run(m.given), m.message);
     }
 #endif
 }

@@ -13,25 +13,33 @@ static void swatchPicture(const Gadget* swatch) {
                   swatchGetColour(swatch));
 }
 
+const GadgetKind SWATCH_KIND = {"swatch", 0};
+
 Gadget* swatchCreate(GuiContext* context, int32_t x, int32_t y, int32_t size, Colour colour) {
-    Gadget* swatch = gadgetNew(context, x, y, size, size);
+    Gadget* swatch = gadgetNew(context, &SWATCH_KIND, x, y, size, size);
     if (!swatch) return nullptr;
     swatch->params[SWATCH_COLOUR] = static_cast<int32_t>(colour);
     return gadgetRegister(swatch, swatchDraw, swatchEvent, swatchDraw);
 }
 
 Colour swatchGetColour(const Gadget* swatch) {
+    BEVEL_EXPECT_KIND(swatch, &SWATCH_KIND);
     return static_cast<Colour>(swatch->params[SWATCH_COLOUR]);
 }
 
 void swatchSetColour(Gadget* swatch, Colour colour) {
+    BEVEL_EXPECT_KIND(swatch, &SWATCH_KIND);
     swatch->params[SWATCH_COLOUR] = static_cast<int32_t>(colour);
     gadgetRedraw(swatch);
 }
 
-void swatchDraw(Gadget* swatch) { widgetDraw(swatch, swatchPicture); }
+void swatchDraw(Gadget* swatch) {
+    BEVEL_EXPECT_KIND(swatch, &SWATCH_KIND);
+    widgetDraw(swatch, swatchPicture);
+}
 
 int32_t swatchEvent(Gadget* swatch, int32_t event) {
+    BEVEL_EXPECT_KIND(swatch, &SWATCH_KIND);
     switch (event) {
         case EVENT_PRESS:
             gadgetSetPressed(swatch, 1);

@@ -9,7 +9,7 @@
 //   pressed                   1 from a press to its release: the frame is drawn dark all round
 //   images[IMAGE_BACKGROUND]  the saved background
 //
-//   Make        swatchCreate
+//   Make        SWATCH_KIND, swatchCreate
 //   Colour      swatchGetColour, swatchSetColour
 //   Handlers    swatchDraw (also onChange), swatchEvent
 #pragma once
@@ -21,6 +21,8 @@
 enum SwatchSlot : int32_t {
     SWATCH_COLOUR = 0,
 };
+
+extern const bevel::GadgetKind SWATCH_KIND;  // "swatch"; every function below expects one
 
 // A hidden, registered swatch; not drawn; null when memory runs out.
 bevel::Gadget* swatchCreate(bevel::GuiContext* context, int32_t x, int32_t y, int32_t size,

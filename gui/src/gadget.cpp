@@ -3,6 +3,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 #include <bevel/gui/menu.h>
@@ -91,9 +92,15 @@ const GadgetKind GADGET_KIND = {"gadget", 0};
 
 bool gadgetIsKind(const Gadget* gadget, const GadgetKind* kind) { return gadget->kind == kind; }
 
+// "a" or "an", as the name is said.
+static const char* articleFor(const char* name) {
+    return name[0] != '\0' && std::strchr("aeiouAEIOU", name[0]) ? "an" : "a";
+}
+
 void gadgetExpectKind(const Gadget* gadget, const GadgetKind* kind, const char* function) {
     if (gadget->kind == kind) return;
-    std::fprintf(stderr, "bevel: %s was given a %s, not a %s\n", function, gadget->kind->name,
+    std::fprintf(stderr, "bevel: %s was given %s %s, not %s %s\n", function,
+                 articleFor(gadget->kind->name), gadget->kind->name, articleFor(kind->name),
                  kind->name);
     std::fflush(stderr);
     std::abort();

@@ -33,11 +33,11 @@ bool pointsSideways(int32_t direction) {
     return direction == ARROW_LEFT || direction == ARROW_RIGHT;
 }
 
-Gadget* createArrowButton(GuiContext* context, int32_t x, int32_t y, int32_t direction,
-                          const ArrowButtonSize& size, GadgetDrawHandler draw,
+Gadget* createArrowButton(GuiContext* context, const GadgetKind* kind, int32_t x, int32_t y,
+                          int32_t direction, const ArrowButtonSize& size, GadgetDrawHandler draw,
                           GadgetChangeHandler change) {
     bool sideways = pointsSideways(direction);
-    Gadget* button = gadgetNew(context, x, y, sideways ? size.longSide : size.shortSide,
+    Gadget* button = gadgetNew(context, kind, x, y, sideways ? size.longSide : size.shortSide,
                                sideways ? size.shortSide : size.longSide);
     if (!button) return nullptr;
     button->params[ARROW_BUTTON_DIRECTION] = direction;
@@ -91,24 +91,37 @@ int32_t repeatStep(Gadget* button) {
 
 // --- Make -----------------------------------------------------------------------------------
 
+const GadgetKind ARROW_BUTTON_KIND = {"arrow button", 0};
+const GadgetKind SMALL_ARROW_BUTTON_KIND = {"small arrow button", 0};
+
 Gadget* arrowButtonCreate(GuiContext* context, int32_t x, int32_t y, int32_t direction) {
     // A notified arrow button simply redraws.
-    return createArrowButton(context, x, y, direction, NORMAL_SIZE, arrowButtonDraw,
-                             arrowButtonDraw);
+    return createArrowButton(context, &ARROW_BUTTON_KIND, x, y, direction, NORMAL_SIZE,
+                             arrowButtonDraw, arrowButtonDraw);
 }
 
 Gadget* smallArrowButtonCreate(GuiContext* context, int32_t x, int32_t y, int32_t direction) {
     // Nothing notifies the small one; a notification does nothing.
-    return createArrowButton(context, x, y, direction, SMALL_SIZE, smallArrowButtonDraw,
-                             gadgetIgnore);
+    return createArrowButton(context, &SMALL_ARROW_BUTTON_KIND, x, y, direction, SMALL_SIZE,
+                             smallArrowButtonDraw, gadgetIgnore);
 }
 
 // --- Handlers -------------------------------------------------------------------------------
 
-void arrowButtonDraw(Gadget* button) { widgetDraw(button, normalPicture); }
-void smallArrowButtonDraw(Gadget* button) { widgetDraw(button, smallPicture); }
+void arrowButtonDraw(Gadget* button) {
+    BEVEL_EXPECT_KIND(button, &ARROW_BUTTON_KIND);
+    widgetDraw(button, normalPicture);
+}
+
+void smallArrowButtonDraw(Gadget* button) {
+    BEVEL_EXPECT_KIND(button, &SMALL_ARROW_BUTTON_KIND);
+    widgetDraw(button, smallPicture);
+}
 
 int32_t arrowButtonEvent(Gadget* button, int32_t event) {
+    // one behaviour for both sizes
+    if (!gadgetIsKind(button, &SMALL_ARROW_BUTTON_KIND))
+        BEVEL_EXPECT_KIND(button, &ARROW_BUTTON_KIND);
     switch (event) {
         case EVENT_PRESS:
             gadgetSetPressed(button, 1);

@@ -35,10 +35,13 @@ int32_t toggle(Gadget* box) {
 
 // --- Make -----------------------------------------------------------------------------------
 
+const GadgetKind CHECK_BOX_KIND = {"check box", 0};
+
 Gadget* checkBoxCreate(GuiContext* context, int32_t x, int32_t y, const std::string& caption,
                        int32_t value) {
-    Gadget* box = gadgetNew(context, x, y, choiceRowWidth(static_cast<int64_t>(caption.size())),
-                            choiceRowHeight());
+    Gadget* box =
+        gadgetNew(context, &CHECK_BOX_KIND, x, y,
+                  choiceRowWidth(static_cast<int64_t>(caption.size())), choiceRowHeight());
     if (!box) return nullptr;
     box->caption = caption;
     box->params[CHECK_BOX_VALUE] = value != 0 ? 1 : 0;
@@ -48,18 +51,26 @@ Gadget* checkBoxCreate(GuiContext* context, int32_t x, int32_t y, const std::str
 
 // --- Value ----------------------------------------------------------------------------------
 
-int32_t checkBoxGetValue(const Gadget* box) { return box->params[CHECK_BOX_VALUE]; }
+int32_t checkBoxGetValue(const Gadget* box) {
+    BEVEL_EXPECT_KIND(box, &CHECK_BOX_KIND);
+    return box->params[CHECK_BOX_VALUE];
+}
 
 void checkBoxSetValue(Gadget* box, int32_t value) {
+    BEVEL_EXPECT_KIND(box, &CHECK_BOX_KIND);
     box->params[CHECK_BOX_VALUE] = value != 0 ? 1 : 0;
     gadgetRedraw(box);
 }
 
 // --- Handlers -------------------------------------------------------------------------------
 
-void checkBoxDraw(Gadget* box) { widgetDraw(box, boxPicture); }
+void checkBoxDraw(Gadget* box) {
+    BEVEL_EXPECT_KIND(box, &CHECK_BOX_KIND);
+    widgetDraw(box, boxPicture);
+}
 
 int32_t checkBoxEvent(Gadget* box, int32_t event) {
+    BEVEL_EXPECT_KIND(box, &CHECK_BOX_KIND);
     const GuiContext* context = box->context;
     switch (event) {
         case EVENT_PRESS:  // pressed and focused, drawn once

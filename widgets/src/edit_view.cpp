@@ -104,10 +104,12 @@ bool desktop(const Gadget* view) { return view->context && view->context->deskto
 
 // --- Make -----------------------------------------------------------------------------------
 
+const GadgetKind EDIT_VIEW_KIND = {"edit view", 0};
+
 Gadget* editViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns, int32_t rows,
                        int32_t cursorStyle) {
     const TextBoxSize box = textBoxSize(x, y, columns, rows);
-    Gadget* view = gadgetNew(context, x, y, box.width, box.height);
+    Gadget* view = gadgetNew(context, &EDIT_VIEW_KIND, x, y, box.width, box.height);
     if (!view) return nullptr;
     view->params[EDIT_VIEW_COLUMNS] = box.columns;
     view->params[EDIT_VIEW_ROWS] = box.rows;
@@ -127,12 +129,17 @@ Gadget* editViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t column
 // --- Scroll ---------------------------------------------------------------------------------
 
 void editViewSetLeftColumn(Gadget* view, int32_t column) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
     view->params[EDIT_VIEW_LEFT_COLUMN] = column;
 }
 
-void editViewSetTopLine(Gadget* view, int32_t line) { view->params[EDIT_VIEW_TOP_LINE] = line; }
+void editViewSetTopLine(Gadget* view, int32_t line) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
+    view->params[EDIT_VIEW_TOP_LINE] = line;
+}
 
 int32_t editViewShowCursorColumn(Gadget* view) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
     const int32_t cursorColumn = textBufferCursorColumn(view->textBuffer);
     const int32_t columns = slot(view, EDIT_VIEW_COLUMNS);
     int32_t& leftColumn = view->params[EDIT_VIEW_LEFT_COLUMN];
@@ -143,6 +150,7 @@ int32_t editViewShowCursorColumn(Gadget* view) {
 }
 
 int32_t editViewShowCursorLine(Gadget* view) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
     const int32_t cursorLine = textBufferCurrentLineNumber(view->textBuffer);
     const int32_t lineCount = textBufferLineCount(view->textBuffer);
     const int32_t rows = slot(view, EDIT_VIEW_ROWS);
@@ -163,6 +171,7 @@ int32_t editViewShowCursorLine(Gadget* view) {
 }
 
 void editViewScrollToCursor(Gadget* view) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
     const int32_t cursorLine = textBufferCurrentLineNumber(view->textBuffer);
     const int32_t rows = slot(view, EDIT_VIEW_ROWS);
     int32_t& topLine = view->params[EDIT_VIEW_TOP_LINE];
@@ -172,6 +181,7 @@ void editViewScrollToCursor(Gadget* view) {
 }
 
 bool editViewScrollLines(Gadget* view, int32_t lines) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
     const int64_t last = std::max<int64_t>(
         int64_t{textBufferLineCount(view->textBuffer)} - slot(view, EDIT_VIEW_ROWS) + 1, 1);
     int32_t& topLine = view->params[EDIT_VIEW_TOP_LINE];
@@ -267,6 +277,7 @@ static int32_t desktopEvent(Gadget* view, int32_t event) {
 }
 
 int32_t editViewEvent(Gadget* view, int32_t event) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
     if (desktop(view)) return desktopEvent(view, event);
     return event == EVENT_PRESS ? placeCursorAtPress(view) : 0;
 }
@@ -350,16 +361,21 @@ static void editViewPicture(const Gadget* view) {
     }
 }
 
-void editViewDraw(Gadget* view) { widgetDraw(view, editViewPicture); }
+void editViewDraw(Gadget* view) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
+    widgetDraw(view, editViewPicture);
+}
 
 // --- Selection ------------------------------------------------------------------------------
 
 bool editViewHasSelection(const Gadget* view) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
     const auto [start, end] = selectionOf(view);
     return start < end;
 }
 
 std::string editViewSelectedText(const Gadget* view) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
     const auto [start, end] = selectionOf(view);
     if (!(start < end)) return "";
     return textBufferExtractRange(view->textBuffer, start.line, start.column, end.line, end.column,
@@ -367,6 +383,7 @@ std::string editViewSelectedText(const Gadget* view) {
 }
 
 void editViewSelectAll(Gadget* view) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
     TextBuffer* buffer = view->textBuffer;
     if (!buffer->firstLine) return;
     setAnchor(view, {1, 1});
@@ -376,9 +393,13 @@ void editViewSelectAll(Gadget* view) {
     gadgetRedraw(view);
 }
 
-void editViewSelectNone(Gadget* view) { setAnchor(view, {0, 0}); }
+void editViewSelectNone(Gadget* view) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
+    setAnchor(view, {0, 0});
+}
 
 bool editViewPointAt(Gadget* view, int32_t mouseX, int32_t mouseY, int32_t extend) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
     TextBuffer* buffer = view->textBuffer;
     if (!buffer->firstLine || !hasCursorStyle(view)) return false;
     // the pointer taken into the visible text: a row and a cell of the box
@@ -510,6 +531,7 @@ void moveTo(Gadget* view, bool extend, Place place) {
 
 int32_t editViewKey(Gadget* view, const GuiContext* context, int32_t singleLine,
                     EditViewFilter filter, const Gadget* owner) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
     TextBuffer* buffer = view->textBuffer;
     const bool shift = (context->modifiers & MODIFIER_SHIFT) != 0;
     const bool ctrl = (context->modifiers & MODIFIER_CTRL) != 0;
@@ -606,11 +628,13 @@ int32_t editViewKey(Gadget* view, const GuiContext* context, int32_t singleLine,
 }
 
 bool editViewCopy(Gadget* view) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
     if (!editViewHasSelection(view)) return false;
     return clipboardSetText(editViewSelectedText(view));
 }
 
 bool editViewCut(Gadget* view) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
     if (!editViewCopy(view) || !replaceSelection(view, "", EDIT_OTHER)) return false;
     editViewScrollToCursor(view);
     gadgetRedraw(view);
@@ -618,6 +642,7 @@ bool editViewCut(Gadget* view) {
 }
 
 bool editViewPaste(Gadget* view) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
     if (!paste(view, false, nullptr, nullptr)) return false;
     editViewScrollToCursor(view);
     gadgetRedraw(view);
@@ -625,6 +650,7 @@ bool editViewPaste(Gadget* view) {
 }
 
 bool editViewUndo(Gadget* view) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
     if (!textHistoryUndo(view->history, view->textBuffer)) return false;
     editViewSelectNone(view);
     editViewScrollToCursor(view);
@@ -632,9 +658,13 @@ bool editViewUndo(Gadget* view) {
     return true;
 }
 
-int32_t editViewRevision(const Gadget* view) { return view->history ? view->history->revision : 0; }
+int32_t editViewRevision(const Gadget* view) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
+    return view->history ? view->history->revision : 0;
+}
 
 void editViewForgetEdits(Gadget* view) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
     if (TextHistory* history = historyOf(view)) textHistoryForget(history);
     editViewSelectNone(view);
 }

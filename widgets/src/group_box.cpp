@@ -29,16 +29,25 @@ void groupBoxPicture(const Gadget* box) {
 
 }  // namespace
 
+const GadgetKind GROUP_BOX_KIND = {"group box", 0};
+
 Gadget* groupBoxCreate(GuiContext* context, int32_t x, int32_t y, int32_t width, int32_t height,
                        const std::string& caption) {
-    Gadget* box = gadgetNew(context, x, y, std::max(width, 0), std::max(height, 0));
+    Gadget* box =
+        gadgetNew(context, &GROUP_BOX_KIND, x, y, std::max(width, 0), std::max(height, 0));
     if (!box) return nullptr;
     box->caption = caption;
     return widgetRegisterPassThrough(box, groupBoxDraw, groupBoxEvent, groupBoxDraw);
 }
 
-void groupBoxDraw(Gadget* box) { widgetDraw(box, groupBoxPicture); }
+void groupBoxDraw(Gadget* box) {
+    BEVEL_EXPECT_KIND(box, &GROUP_BOX_KIND);
+    widgetDraw(box, groupBoxPicture);
+}
 
-int32_t groupBoxEvent(Gadget*, int32_t) { return 0; }
+int32_t groupBoxEvent(Gadget* box, int32_t) {
+    BEVEL_EXPECT_KIND(box, &GROUP_BOX_KIND);
+    return 0;
+}
 
 }  // namespace bevel

@@ -41,6 +41,8 @@ void labelPicture(const Gadget* label) {
 
 // --- Make -----------------------------------------------------------------------------------
 
+const GadgetKind LABEL_KIND = {"label", 0};
+
 Gadget* labelCreate(GuiContext* context, int32_t x, int32_t y, int32_t width,
                     const std::string& text, int32_t align, int32_t framed) {
     const int32_t margins = framed != 0 ? 2 * TEXT_BOX_INSET : 0;
@@ -49,7 +51,7 @@ Gadget* labelCreate(GuiContext* context, int32_t x, int32_t y, int32_t width,
             std::min<int64_t>(int64_t{FONT_WIDTH} * static_cast<int64_t>(text.size()) + margins,
                               std::numeric_limits<int32_t>::max()));
     }
-    Gadget* label = gadgetNew(context, x, y, width, theme.fontHeight + margins);
+    Gadget* label = gadgetNew(context, &LABEL_KIND, x, y, width, theme.fontHeight + margins);
     if (!label) return nullptr;
     label->caption = text;
     label->params[LABEL_ALIGN] = align;
@@ -59,8 +61,14 @@ Gadget* labelCreate(GuiContext* context, int32_t x, int32_t y, int32_t width,
 
 // --- Handlers -------------------------------------------------------------------------------
 
-void labelDraw(Gadget* label) { widgetDraw(label, labelPicture); }
+void labelDraw(Gadget* label) {
+    BEVEL_EXPECT_KIND(label, &LABEL_KIND);
+    widgetDraw(label, labelPicture);
+}
 
-int32_t labelEvent(Gadget*, int32_t) { return 0; }
+int32_t labelEvent(Gadget* label, int32_t) {
+    BEVEL_EXPECT_KIND(label, &LABEL_KIND);
+    return 0;
+}
 
 }  // namespace bevel

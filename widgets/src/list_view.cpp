@@ -48,9 +48,11 @@ void listPicture(const Gadget* list) {
 
 // --- Make -----------------------------------------------------------------------------------
 
+const GadgetKind LIST_VIEW_KIND = {"list view", 0};
+
 Gadget* listViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns, int32_t rows) {
     const TextBoxSize box = textBoxSize(x, y, columns, rows);
-    Gadget* list = gadgetNew(context, x, y, box.width, box.height);
+    Gadget* list = gadgetNew(context, &LIST_VIEW_KIND, x, y, box.width, box.height);
     if (!list) return nullptr;
     list->textBuffer = new (std::nothrow) TextBuffer();
     if (!list->textBuffer) {
@@ -68,13 +70,13 @@ Gadget* listViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t column
 
 // --- Scroll ---------------------------------------------------------------------------------
 
-void listViewSetTopLine(Gadget* list, int32_t line) { list->params[LIST_VIEW_TOP_LINE] = line; }
-
-// --- Handlers -------------------------------------------------------------------------------
-
-void listViewDraw(Gadget* list) { widgetDraw(list, listPicture); }
+void listViewSetTopLine(Gadget* list, int32_t line) {
+    BEVEL_EXPECT_KIND(list, &LIST_VIEW_KIND);
+    list->params[LIST_VIEW_TOP_LINE] = line;
+}
 
 bool listViewScrollLines(Gadget* list, int32_t lines) {
+    BEVEL_EXPECT_KIND(list, &LIST_VIEW_KIND);
     int32_t* p = list->params;
     const int64_t last =
         std::max<int64_t>(int64_t{gadgetLineCount(list)} - p[LIST_VIEW_ROWS] + 1, 1);
@@ -84,7 +86,15 @@ bool listViewScrollLines(Gadget* list, int32_t lines) {
     return p[LIST_VIEW_TOP_LINE] != before;
 }
 
+// --- Handlers -------------------------------------------------------------------------------
+
+void listViewDraw(Gadget* list) {
+    BEVEL_EXPECT_KIND(list, &LIST_VIEW_KIND);
+    widgetDraw(list, listPicture);
+}
+
 int32_t listViewEvent(Gadget* list, int32_t event) {
+    BEVEL_EXPECT_KIND(list, &LIST_VIEW_KIND);
     if (event == EVENT_WHEEL) {
         // desktop mode: the wheel scrolls, which is not a selection, so nothing is reported
         const int64_t lines = -int64_t{list->context->wheel} * WHEEL_LINES;

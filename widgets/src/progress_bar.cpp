@@ -44,9 +44,11 @@ void setValue(Gadget* bar, int32_t value) {
 
 // --- Make -----------------------------------------------------------------------------------
 
+const GadgetKind PROGRESS_BAR_KIND = {"progress bar", 0};
+
 Gadget* progressBarCreate(GuiContext* context, int32_t x, int32_t y, int32_t width, int32_t maximum,
                           int32_t value, int32_t showPercent) {
-    Gadget* bar = gadgetNew(context, x, y, std::max(width, SMALLEST_WIDTH),
+    Gadget* bar = gadgetNew(context, &PROGRESS_BAR_KIND, x, y, std::max(width, SMALLEST_WIDTH),
                             theme.fontHeight + 2 * TEXT_BOX_INSET);
     if (!bar) return nullptr;
     bar->params[PROGRESS_BAR_MAXIMUM] = std::max(maximum, 0);
@@ -57,27 +59,39 @@ Gadget* progressBarCreate(GuiContext* context, int32_t x, int32_t y, int32_t wid
 
 // --- Value ----------------------------------------------------------------------------------
 
-int32_t progressBarGetValue(const Gadget* bar) { return bar->params[PROGRESS_BAR_VALUE]; }
+int32_t progressBarGetValue(const Gadget* bar) {
+    BEVEL_EXPECT_KIND(bar, &PROGRESS_BAR_KIND);
+    return bar->params[PROGRESS_BAR_VALUE];
+}
 
 void progressBarSetValue(Gadget* bar, int32_t value) {
+    BEVEL_EXPECT_KIND(bar, &PROGRESS_BAR_KIND);
     setValue(bar, value);
     gadgetRedraw(bar);
 }
 
 void progressBarSetMaximum(Gadget* bar, int32_t maximum) {
+    BEVEL_EXPECT_KIND(bar, &PROGRESS_BAR_KIND);
     bar->params[PROGRESS_BAR_MAXIMUM] = std::max(maximum, 0);
     setValue(bar, bar->params[PROGRESS_BAR_VALUE]);
     gadgetRedraw(bar);
 }
 
 int32_t progressBarFilledWidth(const Gadget* bar) {
+    BEVEL_EXPECT_KIND(bar, &PROGRESS_BAR_KIND);
     return static_cast<int32_t>(shareOf(bar, int64_t{bar->width} - 2));
 }
 
 // --- Handlers -------------------------------------------------------------------------------
 
-void progressBarDraw(Gadget* bar) { widgetDraw(bar, barPicture); }
+void progressBarDraw(Gadget* bar) {
+    BEVEL_EXPECT_KIND(bar, &PROGRESS_BAR_KIND);
+    widgetDraw(bar, barPicture);
+}
 
-int32_t progressBarEvent(Gadget*, int32_t) { return 0; }
+int32_t progressBarEvent(Gadget* bar, int32_t) {
+    BEVEL_EXPECT_KIND(bar, &PROGRESS_BAR_KIND);
+    return 0;
+}
 
 }  // namespace bevel

@@ -18,8 +18,6 @@ constexpr int32_t CAPTION_MARGIN = 24;  // pixels of the width beside the captio
 constexpr int32_t EXTRA_HEIGHT = 10;    // pixels of the height above and below it
 constexpr int32_t FOCUS_INSET = 3;      // the focus mark lies this far inside the edge
 
-bool isPushButton(const Gadget* gadget) { return gadget->onEvent == pushButtonEvent; }
-
 // The active look: frame, face, the caption centred (moved a pixel down and right while
 // pressed), the focus mark.
 void buttonPicture(const Gadget* button) {
@@ -44,6 +42,8 @@ void buttonPicture(const Gadget* button) {
 
 // --- Make -----------------------------------------------------------------------------------
 
+const GadgetKind PUSH_BUTTON_KIND = {"push button", 0};
+
 Gadget* pushButtonCreate(GuiContext* context, int32_t x, int32_t y, int32_t width,
                          const std::string& caption) {
     // a caption longer than any screen is as wide as 32 bits allow
@@ -51,7 +51,8 @@ Gadget* pushButtonCreate(GuiContext* context, int32_t x, int32_t y, int32_t widt
         int64_t{FONT_WIDTH} * static_cast<int64_t>(caption.size()) + CAPTION_MARGIN;
     const int32_t w = static_cast<int32_t>(
         std::min<int64_t>(std::max<int64_t>(width, natural), std::numeric_limits<int32_t>::max()));
-    Gadget* button = gadgetNew(context, x, y, w, theme.fontHeight + EXTRA_HEIGHT);
+    Gadget* button =
+        gadgetNew(context, &PUSH_BUTTON_KIND, x, y, w, theme.fontHeight + EXTRA_HEIGHT);
     if (!button) return nullptr;
     button->caption = caption;
     button->params[PUSH_BUTTON_DEFAULT] = 0;
@@ -62,6 +63,7 @@ Gadget* pushButtonCreate(GuiContext* context, int32_t x, int32_t y, int32_t widt
 // --- Default --------------------------------------------------------------------------------
 
 void pushButtonSetDefault(Gadget* button, int32_t on) {
+    BEVEL_EXPECT_KIND(button, &PUSH_BUTTON_KIND);
     button->params[PUSH_BUTTON_DEFAULT] = on != 0 ? 1 : 0;
     gadgetRedraw(button);
 }
@@ -70,7 +72,7 @@ Gadget* pushButtonDefault(GuiContext* context) {
     const bool enter = context->keyExtended == 0 && context->keyCode == KEY_ENTER;
     if (!enter || context->changedGadget) return nullptr;
     for (Gadget* gadget = context->firstGadget; gadget; gadget = gadget->next) {
-        if (isPushButton(gadget) && gadget->state == STATE_ACTIVE &&
+        if (gadgetIsKind(gadget, &PUSH_BUTTON_KIND) && gadget->state == STATE_ACTIVE &&
             gadget->params[PUSH_BUTTON_DEFAULT] == 1) {
             context->changedGadget = gadget;
             return gadget;
@@ -81,9 +83,13 @@ Gadget* pushButtonDefault(GuiContext* context) {
 
 // --- Handlers -------------------------------------------------------------------------------
 
-void pushButtonDraw(Gadget* button) { widgetDraw(button, buttonPicture); }
+void pushButtonDraw(Gadget* button) {
+    BEVEL_EXPECT_KIND(button, &PUSH_BUTTON_KIND);
+    widgetDraw(button, buttonPicture);
+}
 
 int32_t pushButtonEvent(Gadget* button, int32_t event) {
+    BEVEL_EXPECT_KIND(button, &PUSH_BUTTON_KIND);
     const GuiContext* context = button->context;
     switch (event) {
         case EVENT_PRESS:  // pressed and focused, drawn once

@@ -92,6 +92,8 @@ int32_t handleKey(Gadget* group) {
 
 // --- Make -----------------------------------------------------------------------------------
 
+const GadgetKind RADIO_GROUP_KIND = {"radio group", 0};
+
 Gadget* radioGroupCreate(GuiContext* context, int32_t x, int32_t y,
                          const std::vector<std::string>& captions, int32_t chosen) {
     const int32_t options = static_cast<int32_t>(
@@ -101,7 +103,8 @@ Gadget* radioGroupCreate(GuiContext* context, int32_t x, int32_t y,
     const int32_t rowHeight = choiceRowHeight();
     const int32_t height = static_cast<int32_t>(
         std::min<int64_t>(int64_t{options} * rowHeight, std::numeric_limits<int32_t>::max()));
-    Gadget* group = gadgetNew(context, x, y, choiceRowWidth(static_cast<int64_t>(widest)), height);
+    Gadget* group = gadgetNew(context, &RADIO_GROUP_KIND, x, y,
+                              choiceRowWidth(static_cast<int64_t>(widest)), height);
     if (!group) return nullptr;
     group->textBuffer = new (std::nothrow) TextBuffer();
     if (!group->textBuffer) {
@@ -128,14 +131,19 @@ Gadget* radioGroupCreate(GuiContext* context, int32_t x, int32_t y,
 
 // --- Value ----------------------------------------------------------------------------------
 
-int32_t radioGroupGetValue(const Gadget* group) { return group->params[RADIO_GROUP_CHOSEN]; }
+int32_t radioGroupGetValue(const Gadget* group) {
+    BEVEL_EXPECT_KIND(group, &RADIO_GROUP_KIND);
+    return group->params[RADIO_GROUP_CHOSEN];
+}
 
 void radioGroupSetValue(Gadget* group, int32_t option) {
+    BEVEL_EXPECT_KIND(group, &RADIO_GROUP_KIND);
     group->params[RADIO_GROUP_CHOSEN] = std::clamp(option, 0, group->params[RADIO_GROUP_OPTIONS]);
     gadgetRedraw(group);
 }
 
 int32_t radioGroupOptionAt(const Gadget* group, int32_t mouseY) {
+    BEVEL_EXPECT_KIND(group, &RADIO_GROUP_KIND);
     const int32_t rowHeight = group->params[RADIO_GROUP_ROW_HEIGHT];
     const int64_t into = int64_t{mouseY} - group->y;
     if (rowHeight < 1 || into < 0) return 0;
@@ -145,9 +153,13 @@ int32_t radioGroupOptionAt(const Gadget* group, int32_t mouseY) {
 
 // --- Handlers -------------------------------------------------------------------------------
 
-void radioGroupDraw(Gadget* group) { widgetDraw(group, groupPicture); }
+void radioGroupDraw(Gadget* group) {
+    BEVEL_EXPECT_KIND(group, &RADIO_GROUP_KIND);
+    widgetDraw(group, groupPicture);
+}
 
 int32_t radioGroupEvent(Gadget* group, int32_t event) {
+    BEVEL_EXPECT_KIND(group, &RADIO_GROUP_KIND);
     int32_t* p = group->params;
     const int32_t under = radioGroupOptionAt(group, group->context->mouseY);
     switch (event) {

@@ -20,10 +20,13 @@ Gadget* trackOf(const Gadget* bar) { return bar->children[SCROLL_BAR_TRACK]; }
 
 // --- Make -----------------------------------------------------------------------------------
 
+const GadgetKind SCROLL_BAR_KIND = {"scroll bar", 0};
+
 Gadget* scrollBarCreate(GuiContext* context, int32_t x, int32_t y, int32_t length, int32_t minimum,
                         int32_t maximum, int32_t value, int32_t pageSize, int32_t vertical) {
-    Gadget* bar = vertical ? gadgetNew(context, x, y, SCROLL_TRACK_THICKNESS, length)
-                           : gadgetNew(context, x, y, length, SCROLL_TRACK_THICKNESS);
+    Gadget* bar = vertical
+                      ? gadgetNew(context, &SCROLL_BAR_KIND, x, y, SCROLL_TRACK_THICKNESS, length)
+                      : gadgetNew(context, &SCROLL_BAR_KIND, x, y, length, SCROLL_TRACK_THICKNESS);
     if (!bar) return nullptr;
     bar->params[SCROLL_BAR_POSITION] = value;
 
@@ -55,19 +58,25 @@ Gadget* scrollBarCreate(GuiContext* context, int32_t x, int32_t y, int32_t lengt
 
 // --- Value ----------------------------------------------------------------------------------
 
-int32_t scrollBarGetValue(const Gadget* bar) { return scrollTrackGetValue(trackOf(bar)); }
+int32_t scrollBarGetValue(const Gadget* bar) {
+    BEVEL_EXPECT_KIND(bar, &SCROLL_BAR_KIND);
+    return scrollTrackGetValue(trackOf(bar));
+}
 
 void scrollBarSetValue(Gadget* bar, int32_t value) {
+    BEVEL_EXPECT_KIND(bar, &SCROLL_BAR_KIND);
     scrollTrackSetValue(trackOf(bar), value);
     gadgetRedraw(trackOf(bar));
 }
 
 void scrollBarSetRange(Gadget* bar, int32_t minimum, int32_t maximum) {
+    BEVEL_EXPECT_KIND(bar, &SCROLL_BAR_KIND);
     scrollTrackSetRange(trackOf(bar), minimum, maximum, 0);
     gadgetRedraw(trackOf(bar));
 }
 
 void scrollBarSetRangeAndValue(Gadget* bar, int32_t minimum, int32_t maximum, int32_t value) {
+    BEVEL_EXPECT_KIND(bar, &SCROLL_BAR_KIND);
     scrollTrackSetRange(trackOf(bar), minimum, maximum, 0);
     scrollTrackSetValue(trackOf(bar), value);
     gadgetRedraw(trackOf(bar));
@@ -76,6 +85,7 @@ void scrollBarSetRangeAndValue(Gadget* bar, int32_t minimum, int32_t maximum, in
 // --- Handlers -------------------------------------------------------------------------------
 
 int32_t scrollBarTurnWheel(Gadget* bar) {
+    BEVEL_EXPECT_KIND(bar, &SCROLL_BAR_KIND);
     int32_t* p = bar->params;
     Gadget* track = trackOf(bar);
     p[SCROLL_BAR_PREVIOUS_POSITION] = p[SCROLL_BAR_POSITION];
@@ -92,6 +102,7 @@ int32_t scrollBarTurnWheel(Gadget* bar) {
 }
 
 int32_t scrollBarEvent(Gadget* bar, int32_t event) {
+    BEVEL_EXPECT_KIND(bar, &SCROLL_BAR_KIND);
     if (event == EVENT_WHEEL) return scrollBarTurnWheel(bar);
     if (event < EVENT_PRESS || event > EVENT_RELEASE_OUTSIDE) return 0;
     int32_t* p = bar->params;

@@ -113,14 +113,17 @@ int32_t pointerAlong(const Gadget* track) {
 
 // --- Make -----------------------------------------------------------------------------------
 
+const GadgetKind SCROLL_TRACK_KIND = {"scroll track", 0};
+
 Gadget* scrollTrackCreate(GuiContext* context, int32_t x, int32_t y, int32_t length,
                           int32_t minimum, int32_t maximum, int32_t value, int32_t pageSize,
                           int32_t vertical) {
     if (maximum < minimum) maximum = minimum;
     int32_t range = rangeFor(minimum, maximum, pageSize);
     value = clampValue(value, minimum, range);
-    Gadget* track = vertical ? gadgetNew(context, x, y, SCROLL_TRACK_THICKNESS, length)
-                             : gadgetNew(context, x, y, length, SCROLL_TRACK_THICKNESS);
+    Gadget* track =
+        vertical ? gadgetNew(context, &SCROLL_TRACK_KIND, x, y, SCROLL_TRACK_THICKNESS, length)
+                 : gadgetNew(context, &SCROLL_TRACK_KIND, x, y, length, SCROLL_TRACK_THICKNESS);
     if (!track) return nullptr;
     int32_t* p = track->params;
     p[SCROLL_TRACK_VALUE] = value;
@@ -136,15 +139,20 @@ Gadget* scrollTrackCreate(GuiContext* context, int32_t x, int32_t y, int32_t len
 
 // --- Value ----------------------------------------------------------------------------------
 
-int32_t scrollTrackGetValue(const Gadget* track) { return track->params[SCROLL_TRACK_VALUE]; }
+int32_t scrollTrackGetValue(const Gadget* track) {
+    BEVEL_EXPECT_KIND(track, &SCROLL_TRACK_KIND);
+    return track->params[SCROLL_TRACK_VALUE];
+}
 
 void scrollTrackSetValue(Gadget* track, int32_t value) {
+    BEVEL_EXPECT_KIND(track, &SCROLL_TRACK_KIND);
     int32_t* p = track->params;
     p[SCROLL_TRACK_VALUE] = clampValue(value, p[SCROLL_TRACK_MINIMUM], p[SCROLL_TRACK_RANGE]);
     placeThumbFromValue(track);
 }
 
 void scrollTrackSetRange(Gadget* track, int32_t minimum, int32_t maximum, int32_t pageSize) {
+    BEVEL_EXPECT_KIND(track, &SCROLL_TRACK_KIND);
     int32_t* p = track->params;
     if (pageSize > 0) p[SCROLL_TRACK_PAGE_SIZE] = pageSize;
     else pageSize = p[SCROLL_TRACK_PAGE_SIZE];
@@ -159,11 +167,13 @@ void scrollTrackSetRange(Gadget* track, int32_t minimum, int32_t maximum, int32_
 }
 
 void scrollTrackMoveThumb(Gadget* track, int32_t position) {
+    BEVEL_EXPECT_KIND(track, &SCROLL_TRACK_KIND);
     placeThumbAt(track, position);
     gadgetRedraw(track);
 }
 
 int32_t scrollTrackGetLastVisible(const Gadget* track) {
+    BEVEL_EXPECT_KIND(track, &SCROLL_TRACK_KIND);
     return saturate(int64_t{track->params[SCROLL_TRACK_VALUE]} +
                     track->params[SCROLL_TRACK_PAGE_SIZE] - 1);
 }
@@ -183,9 +193,13 @@ int64_t scrollTrackRiseAt(int64_t position, int64_t range, int64_t travel) {
 
 // --- Handlers -------------------------------------------------------------------------------
 
-void scrollTrackDraw(Gadget* track) { widgetDraw(track, trackPicture); }
+void scrollTrackDraw(Gadget* track) {
+    BEVEL_EXPECT_KIND(track, &SCROLL_TRACK_KIND);
+    widgetDraw(track, trackPicture);
+}
 
 int32_t scrollTrackEvent(Gadget* track, int32_t event) {
+    BEVEL_EXPECT_KIND(track, &SCROLL_TRACK_KIND);
     int32_t* p = track->params;
     int32_t along = pointerAlong(track);
     switch (event) {

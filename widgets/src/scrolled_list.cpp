@@ -23,11 +23,14 @@ Gadget* barOf(const Gadget* list) { return list->children[SCROLLED_LIST_BAR]; }
 
 // --- Make -----------------------------------------------------------------------------------
 
+const GadgetKind SCROLLED_LIST_KIND = {"scrolled list", 0};
+
 Gadget* scrolledListCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns,
                            int32_t rows) {
     // the list view's box with the bar to its right, one pixel longer than the box
     const TextBoxSize box = textBoxSize(x, y, columns, rows, SCROLL_TRACK_THICKNESS, 1);
-    Gadget* list = gadgetNew(context, x, y, box.width + SCROLL_TRACK_THICKNESS, box.height);
+    Gadget* list = gadgetNew(context, &SCROLLED_LIST_KIND, x, y, box.width + SCROLL_TRACK_THICKNESS,
+                             box.height);
     if (!list) return nullptr;
 
     // the parts, in the child context; the bar's value is the first line shown
@@ -52,10 +55,12 @@ Gadget* scrolledListCreate(GuiContext* context, int32_t x, int32_t y, int32_t co
 // --- Selection ------------------------------------------------------------------------------
 
 int32_t scrolledListGetSelection(const Gadget* list) {
+    BEVEL_EXPECT_KIND(list, &SCROLLED_LIST_KIND);
     return viewOf(list)->params[LIST_VIEW_SELECTED_LINE];
 }
 
 void scrolledListSelect(Gadget* list, int32_t n) {
+    BEVEL_EXPECT_KIND(list, &SCROLLED_LIST_KIND);
     int32_t lineCount = gadgetLineCount(list);
     if (n < 0) n = 0;
     if (n > lineCount) n = lineCount;
@@ -68,6 +73,7 @@ void scrolledListSelect(Gadget* list, int32_t n) {
 // --- Handlers -------------------------------------------------------------------------------
 
 void scrolledListSync(Gadget* list) {
+    BEVEL_EXPECT_KIND(list, &SCROLLED_LIST_KIND);
     guiPoll(list->childContext, -1, 0);
     list->params[SCROLLED_LIST_CLICKED] = 0;
     const Gadget* changed = list->childContext->changedGadget;
@@ -82,7 +88,10 @@ void scrolledListSync(Gadget* list) {
     }
 }
 
-void scrolledListDraw(Gadget* list) { gadgetRedraw(viewOf(list)); }
+void scrolledListDraw(Gadget* list) {
+    BEVEL_EXPECT_KIND(list, &SCROLLED_LIST_KIND);
+    gadgetRedraw(viewOf(list));
+}
 
 // Desktop mode: the wheel scrolls, the list takes the focus, and keys move the selection.
 static int32_t scrolledListDesktopEvent(Gadget* list, int32_t event) {
@@ -111,6 +120,7 @@ static int32_t scrolledListDesktopEvent(Gadget* list, int32_t event) {
 }
 
 int32_t scrolledListKey(Gadget* list) {
+    BEVEL_EXPECT_KIND(list, &SCROLLED_LIST_KIND);
     const GuiContext* context = list->context;
     Gadget* view = viewOf(list);
     const int32_t count = gadgetLineCount(list);
@@ -153,6 +163,7 @@ int32_t scrolledListKey(Gadget* list) {
 }
 
 int32_t scrolledListEvent(Gadget* list, int32_t event) {
+    BEVEL_EXPECT_KIND(list, &SCROLLED_LIST_KIND);
     if (list->context->desktopMode != 0 && event >= EVENT_KEY) {
         return scrolledListDesktopEvent(list, event);
     }
@@ -162,6 +173,7 @@ int32_t scrolledListEvent(Gadget* list, int32_t event) {
 }
 
 void scrolledListChange(Gadget* list) {
+    BEVEL_EXPECT_KIND(list, &SCROLLED_LIST_KIND);
     viewOf(list)->params[LIST_VIEW_SELECTED_LINE] = 0;
     scrollBarSetRangeAndValue(barOf(list), 1, gadgetLineCount(list), 1);
     listViewSetTopLine(viewOf(list), 1);

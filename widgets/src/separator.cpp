@@ -35,18 +35,27 @@ void separatorPicture(const Gadget* separator) {
 
 }  // namespace
 
+const GadgetKind SEPARATOR_KIND = {"separator", 0};
+
 Gadget* separatorCreate(GuiContext* context, int32_t x, int32_t y, int32_t length, int32_t style) {
     length = std::max(length, 0);
     if (style != SEPARATOR_DOWN && style != SEPARATOR_ETCHED) style = SEPARATOR_ACROSS;
-    Gadget* separator = style == SEPARATOR_DOWN ? gadgetNew(context, x, y, THICKNESS, length)
-                                                : gadgetNew(context, x, y, length, THICKNESS);
+    Gadget* separator = style == SEPARATOR_DOWN
+                            ? gadgetNew(context, &SEPARATOR_KIND, x, y, THICKNESS, length)
+                            : gadgetNew(context, &SEPARATOR_KIND, x, y, length, THICKNESS);
     if (!separator) return nullptr;
     separator->params[SEPARATOR_STYLE] = style;
     return widgetRegisterPassThrough(separator, separatorDraw, separatorEvent, separatorDraw);
 }
 
-void separatorDraw(Gadget* separator) { widgetDraw(separator, separatorPicture); }
+void separatorDraw(Gadget* separator) {
+    BEVEL_EXPECT_KIND(separator, &SEPARATOR_KIND);
+    widgetDraw(separator, separatorPicture);
+}
 
-int32_t separatorEvent(Gadget*, int32_t) { return 0; }
+int32_t separatorEvent(Gadget* separator, int32_t) {
+    BEVEL_EXPECT_KIND(separator, &SEPARATOR_KIND);
+    return 0;
+}
 
 }  // namespace bevel

@@ -110,10 +110,12 @@ int32_t handleKey(Gadget* spin) {
 
 // --- Make -----------------------------------------------------------------------------------
 
+const GadgetKind SPIN_BOX_KIND = {"spin box", 0};
+
 Gadget* spinBoxCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns, int32_t minimum,
                       int32_t maximum, int32_t value) {
     const TextBoxSize box = textBoxSize(x, y, columns, 1, ARROW_WIDTH);
-    Gadget* spin = gadgetNew(context, x, y, box.width + ARROW_WIDTH, box.height);
+    Gadget* spin = gadgetNew(context, &SPIN_BOX_KIND, x, y, box.width + ARROW_WIDTH, box.height);
     if (!spin) return nullptr;
     int32_t* p = spin->params;
     p[SPIN_BOX_MINIMUM] = minimum;
@@ -145,11 +147,18 @@ Gadget* spinBoxCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns
 
 // --- Value ----------------------------------------------------------------------------------
 
-int32_t spinBoxGetValue(const Gadget* spin) { return spin->params[SPIN_BOX_VALUE]; }
+int32_t spinBoxGetValue(const Gadget* spin) {
+    BEVEL_EXPECT_KIND(spin, &SPIN_BOX_KIND);
+    return spin->params[SPIN_BOX_VALUE];
+}
 
-void spinBoxSetValue(Gadget* spin, int32_t value) { setValue(spin, value); }
+void spinBoxSetValue(Gadget* spin, int32_t value) {
+    BEVEL_EXPECT_KIND(spin, &SPIN_BOX_KIND);
+    setValue(spin, value);
+}
 
 void spinBoxSetRange(Gadget* spin, int32_t minimum, int32_t maximum) {
+    BEVEL_EXPECT_KIND(spin, &SPIN_BOX_KIND);
     spin->params[SPIN_BOX_MINIMUM] = minimum;
     spin->params[SPIN_BOX_MAXIMUM] = std::max(maximum, minimum);
     setValue(spin, spin->params[SPIN_BOX_VALUE]);
@@ -157,9 +166,13 @@ void spinBoxSetRange(Gadget* spin, int32_t minimum, int32_t maximum) {
 
 // --- Handlers -------------------------------------------------------------------------------
 
-void spinBoxDraw(Gadget* spin) { gadgetRedraw(fieldOf(spin)); }
+void spinBoxDraw(Gadget* spin) {
+    BEVEL_EXPECT_KIND(spin, &SPIN_BOX_KIND);
+    gadgetRedraw(fieldOf(spin));
+}
 
 int32_t spinBoxEvent(Gadget* spin, int32_t event) {
+    BEVEL_EXPECT_KIND(spin, &SPIN_BOX_KIND);
     switch (event) {
         case EVENT_PRESS:
             spin->params[SPIN_BOX_REPORT] = syncParts(spin) ? 1 : 0;
@@ -190,6 +203,7 @@ int32_t spinBoxEvent(Gadget* spin, int32_t event) {
 }
 
 void spinBoxChange(Gadget* spin) {
+    BEVEL_EXPECT_KIND(spin, &SPIN_BOX_KIND);
     readText(spin);
     showValue(spin);
 }

@@ -170,12 +170,14 @@ int32_t desktopEvent(Gadget* field, int32_t event) {
 
 // --- Make -----------------------------------------------------------------------------------
 
+const GadgetKind TEXT_FIELD_KIND = {"text field", 0};
+
 Gadget* textFieldCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns,
                         const std::string& text, int32_t filter, int32_t cursorAtEnd,
                         int32_t enterKeepsFocus) {
     // one row of the edit view's box, which the view covers exactly
     const TextBoxSize box = textBoxSize(x, y, columns, 1);
-    Gadget* field = gadgetNew(context, x, y, box.width, box.height);
+    Gadget* field = gadgetNew(context, &TEXT_FIELD_KIND, x, y, box.width, box.height);
     if (!field) return nullptr;
     field->params[TEXT_FIELD_FILTER] = filter;
     field->params[TEXT_FIELD_CURSOR_AT_END] = cursorAtEnd;
@@ -209,9 +211,13 @@ Gadget* textFieldCreate(GuiContext* context, int32_t x, int32_t y, int32_t colum
 
 // --- Text -----------------------------------------------------------------------------------
 
-std::string textFieldGetText(const Gadget* field) { return gadgetGetLine(field, 1); }
+std::string textFieldGetText(const Gadget* field) {
+    BEVEL_EXPECT_KIND(field, &TEXT_FIELD_KIND);
+    return gadgetGetLine(field, 1);
+}
 
 void textFieldSetText(Gadget* field, const std::string& text) {
+    BEVEL_EXPECT_KIND(field, &TEXT_FIELD_KIND);
     gadgetSetLine(field, 1, text);
     editViewSelectNone(viewOf(field));
     if (viewOf(field)->history) editViewForgetEdits(viewOf(field));  // undo works on positions
@@ -221,9 +227,13 @@ void textFieldSetText(Gadget* field, const std::string& text) {
 
 // --- Handlers -------------------------------------------------------------------------------
 
-void textFieldDraw(Gadget* field) { gadgetRedraw(viewOf(field)); }
+void textFieldDraw(Gadget* field) {
+    BEVEL_EXPECT_KIND(field, &TEXT_FIELD_KIND);
+    gadgetRedraw(viewOf(field));
+}
 
 int32_t textFieldEvent(Gadget* field, int32_t event) {
+    BEVEL_EXPECT_KIND(field, &TEXT_FIELD_KIND);
     const GuiContext* context = field->context;
     if (context->desktopMode != 0) return desktopEvent(field, event);
     switch (event) {
@@ -252,6 +262,7 @@ int32_t textFieldEvent(Gadget* field, int32_t event) {
 // --- Steps of the handlers ------------------------------------------------------------------
 
 void textFieldPlaceCursor(Gadget* field) {
+    BEVEL_EXPECT_KIND(field, &TEXT_FIELD_KIND);
     Gadget* view = viewOf(field);
     if (field->params[TEXT_FIELD_CURSOR_AT_END] == 1) {
         editViewSetLeftColumn(view, 1);
@@ -263,6 +274,7 @@ void textFieldPlaceCursor(Gadget* field) {
 }
 
 void textFieldSync(Gadget* field) {
+    BEVEL_EXPECT_KIND(field, &TEXT_FIELD_KIND);
     if (pollView(field)) gadgetRedraw(viewOf(field));
 }
 

@@ -211,8 +211,8 @@ void gadgetFree(Gadget* gadget);  // frees an unregistered gadget and all it own
 
 bool gadgetIsKind(const Gadget* gadget, const GadgetKind* kind);  // gadget->kind == kind
 // Unless the gadget is of the kind: writes "bevel: <function> was given a <its kind's name>,
-// not a <kind's name>" to standard error and aborts. Checks in every build; a kind calls it
-// through BEVEL_EXPECT_KIND, which a build with NDEBUG compiles away.
+// not a <kind's name>" ("an" before a vowel) to standard error and aborts. Checks in every build; a
+// kind calls it through BEVEL_EXPECT_KIND, which a build with NDEBUG compiles away.
 void gadgetExpectKind(const Gadget* gadget, const GadgetKind* kind, const char* function);
 
 // --- States (each setter draws the gadget, then its non-null children in slot order) --------

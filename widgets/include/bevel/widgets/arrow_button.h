@@ -21,7 +21,8 @@
 // a time): the timerSeconds() at which the current hold began or the last repeat fired.
 //
 //   Constants   ArrowButtonSlot, RepeatPhase, ARROW_REPEAT_DELAY, ARROW_REPEAT_INTERVAL
-//   Make        arrowButtonCreate, smallArrowButtonCreate
+//   Make        ARROW_BUTTON_KIND, SMALL_ARROW_BUTTON_KIND, arrowButtonCreate,
+//               smallArrowButtonCreate
 //   Handlers    arrowButtonDraw, smallArrowButtonDraw, arrowButtonEvent
 #pragma once
 
@@ -47,6 +48,9 @@ constexpr double ARROW_REPEAT_DELAY = 0.8;      // seconds from the first hold t
 constexpr double ARROW_REPEAT_INTERVAL = 0.05;  // seconds between later repeats
 
 // --- Make (hidden, registered, not drawn; null when memory runs out) ------------------------
+
+extern const GadgetKind ARROW_BUTTON_KIND;        // "arrow button"
+extern const GadgetKind SMALL_ARROW_BUTTON_KIND;  // "small arrow button"; the event takes both
 
 Gadget* arrowButtonCreate(GuiContext* context, int32_t x, int32_t y, int32_t direction);
 Gadget* smallArrowButtonCreate(GuiContext* context, int32_t x, int32_t y, int32_t direction);

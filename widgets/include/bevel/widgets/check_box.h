@@ -28,7 +28,7 @@
 //   EVENT_BLUR                  the focus mark goes; 0
 //
 //   Constants   CheckBoxSlot
-//   Make        checkBoxCreate
+//   Make        CHECK_BOX_KIND, checkBoxCreate
 //   Value       checkBoxGetValue, checkBoxSetValue
 //   Handlers    checkBoxDraw (also onChange), checkBoxEvent
 #pragma once
@@ -46,6 +46,8 @@ enum CheckBoxSlot : int32_t {
 };
 
 // --- Make -----------------------------------------------------------------------------------
+
+extern const GadgetKind CHECK_BOX_KIND;  // "check box"; every function below expects one
 
 // A hidden, registered check box at (x, y), ticked when value is nonzero; not drawn. Null
 // when memory runs out (nothing is left behind).

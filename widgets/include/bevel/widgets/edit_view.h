@@ -40,7 +40,7 @@
 //   history                         the edits editViewUndo takes back, made on the first edit
 //
 //   Constants   EditViewSlot, CursorStyle
-//   Make        editViewCreate
+//   Make        EDIT_VIEW_KIND, editViewCreate
 //   Scroll      editViewSetLeftColumn, editViewSetTopLine, editViewShowCursorColumn,
 //               editViewShowCursorLine, editViewScrollToCursor, editViewScrollLines
 //   Handlers    editViewDraw, editViewEvent (onChange is gadgetIgnore)
@@ -73,6 +73,8 @@ enum CursorStyle : int32_t {
 };
 
 // --- Make -----------------------------------------------------------------------------------
+
+extern const GadgetKind EDIT_VIEW_KIND;  // "edit view"; every function below expects one
 
 // A hidden, registered view at (x, y) with an empty buffer, leftColumn 1 and topLine 1;
 // columns and rows are cut to what 32-bit coordinates can hold (widgetCellsThatFit). Not

@@ -16,7 +16,7 @@
 //   images[IMAGE_BACKGROUND]   the saved background
 //   images[IMAGE_SHAPE_MASK]   mask colour all over: the pointer passes through
 //
-//   Make        groupBoxCreate
+//   Make        GROUP_BOX_KIND, groupBoxCreate
 //   Handlers    groupBoxDraw (also onChange), groupBoxEvent
 #pragma once
 
@@ -26,6 +26,8 @@
 #include <bevel/gui/gadget.h>
 
 namespace bevel {
+
+extern const GadgetKind GROUP_BOX_KIND;  // "group box"; every function below expects one
 
 // A hidden, registered group box at (x, y), width x height, with caption (may be empty);
 // not drawn. Null when memory runs out (nothing is left behind).

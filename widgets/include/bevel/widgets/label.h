@@ -20,7 +20,7 @@
 //   images[IMAGE_SHAPE_MASK]   mask colour all over: the pointer passes through
 //
 //   Constants   LabelSlot, LabelAlign
-//   Make        labelCreate
+//   Make        LABEL_KIND, labelCreate
 //   Handlers    labelDraw (also onChange), labelEvent
 #pragma once
 
@@ -43,6 +43,8 @@ enum LabelAlign : int32_t {
 };
 
 // --- Make -----------------------------------------------------------------------------------
+
+extern const GadgetKind LABEL_KIND;  // "label"; every function below expects one
 
 // A hidden, registered label at (x, y) showing text; framed nonzero gives the sunken frame.
 // Not drawn; null when memory runs out (nothing is left behind).

@@ -23,7 +23,7 @@
 // Fill and read the entries through the gadget text interface (gui/gadget_text.h).
 //
 //   Constants   ListViewSlot
-//   Make        listViewCreate
+//   Make        LIST_VIEW_KIND, listViewCreate
 //   Scroll      listViewSetTopLine, listViewScrollLines
 //   Handlers    listViewDraw, listViewEvent (onChange is gadgetIgnore)
 #pragma once
@@ -42,6 +42,8 @@ enum ListViewSlot : int32_t {
 };
 
 // --- Make -----------------------------------------------------------------------------------
+
+extern const GadgetKind LIST_VIEW_KIND;  // "list view"; every function below expects one
 
 // A hidden, registered view at (x, y) with an empty buffer, topLine 1 and nothing selected;
 // columns and rows are cut to what 32-bit coordinates can hold (widgetCellsThatFit). Not

@@ -20,7 +20,7 @@
 //   images[IMAGE_SHAPE_MASK]           mask colour all over: the pointer passes through
 //
 //   Constants   ProgressBarSlot
-//   Make        progressBarCreate
+//   Make        PROGRESS_BAR_KIND, progressBarCreate
 //   Value       progressBarGetValue, progressBarSetValue, progressBarSetMaximum,
 //               progressBarFilledWidth
 //   Handlers    progressBarDraw (also onChange), progressBarEvent
@@ -39,6 +39,8 @@ enum ProgressBarSlot : int32_t {
 };
 
 // --- Make -----------------------------------------------------------------------------------
+
+extern const GadgetKind PROGRESS_BAR_KIND;  // "progress bar"; every function below expects one
 
 // A hidden, registered bar at (x, y), width wide; a maximum below 0 is made 0 and the value
 // pulled into 0 .. maximum. Not drawn; null when memory runs out (nothing is left behind).

@@ -30,7 +30,7 @@
 //   EVENT_BLUR                   the focus mark goes; 0
 //
 //   Constants   PushButtonSlot
-//   Make        pushButtonCreate
+//   Make        PUSH_BUTTON_KIND, pushButtonCreate
 //   Default     pushButtonSetDefault, pushButtonDefault
 //   Handlers    pushButtonDraw (also onChange), pushButtonEvent
 #pragma once
@@ -48,6 +48,8 @@ enum PushButtonSlot : int32_t {
 };
 
 // --- Make -----------------------------------------------------------------------------------
+
+extern const GadgetKind PUSH_BUTTON_KIND;  // "push button"; every function below expects one
 
 // A hidden, registered button at (x, y) showing caption, at least width pixels wide (0 for
 // the caption's own width); not drawn. Null when memory runs out (nothing is left behind).

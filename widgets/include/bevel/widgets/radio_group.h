@@ -41,7 +41,7 @@
 //   EVENT_BLUR                  the focus mark goes; 0
 //
 //   Constants   RadioGroupSlot
-//   Make        radioGroupCreate
+//   Make        RADIO_GROUP_KIND, radioGroupCreate
 //   Value       radioGroupGetValue, radioGroupSetValue, radioGroupOptionAt
 //   Handlers    radioGroupDraw (also onChange), radioGroupEvent
 #pragma once
@@ -63,6 +63,8 @@ enum RadioGroupSlot : int32_t {
 };
 
 // --- Make -----------------------------------------------------------------------------------
+
+extern const GadgetKind RADIO_GROUP_KIND;  // "radio group"; every function below expects one
 
 // A hidden, registered group at (x, y) with one option per caption, option chosen (clamped to
 // 0 .. the number of options, 0 for none); not drawn. Null when memory runs out for the

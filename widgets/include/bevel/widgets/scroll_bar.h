@@ -24,7 +24,7 @@
 // in which a part reports a change.
 //
 //   Constants   ScrollBarSlot, ScrollBarChild, SCROLL_BAR_ARROW_LENGTH
-//   Make        scrollBarCreate
+//   Make        SCROLL_BAR_KIND, scrollBarCreate
 //   Value       scrollBarGetValue, scrollBarSetValue, scrollBarSetRange,
 //               scrollBarSetRangeAndValue
 //   Handlers    scrollBarEvent, scrollBarTurnWheel (onDraw and onChange are gadgetIgnore)
@@ -50,6 +50,8 @@ enum ScrollBarChild : int32_t {
 constexpr int32_t SCROLL_BAR_ARROW_LENGTH = 16;  // each arrow's extent along the bar
 
 // --- Make -----------------------------------------------------------------------------------
+
+extern const GadgetKind SCROLL_BAR_KIND;  // "scroll bar"; every function below expects one
 
 // A hidden, registered bar; minimum, maximum, value and pageSize go to the track unchanged.
 // Not drawn; null when memory runs out (nothing is left behind).

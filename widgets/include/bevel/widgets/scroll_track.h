@@ -30,7 +30,7 @@
 // the products behind it are taken in 64 bits, so long lists and long tracks stay exact.
 //
 //   Constants   ScrollTrackSlot, SCROLL_TRACK_THICKNESS
-//   Make        scrollTrackCreate
+//   Make        SCROLL_TRACK_KIND, scrollTrackCreate
 //   Value       scrollTrackGetValue, scrollTrackSetValue, scrollTrackSetRange,
 //               scrollTrackMoveThumb, scrollTrackGetLastVisible
 //   Mapping     scrollTrackThumbPosFor, scrollTrackRiseAt (shared with widgets/slider.h)
@@ -60,6 +60,8 @@ enum ScrollTrackSlot : int32_t {
 constexpr int32_t SCROLL_TRACK_THICKNESS = 15;  // across the track, in pixels
 
 // --- Make -----------------------------------------------------------------------------------
+
+extern const GadgetKind SCROLL_TRACK_KIND;  // "scroll track"; every function below expects one
 
 // A hidden, registered track at (x, y), length pixels along; maximum is raised to minimum and
 // value pulled into its range. Not drawn; null when memory runs out.

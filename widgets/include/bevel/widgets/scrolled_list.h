@@ -31,7 +31,7 @@
 //   images[IMAGE_BACKGROUND]          the saved background
 //
 //   Constants   ScrolledListSlot, ScrolledListChild
-//   Make        scrolledListCreate
+//   Make        SCROLLED_LIST_KIND, scrolledListCreate
 //   Selection   scrolledListGetSelection, scrolledListSelect
 //   Handlers    scrolledListSync, scrolledListDraw, scrolledListEvent, scrolledListKey,
 //               scrolledListChange
@@ -53,6 +53,8 @@ enum ScrolledListChild : int32_t {
 };
 
 // --- Make -----------------------------------------------------------------------------------
+
+extern const GadgetKind SCROLLED_LIST_KIND;  // "scrolled list"; every function below expects one
 
 // A hidden, registered scrolled list with no entries, the bar's range 1 .. 1; columns and rows
 // are cut to what 32-bit coordinates can hold (widgetCellsThatFit). Not drawn; null when

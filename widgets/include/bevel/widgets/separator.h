@@ -14,7 +14,7 @@
 //   images[IMAGE_SHAPE_MASK]   mask colour all over: the pointer passes through
 //
 //   Constants   SeparatorSlot, SeparatorStyle
-//   Make        separatorCreate
+//   Make        SEPARATOR_KIND, separatorCreate
 //   Handlers    separatorDraw (also onChange), separatorEvent
 #pragma once
 
@@ -33,6 +33,8 @@ enum SeparatorStyle : int32_t {
     SEPARATOR_DOWN = 1,    // top to bottom, the light line to the right
     SEPARATOR_ETCHED = 2,  // left to right, at the full contrast of drawEtchedLine
 };
+
+extern const GadgetKind SEPARATOR_KIND;  // "separator"; every function below expects one
 
 // A hidden, registered separator at (x, y), length pixels long; not drawn. Null when memory
 // runs out (nothing is left behind).

@@ -48,7 +48,7 @@
 //   EVENT_BLUR                  the text is rewritten to the value, the cursor hides; 0
 //
 //   Constants   SpinBoxSlot, SpinBoxChild
-//   Make        spinBoxCreate
+//   Make        SPIN_BOX_KIND, spinBoxCreate
 //   Value       spinBoxGetValue, spinBoxSetValue, spinBoxSetRange
 //   Handlers    spinBoxDraw, spinBoxEvent, spinBoxChange
 #pragma once
@@ -74,6 +74,8 @@ enum SpinBoxChild : int32_t {
 };
 
 // --- Make -----------------------------------------------------------------------------------
+
+extern const GadgetKind SPIN_BOX_KIND;  // "spin box"; every function below expects one
 
 // A hidden, registered spin box at (x, y) with a field columns wide, showing value pulled into
 // minimum .. maximum (a maximum below the minimum raised to it); not drawn. Null when memory

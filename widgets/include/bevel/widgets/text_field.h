@@ -26,7 +26,7 @@
 // (changed, keep the focus); 0 otherwise.
 //
 //   Constants   TextFieldSlot, TextFieldChild, CharacterFilter
-//   Make        textFieldCreate
+//   Make        TEXT_FIELD_KIND, textFieldCreate
 //   Text        textFieldGetText, textFieldSetText
 //   Handlers    textFieldDraw (also onChange), textFieldEvent
 //   Steps       textFieldPlaceCursor, textFieldSync
@@ -60,6 +60,8 @@ enum CharacterFilter : int32_t {
 };                          // any other value lets nothing in
 
 // --- Make -----------------------------------------------------------------------------------
+
+extern const GadgetKind TEXT_FIELD_KIND;  // "text field"; every function below expects one
 
 // A hidden, registered field at (x, y), columns wide (cut to what 32-bit coordinates can
 // hold, widgetCellsThatFit), holding text (an empty text leaves the buffer without lines
