@@ -6,6 +6,7 @@
 
 #include <bevel/draw/display.h>
 #include <bevel/gui/menu.h>
+#include <bevel/widgets/widget_draw.h>
 #include "gui_probe.h"
 
 using namespace bevel;
@@ -73,6 +74,14 @@ TEST_F(InvariantTest, AMenuAddedTwiceStopsTheProgram) {
     Menu* menu = menuCreate("File", 0, 40, 16);
     guiAddMenu(root, menu);
     EXPECT_DEATH(guiAddMenu(root, menu), "bevel: a menu is added only once");
+}
+
+// The helpers every kind shares take the slot a kind keeps its focus or its report in.
+TEST_F(InvariantTest, ASharedHelperToldOfASlotOutsideTheParamsStops) {
+    Gadget* gadget = probeCreate(root, 0, 0, 10, 10);
+    EXPECT_DEATH(widgetSetFocused(gadget, GADGET_PARAMS, 1),
+                 "bevel: a kind's focus slot is one of its params");
+    EXPECT_DEATH(widgetTakeReport(gadget, -1), "bevel: a kind's report slot is one of its params");
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <bevel/draw/display.h>
 #include <bevel/draw/theme.h>
+#include "invariant.h"
 
 namespace bevel {
 
@@ -43,13 +44,16 @@ void widgetDrawFocusMark(int32_t x, int32_t y, int32_t w, int32_t h) {
     }
 }
 
+// The shared helpers serve every kind, so they check the slot they are told of, not the kind.
 void widgetSetFocused(Gadget* gadget, int32_t slot, int32_t focused) {
+    BEVEL_INVARIANT(slot >= 0 && slot < GADGET_PARAMS, "a kind's focus slot is one of its params");
     if (gadget->params[slot] == focused) return;
     gadget->params[slot] = focused;
     gadgetRedraw(gadget);
 }
 
 int32_t widgetTakeReport(Gadget* gadget, int32_t slot) {
+    BEVEL_INVARIANT(slot >= 0 && slot < GADGET_PARAMS, "a kind's report slot is one of its params");
     const int32_t report = gadget->params[slot];
     gadget->params[slot] = 0;
     return report;
