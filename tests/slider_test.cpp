@@ -272,7 +272,7 @@ TEST_F(WidgetTest, SliderAtTheEndsOfThirtyTwoBits) {
     ASSERT_NE(stuck, nullptr);
     gadgetActivate(stuck);
     userPass(root, 12, 60, MOUSE_LEFT);  // on its thumb
-    EXPECT_EQ(stuck->params[SLIDER_DRAGGING], 1);
+    EXPECT_EQ(stuck->pressed, 1);        // held by its thumb
     userPass(root, 300, 60, MOUSE_LEFT);
     EXPECT_EQ(root->changedGadget, nullptr);
     EXPECT_EQ(sliderGetValue(stuck), 40);

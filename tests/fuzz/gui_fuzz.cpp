@@ -244,8 +244,7 @@ void checkSlider(const Gadget* slider) {
     int64_t travel = length - SLIDER_THUMB_LENGTH - 2;
     require(1 <= p[SLIDER_THUMB_POS] && p[SLIDER_THUMB_POS] <= travel + 1, "thumb outside",
             p[SLIDER_THUMB_POS]);
-    require(p[SLIDER_DRAGGING] == 0 || p[SLIDER_DRAGGING] == 1, "dragging");
-    require(slider->pressed == p[SLIDER_DRAGGING], "drawn pressed without a drag, or not in one");
+    require(slider->pressed == 0 || slider->pressed == 1, "pressed", slider->pressed);
     checkFocusSlot(slider, SLIDER_FOCUSED);
 }
 

@@ -398,6 +398,11 @@ void editViewSelectNone(Gadget* view) {
     setAnchor(view, {0, 0});
 }
 
+void editViewBeginSelection(Gadget* view) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
+    if (anchorOf(view).line == 0) setAnchor(view, cursorOf(view));
+}
+
 bool editViewPointAt(Gadget* view, int32_t mouseX, int32_t mouseY, int32_t extend) {
     BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
     TextBuffer* buffer = view->textBuffer;
@@ -420,6 +425,16 @@ bool editViewPointAt(Gadget* view, int32_t mouseX, int32_t mouseY, int32_t exten
     moveCursor(view, {line, column});
     if (!extend) editViewSelectNone(view);
     return !(cursorOf(view) == before) || !(anchorOf(view) == anchorBefore);
+}
+
+void editViewSetDragging(Gadget* view, int32_t on) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
+    view->params[EDIT_VIEW_DRAGGING] = on != 0 ? 1 : 0;
+}
+
+bool editViewDragTo(Gadget* view, int32_t mouseX, int32_t mouseY) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
+    return view->params[EDIT_VIEW_DRAGGING] == 1 && editViewPointAt(view, mouseX, mouseY, 1);
 }
 
 // --- Editing --------------------------------------------------------------------------------

@@ -68,11 +68,33 @@ Gadget* listViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t column
     return gadgetRegister(list, listViewDraw, listViewEvent, gadgetIgnore);
 }
 
+// --- Selection ------------------------------------------------------------------------------
+
+int32_t listViewGetSelection(const Gadget* list) {
+    BEVEL_EXPECT_KIND(list, &LIST_VIEW_KIND);
+    return list->params[LIST_VIEW_SELECTED_LINE];
+}
+
+void listViewSetSelection(Gadget* list, int32_t line) {
+    BEVEL_EXPECT_KIND(list, &LIST_VIEW_KIND);
+    list->params[LIST_VIEW_SELECTED_LINE] = line;
+}
+
 // --- Scroll ---------------------------------------------------------------------------------
+
+int32_t listViewGetTopLine(const Gadget* list) {
+    BEVEL_EXPECT_KIND(list, &LIST_VIEW_KIND);
+    return list->params[LIST_VIEW_TOP_LINE];
+}
 
 void listViewSetTopLine(Gadget* list, int32_t line) {
     BEVEL_EXPECT_KIND(list, &LIST_VIEW_KIND);
     list->params[LIST_VIEW_TOP_LINE] = line;
+}
+
+int32_t listViewGetRows(const Gadget* list) {
+    BEVEL_EXPECT_KIND(list, &LIST_VIEW_KIND);
+    return list->params[LIST_VIEW_ROWS];
 }
 
 bool listViewScrollLines(Gadget* list, int32_t lines) {

@@ -88,7 +88,8 @@ int32_t scrollBarTurnWheel(Gadget* bar) {
     BEVEL_EXPECT_KIND(bar, &SCROLL_BAR_KIND);
     int32_t* p = bar->params;
     Gadget* track = trackOf(bar);
-    p[SCROLL_BAR_PREVIOUS_POSITION] = p[SCROLL_BAR_POSITION];
+    const int32_t previous = p[SCROLL_BAR_POSITION];
+    p[SCROLL_BAR_PREVIOUS_POSITION] = previous;  // kept for readers of the slots
     // away from the user is towards the start, as an arrow towards it
     const int64_t next =
         int64_t{scrollTrackGetValue(track)} - int64_t{bar->context->wheel} * WHEEL_LINES;
@@ -96,7 +97,7 @@ int32_t scrollBarTurnWheel(Gadget* bar) {
         track, static_cast<int32_t>(std::clamp<int64_t>(next, std::numeric_limits<int32_t>::min(),
                                                         std::numeric_limits<int32_t>::max())));
     p[SCROLL_BAR_POSITION] = scrollTrackGetValue(track);
-    if (p[SCROLL_BAR_POSITION] == p[SCROLL_BAR_PREVIOUS_POSITION]) return 0;
+    if (p[SCROLL_BAR_POSITION] == previous) return 0;
     gadgetRedraw(track);
     return 1;
 }
@@ -107,7 +108,8 @@ int32_t scrollBarEvent(Gadget* bar, int32_t event) {
     if (event < EVENT_PRESS || event > EVENT_RELEASE_OUTSIDE) return 0;
     int32_t* p = bar->params;
     Gadget* track = trackOf(bar);
-    p[SCROLL_BAR_PREVIOUS_POSITION] = p[SCROLL_BAR_POSITION];
+    const int32_t previous = p[SCROLL_BAR_POSITION];
+    p[SCROLL_BAR_PREVIOUS_POSITION] = previous;  // kept for readers of the slots
 
     // the parts get their own press, hold and release events
     guiPoll(bar->childContext, -1, 0);
@@ -125,7 +127,7 @@ int32_t scrollBarEvent(Gadget* bar, int32_t event) {
             p[SCROLL_BAR_POSITION] = scrollTrackGetValue(track);
         }
     }
-    if (p[SCROLL_BAR_POSITION] == p[SCROLL_BAR_PREVIOUS_POSITION]) return 0;
+    if (p[SCROLL_BAR_POSITION] == previous) return 0;
     // a track that changed has drawn itself; after an arrow's step the bar draws it
     if (changed != track) gadgetRedraw(track);
     return 1;

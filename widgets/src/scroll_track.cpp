@@ -221,17 +221,19 @@ int32_t scrollTrackEvent(Gadget* track, int32_t event) {
             return 1;
         }
         case EVENT_HOLD_INSIDE:
-        case EVENT_HOLD_OUTSIDE:  // the drag goes on off the track, along its axis only
+        case EVENT_HOLD_OUTSIDE: {  // the drag goes on off the track, along its axis only
             if (p[SCROLL_TRACK_DRAGGING] != 1) return 0;
-            p[SCROLL_TRACK_VALUE_BEFORE_DRAG] = p[SCROLL_TRACK_VALUE];
+            const int32_t before = p[SCROLL_TRACK_VALUE];
+            p[SCROLL_TRACK_VALUE_BEFORE_DRAG] = before;  // kept for readers of the slots
             placeThumbAt(track, saturate(int64_t{along} - p[SCROLL_TRACK_GRAB_OFFSET]));
             // a step that changed the value is drawn pressed; either way the track draws once
-            if (p[SCROLL_TRACK_VALUE] == p[SCROLL_TRACK_VALUE_BEFORE_DRAG]) {
+            if (p[SCROLL_TRACK_VALUE] == before) {
                 gadgetRedraw(track);
                 return 0;
             }
             gadgetSetPressed(track, 1);  // draws
             return 1;
+        }
         case EVENT_CLICK:
         case EVENT_RELEASE_OUTSIDE:
             p[SCROLL_TRACK_DRAGGING] = 0;

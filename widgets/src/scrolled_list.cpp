@@ -19,6 +19,22 @@ namespace {
 Gadget* viewOf(const Gadget* list) { return list->children[SCROLLED_LIST_VIEW]; }
 Gadget* barOf(const Gadget* list) { return list->children[SCROLLED_LIST_BAR]; }
 
+// scrolledListSync: whether the list view reported a selection in this event.
+bool syncParts(Gadget* list) {
+    guiPoll(list->childContext, -1, 0);
+    const Gadget* changed = list->childContext->changedGadget;
+    const bool clicked = changed == viewOf(list);
+    list->params[SCROLLED_LIST_CLICKED] = clicked ? 1 : 0;  // kept for readers of the slots
+    if (!clicked && (changed == barOf(list) ||
+                     listViewGetTopLine(viewOf(list)) != scrollBarGetValue(barOf(list)))) {
+        // also unreported: after a select the bar compares with the value it last read, so
+        // a scroll back to exactly that value is no change to it, yet it moved the thumb
+        listViewSetTopLine(viewOf(list), scrollBarGetValue(barOf(list)));
+        gadgetRedraw(viewOf(list));
+    }
+    return clicked;
+}
+
 }  // namespace
 
 // --- Make -----------------------------------------------------------------------------------
@@ -56,7 +72,7 @@ Gadget* scrolledListCreate(GuiContext* context, int32_t x, int32_t y, int32_t co
 
 int32_t scrolledListGetSelection(const Gadget* list) {
     BEVEL_EXPECT_KIND(list, &SCROLLED_LIST_KIND);
-    return viewOf(list)->params[LIST_VIEW_SELECTED_LINE];
+    return listViewGetSelection(viewOf(list));
 }
 
 void scrolledListSelect(Gadget* list, int32_t n) {
@@ -64,7 +80,7 @@ void scrolledListSelect(Gadget* list, int32_t n) {
     int32_t lineCount = gadgetLineCount(list);
     if (n < 0) n = 0;
     if (n > lineCount) n = lineCount;
-    viewOf(list)->params[LIST_VIEW_SELECTED_LINE] = n;
+    listViewSetSelection(viewOf(list), n);
     scrollBarSetValue(barOf(list), n);  // the track keeps it within the scroll range
     listViewSetTopLine(viewOf(list), scrollBarGetValue(barOf(list)));
     gadgetRedraw(list);
@@ -74,18 +90,7 @@ void scrolledListSelect(Gadget* list, int32_t n) {
 
 void scrolledListSync(Gadget* list) {
     BEVEL_EXPECT_KIND(list, &SCROLLED_LIST_KIND);
-    guiPoll(list->childContext, -1, 0);
-    list->params[SCROLLED_LIST_CLICKED] = 0;
-    const Gadget* changed = list->childContext->changedGadget;
-    if (changed == viewOf(list)) {
-        list->params[SCROLLED_LIST_CLICKED] = 1;
-    } else if (changed == barOf(list) ||
-               viewOf(list)->params[LIST_VIEW_TOP_LINE] != scrollBarGetValue(barOf(list))) {
-        // also unreported: after a select the bar compares with the value it last read, so
-        // a scroll back to exactly that value is no change to it, yet it moved the thumb
-        listViewSetTopLine(viewOf(list), scrollBarGetValue(barOf(list)));
-        gadgetRedraw(viewOf(list));
-    }
+    syncParts(list);
 }
 
 void scrolledListDraw(Gadget* list) {
@@ -125,7 +130,7 @@ int32_t scrolledListKey(Gadget* list) {
     Gadget* view = viewOf(list);
     const int32_t count = gadgetLineCount(list);
     if (context->keyExtended == 0 || count == 0) return 0;
-    const int64_t rows = view->params[LIST_VIEW_ROWS];
+    const int64_t rows = listViewGetRows(view);
     const int64_t selected = scrolledListGetSelection(list);
     int64_t next;
     switch (context->keyCode) {
@@ -151,7 +156,7 @@ int32_t scrolledListKey(Gadget* list) {
             return 0;
     }
     next = std::clamp<int64_t>(next, 1, count);
-    view->params[LIST_VIEW_SELECTED_LINE] = static_cast<int32_t>(next);
+    listViewSetSelection(view, static_cast<int32_t>(next));
     // in view: scrolled as little as it takes
     int64_t top = scrollBarGetValue(barOf(list));
     if (next < top) top = next;
@@ -168,13 +173,12 @@ int32_t scrolledListEvent(Gadget* list, int32_t event) {
         return scrolledListDesktopEvent(list, event);
     }
     if (event < EVENT_PRESS || event > EVENT_RELEASE_OUTSIDE) return 0;
-    scrolledListSync(list);
-    return list->params[SCROLLED_LIST_CLICKED] != 0 ? 1 : 0;
+    return syncParts(list) ? 1 : 0;
 }
 
 void scrolledListChange(Gadget* list) {
     BEVEL_EXPECT_KIND(list, &SCROLLED_LIST_KIND);
-    viewOf(list)->params[LIST_VIEW_SELECTED_LINE] = 0;
+    listViewSetSelection(viewOf(list), 0);
     scrollBarSetRangeAndValue(barOf(list), 1, gadgetLineCount(list), 1);
     listViewSetTopLine(viewOf(list), 1);
     gadgetRedraw(viewOf(list));

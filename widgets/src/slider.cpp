@@ -202,13 +202,11 @@ int32_t sliderEvent(Gadget* slider, int32_t event) {
             if (along >= thumbPos && int64_t{along} < int64_t{thumbPos} + SLIDER_THUMB_LENGTH) {
                 // on the thumb: take hold of it
                 p[SLIDER_GRAB_OFFSET] = along - thumbPos;
-                p[SLIDER_DRAGGING] = 1;
-                slider->pressed = 1;
+                slider->pressed = 1;  // held: the drag goes on until the release
                 p[SLIDER_REPORT] = 0;
             } else {
                 // on the trough: a page towards the pointer
                 const int64_t page = along < thumbPos ? -pageOf(slider) : pageOf(slider);
-                p[SLIDER_DRAGGING] = 0;
                 p[SLIDER_REPORT] = moveValue(slider, int64_t{p[SLIDER_VALUE]} + page) ? 1 : 0;
             }
             p[SLIDER_FOCUSED] = 1;
@@ -218,7 +216,7 @@ int32_t sliderEvent(Gadget* slider, int32_t event) {
         case EVENT_HOLD_INSIDE:
         case EVENT_HOLD_OUTSIDE: {  // the drag goes on off the slider, along its axis only
             const int32_t report = widgetTakeReport(slider, SLIDER_REPORT);
-            if (p[SLIDER_DRAGGING] != 1) return report;
+            if (slider->pressed != 1) return report;
             const int32_t before = p[SLIDER_VALUE];
             if (dragThumbTo(slider, int64_t{along} - p[SLIDER_GRAB_OFFSET])) gadgetRedraw(slider);
             return p[SLIDER_VALUE] != before ? 1 : report;
@@ -227,7 +225,6 @@ int32_t sliderEvent(Gadget* slider, int32_t event) {
         case EVENT_RELEASE_OUTSIDE: {
             const int32_t oldPos = p[SLIDER_THUMB_POS];
             const bool wasPressed = slider->pressed != 0;
-            p[SLIDER_DRAGGING] = 0;
             slider->pressed = 0;
             placeThumbFromValue(slider);  // the thumb where the value puts it
             if (wasPressed || p[SLIDER_THUMB_POS] != oldPos) gadgetRedraw(slider);

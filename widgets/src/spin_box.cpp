@@ -22,7 +22,6 @@ constexpr int32_t ARROW_WIDTH = 9;  // a small arrow button pointing up or down
 constexpr int32_t ARROW_HEIGHT = 10;
 
 Gadget* fieldOf(const Gadget* spin) { return spin->children[SPIN_BOX_FIELD]; }
-Gadget* cursorViewOf(const Gadget* spin) { return fieldOf(spin)->children[TEXT_FIELD_VIEW]; }
 
 int32_t clampValue(const Gadget* spin, int64_t value) {
     return static_cast<int32_t>(
@@ -68,8 +67,7 @@ bool readText(Gadget* spin) {
 
 void setFocused(Gadget* spin, int32_t focused) {
     spin->params[SPIN_BOX_FOCUSED] = focused;
-    if (gadgetGetPressed(cursorViewOf(spin)) != focused)
-        gadgetSetPressed(cursorViewOf(spin), focused);
+    textFieldShowCursor(fieldOf(spin), focused);
 }
 
 // One pass of the parts for a mouse event; whether an arrow's fire changed the value.

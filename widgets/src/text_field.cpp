@@ -121,29 +121,22 @@ int32_t desktopEvent(Gadget* field, int32_t event) {
             // the view places the cursor; Shift+press selects from where it was
             const bool extend =
                 (context->modifiers & MODIFIER_SHIFT) != 0 && gadgetLineCount(field) > 0;
-            if (!extend) {
-                editViewSelectNone(view);
-            } else if (view->params[EDIT_VIEW_ANCHOR_LINE] == 0) {
-                view->params[EDIT_VIEW_ANCHOR_LINE] = 1;
-                view->params[EDIT_VIEW_ANCHOR_COLUMN] = gadgetCursorColumn(field);
-            }
+            if (!extend) editViewSelectNone(view);
+            else editViewBeginSelection(view);
             textFieldSync(field);
-            view->params[EDIT_VIEW_DRAGGING] = 1;
+            editViewSetDragging(view, 1);
             gadgetSetPressed(view, 1);  // focused: the cursor shows
             return -1;
         }
         case EVENT_HOLD_INSIDE:
         case EVENT_HOLD_OUTSIDE:
             textFieldSync(field);
-            if (view->params[EDIT_VIEW_DRAGGING] == 1 &&
-                editViewPointAt(view, context->mouseX, context->mouseY, 1)) {
-                showCursor(field);
-            }
+            if (editViewDragTo(view, context->mouseX, context->mouseY)) showCursor(field);
             return 0;
         case EVENT_CLICK:
         case EVENT_RELEASE_OUTSIDE:
             textFieldSync(field);
-            view->params[EDIT_VIEW_DRAGGING] = 0;
+            editViewSetDragging(view, 0);
             return 0;
         case EVENT_KEY:
             if (context->keyExtended == 0 && context->keyCode == KEY_ENTER) {
@@ -157,7 +150,7 @@ int32_t desktopEvent(Gadget* field, int32_t event) {
             return -1;
         case EVENT_BLUR:
             editViewSelectNone(view);
-            view->params[EDIT_VIEW_DRAGGING] = 0;
+            editViewSetDragging(view, 0);
             textFieldPlaceCursor(field);
             gadgetSetPressed(view, 0);
             return 0;
@@ -276,6 +269,12 @@ void textFieldPlaceCursor(Gadget* field) {
 void textFieldSync(Gadget* field) {
     BEVEL_EXPECT_KIND(field, &TEXT_FIELD_KIND);
     if (pollView(field)) gadgetRedraw(viewOf(field));
+}
+
+void textFieldShowCursor(Gadget* field, int32_t shown) {
+    BEVEL_EXPECT_KIND(field, &TEXT_FIELD_KIND);
+    const int32_t pressed = shown != 0 ? 1 : 0;
+    if (gadgetGetPressed(viewOf(field)) != pressed) gadgetSetPressed(viewOf(field), pressed);
 }
 
 }  // namespace bevel

@@ -45,7 +45,7 @@
 //               editViewShowCursorLine, editViewScrollToCursor, editViewScrollLines
 //   Handlers    editViewDraw, editViewEvent (onChange is gadgetIgnore)
 //   Selection   editViewHasSelection, editViewSelectedText, editViewSelectAll, editViewSelectNone,
-//               editViewPointAt
+//               editViewBeginSelection, editViewPointAt, editViewSetDragging, editViewDragTo
 //   Editing     EditViewFilter, editViewKey, editViewCopy, editViewCut, editViewPaste,
 //               editViewUndo, editViewRevision, editViewForgetEdits
 #pragma once
@@ -111,10 +111,17 @@ bool editViewHasSelection(const Gadget* view);         // an anchor that is not 
 std::string editViewSelectedText(const Gadget* view);  // its lines joined by "\n"; "" for none
 void editViewSelectAll(Gadget* view);   // the anchor at the text's start, the cursor at its end
 void editViewSelectNone(Gadget* view);  // drops the anchor
+// The anchor where the cursor is, unless one is set already: the cursor's next move selects.
+void editViewBeginSelection(Gadget* view);
 // The cursor to the cell under the pointer, the pointer taken into the visible text when it is
 // outside it; with extend the anchor stays (or is set where the cursor was), else it follows
 // the cursor. Whether the cursor or the selection changed.
 bool editViewPointAt(Gadget* view, int32_t mouseX, int32_t mouseY, int32_t extend);
+// For a gadget that feeds the view its pointer (the text field): on nonzero from a press that
+// placed the cursor, 0 at the release, as desktop mode's own press and release set it.
+void editViewSetDragging(Gadget* view, int32_t on);
+// While dragging, editViewPointAt with extend; false when not dragging.
+bool editViewDragTo(Gadget* view, int32_t mouseX, int32_t mouseY);
 
 // --- Editing (every edit goes through the view's history) -----------------------------------
 

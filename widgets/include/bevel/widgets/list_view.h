@@ -24,7 +24,8 @@
 //
 //   Constants   ListViewSlot
 //   Make        LIST_VIEW_KIND, listViewCreate
-//   Scroll      listViewSetTopLine, listViewScrollLines
+//   Selection   listViewGetSelection, listViewSetSelection
+//   Scroll      listViewGetTopLine, listViewSetTopLine, listViewGetRows, listViewScrollLines
 //   Handlers    listViewDraw, listViewEvent (onChange is gadgetIgnore)
 #pragma once
 
@@ -50,9 +51,16 @@ extern const GadgetKind LIST_VIEW_KIND;  // "list view"; every function below ex
 // drawn; null when memory runs out (nothing is left behind).
 Gadget* listViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns, int32_t rows);
 
+// --- Selection ------------------------------------------------------------------------------
+
+int32_t listViewGetSelection(const Gadget* list);       // selectedLine: from 1, 0 = none
+void listViewSetSelection(Gadget* list, int32_t line);  // stores selectedLine, unchecked; no redraw
+
 // --- Scroll ---------------------------------------------------------------------------------
 
+int32_t listViewGetTopLine(const Gadget* list);       // topLine: the line in the first row
 void listViewSetTopLine(Gadget* list, int32_t line);  // stores topLine, unchecked; no redraw
+int32_t listViewGetRows(const Gadget* list);          // the rows in view
 // Moves topLine by lines (negative: up) within 1 .. entries - rows + 1; whether it moved. No
 // redraw.
 bool listViewScrollLines(Gadget* list, int32_t lines);

@@ -28,7 +28,6 @@
 //   params[SLIDER_VERTICAL]     1: top to bottom; 0: left to right
 //   params[SLIDER_THUMB_POS]    the thumb's first pixel from the slider's start
 //   params[SLIDER_GRAB_OFFSET]  where in the thumb the drag took hold, in pixels
-//   params[SLIDER_DRAGGING]     1 while the thumb is dragged
 //   params[SLIDER_FOCUSED]      1 from taking the keyboard focus to EVENT_BLUR: the focus mark
 //   params[SLIDER_REPORT]       1 while a change the press made waits to be reported
 //   pressed                     1 while the thumb is dragged: drawn darker
@@ -71,9 +70,8 @@ enum SliderSlot : int32_t {
     SLIDER_VERTICAL = 4,
     SLIDER_THUMB_POS = 5,
     SLIDER_GRAB_OFFSET = 6,
-    SLIDER_DRAGGING = 7,
-    SLIDER_FOCUSED = 8,
-    SLIDER_REPORT = 9,
+    SLIDER_FOCUSED = 7,
+    SLIDER_REPORT = 8,
 };
 
 constexpr int32_t SLIDER_THICKNESS = 20;     // across the slider, in pixels

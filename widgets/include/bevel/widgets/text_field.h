@@ -29,7 +29,7 @@
 //   Make        TEXT_FIELD_KIND, textFieldCreate
 //   Text        textFieldGetText, textFieldSetText
 //   Handlers    textFieldDraw (also onChange), textFieldEvent
-//   Steps       textFieldPlaceCursor, textFieldSync
+//   Steps       textFieldPlaceCursor, textFieldSync, textFieldShowCursor
 #pragma once
 
 #include <cstdint>
@@ -92,5 +92,8 @@ void textFieldPlaceCursor(Gadget* field);
 // One pass of the child context for a mouse event: a press there moves the cursor; on any
 // change the view scrolls to the cursor and is redrawn.
 void textFieldSync(Gadget* field);
+// For a gadget that gives the field its keys (the spin box): the cursor shown, as while the
+// field has the focus (shown nonzero), or hidden; the view is redrawn only when that changes.
+void textFieldShowCursor(Gadget* field, int32_t shown);
 
 }  // namespace bevel
