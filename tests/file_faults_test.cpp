@@ -5,6 +5,7 @@
 // a fault may need root's powers (a private tmpfs) or a lesser user's (a read-only directory).
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <sched.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -12,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +26,7 @@
 
 #include "editdemo.h"
 #include "fielddemo.h"
+#include "kit/child.h"
 #include "kit/user.h"
 
 using namespace bevel;
@@ -118,8 +121,7 @@ Outcome runInChild(const Program& program, const std::function<int()>& fault,
     }
     close(errFd);
     if (meanwhile) meanwhile();
-    int status = 0;
-    EXPECT_EQ(waitpid(child, &status, 0), child);
+    const int status = waitForChild(child);
     Outcome outcome{WIFEXITED(status), WIFEXITED(status) ? WEXITSTATUS(status) : -1,
                     WIFSIGNALED(status) ? WTERMSIG(status) : 0, readFile(errName)};
     unlink(errName);
@@ -218,19 +220,31 @@ TEST_F(FileFaultTest, ASaveThroughALinkWritesTheFileItNames) {
     }
 }
 
-// A pipe someone reads gets the text; one no one reads fails above, after a short wait.
+// A pipe someone reads gets the text; one no one reads fails above, after a short wait. The
+// reader has its end before the program starts, so the save never waits for it, and it reads
+// without waiting, until the program has closed the pipe or the time is up.
 TEST_F(FileFaultTest, APipeWithAReaderGetsTheText) {
     ASSERT_EQ(mkfifo(file().c_str(), 0600), 0);
     for (const Program& program : PROGRAMS) {
         SCOPED_TRACE(program.name);
+        const int fd = open(file().c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
         std::string got;
+        bool closed = false;
         Outcome outcome = runInChild(program, nullptr, nullptr, [&] {
-            int fd = open(file().c_str(), O_RDONLY);  // waits for the program to open it
+            const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
             char chunk[256];
-            for (ssize_t n; fd >= 0 && (n = read(fd, chunk, sizeof chunk)) > 0;)
-                got.append(chunk, static_cast<size_t>(n));
-            if (fd >= 0) close(fd);
+            // no hang-up until a writer has come and gone
+            while (!closed && std::chrono::steady_clock::now() < end) {
+                struct pollfd ready = {fd, POLLIN, 0};
+                if (poll(&ready, 1, 10) <= 0) continue;
+                ssize_t n = read(fd, chunk, sizeof chunk);
+                if (n > 0) got.append(chunk, static_cast<size_t>(n));
+                closed = n == 0;
+            }
         });
+        close(fd);
+        EXPECT_TRUE(closed) << "the program did not write the pipe and close it within 30 s";
         EXPECT_TRUE(outcome.exited && outcome.status == 0) << outcome.err;
         EXPECT_EQ(got, program.text);
     }

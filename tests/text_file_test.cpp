@@ -5,11 +5,14 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -19,6 +22,7 @@
 #include <thread>
 
 #include <bevel/text/text_buffer.h>
+#include "kit/child.h"
 #include "text_model.h"
 
 using namespace bevel;
@@ -401,8 +405,7 @@ TEST_F(TextFileTest, AFileThatMayNotBeWrittenIsLeftAlone) {
         bool saved = textBufferSaveFile(&buffer, path("readonly"), "\r\n", &reason);
         _exit(saved ? 1 : reason == "Permission denied" ? 0 : 2);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const int status = waitForChild(child);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0)
         << "1: the file was replaced; 2: another reason; 3: no user to run as";
@@ -438,19 +441,25 @@ TEST_F(TextFileTest, ATextArrivingInSmallReadsLoadsTheSame) {
     std::string text(3000, 'a');
     for (char& c : text) c = alphabet[random() % sizeof alphabet];
     for (const std::string separator : {"\r\n", "abc"}) {
-        std::thread writer([&] {
-            int fd = open(path("pipe").c_str(), O_WRONLY);
+        // The writer has its end before the load begins (a reader held here lets it open at
+        // once), and the pipe holds the whole text: whenever each side runs, none waits.
+        const int held = open(path("pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(held, 0);
+        const int fd = open(path("pipe").c_str(), O_WRONLY | O_CLOEXEC);
+        ASSERT_GE(fd, 0);
+        std::thread writer([&, fd] {
             std::mt19937 sizes(9);
-            for (size_t at = 0; fd >= 0 && at < text.size();) {
+            for (size_t at = 0; at < text.size();) {
                 size_t n = std::min<size_t>(1 + sizes() % 4, text.size() - at);
                 if (::write(fd, text.data() + at, n) != static_cast<ssize_t>(n)) break;
                 at += n;
                 usleep(50);  // let the reader take each bit on its own
             }
-            if (fd >= 0) close(fd);
+            close(fd);
         });
         bool loaded = textBufferLoadFile(&buffer, path("pipe"), separator);
         writer.join();
+        close(held);
         ASSERT_TRUE(loaded);
         EXPECT_EQ(linesOf(&buffer), splitWhole(text, separator))
             << "separator " << testing::PrintToString(separator);
@@ -460,16 +469,28 @@ TEST_F(TextFileTest, ATextArrivingInSmallReadsLoadsTheSame) {
 // --- Pipes, endless sources and killed saves ------------------------------------------------
 
 // A process on the pipe's other end, as a thread: it opens the pipe after `openAfter` ms (or
-// never, with -1), keeps it open for `holdFor` ms, then writes or reads and closes.
+// never, with -1), keeps it open for `holdFor` ms, then writes or reads and closes. It waits
+// for nothing without a bound, so that one that comes too late fails the test instead of
+// hanging it: it opens without waiting (a writer again every millisecond while no reader is
+// there), reads only what has come, and gives up once the load or save has returned (join).
 struct PipePeer {
     std::thread thread;
-    std::string got;  // what a reading peer read
+    std::atomic<bool> over{false};  // the load or save has returned
+    std::string got;                // what a reading peer read
 
     void write(const std::string& file, int openAfter, int holdFor, const std::string& bytes) {
-        thread = std::thread([=] {
+        thread = std::thread([=, this] {
+            // a reader that has left makes the write fail instead of ending the test
+            sigset_t pipeSignal;
+            sigemptyset(&pipeSignal);
+            sigaddset(&pipeSignal, SIGPIPE);
+            pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
             std::this_thread::sleep_for(std::chrono::milliseconds(openAfter));
-            int fd = open(file.c_str(), O_WRONLY);
-            if (fd < 0) return;
+            int fd;
+            while ((fd = open(file.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0) {
+                if (errno != ENXIO || over) return;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(holdFor));
             if (!bytes.empty() && ::write(fd, bytes.data(), bytes.size()) < 0) {
             }
@@ -480,16 +501,24 @@ struct PipePeer {
     void read(const std::string& file, int openAfter, size_t most) {
         thread = std::thread([=, this] {
             std::this_thread::sleep_for(std::chrono::milliseconds(openAfter));
-            int fd = open(file.c_str(), O_RDONLY);
+            int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
             if (fd < 0) return;
+            // Nothing to read and no hang-up means no writer has come yet.
             char chunk[4096];
-            for (ssize_t n; got.size() < most &&
-                            (n = ::read(fd, chunk, std::min(sizeof chunk, most - got.size()))) > 0;)
-                got.append(chunk, static_cast<size_t>(n));
+            while (got.size() < most) {
+                struct pollfd ready = {fd, POLLIN, 0};
+                int events = poll(&ready, 1, 10);
+                if ((events == 0 && over) || (events < 0 && errno != EINTR)) break;
+                if (events <= 0) continue;
+                ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, most - got.size()));
+                if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) break;
+                if (n > 0) got.append(chunk, static_cast<size_t>(n));
+            }
             close(fd);
         });
     }
     void join() {
+        over = true;
         if (thread.joinable()) thread.join();
     }
 };
@@ -596,8 +625,7 @@ TEST_F(TextFileTest, ALoadThatRunsOutOfMemoryFailsAndSaysSo) {
         bool kept = linesOf(&buffer) == Lines{"kept"};
         _exit(loaded ? 1 : reason != "Cannot allocate memory" ? 2 : !kept ? 4 : 0);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const int status = waitForChild(child);
     ASSERT_TRUE(WIFEXITED(status)) << "the load ended the process with signal " << WTERMSIG(status);
     EXPECT_EQ(WEXITSTATUS(status), 0)
         << "1: loaded; 2: another reason; 3: no cap; 4: buffer changed";
@@ -618,8 +646,7 @@ TEST_F(TextFileTest, TheNextSaveRemovesTheTemporaryFileOfAKilledSave) {
         textBufferSaveFile(&buffer, path("f"), "\r\n");
         _exit(0);
     }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const int status = waitForChild(child);
     ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
     EXPECT_EQ(read(path("f")), "the old contents");
     std::set<std::string> present = names();

@@ -224,6 +224,66 @@ void stopXvfb(XServer* server) {
     server->pid = -1;
 }
 
+// --- The keyboard ---------------------------------------------------------------------------
+
+// The code points of UTF-8 text (the tests' own, so well formed).
+std::vector<uint32_t> codePoints(const std::string& text) {
+    std::vector<uint32_t> points;
+    for (size_t i = 0; i < text.size();) {
+        const unsigned char lead = static_cast<unsigned char>(text[i]);
+        const size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        uint32_t point = length == 1 ? lead : lead & (0x7F >> length);
+        for (size_t k = 1; k < length && i + k < text.size(); ++k)
+            point = point << 6 | (static_cast<unsigned char>(text[i + k]) & 0x3F);
+        points.push_back(point);
+        i += length;
+    }
+    return points;
+}
+
+// Gives each character of text that no key of the server's keyboard types, plain or shifted,
+// a spare key of its own for the rest of the run (the server keeps its keyboard: -noreset).
+// Otherwise xdotool lends such a character a spare key for the moment of the press only, and a
+// program that reads the press after the key was taken back finds no character on it. Returns
+// what went wrong, or "".
+std::string giveKeys(const std::string& displayName, const std::string& text) {
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (!display) return "cannot connect to " + displayName;
+    int first = 0, last = 0, perKey = 0;
+    XDisplayKeycodes(display, &first, &last);
+    KeySym* map =
+        XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perKey);
+    auto symbol = [&](int code, int level) { return map[(code - first) * perKey + level]; };
+    std::string error;
+    for (uint32_t point : codePoints(text)) {
+        if (point < 0x80) continue;  // every ASCII character has its key
+        // Latin-1's keysyms are its code points; every other character's, 0x1000000 more
+        const KeySym wanted = point < 0x100 ? point : 0x1000000 | point;
+        bool found = false;
+        for (int code = first; code <= last && !found; ++code)
+            found = symbol(code, 0) == wanted || (perKey > 1 && symbol(code, 1) == wanted);
+        if (found) continue;
+        int spare = last;  // from the top, away from the low ones xdotool lends
+        for (; spare >= first; --spare) {
+            bool empty = true;
+            for (int level = 0; level < perKey; ++level) empty &= symbol(spare, level) == NoSymbol;
+            if (empty) break;
+        }
+        if (spare < first) {
+            error = "no spare key on the keyboard of " + displayName;
+            break;
+        }
+        KeySym both[2] = {wanted, wanted};
+        XChangeKeyboardMapping(display, spare, 2, both, 1);
+        for (int level = 0; level < perKey; ++level)  // taken, for the next character
+            map[(spare - first) * perKey + level] = level < 2 ? wanted : NoSymbol;
+    }
+    XSync(display, False);
+    XFree(map);
+    XCloseDisplay(display);
+    return error;
+}
+
 // --- Window pixels --------------------------------------------------------------------------
 
 struct Shot {
@@ -389,11 +449,11 @@ protected:
              "1", "sleep", "0.05", "mouseup", "1"});
     }
 
-    // Types text: non-ASCII letters arrive only as text input, and only this slowly.
+    // Types text, each character on a key of its own that stays (giveKeys).
     void type(const std::string& text) {
-        bool ascii = true;
-        for (unsigned char c : text) ascii &= c < 128;
-        xdo({"type", "--delay", ascii ? "30" : "150", "--", text});
+        std::string error = giveKeys(server.display, text);
+        ASSERT_EQ(error, "") << output();
+        xdo({"type", "--delay", "30", "--", text});
     }
 
     void key(const std::string& keysym) { xdo({"key", keysym}); }
@@ -747,8 +807,11 @@ TEST_F(WindowTest, NotepadEditsSelectsScrollsCopiesAndPastesThroughTheXClipboard
     // another program's text on the clipboard, pasted over the selection: xclip holds it from
     // a process of its own, forked into the background, until the test ends
     { std::ofstream(directory / "clip.txt", std::ios::binary) << "\xC3\xA7\xE2\x82\xAC"; }
-    pid_t clip = spawn({"xclip", "-i", "-selection", "clipboard", "clip.txt"}, directory,
-                       environment, -1, -1);
+    struct Holder {  // ended with the process it forked when the test ends, however it ends
+        pid_t group;
+        ~Holder() { endGroup(group); }
+    } clip{spawn({"xclip", "-i", "-selection", "clipboard", "clip.txt"}, directory, environment, -1,
+                 -1)};
     begin = Clock::now();
     do {
         copied = runTool({"xclip", "-o", "-selection", "clipboard"}, environment, 10);
@@ -767,7 +830,6 @@ TEST_F(WindowTest, NotepadEditsSelectsScrollsCopiesAndPastesThroughTheXClipboard
 
     closeWindow();  // saved: it ends without asking
     EXPECT_EQ(finish(), 0);
-    endGroup(clip);  // the holder of the clipboard, with the process it forked
 }
 
 // --- gallery --------------------------------------------------------------------------------

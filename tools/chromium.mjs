@@ -64,7 +64,12 @@ export class Chromium {
             detached: true,  // a group of its own, so that close() ends every process it started
         });
         const browser = new Chromium(child, profile);
-        await withTimeout(browser.send("Browser.getVersion"), COMMAND_SECONDS, "the browser to start");
+        try {
+            await withTimeout(browser.send("Browser.getVersion"), COMMAND_SECONDS, "the browser to start");
+        } catch (error) {
+            await browser.close();  // one that did not answer in time is not left running
+            throw error;
+        }
         return browser;
     }
 

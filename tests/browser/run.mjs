@@ -24,6 +24,7 @@ const here = dirname(fileURLToPath(import.meta.url));
 const START_SECONDS = 30;    // for the page to load and the program to open its canvas
 const PICTURE_SECONDS = 10;  // for the canvas to show what the input should give
 const END_SECONDS = 20;      // for the program to end, and its files to be stored
+const REFERENCE_SECONDS = 60;  // for browser_reference to play the scenarios on the headless display
 const SKIPPED = 77;
 
 // --- The scenarios, as tests/browser/scenarios.txt writes them -----------------------------
@@ -308,7 +309,9 @@ async function main() {
     if (names.length && scenarios.length !== names.length) throw new Error(`not every scenario named is in ${scenarioFile}`);
 
     mkdirSync(work, { recursive: true });
-    const referenceRun = spawnSync(tool, [scenarioFile, work, ...scenarios.map((s) => s.name)], { encoding: "utf8" });
+    const referenceRun = spawnSync(tool, [scenarioFile, work, ...scenarios.map((s) => s.name)],
+                                   { encoding: "utf8", timeout: REFERENCE_SECONDS * 1000, killSignal: "SIGKILL" });
+    if (referenceRun.error?.code === "ETIMEDOUT") throw new Error(`browser_reference did not end within ${REFERENCE_SECONDS} s`);
     if (referenceRun.status !== 0) {
         throw new Error(`browser_reference failed (${referenceRun.status ?? referenceRun.signal}): ${referenceRun.stderr}`);
     }
