@@ -724,6 +724,20 @@ TEST_F(WindowTest, EditdemoTypesLinesWithAGermanLetterAndSavesThemWithEsc) {
     EXPECT_EQ(visible(saved()), "B\\xE4r\\x0D\\x0Azwei");
 }
 
+// A letter the keyboard has no key for, typed while the program does not read its input (as
+// when it is busy: here it is stopped), arrives once it reads it again.
+TEST_F(WindowTest, EditdemoGetsALetterTypedWhileItWasNotReading) {
+    ASSERT_NO_FATAL_FAILURE(start(EDITDEMO_PATH, 800, 600));
+    ASSERT_EQ(kill(pid, SIGSTOP), 0);
+    type("\xC3\xA4");
+    ASSERT_EQ(kill(pid, SIGCONT), 0);
+    waitForScreen("the letter",
+                  [](const Shot& s) { return cellShows(s, 0, 0, 0x84, WHITE, BLACK); });
+    key("Escape");
+    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(visible(saved()), "\\xE4");
+}
+
 TEST_F(WindowTest, EditdemoKeepsRunningWhenItsWindowIsClosed) {
     ASSERT_NO_FATAL_FAILURE(start(EDITDEMO_PATH, 800, 600));
     type("a");

@@ -36,8 +36,7 @@ inline int waitForChild(pid_t child, double seconds = CHILD_SECONDS) {
     }
     kill(child, SIGKILL);
     waitpid(child, &status, 0);  // a killed child ends at once
-    ADD_FAILURE() << "child " << child << " did not end within " << seconds
-                  << " s and was killed";
+    ADD_FAILURE() << "child " << child << " did not end within " << seconds << " s and was killed";
     return status;
 }
 
