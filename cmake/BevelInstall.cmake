@@ -1,17 +1,18 @@
-# Install rules: headers under include/bevel/, the two libraries, a CMake package
-# (find_package(Bevel 0.2 CONFIG)), pkg-config files (bevel, bevel-headless) and a
-# Debian package through CPack.
+# Install rules: headers under include/bevel/, the three libraries, a CMake package
+# (find_package(Bevel 0.2 CONFIG)), pkg-config files (bevel, bevel-headless, bevel-unifont) and
+# a Debian package through CPack.
 include(CMakePackageConfigHelpers)
 
 # the public headers: each layer's include/ tree, merged into one include/bevel/
-foreach(header ${BEVEL_PUBLIC_HEADERS} draw/include/bevel/draw/headless.h)
+foreach(header ${BEVEL_PUBLIC_HEADERS} draw/include/bevel/draw/headless.h
+               draw/include/bevel/draw/unifont.h)
   string(REGEX REPLACE "^[a-z]+/include/" "" path ${header})
   get_filename_component(folder ${path} DIRECTORY)
   install(FILES ${PROJECT_SOURCE_DIR}/${header}
           DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/${folder} COMPONENT development)
 endforeach()
 
-install(TARGETS bevel bevel_headless EXPORT BevelTargets
+install(TARGETS bevel bevel_headless bevel_unifont EXPORT BevelTargets
         ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT development
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR} COMPONENT runtime
                 NAMELINK_COMPONENT development)
@@ -33,22 +34,29 @@ if(BUILD_SHARED_LIBS)
   set(BEVEL_PC_REQUIRES_PRIVATE "sdl2")
   set(BEVEL_HEADLESS_PC_REQUIRES "bevel = ${PROJECT_VERSION}")
   set(BEVEL_HEADLESS_PC_REQUIRES_PRIVATE "libpng")
+  set(BEVEL_UNIFONT_PC_REQUIRES "")
+  set(BEVEL_UNIFONT_PC_REQUIRES_PRIVATE "bevel = ${PROJECT_VERSION}")
 else()
   set(BEVEL_PC_REQUIRES "sdl2")
   set(BEVEL_PC_REQUIRES_PRIVATE "")
   set(BEVEL_HEADLESS_PC_REQUIRES "bevel = ${PROJECT_VERSION}, libpng")
   set(BEVEL_HEADLESS_PC_REQUIRES_PRIVATE "")
+  set(BEVEL_UNIFONT_PC_REQUIRES "bevel = ${PROJECT_VERSION}")
+  set(BEVEL_UNIFONT_PC_REQUIRES_PRIVATE "")
 endif()
 # relocatable: the prefix is found from where the .pc file lies
 file(RELATIVE_PATH BEVEL_PC_PREFIX /p/${CMAKE_INSTALL_LIBDIR}/pkgconfig /p)
 string(REGEX REPLACE "/$" "" BEVEL_PC_PREFIX "${BEVEL_PC_PREFIX}")
-foreach(pc bevel bevel-headless)
+foreach(pc bevel bevel-headless bevel-unifont)
   configure_file(${PROJECT_SOURCE_DIR}/cmake/${pc}.pc.in ${PROJECT_BINARY_DIR}/${pc}.pc @ONLY)
   install(FILES ${PROJECT_BINARY_DIR}/${pc}.pc DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig
           COMPONENT development)
 endforeach()
 
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE ${PROJECT_SOURCE_DIR}/LICENSES/OFL-1.1.txt
+              ${PROJECT_SOURCE_DIR}/LICENSES/GPL-2.0.txt
+              ${PROJECT_SOURCE_DIR}/LICENSES/GPL-font-exception.txt
+              ${PROJECT_SOURCE_DIR}/LICENSES/Unicode-DFS.txt
         DESTINATION ${CMAKE_INSTALL_DOCDIR} COMPONENT runtime)
 
 # cpack -G DEB: one package, libbevel-dev, with headers, libraries and both packages

@@ -230,8 +230,9 @@ def normalise_bitmaps(raw, fmt):
     return bytes(out)
 
 
-def read_bitmaps(data, tables, metrics, ascent):
-    """Every glyph as CELL_HEIGHT row bytes placed in the cell by its metrics."""
+def read_bitmaps(data, tables, metrics, ascent, cell_width=CELL_WIDTH, cell_height=CELL_HEIGHT):
+    """Every glyph as cell_height rows placed in the cell by its metrics; a row is an integer
+    whose bit cell_width - 1 is the leftmost pixel (a byte for the 8-pixel cell)."""
     r = table(data, tables, PCF_BITMAPS)
     fmt = r.format
     if fmt & PCF_FORMAT_MASK != PCF_DEFAULT_FORMAT:
@@ -249,7 +250,7 @@ def read_bitmaps(data, tables, metrics, ascent):
         ink_width = rsb - lsb
         rows = g_ascent + g_descent
         stride = ((ink_width + 7) // 8 + pad - 1) // pad * pad
-        cell = [0] * CELL_HEIGHT
+        cell = [0] * cell_height
         for row in range(rows):
             start = offsets[index] + row * stride
             if start + stride > len(bits):
@@ -260,9 +261,10 @@ def read_bitmaps(data, tables, metrics, ascent):
                 if not line >> (stride * 8 - 1 - col) & 1:
                     continue
                 x = lsb + col
-                if not (0 <= x < CELL_WIDTH and 0 <= y < CELL_HEIGHT):
-                    raise PcfError("glyph %d has a pixel outside the 8x16 cell" % index)
-                cell[y] |= 0x80 >> x
+                if not (0 <= x < cell_width and 0 <= y < cell_height):
+                    raise PcfError("glyph %d has a pixel outside the %dx%d cell"
+                                   % (index, cell_width, cell_height))
+                cell[y] |= 1 << (cell_width - 1 - x)
         glyphs.append(cell)
     return glyphs
 
@@ -282,22 +284,25 @@ def read_encodings(data, tables):
     return codes
 
 
-def load_font(path):
+def load_font(path, sha256=FONT_SHA256, cell_width=CELL_WIDTH, cell_height=CELL_HEIGHT):
+    """(glyphs, code point -> glyph index, ascent) of a PCF font whose file has that sha256
+    and whose every glyph fills a cell_width x cell_height cell."""
     with open(path, "rb") as f:
         packed = f.read()
     digest = hashlib.sha256(packed).hexdigest()
-    if digest != FONT_SHA256:
-        raise PcfError("%s has sha256 %s, expected %s" % (path, digest, FONT_SHA256))
+    if digest != sha256:
+        raise PcfError("%s has sha256 %s, expected %s" % (path, digest, sha256))
     data = gzip.decompress(packed)
     tables = read_toc(data)
     ascent, descent = read_accelerators(data, tables)
-    if ascent + descent != CELL_HEIGHT:
-        raise PcfError("font is %d pixels high, expected %d" % (ascent + descent, CELL_HEIGHT))
+    if ascent + descent != cell_height:
+        raise PcfError("font is %d pixels high, expected %d" % (ascent + descent, cell_height))
     metrics = read_metrics(data, tables)
     for index, m in enumerate(metrics):
-        if m[2] != CELL_WIDTH:
-            raise PcfError("glyph %d advances %d pixels, expected %d" % (index, m[2], CELL_WIDTH))
-    return read_bitmaps(data, tables, metrics, ascent), read_encodings(data, tables)
+        if m[2] != cell_width:
+            raise PcfError("glyph %d advances %d pixels, expected %d" % (index, m[2], cell_width))
+    glyphs = read_bitmaps(data, tables, metrics, ascent, cell_width, cell_height)
+    return glyphs, read_encodings(data, tables), ascent
 
 
 def layout_glyphs(glyphs, codes, to_unicode):
@@ -391,8 +396,8 @@ def main():
         print("make_font: %s is not installed, nothing to check" % args.font, file=sys.stderr)
         return 77
     try:
-        font = load_font(args.font)
-        tables = [layout_glyphs(*font, to_unicode) for _, _, _, to_unicode in LAYOUTS]
+        glyphs, codes, _ascent = load_font(args.font)
+        tables = [layout_glyphs(glyphs, codes, to_unicode) for _, _, _, to_unicode in LAYOUTS]
     except (OSError, PcfError) as e:
         print("make_font: %s" % e, file=sys.stderr)
         return 1

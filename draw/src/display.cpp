@@ -25,9 +25,11 @@
 
 #include <bevel/draw/display.h>
 #include <bevel/draw/glyphs.h>
+#include <bevel/draw/utf8.h>
 #include "driver.h"
 #include "font.h"
 #include "invariant.h"
+#include "unicode_font.h"
 
 namespace bevel {
 
@@ -38,12 +40,13 @@ constexpr size_t LOG_LIMIT = 4096;               // operations since a clear, be
 constexpr size_t LOG_BYTES_LIMIT = 1024 * 1024;  // are logged; likewise the bytes of their texts
 
 // One drawing operation on the screen, as logged since the last one-colour clear.
-enum OpKind : int32_t { OP_FILL, OP_STROKE, OP_LINE, OP_PIXEL, OP_TEXT, OP_TEXT_1252 };
+enum OpKind : int32_t { OP_FILL, OP_STROKE, OP_LINE, OP_PIXEL, OP_TEXT, OP_TEXT_1252, OP_TEXT_UTF8 };
 struct DrawOp {
     int32_t kind;
     int32_t x1, y1, x2, y2;  // corners as drawn; a pixel twice; a text the corners of its cells
     Colour colour;
-    std::string bytes;  // OP_TEXT, OP_TEXT_1252
+    std::string bytes;     // OP_TEXT, OP_TEXT_1252, OP_TEXT_UTF8
+    int32_t fontSize = 0;  // OP_TEXT_UTF8: the size it was drawn in, for drawing it again
     bool operator==(const DrawOp&) const = default;
 };
 
@@ -457,6 +460,14 @@ void perform(const DrawOp& op) {
         case OP_TEXT_1252:
             textPixels(op);
             break;
+        case OP_TEXT_UTF8: {
+            const PixelRect area = clipToScreen(op.x1, op.y1, op.x2, op.y2);
+            if (area.empty()) break;
+            utf8TextPixels(screen.pixels, screen.width, area.x0, area.y0, area.x1, area.y1, op.x1,
+                           op.y1, op.bytes, op.colour, op.fontSize);
+            touch(area);
+            break;
+        }
     }
 }
 
@@ -526,6 +537,28 @@ void drawText1252(int32_t x, int32_t y, const std::string& text) {
 
 void drawText1252(int32_t x, int32_t y, const std::string& text, Colour colour) {
     textOp(OP_TEXT_1252, x, y, text, colour);
+}
+
+void drawTextUtf8(int32_t x, int32_t y, const std::string& text) {
+    drawTextUtf8(x, y, text, screen.foreground);
+}
+
+void drawTextUtf8(int32_t x, int32_t y, const std::string& text, Colour colour) {
+    if (!screen.pixels || text.empty()) return;
+    const int64_t cells = utf8Cells(text);
+    // marks alone still take the first cell to be drawn over
+    const int64_t right = int64_t{x} + int64_t{fontCellWidth()} * std::max<int64_t>(cells, 1) - 1;
+    const int64_t bottom = int64_t{y} + fontCellHeight() - 1;
+    DrawOp op{OP_TEXT_UTF8,
+              x,
+              y,
+              static_cast<int32_t>(std::min<int64_t>(right, INT32_MAX)),
+              static_cast<int32_t>(std::min<int64_t>(bottom, INT32_MAX)),
+              colour,
+              text,
+              fontGetSize()};
+    draw(std::move(op));
+    drawn();
 }
 
 // --- Images ---------------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 #include <bevel/draw/glyphs.h>
 
 #include <bevel/draw/theme.h>
+#include <bevel/draw/utf8.h>
 #include "windows1252.h"
 
 namespace bevel {
@@ -155,12 +156,14 @@ std::string textFromFontCodePage(const std::string& text) {
 static bool fullCodePage = false;
 
 void drawTextAsTyped(int32_t x, int32_t y, const std::string& text) {
-    if (fullCodePage) drawText1252(x, y, text);
+    if (textGetUtf8()) drawTextUtf8(x, y, text);
+    else if (fullCodePage) drawText1252(x, y, text);
     else drawText(x, y, textToFontCodePage(text));
 }
 
 void drawTextAsTyped(int32_t x, int32_t y, const std::string& text, Colour colour) {
-    if (fullCodePage) drawText1252(x, y, text, colour);
+    if (textGetUtf8()) drawTextUtf8(x, y, text, colour);
+    else if (fullCodePage) drawText1252(x, y, text, colour);
     else drawText(x, y, textToFontCodePage(text), colour);
 }
 

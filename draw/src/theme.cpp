@@ -2,6 +2,8 @@
 
 #include <bevel/draw/theme.h>
 
+#include <bevel/draw/utf8.h>
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,7 +12,9 @@ namespace bevel {
 Theme theme;
 
 void themeInit(int32_t clearScreen) {
-    theme.fontHeight = fontHeightForScreen();
+    const bool utf8 = textGetUtf8() != 0;
+    theme.fontHeight = utf8 ? fontCellHeight() : fontHeightForScreen();
+    theme.fontWidth = utf8 ? fontCellWidth() : FONT_WIDTH;
     if (theme.customColours == 0) {
         theme.faceColour = 0x00E8E8E8;
         theme.textColour = 0x00000000;

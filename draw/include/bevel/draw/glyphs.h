@@ -47,6 +47,7 @@ std::string textToUtf8(const std::string& text);
 // always did: ASCII and the German letters show as typed, the other high bytes as code page
 // 437 has them. After textSetFullCodePage(1) with drawText1252: every printable character
 // shows as itself. One setting for the whole program (guiSetDesktopMode switches it).
+// In the UTF-8 text mode (draw/utf8.h) the text is UTF-8 and drawn with drawTextUtf8 instead.
 void drawTextAsTyped(int32_t x, int32_t y, const std::string& text);  // foreground colour
 void drawTextAsTyped(int32_t x, int32_t y, const std::string& text, Colour colour);
 void textSetFullCodePage(int32_t on);

@@ -1,5 +1,9 @@
 // The process-wide theme: base colours, the contrast every shade is derived from, the fade of
-// disabled gadgets and the font cell height, plus the one colour-shading rule.
+// disabled gadgets and the font cell, plus the one colour-shading rule.
+//
+// The font cell is the one place every kind and layout reads its text cells from: fontWidth x
+// fontHeight. With Windows-1252 text it is 8 x fontHeightForScreen(); in the UTF-8 text mode
+// (draw/utf8.h) it is the cell of the font size set, fontCellWidth() x fontCellHeight().
 //
 // A program sets contrast, fadeAlpha and customColours, opens the screen, then calls
 // themeInit once; afterwards the toolkit only reads the theme.
@@ -19,18 +23,20 @@ struct Theme {
     int32_t contrast;        // shading unit; every shade amount is derived from it
     int32_t fadeAlpha;       // 0..255, blend of the saved background over a disabled gadget
     int32_t customColours;   // nonzero: themeInit keeps the five colours the program set
-    int32_t fontHeight;      // font cell height in pixels: 0, 8, 14 or 16 (cells are 8 wide)
+    int32_t fontHeight;      // font cell height in pixels: 0, 8, 14 or 16; the size's in UTF-8
     Colour textColour;       // text; the screen's foreground
     Colour faceColour;       // gadget faces; the screen's background; base of frame shades
     Colour glyphColour;      // arrow glyphs on buttons
     Colour buttonColour;     // faces of buttons and scroll thumbs
     Colour selectionColour;  // the selected row of a list; the text cursor bar
+    int32_t fontWidth = FONT_WIDTH;  // font cell width in pixels: 8; the size's in UTF-8
 };
 
-extern Theme theme;  // the one theme, all zero until the program and themeInit fill it
+extern Theme theme;  // the one theme, all zero (fontWidth 8) until the program and themeInit fill it
 
-// Sets fontHeight, the default colours unless customColours, and with clearScreen nonzero
-// makes them the screen colours and clears the screen to faceColour. Needs an open screen.
+// Sets the font cell, the default colours unless customColours, and with clearScreen nonzero
+// makes them the screen colours and clears the screen to faceColour. Needs an open screen. A
+// program that changed the UTF-8 font's size calls it again (themeInit(0)) for the new cell.
 void themeInit(int32_t clearScreen);
 int32_t fontHeightForScreen();  // cell height for the screen's height and text rows: 0, 8, 14, 16
 // R, G and B of colour each moved by amount and clamped to 0..255; alpha becomes 0xFF.

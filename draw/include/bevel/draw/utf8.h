@@ -1,0 +1,111 @@
+// The UTF-8 text mode: one switch for the whole program that makes every text Bevel holds
+// UTF-8, and what such text needs: its characters, the cells they take, a font for the Basic
+// Multilingual Plane in nine sizes, and drawing.
+//
+// Off (the default) Bevel is as it always was: every text is Windows-1252 bytes and a byte is
+// one cell of the built-in 8x16 font (draw/glyphs.h). textSetUtf8(1) switches on, for the
+// whole program, since the display, the text buffers and every kind read it:
+//   - Text. Every string the toolkit holds or hands over is UTF-8: text buffer lines, list
+//     entries, captions, field texts, menu entries, the clipboard (passed as it is), the keys
+//     readKey gives (a typed character as its UTF-8 bytes, one character a key) and the
+//     window's title. Files stay byte for byte: the text buffer never converts.
+//   - Characters. A character is one code point's UTF-8 sequence. A byte that begins no
+//     well-formed sequence (a stray continuation byte, an overlong form, a surrogate, a value
+//     beyond U+10FFFF, a sequence cut short by the end of the text) is a character of its own:
+//     it is drawn as the replacement glyph and kept as it is. NUL is a character like any
+//     other, drawn blank.
+//   - Columns. The text buffer and the kinds count columns in characters: column c is the
+//     position before the c-th character of its line (text/text_buffer.h). Every column a
+//     program reads or sets is such a column; the cells below are only how they are drawn.
+//   - Cells. East Asian Wide and Fullwidth characters take 2 cells, the non-spacing and
+//     enclosing marks (Mn, Me) none: they are drawn over the character before them; every other
+//     character, and each malformed byte, takes 1. Kinds measure their texts in cells.
+//   - The font. The text views draw through drawTextUtf8 (drawTextAsTyped switches to it):
+//     Terminus Font for the 1325 characters it has, GNU Unifont for the rest of the plane once
+//     the program links Bevel::unifont and calls fontUseUnifont (draw/unifont.h), and a box
+//     for what neither has (code points beyond U+FFFF among them).
+//   - Sizes. fontSetSize picks one of FONT_SIZES; themeInit makes theme.fontWidth and
+//     theme.fontHeight that size's cell, and kinds made afterwards lay themselves out in it.
+// A program switches the mode on once, before themeInit and before it makes its gadgets (they
+// take their size when made), and off before it ends if anything runs after it in the process.
+// Without the call nothing of this runs: the Windows-1252 path is the one it always was.
+//
+//   Switch      textSetUtf8, textGetUtf8
+//   Characters  UTF8_MALFORMED, Utf8Character, utf8At, utf8Before, utf8Encode, utf8IsValid
+//   Cells       characterCells, textCharacters, textCells, textCharacterOffset, textCellsFit
+//   Font        FONT_SIZES, FONT_SIZE_DEFAULT, fontSetSize, fontGetSize, fontStepSize,
+//               fontCellWidth, fontCellHeight, fontHasGlyph
+//   Drawing     drawTextUtf8
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include <bevel/draw/display.h>
+
+namespace bevel {
+
+// --- Switch ---------------------------------------------------------------------------------
+
+void textSetUtf8(int32_t on);  // the whole program's texts are UTF-8 (on) or Windows-1252
+int32_t textGetUtf8();         // 1 while on, else 0
+
+// --- Characters (UTF-8 whatever the switch) -------------------------------------------------
+
+constexpr int32_t UTF8_MALFORMED = -1;  // the code of a byte that begins no well-formed sequence
+
+struct Utf8Character {
+    int32_t code;    // the code point, or UTF8_MALFORMED
+    int32_t length;  // its bytes, 1 to 4; 1 for a malformed byte
+};
+
+// The character that begins at byte at (below text.size()); {UTF8_MALFORMED, 1} past the end.
+Utf8Character utf8At(const std::string& text, size_t at);
+// Where the character that ends at byte at begins (0 for at 0): the same boundaries utf8At
+// finds walking forwards from the start.
+size_t utf8Before(const std::string& text, size_t at);
+std::string utf8Encode(int32_t code);  // the code point's bytes; "" for a surrogate or above U+10FFFF
+bool utf8IsValid(const std::string& text);  // no malformed byte
+
+// --- Cells (in the mode the switch is in: a byte is a character and a cell while it is off) --
+
+// Cells of a code point: 0 for Mn and Me, 2 for East Asian Wide and Fullwidth, else 1;
+// UTF8_MALFORMED takes 1. O(1), from tables of the Unicode Character Database 15.0.
+int32_t characterCells(int32_t code);
+int64_t textCharacters(const std::string& text);  // characters: bytes while the mode is off
+int64_t textCells(const std::string& text);       // cells: bytes while the mode is off
+// The byte where character n (from 0) begins; text.size() for n at or past the end.
+size_t textCharacterOffset(const std::string& text, int64_t n);
+// The bytes of the longest start of the text that takes at most cells cells, whole characters
+// only, the marks after its last character included.
+size_t textCellsFit(const std::string& text, int64_t cells);
+
+// --- Font (the UTF-8 mode's; the Windows-1252 font stays 8x16) -------------------------------
+
+constexpr int32_t FONT_SIZES[] = {12, 14, 16, 18, 20, 22, 24, 28, 32};  // pixel heights
+constexpr int32_t FONT_SIZE_DEFAULT = 16;  // 8x16 cells, as the Windows-1252 font's
+// The size drawTextUtf8 draws in, kept across screenOpen and screenClose; false, and nothing
+// changed, for a size not in FONT_SIZES. Cells are 6x12, 8x14, 8x16, 10x18, 10x20, 11x22,
+// 12x24, 14x28 and 16x32. Unifont's 16-pixel glyphs are drawn at the largest whole multiple
+// that fits the cell (twice at 32, once from 16 to 28), on the baseline where they fit and
+// centred, cut to the character's cells, where they do not (at 12 and 14).
+bool fontSetSize(int32_t pixels);
+int32_t fontGetSize();
+int32_t fontStepSize(int32_t pixels, int32_t steps);  // steps sizes up (or down), kept in FONT_SIZES
+int32_t fontCellWidth();                              // of the size set
+int32_t fontCellHeight();
+// Whether a code point has a glyph of its own in the fonts installed (else it shows a box).
+bool fontHasGlyph(int32_t code);
+
+// --- Drawing --------------------------------------------------------------------------------
+
+// UTF-8 text in the size set, whatever the switch: each character in its cells from (x, y) =
+// the first cell's top left, fontCellWidth apart; a mark over the cells of the character
+// before it (over the first cell when it begins the text); only the glyphs' pixels are
+// written, in the foreground colour or the colour given. Control characters show code page
+// 437's pictures, as drawText1252 does, and a malformed byte the replacement glyph.
+void drawTextUtf8(int32_t x, int32_t y, const std::string& text);
+void drawTextUtf8(int32_t x, int32_t y, const std::string& text, Colour colour);
+
+}  // namespace bevel

@@ -1,0 +1,292 @@
+// The UTF-8 text mode (see draw/utf8.h): the switch, characters and cells, the font's sizes
+// and the glyphs of UTF-8 text in the framebuffer.
+#include <bevel/draw/utf8.h>
+
+#include <algorithm>
+#include <bit>
+
+#include "unicode_font.h"
+#include "windows1252.h"
+
+namespace bevel {
+
+const UnifontTables* unifontTables = nullptr;
+
+namespace {
+
+bool utf8Mode = false;
+const TerminusFace* face = &TERMINUS_FACES[2];  // 16 pixels
+
+constexpr int32_t REPLACEMENT = 0xFFFD;
+constexpr int32_t UNIFONT_HEIGHT = 16;
+constexpr int32_t UNIFONT_ASCENT = 14;
+
+const TerminusFace* faceOf(int32_t pixels) {
+    for (const TerminusFace& f : TERMINUS_FACES)
+        if (f.size == pixels) return &f;
+    return nullptr;
+}
+
+std::uint16_t terminusGlyph(int32_t code) {
+    if (code < 0 || code > 0xFFFF) return NO_GLYPH;
+    return TERMINUS_BLOCKS[TERMINUS_PAGES[code >> 8]][code & 0xFF];
+}
+
+std::uint16_t unifontGlyph(int32_t code) {
+    if (!unifontTables || code < 0 || code > 0xFFFF) return NO_GLYPH;
+    return unifontTables->index[code];
+}
+
+}  // namespace
+
+// --- Switch ---------------------------------------------------------------------------------
+
+void textSetUtf8(int32_t on) { utf8Mode = on != 0; }
+
+int32_t textGetUtf8() { return utf8Mode ? 1 : 0; }
+
+// --- Characters -----------------------------------------------------------------------------
+
+Utf8Character utf8At(const std::string& text, size_t at) {
+    if (at >= text.size()) return {UTF8_MALFORMED, 1};
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(text.data()) + at;
+    const unsigned char* end = reinterpret_cast<const unsigned char*>(text.data()) + text.size();
+    if (*s < 0x80) return {*s, 1};  // NUL too: utf8Decode would take it for the end
+    int32_t length;
+    const int32_t code = utf8Decode(s, end, &length);
+    return {code < 0 ? UTF8_MALFORMED : code, length};
+}
+
+size_t utf8Before(const std::string& text, size_t at) {
+    if (at == 0) return 0;
+    at = std::min(at, text.size());
+    // A lead byte up to three back whose sequence ends exactly here; otherwise the byte before
+    // is a character of its own. No well-formed sequence holds a lead byte but as its first, so
+    // walking forwards finds the same boundary.
+    for (size_t back = 2; back <= 4 && back <= at; ++back) {
+        const unsigned char b = static_cast<unsigned char>(text[at - back]);
+        if ((b & 0xC0) == 0x80) continue;
+        const Utf8Character c = utf8At(text, at - back);
+        return c.code != UTF8_MALFORMED && c.length == static_cast<int32_t>(back) ? at - back
+                                                                                    : at - 1;
+    }
+    return at - 1;
+}
+
+std::string utf8Encode(int32_t code) {
+    std::string out;
+    if (code < 0 || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return out;
+    utf8Append(out, static_cast<char32_t>(code));
+    return out;
+}
+
+bool utf8IsValid(const std::string& text) {
+    for (size_t at = 0; at < text.size();) {
+        const Utf8Character c = utf8At(text, at);
+        if (c.code == UTF8_MALFORMED) return false;
+        at += static_cast<size_t>(c.length);
+    }
+    return true;
+}
+
+// --- Cells ----------------------------------------------------------------------------------
+
+int32_t characterCells(int32_t code) {
+    if (code < 0 || code > 0x10FFFF) return 1;
+    const std::uint8_t packed = WIDTH_BLOCKS[WIDTH_PAGES[code >> 8]][(code & 0xFF) >> 2];
+    return (packed >> (2 * (code & 3))) & 3;
+}
+
+int64_t textCharacters(const std::string& text) {
+    if (!utf8Mode) return static_cast<int64_t>(text.size());
+    int64_t count = 0;
+    for (size_t at = 0; at < text.size(); ++count)
+        at += static_cast<size_t>(utf8At(text, at).length);
+    return count;
+}
+
+int64_t textCells(const std::string& text) {
+    return utf8Mode ? utf8Cells(text) : static_cast<int64_t>(text.size());
+}
+
+int64_t utf8Cells(const std::string& text) {
+    int64_t cells = 0;
+    for (size_t at = 0; at < text.size();) {
+        const Utf8Character c = utf8At(text, at);
+        cells += characterCells(c.code);
+        at += static_cast<size_t>(c.length);
+    }
+    return cells;
+}
+
+size_t textCharacterOffset(const std::string& text, int64_t n) {
+    if (n <= 0) return 0;
+    if (!utf8Mode) return static_cast<size_t>(std::min<int64_t>(n, text.size()));
+    size_t at = 0;
+    for (; at < text.size() && n > 0; --n) at += static_cast<size_t>(utf8At(text, at).length);
+    return std::min(at, text.size());
+}
+
+size_t textCellsFit(const std::string& text, int64_t cells) {
+    if (cells <= 0 && !utf8Mode) return 0;
+    if (!utf8Mode) return static_cast<size_t>(std::min<int64_t>(cells, text.size()));
+    size_t at = 0;
+    int64_t used = 0;
+    while (at < text.size()) {
+        const Utf8Character c = utf8At(text, at);
+        used += characterCells(c.code);
+        if (used > cells) break;
+        at += static_cast<size_t>(c.length);
+    }
+    return at;
+}
+
+// --- Font -----------------------------------------------------------------------------------
+
+bool fontSetSize(int32_t pixels) {
+    const TerminusFace* f = faceOf(pixels);
+    if (!f) return false;
+    face = f;
+    return true;
+}
+
+int32_t fontGetSize() { return face->size; }
+
+int32_t fontStepSize(int32_t pixels, int32_t steps) {
+    int32_t at = 0;
+    while (at + 1 < TERMINUS_FACE_COUNT && TERMINUS_FACES[at].size < pixels) ++at;
+    at = std::clamp<int32_t>(at + steps, 0, TERMINUS_FACE_COUNT - 1);
+    return TERMINUS_FACES[at].size;
+}
+
+int32_t fontCellWidth() { return face->width; }
+
+int32_t fontCellHeight() { return face->height; }
+
+bool fontHasGlyph(int32_t code) {
+    return terminusGlyph(code) != NO_GLYPH || unifontGlyph(code) != NO_GLYPH;
+}
+
+// --- Glyphs in the framebuffer --------------------------------------------------------------
+
+namespace {
+
+struct Clip {
+    int32_t x0, y0, x1, y1;  // inclusive
+};
+
+// A bitmap of width x height pixels, bytesPerRow bytes a row, each pixel drawn scale x scale
+// with its top left at (left, top); only inside the clip.
+void blit(std::uint32_t* pixels, int32_t stride, const Clip& clip, const unsigned char* rows,
+          int32_t width, int32_t height, int32_t bytesPerRow, int32_t scale, int64_t left,
+          int64_t top, std::uint32_t colour) {
+    for (int32_t r = 0; r < height; ++r) {
+        std::uint32_t bits = 0;
+        for (int32_t b = 0; b < bytesPerRow; ++b) bits = bits << 8 | rows[r * bytesPerRow + b];
+        if (!bits) continue;
+        bits <<= 32 - 8 * bytesPerRow;  // the leftmost pixel in bit 31
+        for (int32_t dy = 0; dy < scale; ++dy) {
+            const int64_t py = top + int64_t{r} * scale + dy;
+            if (py < clip.y0 || py > clip.y1) continue;
+            std::uint32_t* out = pixels + static_cast<size_t>(py) * stride;
+            for (std::uint32_t rest = bits; rest;) {
+                const int32_t c = std::countl_zero(rest);
+                rest &= ~(0x80000000u >> c);
+                if (c >= width) break;
+                const int64_t px = left + int64_t{c} * scale;
+                for (int32_t dx = 0; dx < scale; ++dx) {
+                    if (px + dx >= clip.x0 && px + dx <= clip.x1) out[px + dx] = colour;
+                }
+            }
+        }
+    }
+}
+
+// A box for a character no font has: an outline one pixel inside its cells.
+void box(std::uint32_t* pixels, int32_t stride, const Clip& clip, int64_t left, int64_t top,
+         int32_t width, int32_t height, std::uint32_t colour) {
+    const int64_t x0 = left + 1, x1 = left + width - 2, y0 = top + 2, y1 = top + height - 3;
+    for (int64_t py = std::max<int64_t>(y0, clip.y0); py <= std::min<int64_t>(y1, clip.y1); ++py) {
+        std::uint32_t* out = pixels + static_cast<size_t>(py) * stride;
+        const bool edge = py == y0 || py == y1;
+        for (int64_t px = std::max<int64_t>(x0, clip.x0); px <= std::min<int64_t>(x1, clip.x1);
+             ++px) {
+            if (edge || px == x0 || px == x1) out[px] = colour;
+        }
+    }
+}
+
+// One character's glyph centred across span pixels from left: Terminus's, Unifont's at the
+// largest whole multiple that fits, the replacement glyph for a malformed byte, else a box.
+// Nothing is drawn outside the span.
+void glyph(std::uint32_t* pixels, int32_t stride, Clip clip, const TerminusFace& f, int32_t code,
+           int64_t left, int32_t span, int64_t top, std::uint32_t colour) {
+    clip.x0 = static_cast<int32_t>(std::max<int64_t>(clip.x0, left));
+    clip.x1 = static_cast<int32_t>(std::min<int64_t>(clip.x1, left + span - 1));
+    if (clip.x0 > clip.x1) return;
+    const std::uint16_t t = terminusGlyph(code == UTF8_MALFORMED ? REPLACEMENT : code);
+    if (t != NO_GLYPH) {
+        const unsigned char* rows = reinterpret_cast<const unsigned char*>(f.glyphs) +
+                                    static_cast<size_t>(t) * f.bytesPerRow * f.height;
+        blit(pixels, stride, clip, rows, f.width, f.height, f.bytesPerRow, 1,
+             left + (span - f.width) / 2, top, colour);
+        return;
+    }
+    const std::uint16_t u = unifontGlyph(code);
+    if (u == NO_GLYPH) {
+        if (characterCells(code) != 0) box(pixels, stride, clip, left, top, span, f.height, colour);
+        return;
+    }
+    const bool narrow = u < unifontTables->narrowCount;
+    const int32_t width = narrow ? 8 : 16;
+    const size_t at = narrow ? size_t{u} * 16
+                             : size_t(unifontTables->narrowCount) * 16 +
+                                   (size_t{u} - unifontTables->narrowCount) * 32;
+    const int32_t scale = std::max(1, std::min(f.height / UNIFONT_HEIGHT, f.width / 8));
+    const int32_t high = UNIFONT_HEIGHT * scale;
+    // on Terminus's baseline where the glyph fits, else centred and cut
+    const int32_t down = high <= f.height
+                             ? std::clamp(f.ascent - UNIFONT_ASCENT * scale, 0, f.height - high)
+                             : (f.height - high) / 2;
+    Clip cell = clip;
+    cell.y0 = static_cast<int32_t>(std::max<int64_t>(clip.y0, top));
+    cell.y1 = static_cast<int32_t>(std::min<int64_t>(clip.y1, top + f.height - 1));
+    blit(pixels, stride, cell, reinterpret_cast<const unsigned char*>(unifontTables->glyphs) + at,
+         width, UNIFONT_HEIGHT, width / 8, scale, left + (span - width * scale) / 2, top + down,
+         colour);
+}
+
+}  // namespace
+
+void utf8TextPixels(std::uint32_t* pixels, int32_t stride, int32_t x0, int32_t y0, int32_t x1,
+                    int32_t y1, int32_t x, int32_t y, const std::string& text,
+                    std::uint32_t colour, int32_t size) {
+    const TerminusFace* f = faceOf(size);
+    if (!f) return;
+    const Clip clip = {x0, y0, x1, y1};
+    const int64_t w = f->width;
+    int64_t cell = 0;       // the next character's first cell
+    int64_t baseCell = 0;   // the last character's, which a mark goes over
+    int32_t baseCells = 1;  // and its cells
+    for (size_t at = 0; at < text.size();) {
+        const Utf8Character c = utf8At(text, at);
+        at += static_cast<size_t>(c.length);
+        const int32_t cells = characterCells(c.code);
+        if (cells == 0) {
+            glyph(pixels, stride, clip, *f, c.code, x + baseCell * w,
+                  static_cast<int32_t>(baseCells * w), y, colour);
+            continue;
+        }
+        const int64_t left = x + cell * w;
+        if (left > x1) break;
+        if (left + cells * w - 1 >= x0) {
+            glyph(pixels, stride, clip, *f, c.code, left, static_cast<int32_t>(cells * w), y,
+                  colour);
+        }
+        baseCell = cell;
+        baseCells = cells;
+        cell += cells;
+    }
+}
+
+}  // namespace bevel
