@@ -1,4 +1,4 @@
-# <bevel/bevel.h> includes every public header but the headless display's, each once:
+# <bevel/bevel.h> includes every public header but the headless display's and Unifont's, each once:
 #     cmake -DSOURCE_DIR=<Bevel's tree> -P umbrella_header.cmake
 file(STRINGS ${SOURCE_DIR}/widgets/include/bevel/bevel.h lines REGEX "^#include <")
 set(included)
@@ -11,8 +11,10 @@ foreach(layer draw text gui widgets)
   file(GLOB_RECURSE headers RELATIVE ${SOURCE_DIR}/${layer}/include ${SOURCE_DIR}/${layer}/include/*.h)
   list(APPEND expected ${headers})
 endforeach()
-# itself, the headless display (Bevel::headless), and a name kept for old includes
-list(REMOVE_ITEM expected bevel/bevel.h bevel/draw/headless.h bevel/text/gadget_text.h)
+# itself, the headless display (Bevel::headless), Unifont (Bevel::unifont), and a name kept
+# for old includes
+list(REMOVE_ITEM expected bevel/bevel.h bevel/draw/headless.h bevel/draw/unifont.h
+            bevel/text/gadget_text.h)
 set(problems "")
 foreach(header ${expected})
   list(FIND included ${header} at)

@@ -40,7 +40,15 @@ constexpr size_t LOG_LIMIT = 4096;               // operations since a clear, be
 constexpr size_t LOG_BYTES_LIMIT = 1024 * 1024;  // are logged; likewise the bytes of their texts
 
 // One drawing operation on the screen, as logged since the last one-colour clear.
-enum OpKind : int32_t { OP_FILL, OP_STROKE, OP_LINE, OP_PIXEL, OP_TEXT, OP_TEXT_1252, OP_TEXT_UTF8 };
+enum OpKind : int32_t {
+    OP_FILL,
+    OP_STROKE,
+    OP_LINE,
+    OP_PIXEL,
+    OP_TEXT,
+    OP_TEXT_1252,
+    OP_TEXT_UTF8
+};
 struct DrawOp {
     int32_t kind;
     int32_t x1, y1, x2, y2;  // corners as drawn; a pixel twice; a text the corners of its cells

@@ -20,6 +20,7 @@ extern const char TERMINUS_24_GLYPHS[];
 extern const char TERMINUS_28_GLYPHS[];
 extern const char TERMINUS_32_GLYPHS[];
 
+// clang-format off
 // size, cell width and height, ascent, bytes a row, glyphs
 const TerminusFace TERMINUS_FACES[TERMINUS_FACE_COUNT] = {
     {12, 6, 12, 10, 1, TERMINUS_12_GLYPHS},
@@ -34,7 +35,6 @@ const TerminusFace TERMINUS_FACES[TERMINUS_FACE_COUNT] = {
 };
 
 // the block of each BMP page; block 0 has no glyphs
-// clang-format off
 const std::uint8_t TERMINUS_PAGES[256] = {
      1,  2,  3,  4,  5,  6,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
      0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  7,  0,

@@ -67,7 +67,7 @@ int64_t utf8Cells(const std::string& text);  // the cells of UTF-8 text, whateve
 // (x, y), written into a framebuffer of stride pixels a row, only inside the inclusive
 // rectangle (x0, y0)-(x1, y1), which the caller has cut to the framebuffer.
 void utf8TextPixels(std::uint32_t* pixels, int32_t stride, int32_t x0, int32_t y0, int32_t x1,
-                    int32_t y1, int32_t x, int32_t y, const std::string& text,
-                    std::uint32_t colour, int32_t size);
+                    int32_t y1, int32_t x, int32_t y, const std::string& text, std::uint32_t colour,
+                    int32_t size);
 
 }  // namespace bevel

@@ -68,7 +68,7 @@ size_t utf8Before(const std::string& text, size_t at) {
         if ((b & 0xC0) == 0x80) continue;
         const Utf8Character c = utf8At(text, at - back);
         return c.code != UTF8_MALFORMED && c.length == static_cast<int32_t>(back) ? at - back
-                                                                                    : at - 1;
+                                                                                  : at - 1;
     }
     return at - 1;
 }
@@ -180,19 +180,37 @@ struct Clip {
 void blit(std::uint32_t* pixels, int32_t stride, const Clip& clip, const unsigned char* rows,
           int32_t width, int32_t height, int32_t bytesPerRow, int32_t scale, int64_t left,
           int64_t top, std::uint32_t colour) {
-    for (int32_t r = 0; r < height; ++r) {
-        std::uint32_t bits = 0;
-        for (int32_t b = 0; b < bytesPerRow; ++b) bits = bits << 8 | rows[r * bytesPerRow + b];
+    // the glyph's columns and rows inside the clip, worked out once
+    const int64_t firstColumn = std::max<int64_t>(0, (clip.x0 - left + scale - 1) / scale);
+    const int64_t pastColumn = std::min<int64_t>(width, (clip.x1 - left) / scale + 1);
+    const int64_t firstRow = std::max<int64_t>(0, (clip.y0 - top + scale - 1) / scale);
+    const int64_t pastRow = std::min<int64_t>(height, (clip.y1 - top) / scale + 1);
+    if (firstColumn >= pastColumn || firstRow >= pastRow || clip.x1 < left || clip.y1 < top) return;
+    // the leftmost pixel in bit 31; only the columns inside the clip
+    const std::uint32_t inside = (0xFFFFFFFFu >> firstColumn) & ~(0xFFFFFFFFu >> pastColumn);
+    for (int64_t r = firstRow; r < pastRow; ++r) {
+        const unsigned char* row = rows + r * bytesPerRow;
+        std::uint32_t bits = bytesPerRow == 1
+                                 ? std::uint32_t{row[0]} << 24
+                                 : (std::uint32_t{row[0]} << 24 | std::uint32_t{row[1]} << 16);
+        bits &= inside;
         if (!bits) continue;
-        bits <<= 32 - 8 * bytesPerRow;  // the leftmost pixel in bit 31
+        if (scale == 1) {
+            std::uint32_t* out = pixels + static_cast<size_t>(top + r) * stride + left;
+            do {
+                const int32_t c = std::countl_zero(bits);
+                bits &= ~(0x80000000u >> c);
+                out[c] = colour;
+            } while (bits);
+            continue;
+        }
         for (int32_t dy = 0; dy < scale; ++dy) {
-            const int64_t py = top + int64_t{r} * scale + dy;
+            const int64_t py = top + r * scale + dy;
             if (py < clip.y0 || py > clip.y1) continue;
             std::uint32_t* out = pixels + static_cast<size_t>(py) * stride;
             for (std::uint32_t rest = bits; rest;) {
                 const int32_t c = std::countl_zero(rest);
                 rest &= ~(0x80000000u >> c);
-                if (c >= width) break;
                 const int64_t px = left + int64_t{c} * scale;
                 for (int32_t dx = 0; dx < scale; ++dx) {
                     if (px + dx >= clip.x0 && px + dx <= clip.x1) out[px + dx] = colour;
@@ -259,8 +277,8 @@ void glyph(std::uint32_t* pixels, int32_t stride, Clip clip, const TerminusFace&
 }  // namespace
 
 void utf8TextPixels(std::uint32_t* pixels, int32_t stride, int32_t x0, int32_t y0, int32_t x1,
-                    int32_t y1, int32_t x, int32_t y, const std::string& text,
-                    std::uint32_t colour, int32_t size) {
+                    int32_t y1, int32_t x, int32_t y, const std::string& text, std::uint32_t colour,
+                    int32_t size) {
     const TerminusFace* f = faceOf(size);
     if (!f) return;
     const Clip clip = {x0, y0, x1, y1};

@@ -8,6 +8,7 @@
 #include <bevel/draw/frames.h>
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
+#include <bevel/draw/utf8.h>
 
 #include <bevel/text/text_buffer.h>
 #include <bevel/text/text_history.h>

@@ -32,7 +32,8 @@ struct Theme {
     int32_t fontWidth = FONT_WIDTH;  // font cell width in pixels: 8; the size's in UTF-8
 };
 
-extern Theme theme;  // the one theme, all zero (fontWidth 8) until the program and themeInit fill it
+extern Theme
+    theme;  // the one theme, all zero (fontWidth 8) until the program and themeInit fill it
 
 // Sets the font cell, the default colours unless customColours, and with clearScreen nonzero
 // makes them the screen colours and clears the screen to faceColour. Needs an open screen. A

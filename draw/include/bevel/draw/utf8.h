@@ -4,28 +4,23 @@
 //
 // Off (the default) Bevel is as it always was: every text is Windows-1252 bytes and a byte is
 // one cell of the built-in 8x16 font (draw/glyphs.h). textSetUtf8(1) switches on, for the
-// whole program, since the display, the text buffers and every kind read it:
-//   - Text. Every string the toolkit holds or hands over is UTF-8: text buffer lines, list
-//     entries, captions, field texts, menu entries, the clipboard (passed as it is), the keys
-//     readKey gives (a typed character as its UTF-8 bytes, one character a key) and the
-//     window's title. Files stay byte for byte: the text buffer never converts.
+// whole program:
 //   - Characters. A character is one code point's UTF-8 sequence. A byte that begins no
 //     well-formed sequence (a stray continuation byte, an overlong form, a surrogate, a value
 //     beyond U+10FFFF, a sequence cut short by the end of the text) is a character of its own:
 //     it is drawn as the replacement glyph and kept as it is. NUL is a character like any
 //     other, drawn blank.
-//   - Columns. The text buffer and the kinds count columns in characters: column c is the
-//     position before the c-th character of its line (text/text_buffer.h). Every column a
-//     program reads or sets is such a column; the cells below are only how they are drawn.
-//   - Cells. East Asian Wide and Fullwidth characters take 2 cells, the non-spacing and
-//     enclosing marks (Mn, Me) none: they are drawn over the character before them; every other
-//     character, and each malformed byte, takes 1. Kinds measure their texts in cells.
+//   - Cells. East Asian Wide and Fullwidth characters take 2 cells, and so do those whose only
+//     glyph is one of Unifont's 16 pixels across (Ethiopic, Canadian syllabics, most Indic
+//     letters: a glyph is never cut); the non-spacing and enclosing marks (Mn, Me) take none
+//     and are drawn over the character before them; every other character, and each
+//     malformed byte, takes 1. textCells and textCellsFit measure in them.
 //   - The font. The text views draw through drawTextUtf8 (drawTextAsTyped switches to it):
 //     Terminus Font for the 1325 characters it has, GNU Unifont for the rest of the plane once
 //     the program links Bevel::unifont and calls fontUseUnifont (draw/unifont.h), and a box
 //     for what neither has (code points beyond U+FFFF among them).
 //   - Sizes. fontSetSize picks one of FONT_SIZES; themeInit makes theme.fontWidth and
-//     theme.fontHeight that size's cell, and kinds made afterwards lay themselves out in it.
+//     theme.fontHeight that size's cell (draw/theme.h), the cell every kind lays itself out in.
 // A program switches the mode on once, before themeInit and before it makes its gadgets (they
 // take their size when made), and off before it ends if anything runs after it in the process.
 // Without the call nothing of this runs: the Windows-1252 path is the one it always was.
@@ -65,13 +60,15 @@ Utf8Character utf8At(const std::string& text, size_t at);
 // Where the character that ends at byte at begins (0 for at 0): the same boundaries utf8At
 // finds walking forwards from the start.
 size_t utf8Before(const std::string& text, size_t at);
-std::string utf8Encode(int32_t code);  // the code point's bytes; "" for a surrogate or above U+10FFFF
+std::string utf8Encode(
+    int32_t code);  // the code point's bytes; "" for a surrogate or above U+10FFFF
 bool utf8IsValid(const std::string& text);  // no malformed byte
 
 // --- Cells (in the mode the switch is in: a byte is a character and a cell while it is off) --
 
-// Cells of a code point: 0 for Mn and Me, 2 for East Asian Wide and Fullwidth, else 1;
-// UTF8_MALFORMED takes 1. O(1), from tables of the Unicode Character Database 15.0.
+// Cells of a code point: 0 for Mn and Me, 2 for East Asian Wide and Fullwidth and for a
+// character whose only glyph is 16 pixels wide, else 1; UTF8_MALFORMED takes 1. O(1), from a
+// table made of the Unicode Character Database 15.0 and Unifont's glyph widths.
 int32_t characterCells(int32_t code);
 int64_t textCharacters(const std::string& text);  // characters: bytes while the mode is off
 int64_t textCells(const std::string& text);       // cells: bytes while the mode is off
@@ -92,8 +89,9 @@ constexpr int32_t FONT_SIZE_DEFAULT = 16;  // 8x16 cells, as the Windows-1252 fo
 // centred, cut to the character's cells, where they do not (at 12 and 14).
 bool fontSetSize(int32_t pixels);
 int32_t fontGetSize();
-int32_t fontStepSize(int32_t pixels, int32_t steps);  // steps sizes up (or down), kept in FONT_SIZES
-int32_t fontCellWidth();                              // of the size set
+int32_t fontStepSize(int32_t pixels,
+                     int32_t steps);  // steps sizes up (or down), kept in FONT_SIZES
+int32_t fontCellWidth();              // of the size set
 int32_t fontCellHeight();
 // Whether a code point has a glyph of its own in the fonts installed (else it shows a box).
 bool fontHasGlyph(int32_t code);

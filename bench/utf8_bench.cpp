@@ -1,0 +1,83 @@
+// The UTF-8 text mode against the Windows-1252 path it sits beside, in the same run:
+//   drawTextUtf8 of an 80-column line in five scripts (Latin with accents and a combining
+//   mark, Cyrillic, Greek, CJK ideographs two cells each, Hangul), through Unifont
+//   vs drawText1252 of an 80-column Windows-1252 line
+// Both are drawn inside one screen lock, line after line down an 800x600 screen, so the
+// kernels are timed without presenting.
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include <bevel/draw/display.h>
+#include <bevel/draw/headless.h>
+#include <bevel/draw/unifont.h>
+#include <bevel/draw/utf8.h>
+#include "unicode_font.h"
+
+using namespace bevel;
+
+namespace {
+
+constexpr int32_t W = 800;
+constexpr int32_t H = 600;
+
+// 80 cells of each: the Windows-1252 line is its bytes, the mixed one 80 cells of UTF-8
+const std::string LINE_1252 = std::string(
+                                  "Gr\xFC\xDF"
+                                  "e aus K\xF6ln, \xE0 bient\xF4t \xE9t\xE9: na\xEFve fa\xE7"
+                                  "ade, \x80 5 "
+                                  "\xA7 12 \xB1 3\xB0, se\xF1or, sm\xF8rrebr\xF8"
+                                  "d & \xE6"
+                                  "ble ")
+                                  .substr(0, 80);
+const std::string LINE_MIXED =
+    "\xC5\x81\xC3\xB3"
+    "d\xC5\xBA e\xCC\x81t\xC3\xA9 "  // Łódź été (e + mark)
+    "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 \xD0\xBF\xD1\x80\xD0\xB8"  // Москва при
+    "\xD0\xB2\xD0\xB5\xD1\x82 "                                                  // вет
+    "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 \xCE\xBA\xCE\xB1\xCE\xBB\xCE\xB7"  // Αθήνα καλη
+    "\xCE\xBC\xCE\xAD\xCF\x81\xCE\xB1 "                                          // μέρα
+    "\xE6\x9D\xB1\xE4\xBA\xAC\xE3\x81\xAE\xE5\xA4\x8F "                          // 東京の夏
+    "\xED\x95\x9C\xEA\xB5\xAD\xEC\x96\xB4 "                                      // 한국어
+    "\xE4\xB8\xAD\xE6\x96\x87\xE5\xAD\x97 abc 123 \xCE\xA9 \xD0\xAF \xE8\xAA\x9E xyz!";  // 中文字,
+                                                                                         // Ω Я 語
+
+struct Screen {
+    Screen() {
+        headlessUse();
+        screenOpen(W, H, 32);
+        fontUseUnifont();
+    }
+    ~Screen() { screenClose(); }
+};
+
+template <typename Draw>
+void drawLines(benchmark::State& state, const std::string& line, Draw draw) {
+    Screen screen;
+    screenLock();
+    int32_t y = 0;
+    for (auto _ : state) {
+        draw(0, y, line);
+        y = (y + 16) % (H - 16);
+    }
+    screenUnlock();
+    state.SetItemsProcessed(state.iterations() * 80);  // cells
+}
+
+void BM_DrawLine1252(benchmark::State& state) {
+    drawLines(state, LINE_1252, [](int32_t x, int32_t y, const std::string& s) {
+        drawText1252(x, y, s, 0xFF000000);
+    });
+}
+BENCHMARK(BM_DrawLine1252);
+
+void BM_DrawLineUtf8Mixed(benchmark::State& state) {
+    if (utf8Cells(LINE_MIXED) != 80) state.SkipWithError("the mixed line is not 80 cells");
+    drawLines(state, LINE_MIXED, [](int32_t x, int32_t y, const std::string& s) {
+        drawTextUtf8(x, y, s, 0xFF000000);
+    });
+}
+BENCHMARK(BM_DrawLineUtf8Mixed);
+
+}  // namespace
