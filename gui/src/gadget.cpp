@@ -1,10 +1,13 @@
 // Gadget and context lifetime, state setters, handler invokers and the background capture.
 #include <bevel/gui/gadget.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
+#include <vector>
 
 #include <bevel/gui/menu.h>
 #include <bevel/text/text_buffer.h>
@@ -69,6 +72,8 @@ Gadget* gadgetNew(GuiContext* context, const GadgetKind* kind, int32_t x, int32_
     gadget->y = y;
     gadget->width = width;
     gadget->height = height;
+    gadget->naturalWidth = width;
+    gadget->naturalHeight = height;
     return gadget;
 }
 
@@ -189,8 +194,9 @@ void gadgetCaptureBackground(Gadget* gadget) {
     Image* background = imageCreate(gadget->width, gadget->height);
     gadget->images[IMAGE_BACKGROUND] = background;
     if (!background) return;
-    imageCapture(gadget->x, gadget->y, gadget->x + gadget->width - 1,
-                 gadget->y + gadget->height - 1, background);
+    // width - 1 first: a gadget may end on the last 32-bit coordinate
+    imageCapture(gadget->x, gadget->y, gadget->x + (gadget->width - 1),
+                 gadget->y + (gadget->height - 1), background);
     // Outside the shape the gadget covers nothing, so the faded put leaves the screen alone.
     const Image* mask = gadget->images[IMAGE_SHAPE_MASK];
     if (!mask) return;
@@ -201,6 +207,88 @@ void gadgetCaptureBackground(Gadget* gadget) {
             }
         }
     }
+}
+
+// --- Bounds ---------------------------------------------------------------------------------
+
+namespace {
+
+// A size below 0 is 0; one that would take the far edge past INT32_MAX ends there.
+int32_t extentFrom(int32_t start, int32_t extent) {
+    const int64_t most = int64_t{std::numeric_limits<int32_t>::max()} - start + 1;
+    return static_cast<int32_t>(std::clamp<int64_t>(extent, 0, std::max<int64_t>(most, 0)));
+}
+
+// What the gadget and its parts cover goes back to what was under them: the parts first,
+// since they were drawn after it.
+void eraseTree(Gadget* gadget) {
+    if (gadget->childContext) {
+        for (int32_t slot = GADGET_CHILDREN - 1; slot >= 0; --slot) {
+            if (gadget->children[slot]) eraseTree(gadget->children[slot]);
+        }
+    }
+    // a hidden gadget shows its background already; putting it back again could cover what
+    // was drawn over it since. Outside a shape the saved pixels are mask colour, left alone.
+    if (gadget->state != STATE_HIDDEN) {
+        imagePut(gadget->x, gadget->y, gadget->images[IMAGE_BACKGROUND], PUT_BLEND, 255);
+    }
+}
+
+// The gadget, then its parts in slot order, each in its own state.
+void drawTree(Gadget* gadget) {
+    gadgetRedraw(gadget);
+    if (!gadget->childContext) return;
+    for (Gadget* child : gadget->children) {
+        if (child) drawTree(child);
+    }
+}
+
+}  // namespace
+
+void gadgetPlace(Gadget* gadget, int32_t x, int32_t y, int32_t width, int32_t height) {
+    gadget->x = x;
+    gadget->y = y;
+    gadget->width = extentFrom(x, width);
+    gadget->height = extentFrom(y, height);
+    gadgetCaptureBackground(gadget);
+    if (gadget->kind->boundsChanged) gadget->kind->boundsChanged(gadget);
+}
+
+void gadgetSetBounds(Gadget* gadget, int32_t x, int32_t y, int32_t width, int32_t height) {
+    const GadgetBounds move = {gadget, x, y, width, height};
+    gadgetSetBoundsList(&move, 1);
+}
+
+void gadgetSetBoundsList(const GadgetBounds* moves, int32_t count) {
+    if (!moves || count < 1) return;
+    // a gadget named again moves to its last box only: placing it twice would save its own
+    // first picture as its background
+    std::vector<bool> last(static_cast<size_t>(count), true);
+    if (count > 1) {
+        std::vector<std::pair<const Gadget*, int32_t>> named;
+        named.reserve(static_cast<size_t>(count));
+        for (int32_t i = 0; i < count; ++i) named.emplace_back(moves[i].gadget, i);
+        std::sort(named.begin(), named.end());
+        for (size_t i = 0; i + 1 < named.size(); ++i) {
+            if (named[i].first == named[i + 1].first) last[named[i].second] = false;
+        }
+    }
+    screenLock();
+    for (int32_t i = count - 1; i >= 0; --i) {
+        if (last[i] && moves[i].gadget) eraseTree(moves[i].gadget);
+    }
+    for (int32_t i = 0; i < count; ++i) {
+        const GadgetBounds& m = moves[i];
+        if (!last[i] || !m.gadget) continue;
+        gadgetPlace(m.gadget, m.x, m.y, m.width, m.height);
+        drawTree(m.gadget);
+    }
+    screenUnlock();
+}
+
+GadgetSize gadgetNaturalSize(const Gadget* gadget) {
+    if (gadget->kind->naturalSize) return gadget->kind->naturalSize(gadget);
+    return {gadget->naturalWidth, gadget->naturalHeight};
 }
 
 }  // namespace bevel

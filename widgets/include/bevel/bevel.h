@@ -17,6 +17,7 @@
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/gadget.h>
 #include <bevel/gui/gadget_text.h>
+#include <bevel/gui/layout.h>
 #include <bevel/gui/menu.h>
 #include <bevel/gui/poll.h>
 

@@ -45,6 +45,8 @@
 //   Handlers    gadgetGetPressed, gadgetSetPressed, gadgetRedraw, gadgetNotifyChange,
 //               gadgetSetCaption, gadgetIgnore, gadgetCallEvent
 //   Background  gadgetCaptureBackground
+//   Bounds      GadgetSize, GadgetBounds, gadgetSetBounds, gadgetSetBoundsList, gadgetPlace,
+//               gadgetNaturalSize
 #pragma once
 
 #include <cstdint>
@@ -107,10 +109,22 @@ using GadgetDrawHandler = void (*)(Gadget* gadget);                     // onDra
 using GadgetEventHandler = int32_t (*)(Gadget* gadget, int32_t event);  // onEvent
 using GadgetChangeHandler = void (*)(Gadget* gadget);                   // onChange
 
+struct GadgetSize {
+    int32_t width;
+    int32_t height;
+};
+
 // What a gadget is, shared by every gadget of the kind; never copied (its address is the kind).
+// The two hooks are optional; a kind without them is moved and sized by the rules of Bounds.
 struct GadgetKind {
     const char* name = "gadget";  // what messages call it: "slider", "text field"
     int32_t role = 0;             // what it is to assistive technology; 0: not said
+    // After gadgetPlace gave the gadget its new box and background: recomputes what depends on
+    // its size (a composite places its parts with gadgetPlace); draws nothing.
+    void (*boundsChanged)(Gadget* gadget) = nullptr;
+    // The size its content asks for (a button's caption, a list's rows); null: the size it was
+    // made at (naturalWidth, naturalHeight).
+    GadgetSize (*naturalSize)(const Gadget* gadget) = nullptr;
 };
 extern const GadgetKind GADGET_KIND;  // the kind of a gadget made without a kind of its own
 
@@ -137,6 +151,8 @@ struct Gadget {
     TextHistory* history = nullptr;          // edits that undo can take back, owned; made by
                                              // a text kind on its first edit in desktop mode
     const GadgetKind* kind = &GADGET_KIND;   // what it is; set by gadgetNew, never changed
+    int32_t naturalWidth = 0;                // the size gadgetNew made it at: what a layout
+    int32_t naturalHeight = 0;               // asks for unless the kind has a naturalSize
 };
 
 struct GuiContext {
@@ -243,6 +259,38 @@ int32_t gadgetCallEvent(Gadget* gadget, int32_t event);  // calls onEvent; 0 whe
 // images[IMAGE_BACKGROUND] := the screen under the gadget (a new image; any old one is
 // freed), magenta wherever the shape mask is magenta; null when the size is below 1x1.
 void gadgetCaptureBackground(Gadget* gadget);
+
+// --- Bounds ---------------------------------------------------------------------------------
+//
+// A gadget may be moved and resized after it was made. Its new box is what its constructor
+// would give a gadget made there: a width or height below 0 is made 0, and a box reaching past
+// the 32-bit coordinates is cut to end at INT32_MAX. The kind's boundsChanged then fits what
+// depends on the size to the new box; a kind whose size is a formula of its cells takes the
+// cells that fit and the size of their formula, never more than the box. Gadgets that overlap
+// its old or new box are not drawn again: gadgetSetBoundsList (or gui/layout.h) moves a whole
+// set of them in the order that keeps each one's background right.
+
+// One move of gadgetSetBoundsList.
+struct GadgetBounds {
+    Gadget* gadget;
+    int32_t x, y, width, height;
+};
+
+// Puts back the saved background where the gadget is (its parts' first, the last part first;
+// a hidden gadget's is already there), gadgetPlace, then draws it and its parts in their
+// states as a state setter would (the gadget first, then its parts in slot order).
+void gadgetSetBounds(Gadget* gadget, int32_t x, int32_t y, int32_t width, int32_t height);
+// The same for many: every gadget's background is put back first, from the last move to the
+// first, then each is placed and drawn in the order given. So a gadget given after another
+// that it lies on (a group's members after the group box) saves that one's new picture as its
+// background and is drawn over it. A gadget named twice is moved to its last box only.
+void gadgetSetBoundsList(const GadgetBounds* moves, int32_t count);
+// The new box and nothing drawn: x, y, width, height set (the rules above), the background
+// saved there, then the kind's boundsChanged. A composite's boundsChanged calls it for its
+// parts; the caller has put back the old background and draws afterwards.
+void gadgetPlace(Gadget* gadget, int32_t x, int32_t y, int32_t width, int32_t height);
+// The size the gadget asks a layout for: its kind's naturalSize, or the size it was made at.
+GadgetSize gadgetNaturalSize(const Gadget* gadget);
 
 }  // namespace bevel
 
