@@ -296,7 +296,7 @@ GadgetSize gadgetNaturalSize(const Gadget* gadget);
 
 // The first line of every function of a kind: BEVEL_EXPECT_KIND(slider, &SLIDER_KIND).
 #ifdef NDEBUG
-#define BEVEL_EXPECT_KIND(gadget, kind) ((void)0)
+#define BEVEL_EXPECT_KIND(gadget, kind) ((void)(gadget), (void)(kind))  // still a use of both
 #else
 #define BEVEL_EXPECT_KIND(gadget, kind) ::bevel::gadgetExpectKind((gadget), (kind), __func__)
 #endif
