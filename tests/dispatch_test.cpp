@@ -6,7 +6,7 @@
 #include <vector>
 
 #include <bevel/gui/dispatch.h>
-#include "gui_probe.h"
+#include "kit/gui_probe.h"
 
 using namespace bevel;
 

@@ -18,7 +18,7 @@
 #include <bevel/gui/poll.h>
 #include <bevel/text/text_buffer.h>
 
-#include "widget_screen.h"
+#include "kit/widget_screen.h"
 
 using namespace bevel;
 

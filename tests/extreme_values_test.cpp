@@ -17,7 +17,7 @@
 #include <bevel/widgets/scroll_track.h>
 #include <bevel/widgets/scrolled_list.h>
 #include <bevel/widgets/text_field.h>
-#include "widget_screen.h"
+#include "kit/widget_screen.h"
 
 using namespace bevel;
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include <bevel/draw/frames.h>
-#include "draw_probe.h"
 #include "font.h"
+#include "kit/draw_probe.h"
 
 using namespace bevel;
 

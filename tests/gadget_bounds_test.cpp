@@ -13,8 +13,8 @@
 #include <bevel/draw/display.h>
 #include <bevel/draw/frames.h>
 #include <bevel/gui/gadget.h>
-#include "kind_look.h"
-#include "widget_screen.h"
+#include "kit/kind_look.h"
+#include "kit/widget_screen.h"
 
 using namespace bevel;
 

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include <bevel/bevel.h>
+#include "kit/widget_screen.h"
 #include "swatch.h"
-#include "widget_screen.h"
 
 using namespace bevel;
 

@@ -11,7 +11,7 @@
 #include <bevel/gui/gadget.h>
 #include <bevel/gui/menu.h>
 #include <bevel/text/text_buffer.h>
-#include "gui_probe.h"
+#include "kit/gui_probe.h"
 
 using namespace bevel;
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include <bevel/draw/glyphs.h>
-#include "draw_probe.h"
 #include "font.h"
+#include "kit/draw_probe.h"
 
 using namespace bevel;
 

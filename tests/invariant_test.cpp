@@ -7,7 +7,7 @@
 #include <bevel/draw/display.h>
 #include <bevel/gui/menu.h>
 #include <bevel/widgets/widget_draw.h>
-#include "gui_probe.h"
+#include "kit/gui_probe.h"
 
 using namespace bevel;
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include <bevel/gui/gadget_text.h>
-#include "widget_screen.h"
+#include "kit/widget_screen.h"
 
 using namespace bevel;
 

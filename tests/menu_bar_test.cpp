@@ -7,7 +7,7 @@
 
 #include <bevel/draw/theme.h>
 #include <bevel/widgets/menu_bar.h>
-#include "widget_screen.h"
+#include "kit/widget_screen.h"
 
 using namespace bevel;
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include <bevel/gui/menu.h>
-#include "gui_probe.h"
 #include "kit/failing_allocator.h"
+#include "kit/gui_probe.h"
 
 using namespace bevel;
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "kit/failing_allocator.h"
-#include "widget_screen.h"
+#include "kit/widget_screen.h"
 
 using namespace bevel;
 

@@ -10,8 +10,8 @@
 #include <bevel/draw/frames.h>
 #include <bevel/widgets/check_box.h>
 #include <bevel/widgets/push_button.h>
-#include "kind_look.h"
-#include "widget_screen.h"
+#include "kit/kind_look.h"
+#include "kit/widget_screen.h"
 
 using namespace bevel;
 
@@ -191,6 +191,20 @@ TEST_F(MessageBoxTest, TheWholeAskWaitsForTheAnswerOnTheVirtualClock) {
     EXPECT_EQ(answer, 1);
     EXPECT_EQ(boxPixels(0, 0, 800, 600), before);
     EXPECT_EQ(checkBoxGetValue(under), 0);
+}
+
+// One caption longer than the least width widens every button alike, so the row stays even.
+TEST_F(MessageBoxTest, EveryButtonIsAsWideAsTheLongestCaption) {
+    MessageBox* box = messageBoxOpen(root, "Close", "", {"Save", "Don't save", "Cancel"});
+    ASSERT_NE(box, nullptr);
+    // 8 * 10 + 24 = 104 each, 8 apart: 328, and 16 on either side: 360
+    for (int32_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(box->buttons[i]->width, 104);
+        EXPECT_EQ(box->buttons[i]->x, box->x + 16 + 112 * i);
+    }
+    EXPECT_EQ(box->width, 360);
+    messageBoxClose(box);
 }
 
 TEST_F(MessageBoxTest, TheEdgesOfWhatItCanShow) {

@@ -18,7 +18,7 @@
 #include <bevel/widgets/scrolled_list.h>
 #include <bevel/widgets/slider.h>
 #include <bevel/widgets/text_field.h>
-#include "widget_screen.h"
+#include "kit/widget_screen.h"
 
 using namespace bevel;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include <bevel/gui/poll.h>
-#include "gui_probe.h"
+#include "kit/gui_probe.h"
 
 using namespace bevel;
 

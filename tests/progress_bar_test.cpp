@@ -10,8 +10,8 @@
 
 #include <bevel/draw/frames.h>
 #include <bevel/widgets/push_button.h>
-#include "kind_look.h"
-#include "widget_screen.h"
+#include "kit/kind_look.h"
+#include "kit/widget_screen.h"
 
 using namespace bevel;
 

@@ -11,8 +11,8 @@
 #include <bevel/draw/frames.h>
 #include <bevel/draw/glyphs.h>
 #include <bevel/gui/gadget_text.h>
-#include "kind_look.h"
-#include "widget_screen.h"
+#include "kit/kind_look.h"
+#include "kit/widget_screen.h"
 
 using namespace bevel;
 

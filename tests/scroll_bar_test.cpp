@@ -11,7 +11,7 @@
 #include <bevel/widgets/arrow_button.h>
 #include <bevel/widgets/scroll_track.h>
 #include "kit/draws.h"
-#include "widget_screen.h"
+#include "kit/widget_screen.h"
 
 using namespace bevel;
 

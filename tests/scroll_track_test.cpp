@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "widget_screen.h"
+#include "kit/widget_screen.h"
 
 using namespace bevel;
 

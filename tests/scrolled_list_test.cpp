@@ -10,7 +10,7 @@
 #include <bevel/widgets/list_view.h>
 #include <bevel/widgets/scroll_bar.h>
 #include <bevel/widgets/scroll_track.h>
-#include "widget_screen.h"
+#include "kit/widget_screen.h"
 
 using namespace bevel;
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include <bevel/draw/frames.h>
-#include "kind_look.h"
-#include "widget_screen.h"
+#include "kit/kind_look.h"
+#include "kit/widget_screen.h"
 
 using namespace bevel;
 

@@ -14,8 +14,8 @@
 #include <bevel/widgets/check_box.h>
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/text_field.h>
-#include "kind_look.h"
-#include "widget_screen.h"
+#include "kit/kind_look.h"
+#include "kit/widget_screen.h"
 
 using namespace bevel;
 

@@ -12,7 +12,7 @@
 #include <bevel/widgets/list_view.h>
 #include <bevel/widgets/scrolled_list.h>
 #include <bevel/widgets/text_field.h>
-#include "widget_screen.h"
+#include "kit/widget_screen.h"
 
 using namespace bevel;
 

@@ -11,7 +11,7 @@
 #include <sstream>
 
 #include <bevel/text/text_buffer.h>
-#include "text_model.h"
+#include "kit/text_model.h"
 
 using namespace bevel;
 

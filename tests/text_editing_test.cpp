@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,7 @@
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/text_field.h>
 #include "kit/draws.h"
-#include "widget_screen.h"
+#include "kit/widget_screen.h"
 
 using namespace bevel;
 
@@ -414,6 +415,48 @@ TEST_F(TextEditingTest, TheRevisionTellsAChangedTextAndComesBackWithUndo) {
     const int32_t before = editViewRevision(view);
     play(view, {key(HOME_KEY), key(END_KEY, SHIFT), key(CTRL_C)});
     EXPECT_EQ(editViewRevision(view), before) << "moving, selecting and copying change nothing";
+}
+
+// The calls a program asks about the selection with, and those that make one without a key:
+// a selection is an anchor away from the cursor, on either side of it.
+TEST_F(TextEditingTest, TheSelectionCallsTellWhatIsSelected) {
+    Gadget* view = editViewCreate(root, VX, VY, 20, 3, CURSOR_BAR);
+    ASSERT_NE(view, nullptr);
+    gadgetActivate(view);
+    editViewSelectAll(view);
+    EXPECT_FALSE(editViewHasSelection(view)) << "an empty text has nothing to select";
+    gadgetAppendLine(view, "ab");
+    gadgetAppendLine(view, "cd");
+    auto cellX = [](int32_t column) { return VX + 3 + 8 * (column - 1) + 2; };
+    auto rowY = [](int32_t line) { return VY + 3 + 16 * (line - 1) + 2; };
+    struct Row {
+        const char* name;
+        std::function<void()> act;
+        bool has;
+        std::string text;
+    } rows[] = {
+        {"no anchor", [&] { gadgetSetCursor(view, 1, 2); }, false, ""},
+        {"an anchor where the cursor is", [&] { editViewBeginSelection(view); }, false, ""},
+        {"the cursor moved on from it", [&] { editViewPointAt(view, cellX(2), rowY(2), 1); }, true,
+         "b\nc"},
+        {"a second begin keeps the anchor", [&] { editViewBeginSelection(view); }, true, "b\nc"},
+        {"none", [&] { editViewSelectNone(view); }, false, ""},
+        {"the cursor moved back before the anchor",
+         [&] {
+             editViewBeginSelection(view);
+             editViewPointAt(view, cellX(1), rowY(1), 1);
+         },
+         true, "ab\nc"},
+        {"a point without extend drops it", [&] { editViewPointAt(view, cellX(2), rowY(1), 0); },
+         false, ""},
+        {"all", [&] { editViewSelectAll(view); }, true, "ab\ncd"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        r.act();
+        EXPECT_EQ(editViewHasSelection(view), r.has);
+        EXPECT_EQ(editViewSelectedText(view), r.text);
+    }
 }
 
 // The one-line field: its filter judges typed and pasted characters against the text as it

@@ -15,9 +15,9 @@
 #include <bevel/gui/gadget_text.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/widgets/edit_view.h>
-#include "gui_probe.h"
 #include "kit/colours.h"
 #include "kit/draws.h"
+#include "kit/gui_probe.h"
 
 using namespace bevel;
 

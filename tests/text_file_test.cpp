@@ -23,7 +23,7 @@
 
 #include <bevel/text/text_buffer.h>
 #include "kit/child.h"
-#include "text_model.h"
+#include "kit/text_model.h"
 
 using namespace bevel;
 

@@ -10,7 +10,7 @@
 #include <bevel/draw/display.h>
 #include <bevel/draw/headless.h>
 #include <bevel/draw/theme.h>
-#include "draw_probe.h"
+#include "kit/draw_probe.h"
 
 using namespace bevel;
 

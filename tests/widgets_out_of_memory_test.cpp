@@ -27,7 +27,7 @@
 #include <bevel/widgets/spin_box.h>
 #include <bevel/widgets/text_field.h>
 #include "kit/failing_allocator.h"
-#include "widget_screen.h"
+#include "kit/widget_screen.h"
 
 using namespace bevel;
 

@@ -11,6 +11,7 @@
 
 #include <bevel/draw/headless.h>
 #include "driver.h"
+#include "png_file.h"
 
 namespace bevel {
 
@@ -235,24 +236,12 @@ bool headlessSavePng(const std::string& path) {
     int32_t width = headless.width(), height = headless.height();
     if (width < 1 || height < 1) return false;
     // The drawn screen, read through the public services: this driver only sees shown frames.
-    std::vector<png_byte> rgb(static_cast<size_t>(width) * height * 3);
+    std::vector<Colour> drawn(static_cast<size_t>(width) * height);
     for (int32_t y = 0; y < height; ++y) {
-        for (int32_t x = 0; x < width; ++x) {
-            Colour c = getPixel(x, y);
-            png_byte* p = &rgb[(static_cast<size_t>(y) * width + x) * 3];
-            p[0] = (c >> 16) & 0xFF;
-            p[1] = (c >> 8) & 0xFF;
-            p[2] = c & 0xFF;
-        }
+        for (int32_t x = 0; x < width; ++x)
+            drawn[static_cast<size_t>(y) * width + x] = getPixel(x, y);
     }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGB;
-    bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
-    png_image_free(&image);
-    return ok;
+    return pngWrite(path, drawn.data(), width, height);
 }
 
 std::string headlessComparePng(const std::string& path) {

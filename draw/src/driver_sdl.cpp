@@ -22,13 +22,13 @@
 #include <vector>
 
 #include "driver.h"
+#include "key_queue.h"
 #include "sdl_keys.h"
 
 namespace bevel {
 
 namespace {
 
-constexpr size_t KEY_BUFFER_LIMIT = 4096;   // keys nobody reads are dropped beyond this
 constexpr size_t MOUSE_CHANGE_LIMIT = 256;  // pointer changes nobody reads, likewise
 constexpr double SAMPLE_SECONDS = 0.02;
 constexpr int64_t WINDOW_SIZE_LIMIT = 16384;
@@ -119,9 +119,8 @@ public:
         pointerX_ = x;
         pointerY_ = y;
         inside_ = SDL_GetMouseFocus() == window_;
-        keys_.clear();
+        keyQueueReset(&keys_, sdlModifiers(static_cast<uint16_t>(SDL_GetModState())));
         mouseChanges_.clear();
-        heldModifiers_ = keyModifiers_ = sdlModifiers(static_cast<uint16_t>(SDL_GetModState()));
         wheel_ = 0;
         sample();
         return true;
@@ -136,9 +135,8 @@ public:
         surface_ = nullptr;
         frame_ = {};
         staging_ = {};
-        keys_.clear();
+        keyQueueReset(&keys_, 0);
         mouseChanges_.clear();
-        heldModifiers_ = keyModifiers_ = 0;
         wheel_ = 0;
         inside_ = false;
         pumpedSinceWait_ = false;
@@ -175,17 +173,10 @@ public:
     std::string key() override {
         if (!window_) return "";
         refresh();
-        if (keys_.empty()) {
-            keyModifiers_ = heldModifiers_;
-            return "";
-        }
-        std::string next = std::move(keys_.front().bytes);
-        keyModifiers_ = keys_.front().modifiers;
-        keys_.pop_front();
-        return next;
+        return keyQueueTake(&keys_);
     }
 
-    int32_t modifiers() override { return keyModifiers_; }
+    int32_t modifiers() override { return keys_.reported; }
 
     int32_t wheel() override {
         if (!window_) return 0;
@@ -319,10 +310,10 @@ private:
         // a key event carries the modifiers as they are after it, so in event order they
         // are the ones held for the keys and text that follow
         if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
-            heldModifiers_ = sdlModifiers(event.key.keysym.mod);
+            keys_.held = sdlModifiers(event.key.keysym.mod);
         }
         for (std::string& key : sdlEventKeys(event, controlCodes_))
-            if (keys_.size() < KEY_BUFFER_LIMIT) keys_.push_back({std::move(key), heldModifiers_});
+            keyQueuePush(&keys_, std::move(key));
         switch (event.type) {
             case SDL_MOUSEWHEEL:
                 wheel_ += sdlWheelSteps(event.wheel);
@@ -437,14 +428,8 @@ private:
     double frameInterval_ = DEFAULT_FRAME_INTERVAL;
     std::vector<Colour> frame_;    // the screen as last presented, to repaint a new surface
     std::vector<Colour> staging_;  // scaled pixels waiting for conversion
-    struct BufferedKey {
-        std::string bytes;
-        int32_t modifiers;  // KeyModifier bits held when it was typed
-    };
-    std::deque<BufferedKey> keys_;
-    int32_t heldModifiers_ = 0;  // after the last key event read
-    int32_t keyModifiers_ = 0;   // what modifiers() reports
-    int32_t wheel_ = 0;          // steps not yet read
+    KeyQueue keys_;      // typed and not yet read; its held modifiers after the last key event read
+    int32_t wheel_ = 0;  // steps not yet read
     bool controlCodes_ = false;
     std::deque<MouseState> mouseChanges_;  // pointer readings not yet taken, oldest first
     MouseState sampled_ = {-1, -1, -1};    // what mouse() reports until the next sample

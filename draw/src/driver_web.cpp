@@ -34,13 +34,13 @@
 #include <vector>
 
 #include "driver.h"
+#include "key_queue.h"
 #include "web_keys.h"
 
 namespace bevel {
 
 namespace {
 
-constexpr size_t KEY_BUFFER_LIMIT = 4096;   // keys nobody reads are dropped beyond this
 constexpr size_t MOUSE_CHANGE_LIMIT = 256;  // pointer changes nobody reads, likewise
 constexpr int32_t KEY_TEXT_SIZE = 64;       // the longest `key` value taken, with its zero
 constexpr int32_t IDLE_WAIT_MS = 16;        // a short wait with no input to read, at most
@@ -228,10 +228,9 @@ public:
         width_ = width;
         height_ = height;
         open_ = true;
-        keys_.clear();
+        keyQueueReset(&keys_, 0);
         mouseChanges_.clear();
         pointer_ = sampled_ = {-1, -1, -1};  // outside until the pointer first moves
-        heldModifiers_ = keyModifiers_ = 0;
         wheel_ = 0;
         wheelRest_ = 0;
         return true;
@@ -242,10 +241,9 @@ public:
         webClose();
         open_ = false;
         rgba_ = {};
-        keys_.clear();
+        keyQueueReset(&keys_, 0);
         mouseChanges_.clear();
         pointer_ = sampled_ = {-1, -1, -1};
-        heldModifiers_ = keyModifiers_ = 0;
         wheel_ = 0;
     }
 
@@ -271,18 +269,9 @@ public:
 
     MouseState mouse() override { return open_ ? sampled_ : MouseState{-1, -1, -1}; }
 
-    std::string key() override {
-        if (keys_.empty()) {
-            keyModifiers_ = heldModifiers_;
-            return "";
-        }
-        std::string next = std::move(keys_.front().bytes);
-        keyModifiers_ = keys_.front().modifiers;
-        keys_.pop_front();
-        return next;
-    }
+    std::string key() override { return keyQueueTake(&keys_); }
 
-    int32_t modifiers() override { return keyModifiers_; }
+    int32_t modifiers() override { return keys_.reported; }
 
     int32_t wheel() override {
         int32_t steps = wheel_;
@@ -303,7 +292,7 @@ public:
 
     void sleep(int32_t milliseconds) override {
         milliseconds = std::max(milliseconds, 0);
-        bool unread = !keys_.empty() || !mouseChanges_.empty() || wheel_ != 0;
+        bool unread = !keys_.keys.empty() || !mouseChanges_.empty() || wheel_ != 0;
         webWait(open_ && !unread ? std::max(milliseconds, IDLE_WAIT_MS) : milliseconds);
         sample();
     }
@@ -330,16 +319,15 @@ public:
     int32_t keyDown(uint32_t modifiers) {
         if (!open_) return KEY_NOT_OURS;
         keyText_[KEY_TEXT_SIZE - 1] = '\0';
-        heldModifiers_ = webModifiers(modifiers);
+        keys_.held = webModifiers(modifiers);
         std::vector<std::string> keys = webKeyDownKeys(keyText_, modifiers, controlCodes_);
         bool paste = keys.size() == 1 && keys[0] == std::string(1, static_cast<char>(KEY_CTRL_V));
-        for (std::string& key : keys)
-            if (keys_.size() < KEY_BUFFER_LIMIT) keys_.push_back({std::move(key), heldModifiers_});
+        for (std::string& key : keys) keyQueuePush(&keys_, std::move(key));
         return keys.empty() ? KEY_NOT_OURS : paste ? KEY_PASTE : KEY_OURS;
     }
 
     void keyUp(uint32_t modifiers) {
-        if (open_) heldModifiers_ = webModifiers(modifiers);
+        if (open_) keys_.held = webModifiers(modifiers);
     }
 
     void turnWheel(double deltaY, int32_t deltaMode) {
@@ -351,8 +339,7 @@ public:
     }
 
     void closeButton() {
-        if (open_ && keys_.size() < KEY_BUFFER_LIMIT)
-            keys_.push_back({keyExtendedBytes(SCAN_CLOSE_WINDOW), heldModifiers_});
+        if (open_) keyQueuePush(&keys_, keyExtendedBytes(SCAN_CLOSE_WINDOW));
     }
 
 private:
@@ -370,15 +357,9 @@ private:
     int32_t width_ = 0;
     int32_t height_ = 0;
     std::vector<unsigned char> rgba_;  // the screen as shown, in the canvas's byte order
-    struct BufferedKey {
-        std::string bytes;
-        int32_t modifiers;  // KeyModifier bits held when it was typed
-    };
-    std::deque<BufferedKey> keys_;
-    int32_t heldModifiers_ = 0;  // after the last key event
-    int32_t keyModifiers_ = 0;   // what modifiers() reports
-    int32_t wheel_ = 0;          // steps not yet read
-    double wheelRest_ = 0;       // less than a step, turned so far
+    KeyQueue keys_;         // typed and not yet read; its held modifiers after the last key event
+    int32_t wheel_ = 0;     // steps not yet read
+    double wheelRest_ = 0;  // less than a step, turned so far
     bool controlCodes_ = false;
     std::string clipboard_;  // UTF-8: pasted into the page, or set by the program, last
     std::deque<MouseState> mouseChanges_;  // pointer readings not yet taken, oldest first

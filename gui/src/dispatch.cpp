@@ -1,9 +1,6 @@
 // Hit testing and dispatch of the left button's events and the pass's key.
 #include <bevel/gui/dispatch.h>
 
-#include <algorithm>
-#include <vector>
-
 #include <bevel/draw/display.h>
 #include <bevel/draw/glyphs.h>
 
@@ -122,17 +119,56 @@ bool guiFocus(GuiContext* context, Gadget* gadget) {
     return true;
 }
 
+namespace {
+
+constexpr int64_t RUN = 32;  // gadgets a backward walk collects at a time, on the stack
+
+// Offers the focus to the count gadgets from first on, in order; whether one took it.
+bool offerForwards(GuiContext* context, Gadget* first, int64_t count) {
+    for (Gadget* gadget = first; gadget && count > 0; gadget = gadget->next, --count) {
+        if (guiFocus(context, gadget)) return true;
+    }
+    return false;
+}
+
+// The same, the last one first. The list links only forwards, so a long run is halved (its
+// second half first) until a half fits a small array: n log n steps and no allocation, however
+// many gadgets there are.
+bool offerBackwards(GuiContext* context, Gadget* first, int64_t count) {
+    if (count <= RUN) {
+        Gadget* run[RUN];
+        int64_t n = 0;
+        for (Gadget* gadget = first; gadget && n < count; gadget = gadget->next) run[n++] = gadget;
+        while (n > 0) {
+            if (guiFocus(context, run[--n])) return true;
+        }
+        return false;
+    }
+    Gadget* middle = first;
+    const int64_t half = count / 2;
+    for (int64_t i = 0; i < half && middle; ++i) middle = middle->next;
+    return offerBackwards(context, middle, count - half) || offerBackwards(context, first, half);
+}
+
+}  // namespace
+
 Gadget* guiFocusNext(GuiContext* context, int32_t backwards) {
-    // the list in the order of the walk, starting after the focus gadget
-    std::vector<Gadget*> order;
-    for (Gadget* gadget = context->firstGadget; gadget; gadget = gadget->next)
-        order.push_back(gadget);
-    if (backwards != 0) std::reverse(order.begin(), order.end());
-    auto at = std::find(order.begin(), order.end(), context->focusGadget);
-    if (at != order.end()) std::rotate(order.begin(), at + 1, order.end());
-    for (Gadget* gadget : order) {
-        if (gadget == context->focusGadget) break;  // round again: nobody else takes it
-        if (guiFocus(context, gadget)) break;
+    // the list as a ring that starts after the focus gadget (at the first gadget when the list
+    // does not hold it), walked once in registration order or against it; the focus gadget is
+    // not asked again. Counted first, so gadgets made meanwhile are not asked either.
+    Gadget* const focus = context->focusGadget;
+    int64_t count = 0, before = -1;  // gadgets in all, and before the focus gadget
+    for (const Gadget* gadget = context->firstGadget; gadget; gadget = gadget->next, ++count) {
+        if (gadget == focus) before = count;
+    }
+    Gadget* after = before < 0 ? context->firstGadget : focus->next;
+    const int64_t afterCount = before < 0 ? count : count - before - 1;
+    const int64_t beforeCount = before < 0 ? 0 : before;
+    if (backwards != 0) {
+        if (!offerBackwards(context, context->firstGadget, beforeCount))
+            offerBackwards(context, after, afterCount);
+    } else if (!offerForwards(context, after, afterCount)) {
+        offerForwards(context, context->firstGadget, beforeCount);
     }
     return context->focusGadget;
 }

@@ -13,7 +13,6 @@
 // browser driver's own table and with the control codes as the program set them, and every
 // frame presented is kept, so the pictures are what the canvas is handed.
 
-#include <png.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +28,7 @@
 #include <bevel/draw/display.h>
 #include <bevel/draw/headless.h>
 #include "driver.h"
+#include "png_file.h"
 #include "web_keys.h"
 
 #include "editdemo.h"
@@ -187,24 +187,6 @@ std::string keyupMark(uint32_t modifiers) {
     return std::string(1, '\1') + static_cast<char>(modifiers);
 }
 
-bool writePng(const fs::path& path, const std::vector<Colour>& frame, int32_t width,
-              int32_t height) {
-    std::vector<png_byte> rgb(frame.size() * 3);
-    for (size_t i = 0; i < frame.size(); ++i) {
-        rgb[i * 3] = (frame[i] >> 16) & 0xFF;
-        rgb[i * 3 + 1] = (frame[i] >> 8) & 0xFF;
-        rgb[i * 3 + 2] = frame[i] & 0xFF;
-    }
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = PNG_FORMAT_RGB;
-    bool ok = png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr) != 0;
-    png_image_free(&image);
-    return ok;
-}
-
 class PageModel final : public DisplayDriver {
 public:
     PageModel(fs::path output, std::vector<std::pair<double, std::string>> pictures)
@@ -282,7 +264,7 @@ public:
 private:
     void save(const std::string& name) {
         fs::path path = output_ / (name + ".png");
-        if (!writePng(path, frame_, width_, height_)) {
+        if (!pngWrite(path.string(), frame_.data(), width_, height_)) {
             std::fprintf(stderr, "browser_reference: cannot write %s\n", path.c_str());
             failed_ = true;
         }

@@ -1,6 +1,6 @@
 // The text buffer under a fuzzer: a text set or loaded from arbitrary bytes and separators,
 // then editing, cursor, whole-line and range operations decoded from the input, each checked
-// against the plain model of tests/text_model.h and the buffer's own invariants; saves are
+// against the plain model of tests/kit/text_model.h and the buffer's own invariants; saves are
 // read back byte for byte and loaded again. Any difference aborts with what differed.
 #include <dirent.h>
 #include <fcntl.h>
@@ -15,7 +15,7 @@
 
 #include <bevel/text/text_buffer.h>
 
-#include "../text_model.h"
+#include "../kit/text_model.h"
 #include "fuzz_input.h"
 
 using namespace bevel;

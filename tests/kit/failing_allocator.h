@@ -5,7 +5,7 @@
 // does). The harness runs a constructor once for each of its allocations failing in turn.
 //
 //   Allocator   allocationsLive, failNothrowAllocation, nothrowAllocations, failAnyAllocation,
-//               anyAllocations
+//               anyAllocations, allocationsDuring
 //   Harness     nullsWhenEachAllocationFails
 #pragma once
 
@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <functional>
+#include <limits>
 #include <new>
 #include <string>
 #include <vector>
@@ -60,6 +61,15 @@ inline void failAnyAllocation(long n) {
 }
 // The new calls of either form since failAnyAllocation armed a failure (n above 0).
 inline long anyAllocations() { return failing_allocator::anyCalls; }
+// The calls of new, of either form, while run runs; none of them fails.
+template <typename Run>
+long allocationsDuring(Run run) {
+    failAnyAllocation(std::numeric_limits<long>::max());  // counts, never fails
+    run();
+    const long calls = anyAllocations();
+    failAnyAllocation(0);
+    return calls;
+}
 
 // --- Harness --------------------------------------------------------------------------------
 

@@ -16,6 +16,7 @@
 #include <bevel/text/text_history.h>
 #include <bevel/widgets/text_box.h>
 #include <bevel/widgets/widget_draw.h>
+#include "saturate.h"  // scroll positions are stored unchecked: sums with them are pinned
 
 namespace bevel {
 
@@ -46,12 +47,6 @@ VisibleText visiblePart(const std::string& line, int32_t leftColumn, int32_t col
     if (first > length || count <= 0) return {"", 0};
     return {line.substr(static_cast<size_t>(first - 1), static_cast<size_t>(count)),
             static_cast<int32_t>(first - leftColumn)};  // below columns, as count is above 0
-}
-
-// Scroll positions are stored unchecked, so sums with them are taken wide and pinned.
-int32_t saturate(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
 }
 
 // --- Places in the text ---------------------------------------------------------------------

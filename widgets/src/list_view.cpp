@@ -14,6 +14,7 @@
 #include <bevel/text/text_buffer.h>
 #include <bevel/widgets/text_box.h>
 #include <bevel/widgets/widget_draw.h>
+#include "saturate.h"
 
 namespace bevel {
 
@@ -120,9 +121,7 @@ int32_t listViewEvent(Gadget* list, int32_t event) {
     if (event == EVENT_WHEEL) {
         // desktop mode: the wheel scrolls, which is not a selection, so nothing is reported
         const int64_t lines = -int64_t{list->context->wheel} * WHEEL_LINES;
-        if (listViewScrollLines(
-                list, static_cast<int32_t>(std::clamp<int64_t>(lines, INT32_MIN, INT32_MAX))))
-            gadgetRedraw(list);
+        if (listViewScrollLines(list, saturate(lines))) gadgetRedraw(list);
         return 0;
     }
     if (event != EVENT_PRESS) return 0;

@@ -9,6 +9,7 @@
 #include <bevel/gui/poll.h>
 #include <bevel/widgets/arrow_button.h>
 #include <bevel/widgets/scroll_track.h>
+#include "saturate.h"
 
 namespace bevel {
 
@@ -93,9 +94,7 @@ int32_t scrollBarTurnWheel(Gadget* bar) {
     // away from the user is towards the start, as an arrow towards it
     const int64_t next =
         int64_t{scrollTrackGetValue(track)} - int64_t{bar->context->wheel} * WHEEL_LINES;
-    scrollTrackSetValue(
-        track, static_cast<int32_t>(std::clamp<int64_t>(next, std::numeric_limits<int32_t>::min(),
-                                                        std::numeric_limits<int32_t>::max())));
+    scrollTrackSetValue(track, saturate(next));
     p[SCROLL_BAR_POSITION] = scrollTrackGetValue(track);
     if (p[SCROLL_BAR_POSITION] == previous) return 0;
     gadgetRedraw(track);
@@ -121,9 +120,7 @@ int32_t scrollBarEvent(Gadget* bar, int32_t event) {
                                                                            : 0;
         if (step != 0) {  // an arrow fired: one step, as far as the track allows
             int64_t next = int64_t{p[SCROLL_BAR_POSITION]} + step;
-            scrollTrackSetValue(track, static_cast<int32_t>(std::clamp<int64_t>(
-                                           next, std::numeric_limits<int32_t>::min(),
-                                           std::numeric_limits<int32_t>::max())));
+            scrollTrackSetValue(track, saturate(next));
             p[SCROLL_BAR_POSITION] = scrollTrackGetValue(track);
         }
     }

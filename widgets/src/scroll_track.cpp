@@ -8,6 +8,7 @@
 #include <bevel/draw/frames.h>
 #include <bevel/draw/theme.h>
 #include <bevel/widgets/widget_draw.h>
+#include "saturate.h"
 
 namespace bevel {
 
@@ -15,12 +16,6 @@ namespace {
 
 constexpr int32_t MIN_THUMB = 6;    // a computed thumb shorter than this ...
 constexpr int32_t SHORT_THUMB = 8;  // ... is made this long (6 and 7 stay as they are)
-
-// Arguments are never rejected, so sums of them are taken wide and pinned to 32 bits.
-int32_t saturate(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
 
 // numerator / denominator (> 0) to the nearest integer, halves to the even neighbour, exactly.
 int64_t roundedQuotient(int64_t numerator, int64_t denominator) {

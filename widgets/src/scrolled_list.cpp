@@ -11,6 +11,7 @@
 #include <bevel/widgets/scroll_bar.h>
 #include <bevel/widgets/scroll_track.h>
 #include <bevel/widgets/text_box.h>
+#include "saturate.h"
 
 namespace bevel {
 
@@ -105,8 +106,7 @@ static int32_t scrolledListDesktopEvent(Gadget* list, int32_t event) {
         case EVENT_WHEEL: {
             const int64_t top = int64_t{scrollBarGetValue(barOf(list))} -
                                 int64_t{list->context->wheel} * WHEEL_LINES;
-            scrollBarSetValue(barOf(list),
-                              static_cast<int32_t>(std::clamp<int64_t>(top, INT32_MIN, INT32_MAX)));
+            scrollBarSetValue(barOf(list), saturate(top));
             listViewSetTopLine(view, scrollBarGetValue(barOf(list)));
             gadgetRedraw(view);
             return 0;  // scrolling is not reported

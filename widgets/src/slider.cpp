@@ -10,6 +10,7 @@
 #include <bevel/draw/theme.h>
 #include <bevel/widgets/scroll_track.h>
 #include <bevel/widgets/widget_draw.h>
+#include "saturate.h"
 
 namespace bevel {
 
@@ -17,11 +18,6 @@ namespace {
 
 constexpr int32_t TROUGH_OFFSET = 8;  // the trough's first row (or column) across the slider
 constexpr int32_t TROUGH_WIDTH = 4;   // its frame's width across
-
-int32_t saturate(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
 
 bool isVertical(const Gadget* slider) { return slider->params[SLIDER_VERTICAL] != 0; }
 int32_t lengthOf(const Gadget* slider) {

@@ -13,9 +13,9 @@
 // With the program context in desktop mode (gui/dispatch.h) Tab moves between the buttons.
 //
 // Geometry, with F = fontHeight, k buttons, the text's lines split at "\n" (m of them, at
-// most as many as leave the buttons on the screen; the widest n bytes), the title t bytes and each
-// button b = the larger of 72 and 8 * (its caption's length) + 24 pixels wide, the buttons 8 apart,
-// k * b + 8 * (k - 1) = row wide:
+// most as many as leave the buttons on the screen; the widest n bytes), the title t bytes, and
+// every button equally wide, b = the larger of 72 and 8 * (the longest caption's length) + 24
+// pixels, the buttons 8 apart, k * b + 8 * (k - 1) = row wide:
 //   width  = the largest of 8 * n + 32, 8 * t + 32 and row + 32, at most the screen's width
 //   height = F + 18 + m * F + 12 + (F + 10) + 12, at most the screen's height
 //   (x, y) = ((screen width - width) / 2, (screen height - height) / 2), at least (0, 0);

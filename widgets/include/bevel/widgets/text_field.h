@@ -6,6 +6,11 @@
 // sight. The text is line 1 of the edit view's buffer, which the field shares, so the whole
 // gadget text interface (gui/gadget_text.h) works on the field too.
 //
+// Desktop mode (gui/dispatch.h): the field also takes the focus Tab offers (EVENT_FOCUS), and
+// edits its one line as the edit view edits its text (editViewKey with singleLine): Shift and
+// the mouse select, Ctrl+A, C, X and V, Ctrl+Z; each typed or pasted character is judged by
+// the filter. Enter and the loss of the focus end the selection.
+//
 // Geometry: a framed text box of one row (widgets/text_box.h), columns * 8 + 6 by
 // fontHeight + 6; the edit view covers the same box.
 //
@@ -21,9 +26,10 @@
 //   textBuffer, ownsTextBuffer 0          the edit view's buffer, shared
 //   images[IMAGE_BACKGROUND]              the saved background
 //
-// Results of textFieldEvent: -1 on a press (take the focus); -1 on Enter with
-// enterKeepsFocus 0 (changed, give the focus up); -2 on Enter with enterKeepsFocus nonzero
-// (changed, keep the focus); 0 otherwise.
+// Results of textFieldEvent: -1 on a press (take the focus); -1 on EVENT_FOCUS in desktop mode
+// (take the focus offered, the cursor shown); -1 on Enter with enterKeepsFocus 0 (changed,
+// give the focus up); -2 on Enter with enterKeepsFocus nonzero (changed, keep the focus); 0
+// otherwise, EVENT_BLUR among them (the cursor placed as at the end of an input and hidden).
 //
 //   Constants   TextFieldSlot, TextFieldChild, CharacterFilter
 //   Make        TEXT_FIELD_KIND, textFieldCreate
@@ -81,8 +87,9 @@ void textFieldSetText(Gadget* field, const std::string& text);
 
 // --- Handlers -------------------------------------------------------------------------------
 
-void textFieldDraw(Gadget* field);                     // redraws the edit view
-int32_t textFieldEvent(Gadget* field, int32_t event);  // press, hold, release, key, blur
+void textFieldDraw(Gadget* field);  // redraws the edit view
+// Press, hold, release, key, blur, and in desktop mode focus: see the results above.
+int32_t textFieldEvent(Gadget* field, int32_t event);
 
 // --- Steps of the handlers ------------------------------------------------------------------
 

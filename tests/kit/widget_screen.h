@@ -13,8 +13,8 @@
 #include <bevel/gui/gadget.h>
 #include <bevel/gui/poll.h>
 
-#include "kit/colours.h"
-#include "kit/user.h"
+#include "colours.h"
+#include "user.h"
 
 namespace bevel {
 

@@ -15,7 +15,7 @@
 #include <bevel/draw/headless.h>
 #include <bevel/draw/theme.h>
 
-#include "kit/colours.h"
+#include "colours.h"
 
 namespace bevel {
 

@@ -18,7 +18,7 @@
 #include <bevel/gui/gadget.h>
 #include <bevel/gui/poll.h>
 
-#include "kit/user.h"
+#include "user.h"
 
 namespace bevel {
 
