@@ -2,10 +2,10 @@
 // a release changes it.
 #pragma once
 
-#define BEVEL_VERSION_MAJOR 0
-#define BEVEL_VERSION_MINOR 2
-#define BEVEL_VERSION_PATCH 0
-#define BEVEL_VERSION_STRING "0.2.0"
+#define BEVEL_VERSION_MAJOR 0         // VERSION_MAJOR, for the preprocessor
+#define BEVEL_VERSION_MINOR 2         // VERSION_MINOR, likewise
+#define BEVEL_VERSION_PATCH 0         // VERSION_PATCH, likewise
+#define BEVEL_VERSION_STRING "0.2.0"  // VERSION_STRING, likewise
 
 namespace bevel {
 

@@ -26,15 +26,16 @@ using Colour = std::uint32_t;  // 0xAARRGGBB
 
 constexpr Colour MASK_COLOUR = 0xFFFF00FF;  // opaque magenta: "no pixel here" in images and masks
 constexpr int32_t FONT_WIDTH = 8;           // the built-in font's cell (drawText, drawText1252)
-constexpr int32_t FONT_HEIGHT = 16;
+constexpr int32_t FONT_HEIGHT = 16;         // and its height
 
 // An off-screen picture in the screen's pixel format; handles may be null.
 struct Image {
-    int32_t width;
-    int32_t height;
+    int32_t width;   // pixels across
+    int32_t height;  // rows
     Colour* pixels;  // width * height values, row by row
 };
 
+// How imagePut lays an image on the screen.
 enum PutMode : int32_t {
     PUT_COPY = 0,   // every pixel copied, magenta too
     PUT_BLEND = 1,  // magenta skipped, the rest blended with a constant alpha
@@ -47,6 +48,7 @@ enum MouseButtonBit : int32_t {
     MOUSE_MIDDLE = 4,
 };
 
+// The pointer as readMouse reports it.
 struct MouseState {
     int32_t x;        // window pixels; -1 while the pointer is outside the window
     int32_t y;        // as x
@@ -65,6 +67,7 @@ enum KeyByte : int32_t {
 // Extended keys arrive from readKey as KEY_EXTENDED followed by one of these codes.
 // SCAN_BACK_TAB (Shift+Tab) only while keySetControlCodes is on.
 constexpr unsigned char KEY_EXTENDED = 255;
+// The second byte of an extended key: the PC keyboard's scan code of the key.
 enum ScanCode : int32_t {
     SCAN_BACK_TAB = 15,
     SCAN_F1 = 59,
@@ -125,9 +128,11 @@ int32_t screenTextGrid();  // text rows in bits 16-31, columns in bits 0-15
 
 // --- Drawing (solid, one pixel wide, both ends included, clipped) --------------------------
 
-void drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour);
+void drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+              Colour colour);  // from (x1, y1) to (x2, y2)
 void strokeRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour);  // outline
-void fillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour);
+void fillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2,
+              Colour colour);                                      // the whole rectangle
 void setPixel(int32_t x, int32_t y, Colour colour);                // on the screen
 void setPixel(Image* image, int32_t x, int32_t y, Colour colour);  // in an image
 Colour getPixel(int32_t x, int32_t y);                             // 0xFFFFFFFF outside

@@ -17,6 +17,7 @@
 
 namespace bevel {
 
+// Where an arrow points (drawArrow, the arrow buttons).
 enum ArrowDirection : int32_t {
     ARROW_LEFT = 0,   // point at the left
     ARROW_RIGHT = 1,  // point at the right

@@ -19,6 +19,7 @@
 
 namespace bevel {
 
+// The look every gadget is drawn in: the one record, theme, that the program sets up.
 struct Theme {
     int32_t contrast;        // shading unit; every shade amount is derived from it
     int32_t fadeAlpha;       // 0..255, blend of the saved background over a disabled gadget

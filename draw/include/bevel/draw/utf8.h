@@ -50,6 +50,7 @@ int32_t textGetUtf8();         // 1 while on, else 0
 
 constexpr int32_t UTF8_MALFORMED = -1;  // the code of a byte that begins no well-formed sequence
 
+// One character of a UTF-8 text, as utf8At reads it.
 struct Utf8Character {
     int32_t code;    // the code point, or UTF8_MALFORMED
     int32_t length;  // its bytes, 1 to 4; 1 for a malformed byte
@@ -92,7 +93,7 @@ int32_t fontGetSize();
 int32_t fontStepSize(int32_t pixels,
                      int32_t steps);  // steps sizes up (or down), kept in FONT_SIZES
 int32_t fontCellWidth();              // of the size set
-int32_t fontCellHeight();
+int32_t fontCellHeight();             // likewise
 // Whether a code point has a glyph of its own in the fonts installed (else it shows a box).
 bool fontHasGlyph(int32_t code);
 

@@ -65,12 +65,14 @@ struct MenuEntry;  // gui/menu.h
 
 // --- Constants ------------------------------------------------------------------------------
 
+// How a gadget is drawn, and whether the pointer and the keys reach it.
 enum GadgetState : int32_t {
     STATE_HIDDEN = 0,    // drawn as its saved background; not hit, no keys
     STATE_ACTIVE = 1,    // drawn normally; hit by the pointer, receives keys
     STATE_DISABLED = 2,  // drawn, then faded towards its saved background; not hit, no keys
 };
 
+// A mouse button in one pass of the poll.
 enum ButtonState : int32_t {
     BUTTON_UP = 0,        // up, and was up in the previous pass
     BUTTON_HELD = 1,      // down, and was down in the previous pass
@@ -78,6 +80,7 @@ enum ButtonState : int32_t {
     BUTTON_PRESSED = 3,   // went down in this pass
 };
 
+// What a gadget's onEvent is told; gui/dispatch.h says when.
 enum EventCode : int32_t {
     EVENT_NONE = 0,             // left button up; sent to the last pressed gadget every pass
     EVENT_PRESS = 1,            // the left button went down over this gadget
@@ -92,6 +95,7 @@ enum EventCode : int32_t {
     EVENT_FOCUS = 9,  // the keyboard focus is offered: -1 takes it, 0 declines
 };
 
+// The slots of images[] that every kind shares.
 enum GadgetImageSlot : int32_t {
     IMAGE_BACKGROUND = 0,  // saved background (gadgetCaptureBackground)
     IMAGE_SHAPE_MASK = 1,  // shape mask, or null for a rectangular gadget
@@ -99,9 +103,9 @@ enum GadgetImageSlot : int32_t {
     IMAGE_SPARE_2 = 3,     // free for the kind
 };
 
-constexpr int32_t GADGET_PARAMS = 16;
-constexpr int32_t GADGET_IMAGES = 4;
-constexpr int32_t GADGET_CHILDREN = 8;
+constexpr int32_t GADGET_PARAMS = 16;   // a gadget's params[]
+constexpr int32_t GADGET_IMAGES = 4;    // its images[]
+constexpr int32_t GADGET_CHILDREN = 8;  // its children[]
 
 // --- Records --------------------------------------------------------------------------------
 
@@ -109,9 +113,10 @@ using GadgetDrawHandler = void (*)(Gadget* gadget);                     // onDra
 using GadgetEventHandler = int32_t (*)(Gadget* gadget, int32_t event);  // onEvent
 using GadgetChangeHandler = void (*)(Gadget* gadget);                   // onChange
 
+// A size in pixels, as a kind's naturalSize asks for one.
 struct GadgetSize {
-    int32_t width;
-    int32_t height;
+    int32_t width;   // across
+    int32_t height;  // down
 };
 
 // What a gadget is, shared by every gadget of the kind; never copied (its address is the kind).
@@ -128,14 +133,15 @@ struct GadgetKind {
 };
 extern const GadgetKind GADGET_KIND;  // the kind of a gadget made without a kind of its own
 
+// One control on the screen: the record every kind fills (see the top of this header).
 struct Gadget {
-    GuiContext* context = nullptr;         // the context it is registered in
-    Gadget* next = nullptr;                // next gadget of that context; null for the last
-    int32_t pressed = 0;                   // nonzero: the kind draws its pressed look
-    int32_t state = STATE_HIDDEN;          // GadgetState
-    int32_t previousState = STATE_HIDDEN;  // the state before the last state change
-    int32_t x = 0;                         // top left, absolute screen pixels (parts too)
-    int32_t y = 0;
+    GuiContext* context = nullptr;           // the context it is registered in
+    Gadget* next = nullptr;                  // next gadget of that context; null for the last
+    int32_t pressed = 0;                     // nonzero: the kind draws its pressed look
+    int32_t state = STATE_HIDDEN;            // GadgetState
+    int32_t previousState = STATE_HIDDEN;    // the state before the last state change
+    int32_t x = 0;                           // top left, absolute screen pixels (parts too)
+    int32_t y = 0;                           // as x
     int32_t width = 0;                       // covers columns x .. x + width - 1
     int32_t height = 0;                      // covers rows y .. y + height - 1
     std::string caption;                     // label text
@@ -155,16 +161,18 @@ struct Gadget {
     int32_t naturalHeight = 0;               // asks for unless the kind has a naturalSize
 };
 
+// The gadgets of a window, or of a composite's parts, with the input of the current poll and
+// what the last dispatch reported.
 struct GuiContext {
     // input of the current poll
     std::string key;          // this call's key; for a two-byte key only its second byte
     int32_t keyCode = 0;      // code of key's first byte; -1 when no key was read in this call
     int32_t keyExtended = 0;  // first byte of a two-byte key (nonzero); otherwise 0
     int32_t mouseX = 0;       // window pixels; negative while the pointer is outside
-    int32_t mouseY = 0;
-    int32_t leftButton = BUTTON_UP;  // ButtonState
-    int32_t middleButton = BUTTON_UP;
-    int32_t rightButton = BUTTON_UP;
+    int32_t mouseY = 0;       // as mouseX
+    int32_t leftButton = BUTTON_UP;    // ButtonState
+    int32_t middleButton = BUTTON_UP;  // ButtonState
+    int32_t rightButton = BUTTON_UP;   // ButtonState
     // reports
     Gadget* changedGadget = nullptr;   // whose handler reported a change in the last dispatch
     MenuEntry* chosenEntry = nullptr;  // menu entry chosen by a release; null again from the
@@ -186,9 +194,9 @@ struct GuiContext {
     Gadget* hoverGadget = nullptr;    // under the pointer at the last held or released pass
     Gadget* focusGadget = nullptr;    // has the keyboard focus, or null
     // menu bar (gui/menu.h)
-    int32_t menusEnabled = 0;   // nonzero: every poll pass runs menuTrack
-    Menu* firstMenu = nullptr;  // oldest first
-    Menu* lastMenu = nullptr;
+    int32_t menusEnabled = 0;               // nonzero: every poll pass runs menuTrack
+    Menu* firstMenu = nullptr;              // oldest first
+    Menu* lastMenu = nullptr;               // newest
     Menu* openMenu = nullptr;               // whose pull-down is open, or null
     int32_t menuOpenedByPress = 0;          // 1: opened by a press on a title with no menu open
     Menu* menuAtPress = nullptr;            // title under the pointer in the last pressed pass
@@ -272,8 +280,8 @@ void gadgetCaptureBackground(Gadget* gadget);
 
 // One move of gadgetSetBoundsList.
 struct GadgetBounds {
-    Gadget* gadget;
-    int32_t x, y, width, height;
+    Gadget* gadget;               // the gadget to move
+    int32_t x, y, width, height;  // its new box
 };
 
 // Puts back the saved background where the gadget is (its parts' first, the last part first;

@@ -69,6 +69,7 @@ namespace bevel {
 
 // --- Constants ------------------------------------------------------------------------------
 
+// What a cell of a layout is.
 enum LayoutKind : int32_t {
     LAYOUT_SPACE = 0,   // a fixed space: width x height, nothing in it
     LAYOUT_GADGET = 1,  // one gadget
@@ -77,6 +78,7 @@ enum LayoutKind : int32_t {
     LAYOUT_GRID = 4,    // cells at columns and rows, spanning some
 };
 
+// Where a cell lies in its slot.
 enum LayoutAlign : int32_t {
     ALIGN_FILL = 0,    // the whole slot
     ALIGN_START = 1,   // the natural length at the slot's left or top
@@ -119,8 +121,8 @@ struct Layout {
 
 // The rectangle layoutCompute gives a cell (a box too), x .. x + width - 1, y .. y + height - 1.
 struct LayoutRect {
-    const Layout* cell;
-    int32_t x, y, width, height;
+    const Layout* cell;           // the cell
+    int32_t x, y, width, height;  // its rectangle
 };
 
 // --- Make -----------------------------------------------------------------------------------

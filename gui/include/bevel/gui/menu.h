@@ -28,34 +28,36 @@ namespace bevel {
 
 // --- Records --------------------------------------------------------------------------------
 
-using MenuHandler = void (*)(GuiContext* context, Menu* menu);  // onOpen, onClose
-using MenuHighlightHandler = void (*)(Menu* menu, int32_t on);  // on: 1 lit, 0 normal
-using MenuEntryHighlightHandler = void (*)(MenuEntry* entry, int32_t on);
+using MenuHandler = void (*)(GuiContext* context, Menu* menu);             // onOpen, onClose
+using MenuHighlightHandler = void (*)(Menu* menu, int32_t on);             // on: 1 lit, 0 normal
+using MenuEntryHighlightHandler = void (*)(MenuEntry* entry, int32_t on);  // the same
 
+// One title of the menu bar and its pull-down.
 struct Menu {
-    Menu* next = nullptr;  // next menu of the context; null for the last
-    int32_t enabled = 0;   // exactly 1: its entries can be highlighted and chosen
-    int32_t x = 0;         // the title covers columns x .. x + width - 1
-    int32_t width = 0;
-    int32_t height = 0;                          // and rows 0 .. height - 1
-    std::string caption;                         // title text, for the handlers
-    Image* image = nullptr;                      // for the handlers' use; freed with the menu
-    MenuEntry* firstEntry = nullptr;             // the pull-down's entries, linked through next
-    MenuHandler onClose = nullptr;               // takes the pull-down off the screen
-    MenuHandler onOpen = nullptr;                // draws the pull-down
+    Menu* next = nullptr;             // next menu of the context; null for the last
+    int32_t enabled = 0;              // exactly 1: its entries can be highlighted and chosen
+    int32_t x = 0;                    // the title covers columns x .. x + width - 1
+    int32_t width = 0;                // as x says
+    int32_t height = 0;               // and rows 0 .. height - 1
+    std::string caption;              // title text, for the handlers
+    Image* image = nullptr;           // for the handlers' use; freed with the menu
+    MenuEntry* firstEntry = nullptr;  // the pull-down's entries, linked through next
+    MenuHandler onClose = nullptr;    // takes the pull-down off the screen
+    MenuHandler onOpen = nullptr;     // draws the pull-down
     MenuHighlightHandler onHighlight = nullptr;  // draws the title lit or normal
 };
 
+// One entry of a pull-down.
 struct MenuEntry {
     MenuEntry* next = nullptr;  // next entry of the same menu; null for the last
     int32_t enabled = 0;        // exactly 1: the entry can be chosen
-    int32_t x = 0;              // the entry's box in window pixels
-    int32_t y = 0;
-    int32_t width = 0;
-    int32_t height = 0;
-    std::string caption;                              // entry text, for the handlers
-    int32_t value1 = 0;                               // reported as chosenValue1
-    int32_t value2 = 0;                               // reported as chosenValue2
+    int32_t x = 0;              // the entry's box in window pixels: its left
+    int32_t y = 0;              // its top
+    int32_t width = 0;          // across
+    int32_t height = 0;         // down
+    std::string caption;        // entry text, for the handlers
+    int32_t value1 = 0;         // reported as chosenValue1
+    int32_t value2 = 0;         // reported as chosenValue2
     MenuEntryHighlightHandler onHighlight = nullptr;  // draws the entry lit or normal
 };
 

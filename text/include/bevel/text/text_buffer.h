@@ -38,6 +38,7 @@ namespace bevel {
 
 struct TextLineStore;  // the buffer's records and marks; internal to the text buffer
 
+// One line of a text buffer, linked to its neighbours.
 struct TextLine {
     std::string text;    // the line's bytes, without any separator
     int32_t number;      // 1-based position in the buffer
@@ -46,6 +47,7 @@ struct TextLine {
     TextLine* next;      // null for the last line
 };
 
+// A text as a list of lines with one cursor (see the top of this header).
 struct TextBuffer {
     TextLine* currentLine;  // the cursor's line; null while there are no lines
     int32_t column;         // cursor column, 1-based
@@ -87,7 +89,7 @@ int32_t textBufferLineCount(const TextBuffer* buffer);          // 0 without lin
 // MARK_SPACING / 2 lines once the numbers are right) and remembers the line it found.
 TextLine* textBufferFindLine(const TextBuffer* buffer, int32_t lineNumber);
 int32_t textBufferLineNumber(const TextBuffer* buffer, const TextLine* line);  // 0 without lines
-int32_t textBufferWidestLine(const TextBuffer* buffer);
+int32_t textBufferWidestLine(const TextBuffer* buffer);  // widestLine: no line seen is longer
 
 // --- Editing at the cursor, as one key press does -------------------------------------------
 

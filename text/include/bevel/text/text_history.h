@@ -16,6 +16,7 @@
 
 namespace bevel {
 
+// Which edits undo takes back together.
 enum TextEditKind : int32_t {
     EDIT_OTHER = 0,          // stands alone: a paste, a cut, a line break, a replaced selection
     EDIT_TYPING = 1,         // one typed character; a run of them at the cursor is one edit
@@ -23,17 +24,19 @@ enum TextEditKind : int32_t {
     EDIT_ERASE_FORWARD = 3,  // Delete; a run of them is one edit
 };
 
+// One edit as undo takes it back: the text at a place replaced by another.
 struct TextEdit {
-    int32_t line;  // where both texts begin
-    int32_t column;
-    std::string removed;   // what the edit took out
-    std::string inserted;  // what it put in
-    int32_t cursorLine;    // the cursor before the edit, where undo puts it back
-    int32_t cursorColumn;
-    int32_t kind;  // TextEditKind
-    int32_t revisionBefore;
+    int32_t line;            // where both texts begin
+    int32_t column;          // as line
+    std::string removed;     // what the edit took out
+    std::string inserted;    // what it put in
+    int32_t cursorLine;      // the cursor before the edit, where undo puts it back
+    int32_t cursorColumn;    // as cursorLine
+    int32_t kind;            // TextEditKind
+    int32_t revisionBefore;  // the history's revision before the edit, which undo gives back
 };
 
+// The edits of a text that undo can take back, newest last.
 struct TextHistory {
     std::vector<TextEdit> edits;  // oldest first; at most TEXT_HISTORY_LIMIT
     int32_t revision = 0;         // names the text as it is: each edit gives a new number, undo

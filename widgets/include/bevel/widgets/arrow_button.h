@@ -38,6 +38,7 @@ enum ArrowButtonSlot : int32_t {
     ARROW_BUTTON_REPEAT_PHASE = 1,
 };
 
+// Where a held arrow button is in its repeat.
 enum RepeatPhase : int32_t {
     REPEAT_IDLE = 0,       // not held, or the press has had no hold event yet
     REPEAT_WAITING = 1,    // held: waiting for the first repeat
@@ -52,6 +53,7 @@ constexpr double ARROW_REPEAT_INTERVAL = 0.05;  // seconds between later repeats
 extern const GadgetKind ARROW_BUTTON_KIND;        // "arrow button"
 extern const GadgetKind SMALL_ARROW_BUTTON_KIND;  // "small arrow button"; the event takes both
 
+// An arrow button at (x, y) pointing the direction (ArrowDirection), sized as the table above.
 Gadget* arrowButtonCreate(GuiContext* context, int32_t x, int32_t y, int32_t direction);
 Gadget* smallArrowButtonCreate(GuiContext* context, int32_t x, int32_t y, int32_t direction);
 

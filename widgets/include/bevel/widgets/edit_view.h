@@ -67,6 +67,7 @@ enum EditViewSlot : int32_t {
     EDIT_VIEW_DRAGGING = 7,
 };
 
+// How the view shows its cursor while active.
 enum CursorStyle : int32_t {
     CURSOR_UNDERLINE = 0,  // a light grey bar under the cursor's cell
     CURSOR_BAR = 1,        // a 2-pixel bar in the selection colour across the cell's left edge

@@ -36,6 +36,7 @@ enum LabelSlot : int32_t {
     LABEL_FRAMED = 1,
 };
 
+// Where the text lies in the label's box.
 enum LabelAlign : int32_t {
     LABEL_LEFT = 0,
     LABEL_CENTRE = 1,

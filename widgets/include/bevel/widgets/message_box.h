@@ -45,7 +45,7 @@
 
 namespace bevel {
 
-constexpr int32_t MESSAGE_BOX_MOST_BUTTONS = 3;
+constexpr int32_t MESSAGE_BOX_MOST_BUTTONS = 3;  // captions beyond the third are not shown
 
 // One shown message box; made by messageBoxOpen and freed by messageBoxClose.
 struct MessageBox {
@@ -55,7 +55,7 @@ struct MessageBox {
     int32_t x = 0, y = 0, width = 0, height = 0;  // the panel
     int32_t count = 0;                            // buttons, 1 .. 3
     int32_t shown = 0;  // 1 once the panel is drawn: closing puts the screen back
-    Gadget* buttons[MESSAGE_BOX_MOST_BUTTONS] = {};
+    Gadget* buttons[MESSAGE_BOX_MOST_BUTTONS] = {};  // the push buttons, count of them
 };
 
 // --- Ask ------------------------------------------------------------------------------------

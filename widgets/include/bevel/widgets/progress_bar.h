@@ -49,7 +49,7 @@ Gadget* progressBarCreate(GuiContext* context, int32_t x, int32_t y, int32_t wid
 
 // --- Value (each setter redraws) ------------------------------------------------------------
 
-int32_t progressBarGetValue(const Gadget* bar);
+int32_t progressBarGetValue(const Gadget* bar);            // 0 .. maximum
 void progressBarSetValue(Gadget* bar, int32_t value);      // pulled into 0 .. maximum
 void progressBarSetMaximum(Gadget* bar, int32_t maximum);  // below 0 made 0; the value clamped
 int32_t progressBarFilledWidth(const Gadget* bar);         // filled, by the formula above

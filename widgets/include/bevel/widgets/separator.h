@@ -28,6 +28,7 @@ enum SeparatorSlot : int32_t {
     SEPARATOR_STYLE = 0,
 };
 
+// Which way the groove runs, and how deep.
 enum SeparatorStyle : int32_t {
     SEPARATOR_ACROSS = 0,  // left to right, the light line below
     SEPARATOR_DOWN = 1,    // top to bottom, the light line to the right

@@ -90,7 +90,7 @@ Gadget* sliderCreate(GuiContext* context, int32_t x, int32_t y, int32_t length, 
 
 // --- Value (each setter redraws; none reports) ----------------------------------------------
 
-int32_t sliderGetValue(const Gadget* slider);
+int32_t sliderGetValue(const Gadget* slider);        // minimum .. maximum
 void sliderSetValue(Gadget* slider, int32_t value);  // pulled into the range; the thumb follows
 // A new range (a maximum below the minimum raised to it); the value pulled into it.
 void sliderSetRange(Gadget* slider, int32_t minimum, int32_t maximum);

@@ -85,7 +85,7 @@ Gadget* spinBoxCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns
 
 // --- Value (each setter rewrites the text and redraws the field; none reports) --------------
 
-int32_t spinBoxGetValue(const Gadget* spin);
+int32_t spinBoxGetValue(const Gadget* spin);        // minimum .. maximum
 void spinBoxSetValue(Gadget* spin, int32_t value);  // pulled into the range
 // A new range (a maximum below the minimum raised to it); the value pulled into it.
 void spinBoxSetRange(Gadget* spin, int32_t minimum, int32_t maximum);

@@ -26,11 +26,12 @@ constexpr Colour TEXT_BOX_FACE = 0xFFFFFF;  // the white face behind the text
 
 // --- Size -----------------------------------------------------------------------------------
 
+// A framed text box's cells and pixels, as textBoxSize works them out.
 struct TextBoxSize {
     int32_t columns;  // the cell counts, cut to what fits (see textBoxSize)
-    int32_t rows;
-    int32_t width;   // columns * 8 + 6
-    int32_t height;  // rows * fontHeight + 6
+    int32_t rows;     // as columns
+    int32_t width;    // columns * 8 + 6
+    int32_t height;   // rows * fontHeight + 6
 };
 
 // The box of columns x rows cells at (x, y). The counts are cut (widgetCellsThatFit) so that
