@@ -357,4 +357,47 @@ TEST(SdlKeysTest, AutomaticScaleFollowsDensityAndFits) {
     EXPECT_EQ(sdlAutoScale(nan, 1920, 1080, 800, 600), 1);
 }
 
+// Scripts of the X events behind SDL's: "F<codes>" the keymap at a focus (the keys down then),
+// "O" the focus lost, "+c" a press of code c, "-c" its release. want: the presses delivered.
+struct HeldCase {
+    const char* name;
+    std::vector<std::string> script;
+    std::vector<int32_t> delivered;
+};
+
+TEST(SdlKeysTest, AKeyHeldSinceBeforeTheFocusIsIgnoredUntilReleased) {
+    const std::vector<HeldCase> cases = {
+        {"a key pressed with the focus", {"F", "+9", "-9", "+9"}, {9, 9}},
+        {"held at the focus: its repeats", {"F9", "+9", "+9", "-9"}, {}},
+        {"held at the focus, released, pressed", {"F9", "+9", "-9", "+9"}, {9}},
+        {"another key meanwhile", {"F9", "+9", "+38", "+9", "-38"}, {38}},
+        {"pressed here, then the pointer enters", {"F", "+38", "F38", "+38"}, {38, 38}},
+        {"pressed here, focus lost and back, still held", {"F", "+38", "O", "F38", "+38"}, {38}},
+        {"released while another window had the focus", {"F9", "O", "F", "+9"}, {9}},
+        {"codes out of range pass", {"F", "+300", "+-1"}, {300, -1}},
+    };
+    for (const HeldCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        HeldKeys keys;
+        std::vector<int32_t> delivered;
+        for (const std::string& step : c.script) {
+            if (step[0] == 'F') {
+                char keymap[32] = {};
+                if (step.size() > 1) {
+                    const int code = std::stoi(step.substr(1));
+                    keymap[code / 8] = static_cast<char>(keymap[code / 8] | (1 << (code % 8)));
+                }
+                sdlHeldAtFocus(&keys, keymap);
+            } else if (step[0] == 'O') {
+                sdlHeldFocusLost(&keys);
+            } else {
+                const int32_t code = std::stoi(step.substr(1));
+                if (step[0] == '-') sdlHeldKeyRelease(&keys, code);
+                else if (sdlHeldKeyPress(&keys, code)) delivered.push_back(code);
+            }
+        }
+        EXPECT_EQ(delivered, c.delivered);
+    }
+}
+
 }  // namespace

@@ -284,6 +284,44 @@ std::string giveKeys(const std::string& displayName, const std::string& text) {
     return error;
 }
 
+// --- The session bus --------------------------------------------------------------------
+
+struct SessionBus {
+    pid_t pid = -1;
+    std::string address;  // for DBUS_SESSION_BUS_ADDRESS
+    ~SessionBus() { endGroup(pid); }
+};
+
+// Starts a private session bus, as a desktop has one, and reads its address from its pipe.
+bool startSessionBus(SessionBus* bus, const fs::path& log) {
+    int fds[2];
+    if (pipe2(fds, O_CLOEXEC) != 0) return false;
+    int logFd = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    pid_t pid =
+        spawn({"dbus-daemon", "--session", "--nofork", "--print-address=" + std::to_string(fds[1])},
+              {}, {}, logFd, logFd, fds[1]);
+    close(fds[1]);
+    if (logFd >= 0) close(logFd);
+    std::string address;
+    Clock::time_point start = Clock::now();
+    while (secondsSince(start) < 20 && address.find('\n') == std::string::npos) {
+        pollfd p = {fds[0], POLLIN, 0};
+        if (poll(&p, 1, 100) <= 0) continue;
+        char chunk[256];
+        ssize_t n = read(fds[0], chunk, sizeof chunk);
+        if (n <= 0) break;
+        address.append(chunk, static_cast<size_t>(n));
+    }
+    close(fds[0]);
+    if (address.find('\n') == std::string::npos) {
+        endGroup(pid);
+        return false;
+    }
+    bus->pid = pid;
+    bus->address = address.substr(0, address.find('\n'));
+    return true;
+}
+
 // --- Window pixels --------------------------------------------------------------------------
 
 struct Shot {
@@ -751,6 +789,37 @@ TEST_F(WindowTest, EditdemoKeepsRunningWhenItsWindowIsClosed) {
     key("Escape");
     EXPECT_EQ(finish(), 0);
     EXPECT_EQ(saved(), "ab");
+}
+
+// A key held since before the window had the focus is not a key for the program: the X server
+// repeats it to the newly focused window, and SDL took the first repeat for a press. Here Esc
+// ends one editdemo and stays down while the next starts, past the server's repeat delay; the
+// second must wait for keys of its own. Both run with a session bus, as on a desktop.
+TEST_F(WindowTest, EditdemoStartedWhileEscIsStillHeldFromTheLastOneWaits) {
+    ASSERT_TRUE(installed("dbus-daemon"))
+        << "dbus-daemon is not installed (tools/deps installs it)";
+    SessionBus bus;
+    ASSERT_TRUE(startSessionBus(&bus, directory / "bus.log")) << readFile(directory / "bus.log");
+    environment.push_back("DBUS_SESSION_BUS_ADDRESS=" + bus.address);
+
+    ASSERT_NO_FATAL_FAILURE(start(EDITDEMO_PATH, 800, 600));
+    // let go of Esc however the test ends: later tests share the X server
+    struct Release {
+        std::vector<std::string> environment;
+        ~Release() { runTool({"xdotool", "keyup", "Escape"}, environment); }
+    } release{environment};
+    xdo({"keydown", "Escape"});
+    EXPECT_EQ(finish(), 0);
+    window.clear();
+    ASSERT_NO_FATAL_FAILURE(start(EDITDEMO_PATH, 800, 600));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));  // the server repeats Esc
+    xdo({"keyup", "Escape"});
+    type("ok");
+    waitForScreen("ok", [](const Shot& s) { return cellsShow(s, 0, 0, "ok", WHITE, BLACK); });
+    ASSERT_TRUE(running());
+    key("Escape");
+    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(saved(), "ok");
 }
 
 // --- notepad --------------------------------------------------------------------------------

@@ -11,6 +11,11 @@
 // every SAMPLE_SECONDS. Events are likewise read once per wait, by the first reading after
 // it, since every read of the X connection is a system call and a polling program passes
 // here every millisecond.
+//
+// On X11 the driver also reads the X events behind SDL's (SDL_SYSWMEVENT), for one thing SDL
+// does not tell: whether a key went down while the window had the focus (HeldKeys in
+// sdl_keys.h). The X server goes on repeating a key held since before the window had the
+// focus, and SDL reports the first repeat as a new press; such a key is ignored until released.
 
 #include <SDL.h>
 
@@ -24,6 +29,8 @@
 #include "driver.h"
 #include "key_queue.h"
 #include "sdl_keys.h"
+
+#include <SDL_syswm.h>  // last: on X11 it brings Xlib, whose macros (KeyPress, None) clash above
 
 namespace bevel {
 
@@ -111,6 +118,11 @@ public:
         }
         SDL_EventState(SDL_DROPFILE, SDL_DISABLE);  // their events own memory we would have to free
         SDL_EventState(SDL_DROPTEXT, SDL_DISABLE);
+        // the X events themselves, to know which keys went down while the window had the focus
+        const bool x11 = SDL_strcasecmp(SDL_GetCurrentVideoDriver(), "x11") == 0;
+        SDL_EventState(SDL_SYSWMEVENT, x11 ? SDL_ENABLE : SDL_DISABLE);
+        heldKeys_ = {};
+        skipKeys_ = false;
         SDL_StartTextInput();
         pump();
         // The pointer may already be over the new window.
@@ -307,6 +319,15 @@ private:
     }
 
     void handle(const SDL_Event& event) {
+        if (event.type == SDL_SYSWMEVENT) {
+            noteWindowSystemEvent(event);
+            return;
+        }
+        // the key and text events SDL made of a key held since before the focus came
+        if (skipKeys_ && (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT ||
+                          event.type == SDL_TEXTEDITING)) {
+            return;
+        }
         // a key event carries the modifiers as they are after it, so in event order they
         // are the ones held for the keys and text that follow
         if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
@@ -354,6 +375,35 @@ private:
             default:
                 break;
         }
+    }
+
+    // SDL sends each X event this way before the events it makes of it, so what follows an X
+    // key press up to the next X event is that press's key and text.
+    void noteWindowSystemEvent(const SDL_Event& event) {
+        skipKeys_ = false;
+#if defined(SDL_VIDEO_DRIVER_X11)
+        const SDL_SysWMmsg* message = event.syswm.msg;
+        if (!message || message->subsystem != SDL_SYSWM_X11) return;
+        const XEvent& x = message->msg.x11.event;
+        switch (x.type) {
+            case KeymapNotify:  // follows every FocusIn and EnterNotify
+                sdlHeldAtFocus(&heldKeys_, x.xkeymap.key_vector);
+                break;
+            case FocusOut:
+                sdlHeldFocusLost(&heldKeys_);
+                break;
+            case KeyPress:
+                skipKeys_ = !sdlHeldKeyPress(&heldKeys_, static_cast<int32_t>(x.xkey.keycode));
+                break;
+            case KeyRelease:
+                sdlHeldKeyRelease(&heldKeys_, static_cast<int32_t>(x.xkey.keycode));
+                break;
+            default:
+                break;
+        }
+#else
+        (void)event;
+#endif
     }
 
     MouseState pointer() const {
@@ -440,6 +490,8 @@ private:
     int32_t pointerY_ = 0;
     uint32_t buttons_ = 0;  // SDL's button mask
     bool inside_ = false;
+    HeldKeys heldKeys_;            // which keys went down while the window had the focus
+    bool skipKeys_ = false;        // SDL's key events of the current X event are not delivered
     bool exposed_ = false;         // the window system lost the window's picture
     bool repaintPending_ = false;  // the window surface must be fetched anew
 };

@@ -144,6 +144,29 @@ int32_t sdlModifiers(uint16_t modifiers) {
            ((modifiers & KMOD_ALT) ? MODIFIER_ALT : 0);
 }
 
+void sdlHeldAtFocus(HeldKeys* keys, const char keymap[32]) {
+    for (int32_t code = 0; code < 256; ++code) {
+        const bool isDown = (static_cast<unsigned char>(keymap[code / 8]) >> (code % 8)) & 1;
+        if (!isDown) keys->down[code] = false;
+        keys->stale[code] = isDown && !keys->down[code];
+    }
+}
+
+bool sdlHeldKeyPress(HeldKeys* keys, int32_t code) {
+    if (code < 0 || code > 255) return true;
+    if (keys->stale[code]) return false;
+    keys->down[code] = true;
+    return true;
+}
+
+void sdlHeldKeyRelease(HeldKeys* keys, int32_t code) {
+    if (code < 0 || code > 255) return;
+    keys->down[code] = false;
+    keys->stale[code] = false;
+}
+
+void sdlHeldFocusLost(HeldKeys* keys) { keys->down.reset(); }
+
 int32_t sdlWheelSteps(const SDL_MouseWheelEvent& wheel) {
     return wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -wheel.y : wheel.y;
 }

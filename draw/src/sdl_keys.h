@@ -3,12 +3,14 @@
 // density becomes a window scale. No window is needed to call them.
 //
 //   Keys      sdlEventKeys, sdlEventBytes, sdlKeyDownBytes, sdlTextBytes, sdlModifiers
+//   Focus     HeldKeys, sdlHeldAtFocus, sdlHeldKeyPress, sdlHeldKeyRelease, sdlHeldFocusLost
 //   Pointer   sdlMouseState, sdlWheelSteps
 //   Scale     sdlAutoScale
 #pragma once
 
 #include <SDL.h>
 
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,6 +37,26 @@ std::string sdlKeyDownBytes(SDL_Keycode key, uint16_t modifiers, bool controlCod
 // characters (those keys arrive as key presses) and malformed sequences are dropped.
 std::string sdlTextBytes(const char* utf8);
 int32_t sdlModifiers(uint16_t modifiers);  // SDL's KMOD bits as KeyModifier bits
+
+// --- Focus ----------------------------------------------------------------------------------
+// A key already down when the window gains the focus was pressed for whatever had the focus
+// before (the program that just ended on it, say); the X server still repeats it, now to this
+// window, and SDL reports the first repeat as a new press. So a key is delivered only when it
+// went down while the window had the focus; one held since before is ignored until released.
+// Keys are the window system's key codes, 0 .. 255.
+
+struct HeldKeys {
+    std::bitset<256> down;   // went down while the window had the focus
+    std::bitset<256> stale;  // was down already when the focus came; not delivered
+};
+
+// The window system's keymap (a bit per key code, code k at bit k % 8 of byte k / 8), as it
+// reports it when the window gains the focus or the pointer enters: each key down that did not
+// go down here is stale; each key up is neither.
+void sdlHeldAtFocus(HeldKeys* keys, const char keymap[32]);
+bool sdlHeldKeyPress(HeldKeys* keys, int32_t code);    // whether the press is delivered
+void sdlHeldKeyRelease(HeldKeys* keys, int32_t code);  // the key is up: neither down nor stale
+void sdlHeldFocusLost(HeldKeys* keys);  // what goes down from now on is another window's
 
 // --- Pointer --------------------------------------------------------------------------------
 
