@@ -977,4 +977,19 @@ TEST_F(WindowTest, GalleryClicksAButtonACheckBoxARadioButtonDragsTheSliderAndAns
     EXPECT_EQ(finish(), 0);
 }
 
+// Clicks faster than the program's passes: 2,000 on the Sound check box, a millisecond apart,
+// each toggles it, in order.
+TEST_F(WindowTest, GalleryTogglesACheckBoxForEveryOneOf2000FastClicks) {
+    ASSERT_NO_FATAL_FAILURE(start(GALLERY_PATH, 800, 600));
+    waitForScreen("the gallery",
+                  [](const Shot& s) { return pixelIs(s, 22, 54, DARK_EDGE, "OK's frame"); });
+    xdo({"mousemove", "--window", window, "290", "64", "click", "--repeat", "2000", "--delay", "1",
+         "1"});
+    std::string want;
+    for (int i = 0; i < 1000; ++i) want += "check box \"Sound\": off\ncheck box \"Sound\": on\n";
+    waitForOutput(want);
+    closeWindow();
+    EXPECT_EQ(finish(), 0);
+}
+
 }  // namespace

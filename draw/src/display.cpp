@@ -89,6 +89,7 @@ struct Screen {
 Screen screen;
 DisplayDriver* selectedDriver = nullptr;
 bool controlCodes = false;  // keySetControlCodes; outlives the screen
+bool everyChange = false;   // mouseSetEveryChange; likewise
 
 PixelRect unite(const PixelRect& a, const PixelRect& b) {
     if (a.empty()) return b;
@@ -318,6 +319,7 @@ bool screenOpen(int32_t width, int32_t height, int32_t depth, int32_t scale) {
     screen.lockDepth = 0;
     screen.frameInterval = driver->frameInterval();
     driver->setControlCodes(controlCodes);
+    driver->setEveryChange(everyChange);
     screen.lastPresent = driver->seconds() - screen.frameInterval;
     std::fill_n(pixels, count, screen.background);
     std::fill_n(shown, count, screen.background);
@@ -682,6 +684,13 @@ void keySetControlCodes(int32_t on) {
 
 int32_t keyGetControlCodes() { return controlCodes ? 1 : 0; }
 
+void mouseSetEveryChange(int32_t on) {
+    everyChange = on != 0;
+    if (screen.driver) screen.driver->setEveryChange(everyChange);
+}
+
+int32_t mouseGetEveryChange() { return everyChange ? 1 : 0; }
+
 // --- Clipboard ------------------------------------------------------------------------------
 
 std::string clipboardGetText() {
@@ -699,6 +708,19 @@ void sleepMs(int32_t milliseconds) {
     if (!driver) driver = windowDriver();
     presentIfDue();
     driver->sleep(milliseconds);
+    presentIfDue();
+}
+
+void waitForInput(double deadline) {
+    if (!screen.driver) {
+        sleepMs(1);
+        return;
+    }
+    presentIfDue();
+    // a frame held back for the display's next turn wakes the wait when that turn comes
+    if (screen.framePending)
+        deadline = std::min(deadline, screen.lastPresent + screen.frameInterval);
+    screen.driver->wait(deadline);
     presentIfDue();
 }
 

@@ -48,6 +48,19 @@ public:
     virtual void sleep(int32_t milliseconds) = 0;
     virtual double seconds() = 0;
     virtual int32_t textRows(int32_t height) { return height / FONT_HEIGHT; }
+
+    // --- Waiting for input (a program that sleeps until something happens) ---------------
+    // On: every press, release and crossing of the pointer is kept until it was read, in
+    // order, however many (see mouseSetEveryChange); off: the driver may drop the oldest.
+    virtual void setEveryChange(bool) {}
+    // Waits until input is unread (anything that arrived since the last wait or sleep, or
+    // buffered and not yet taken), the window must be drawn again, or seconds() reaches until
+    // (infinity: no such time); then takes the next pointer reading, as sleep() does. The
+    // default sleeps 1 ms, which leaves the waiting to the caller's loop.
+    virtual void wait(double until) {
+        (void)until;
+        sleep(1);
+    }
 };
 
 DisplayDriver* sdlDriver();       // the real window on the desktop

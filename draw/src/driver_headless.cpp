@@ -3,6 +3,8 @@
 #include <png.h>
 
 #include <algorithm>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -58,7 +60,9 @@ public:
     double frameInterval() override { return frameInterval_; }
     MouseState mouse() override {
         applyDueInput();
-        return mouse_;
+        if (!everyChange_ || changes_.empty()) return mouse_;
+        frontRead_ = true;
+        return changes_.front();
     }
     std::string key() override {
         applyDueInput();
@@ -86,13 +90,35 @@ public:
     }
     void sleep(int32_t milliseconds) override {
         ++sleeps_;
+        takeReading();
         nowMicros_ += int64_t{std::max(milliseconds, 0)} * 1000;
         applyDueInput();
-        if (script_.empty() && nowMicros_ - lastInputMicros_ > stallLimitMicros_) {
-            throw HeadlessStall("headless display: the program waited " +
-                                std::to_string(stallLimitMicros_ / 1000000) +
-                                " s of virtual time with no scripted input left");
+        arrived_ = false;
+        if (script_.empty() && nowMicros_ - lastInputMicros_ > stallLimitMicros_) throwStall();
+    }
+    void setEveryChange(bool on) override {
+        everyChange_ = on;
+        if (!on) changes_.clear();
+    }
+    // The clock goes straight to the next scripted input, or to the deadline if that is sooner;
+    // with neither, the program would wait for ever.
+    void wait(double until) override {
+        ++waits_;
+        takeReading();
+        applyDueInput();
+        if (!unread()) {
+            const int64_t next = script_.empty() ? INT64_MAX : script_.front().atMicros;
+            const int64_t deadline =
+                until >= 9e12 ? INT64_MAX : static_cast<int64_t>(std::ceil(until * 1e6));
+            const int64_t to = std::min(next, deadline);
+            if (to == INT64_MAX) {
+                nowMicros_ = std::max(nowMicros_, lastInputMicros_ + stallLimitMicros_ + 1);
+                throwStall();
+            }
+            nowMicros_ = std::max(nowMicros_, to);
+            applyDueInput();
         }
+        arrived_ = false;
     }
     double seconds() override { return static_cast<double>(nowMicros_) / 1e6; }
     int32_t textRows(int32_t height) override {
@@ -101,20 +127,20 @@ public:
 
     void reset() { *this = HeadlessDriver{}; }
     void setMouse(MouseState m) {
-        mouse_ = m;
-        lastInputMicros_ = nowMicros_;
+        moveMouse(m);
+        noteInput();
     }
     void pushKey(const std::string& key) {
         keys_.push_back({key, modifiers_});
-        lastInputMicros_ = nowMicros_;
+        noteInput();
     }
     void setModifiers(int32_t bits) {
         modifiers_ = bits;
-        lastInputMicros_ = nowMicros_;
+        noteInput();
     }
     void turnWheel(int32_t steps) {
         wheel_ += steps;
-        lastInputMicros_ = nowMicros_;
+        noteInput();
     }
     void script(double seconds, int32_t kind, MouseState m, const std::string& key,
                 int32_t value = 0, std::function<void()> action = nullptr) {
@@ -137,6 +163,7 @@ public:
 
     std::string clipboard_;  // UTF-8, as the system would hold it
     int64_t sleeps_ = 0;
+    int64_t waits_ = 0;
     int64_t presents_ = 0;
     int64_t stallLimitMicros_ = toMicros(DEFAULT_STALL_LIMIT);
     int32_t textRows_ = 0;
@@ -144,6 +171,36 @@ public:
 
 private:
     static int64_t toMicros(double seconds) { return static_cast<int64_t>(seconds * 1e6 + 0.5); }
+
+    [[noreturn]] void throwStall() const {
+        throw HeadlessStall("headless display: the program waited " +
+                            std::to_string(stallLimitMicros_ / 1000000) +
+                            " s of virtual time with no scripted input left");
+    }
+
+    void noteInput() {
+        lastInputMicros_ = nowMicros_;
+        arrived_ = true;
+    }
+
+    // The pointer moves; with every change kept, a press, release or crossing is queued, and
+    // the change the program read already is done with.
+    void moveMouse(MouseState m) {
+        if (everyChange_) {
+            takeReading();
+            const MouseState& last = changes_.empty() ? mouse_ : changes_.back();
+            if (m.buttons != last.buttons || (m.x < 0) != (last.x < 0)) changes_.push_back(m);
+        }
+        mouse_ = m;
+    }
+
+    // A wait or sleep begins: the change the program read is done with.
+    void takeReading() {
+        if (everyChange_ && frontRead_ && !changes_.empty()) changes_.pop_front();
+        frontRead_ = false;
+    }
+
+    bool unread() const { return arrived_ || !keys_.empty() || wheel_ != 0 || !changes_.empty(); }
 
     void applyDueInput() {
         while (!script_.empty() && script_.front().atMicros <= nowMicros_) {
@@ -164,10 +221,10 @@ private:
                     input.action();
                     break;
                 default:
-                    mouse_ = input.mouse;
+                    moveMouse(input.mouse);
                     break;
             }
-            lastInputMicros_ = nowMicros_;
+            noteInput();
         }
     }
 
@@ -176,9 +233,13 @@ private:
     std::vector<Colour> shown_;
     MouseState mouse_ = {0, 0, 0};
     std::deque<BufferedKey> keys_;
-    int32_t modifiers_ = 0;     // held now
-    int32_t keyModifiers_ = 0;  // what modifiers() reports
-    int32_t wheel_ = 0;         // steps not yet read
+    int32_t modifiers_ = 0;           // held now
+    int32_t keyModifiers_ = 0;        // what modifiers() reports
+    int32_t wheel_ = 0;               // steps not yet read
+    bool everyChange_ = false;        // setEveryChange
+    std::deque<MouseState> changes_;  // presses, releases, crossings not yet done with
+    bool frontRead_ = false;          // mouse() reported the oldest of them
+    bool arrived_ = false;            // input came since the last wait or sleep
     std::vector<ScriptedInput> script_;
     int64_t nextOrder_ = 0;
     int64_t nowMicros_ = 0;
@@ -228,6 +289,7 @@ bool headlessPendingInput() { return headless.pendingInput(); }
 
 double headlessNow() { return headless.seconds(); }
 int64_t headlessSleepCount() { return headless.sleeps_; }
+int64_t headlessWaitCount() { return headless.waits_; }
 
 int64_t headlessPresentCount() { return headless.presents_; }
 Colour headlessShownPixel(int32_t x, int32_t y) { return headless.shownPixel(x, y); }

@@ -12,6 +12,12 @@
 // it, since every read of the X connection is a system call and a polling program passes
 // here every millisecond.
 //
+// A program that sleeps until something happens waits in SDL_WaitEventTimeout, which blocks on
+// the X connection; every event ends the wait, and a wait with input still unread (keys in the
+// buffer, pointer changes not yet read) returns at once. With every change kept
+// (setEveryChange) no press or release is dropped and a reading that came from the changes is
+// kept until it was read, so clicks faster than the program's passes all arrive, in order.
+//
 // On X11 the driver also reads the X events behind SDL's (SDL_SYSWMEVENT), for one thing SDL
 // does not tell: whether a key went down while the window had the focus (HeldKeys in
 // sdl_keys.h). The X server goes on repeating a key held since before the window had the
@@ -21,6 +27,8 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
@@ -37,6 +45,8 @@ namespace bevel {
 namespace {
 
 constexpr size_t MOUSE_CHANGE_LIMIT = 256;  // pointer changes nobody reads, likewise
+// ... while every change is to reach the program: a minute of clicks at a thousand a second
+constexpr size_t EVERY_CHANGE_LIMIT = 65536;
 constexpr double SAMPLE_SECONDS = 0.02;
 constexpr int64_t WINDOW_SIZE_LIMIT = 16384;
 constexpr double DEFAULT_FRAME_INTERVAL = 1.0 / 60.0;
@@ -133,6 +143,8 @@ public:
         inside_ = SDL_GetMouseFocus() == window_;
         keyQueueReset(&keys_, sdlModifiers(static_cast<uint16_t>(SDL_GetModState())));
         mouseChanges_.clear();
+        sampleQueued_ = sampleRead_ = false;
+        arrived_ = false;
         wheel_ = 0;
         sample();
         return true;
@@ -179,6 +191,7 @@ public:
         if (!window_) return {-1, -1, -1};
         refresh();
         if (seconds() - sampledAt_ >= SAMPLE_SECONDS) sample();
+        sampleRead_ = true;
         return sampled_;
     }
 
@@ -200,6 +213,8 @@ public:
 
     void setControlCodes(bool on) override { controlCodes_ = on; }
 
+    void setEveryChange(bool on) override { everyChange_ = on; }
+
     std::string clipboard() override {
         if (!window_ || !SDL_HasClipboardText()) return "";
         char* text = SDL_GetClipboardText();
@@ -219,6 +234,27 @@ public:
         }
         if (milliseconds > 0) SDL_Delay(static_cast<Uint32>(milliseconds));
         pumpedSinceWait_ = false;
+        arrived_ = false;
+    }
+
+    void wait(double until) override {
+        if (!window_) {
+            sleep(1);
+            return;
+        }
+        refresh();
+        if (!unread()) {
+            const double left = until - seconds();
+            if (std::isinf(until)) {
+                SDL_WaitEvent(nullptr);
+            } else if (left > 0) {
+                SDL_WaitEventTimeout(nullptr,
+                                     static_cast<int>(std::min(std::ceil(left * 1000.0), 1e9)));
+            }
+            pump();
+        }
+        arrived_ = false;
+        sample();
     }
 
     double seconds() override {
@@ -323,6 +359,7 @@ private:
             noteWindowSystemEvent(event);
             return;
         }
+        if (event.type != SDL_POLLSENTINEL) arrived_ = true;
         // the key and text events SDL made of a key held since before the focus came
         if (skipKeys_ && (event.type == SDL_KEYDOWN || event.type == SDL_TEXTINPUT ||
                           event.type == SDL_TEXTEDITING)) {
@@ -410,21 +447,32 @@ private:
         return sdlMouseState(pointerX_, pointerY_, buttons_, inside_, scale_, width_, height_);
     }
 
-    // The next reading: the oldest change not yet read, else the pointer as it is now.
+    // The next reading: the oldest change not yet read, else the pointer as it is now. With
+    // every change kept, a change nobody has read yet stays the reading.
     void sample() {
+        sampledAt_ = seconds();
+        if (everyChange_ && sampleQueued_ && !sampleRead_) return;
+        sampleQueued_ = !mouseChanges_.empty();
+        sampleRead_ = false;
         if (mouseChanges_.empty()) {
             sampled_ = pointer();
         } else {
             sampled_ = mouseChanges_.front();
             mouseChanges_.pop_front();
         }
-        sampledAt_ = seconds();
     }
 
     // Button changes and crossings are kept until read, so that none is missed.
     void noteMouseChange() {
-        if (mouseChanges_.size() >= MOUSE_CHANGE_LIMIT) mouseChanges_.pop_front();
+        const size_t limit = everyChange_ ? EVERY_CHANGE_LIMIT : MOUSE_CHANGE_LIMIT;
+        if (mouseChanges_.size() >= limit) mouseChanges_.pop_front();
         mouseChanges_.push_back(pointer());
+    }
+
+    // Input the program has not seen: events since the last wait, keys, changes, wheel steps.
+    bool unread() const {
+        return arrived_ || !keys_.keys.empty() || !mouseChanges_.empty() || wheel_ != 0 ||
+               (sampleQueued_ && !sampleRead_);
     }
 
     // Draws the whole screen into a (new) window surface, the rest of it black.
@@ -483,6 +531,10 @@ private:
     bool controlCodes_ = false;
     std::deque<MouseState> mouseChanges_;  // pointer readings not yet taken, oldest first
     MouseState sampled_ = {-1, -1, -1};    // what mouse() reports until the next sample
+    bool sampleQueued_ = false;            // sampled_ is one of the changes
+    bool sampleRead_ = false;              // mouse() reported sampled_
+    bool everyChange_ = false;             // no change is dropped (setEveryChange)
+    bool arrived_ = false;                 // an event came since the last wait or sleep
     double sampledAt_ = 0.0;
     bool pumpedSinceWait_ = false;
     double pumpedAt_ = 0.0;

@@ -30,6 +30,7 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <vector>
 
@@ -41,9 +42,11 @@ namespace bevel {
 
 namespace {
 
-constexpr size_t MOUSE_CHANGE_LIMIT = 256;  // pointer changes nobody reads, likewise
-constexpr int32_t KEY_TEXT_SIZE = 64;       // the longest `key` value taken, with its zero
-constexpr int32_t IDLE_WAIT_MS = 16;        // a short wait with no input to read, at most
+constexpr size_t MOUSE_CHANGE_LIMIT = 256;    // pointer changes nobody reads, likewise
+constexpr size_t EVERY_CHANGE_LIMIT = 65536;  // ... while every change is to reach the program
+constexpr double LONGEST_WAIT_MS = 1e9;       // a wait for input with no deadline
+constexpr int32_t KEY_TEXT_SIZE = 64;         // the longest `key` value taken, with its zero
+constexpr int32_t IDLE_WAIT_MS = 16;          // a short wait with no input to read, at most
 
 // What a keydown is to the page (WebDriver::keyDown); the page's script knows them as numbers.
 enum KeyTaken : int32_t { KEY_NOT_OURS = 0, KEY_OURS = 1, KEY_PASTE = 2 };
@@ -230,6 +233,7 @@ public:
         open_ = true;
         keyQueueReset(&keys_, 0);
         mouseChanges_.clear();
+        sampleQueued_ = sampleRead_ = false;
         pointer_ = sampled_ = {-1, -1, -1};  // outside until the pointer first moves
         wheel_ = 0;
         wheelRest_ = 0;
@@ -267,7 +271,11 @@ public:
         webPut(rgba_.data(), width, height, r.x0, r.y0, r.x1 - r.x0 + 1, r.y1 - r.y0 + 1);
     }
 
-    MouseState mouse() override { return open_ ? sampled_ : MouseState{-1, -1, -1}; }
+    MouseState mouse() override {
+        if (!open_) return {-1, -1, -1};
+        sampleRead_ = true;
+        return sampled_;
+    }
 
     std::string key() override { return keyQueueTake(&keys_); }
 
@@ -280,6 +288,8 @@ public:
     }
 
     void setControlCodes(bool on) override { controlCodes_ = on; }
+
+    void setEveryChange(bool on) override { everyChange_ = on; }
 
     std::string clipboard() override { return open_ ? clipboard_ : ""; }
 
@@ -297,6 +307,17 @@ public:
         sample();
     }
 
+    // The page's events end the wait (they call wake); so does the deadline.
+    void wait(double until) override {
+        double milliseconds = 0;
+        if (!unread()) {
+            milliseconds = std::isinf(until) ? LONGEST_WAIT_MS : (until - seconds()) * 1000.0;
+            milliseconds = std::clamp(std::ceil(milliseconds), 0.0, LONGEST_WAIT_MS);
+        }
+        webWait(static_cast<int>(milliseconds));
+        sample();
+    }
+
     double seconds() override { return emscripten_get_now() / 1000.0; }
 
     // --- What the page's events deliver ---------------------------------------------------
@@ -309,7 +330,8 @@ public:
         bool noted = now.buttons != pointer_.buttons || (now.x < 0) != (pointer_.x < 0);
         pointer_ = now;
         if (!noted) return;
-        if (mouseChanges_.size() >= MOUSE_CHANGE_LIMIT) mouseChanges_.pop_front();
+        const size_t limit = everyChange_ ? EVERY_CHANGE_LIMIT : MOUSE_CHANGE_LIMIT;
+        if (mouseChanges_.size() >= limit) mouseChanges_.pop_front();
         mouseChanges_.push_back(now);
     }
 
@@ -343,14 +365,24 @@ public:
     }
 
 private:
-    // The next reading: the oldest change not yet read, else the pointer as it is now.
+    // The next reading: the oldest change not yet read, else the pointer as it is now. With
+    // every change kept, a change nobody has read yet stays the reading.
     void sample() {
+        if (everyChange_ && sampleQueued_ && !sampleRead_) return;
+        sampleQueued_ = !mouseChanges_.empty();
+        sampleRead_ = false;
         if (mouseChanges_.empty()) {
             sampled_ = pointer_;
         } else {
             sampled_ = mouseChanges_.front();
             mouseChanges_.pop_front();
         }
+    }
+
+    bool unread() const {
+        return !keys_.keys.empty() || !mouseChanges_.empty() || wheel_ != 0 ||
+               (sampleQueued_ && !sampleRead_) ||
+               (sampled_.x != pointer_.x || sampled_.y != pointer_.y);
     }
 
     bool open_ = false;
@@ -365,6 +397,9 @@ private:
     std::deque<MouseState> mouseChanges_;  // pointer readings not yet taken, oldest first
     MouseState pointer_ = {-1, -1, -1};    // the pointer as the last event left it
     MouseState sampled_ = {-1, -1, -1};    // what mouse() reports until the next wait
+    bool sampleQueued_ = false;            // sampled_ is one of the changes
+    bool sampleRead_ = false;              // mouse() reported sampled_
+    bool everyChange_ = false;             // no change is dropped (setEveryChange)
     char keyText_[KEY_TEXT_SIZE] = {};
 };
 

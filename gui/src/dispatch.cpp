@@ -104,6 +104,7 @@ namespace bevel {
 void guiSetDesktopMode(GuiContext* context, int32_t value) {
     context->desktopMode = value;
     keySetControlCodes(value != 0 ? 1 : 0);
+    mouseSetEveryChange(value != 0 ? 1 : 0);
     textSetFullCodePage(value != 0 ? 1 : 0);
 }
 

@@ -1,6 +1,8 @@
 // The poll: passes of reading input, advancing the buttons, closing, menus and dispatch.
 #include <bevel/gui/poll.h>
 
+#include <algorithm>
+
 #include <bevel/draw/display.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/menu.h>
@@ -65,20 +67,44 @@ static bool pollPass(GuiContext* context, int32_t closeEnabled) {
     return happened || context->changedGadget || context->chosenEntry;
 }
 
+// Whether the buttons rest: none down, none just gone up (which moves on by itself).
+static bool buttonsRest(const GuiContext* context) {
+    return context->leftButton == BUTTON_UP && context->middleButton == BUTTON_UP &&
+           context->rightButton == BUTTON_UP;
+}
+
+// The wait before a pass of a poll that sleeps until something happens.
+static void waitForPass(const GuiContext* context) {
+    double deadline = context->wakeAt > 0 ? context->wakeAt : NO_DEADLINE;
+    if (!buttonsRest(context)) deadline = std::min(deadline, timerSeconds() + 0.001);
+    waitForInput(deadline);
+}
+
 void guiPoll(GuiContext* context, int32_t waitMode, int32_t closeEnabled) {
     [[maybe_unused]] const int64_t locks = screenLockBalance();
     context->key.clear();
     context->keyCode = -1;
     context->keyExtended = 0;
     context->wheel = 0;
+    const bool sleeps = waitMode > 0 && (context->waitsForInput != 0 || context->desktopMode != 0);
     for (;;) {
-        if (waitMode >= 0) sleepMs(1);
+        if (sleeps) waitForPass(context);
+        else if (waitMode >= 0) sleepMs(1);
         const bool last = waitMode <= 0;
-        if (pollPass(context, closeEnabled) || last) break;
+        bool happened = pollPass(context, closeEnabled);
+        if (sleeps && context->wakeAt > 0 && timerSeconds() >= context->wakeAt) {
+            context->wakeAt = 0;
+            happened = true;
+        }
+        if (happened || last) break;
     }
     // the handlers' drawing is done: each of their locks must have had its unlock
     BEVEL_INVARIANT(screenLockBalance() == locks,
                     "a handler left the screen locked, or unlocked it without a lock");
 }
+
+void guiSetWaitForInput(GuiContext* context, int32_t value) { context->waitsForInput = value; }
+int32_t guiGetWaitForInput(const GuiContext* context) { return context->waitsForInput; }
+void guiWakeAt(GuiContext* context, double seconds) { context->wakeAt = seconds; }
 
 }  // namespace bevel

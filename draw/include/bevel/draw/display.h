@@ -12,12 +12,14 @@
 //   Images      imageCreate, imageDestroy, imageCapture, imagePut
 //   Input       MouseButtonBit, KeyByte, ScanCode, KEY_CLOSE_WINDOW, KEY_CTRL_*, KeyModifier,
 //               KeyPress, readMouse, readKey, keySplit, keyExtendedBytes, readModifiers,
-//               readWheel, keySetControlCodes, keyGetControlCodes
+//               readWheel, keySetControlCodes, keyGetControlCodes, mouseSetEveryChange,
+//               mouseGetEveryChange
 //   Clipboard   clipboardGetText, clipboardSetText
-//   Time        sleepMs, timerSeconds
+//   Time        sleepMs, timerSeconds, NO_DEADLINE, waitForInput
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace bevel {
@@ -180,6 +182,12 @@ int32_t readWheel();
 // KEY_EXTENDED, SCAN_BACK_TAB. Kept across screenOpen and screenClose.
 void keySetControlCodes(int32_t on);
 int32_t keyGetControlCodes();  // 1 while on, else 0
+// Off (the default): readMouse gives the pointer once per wait (sleepMs, waitForInput), each
+// press, release and crossing of the window's edge in turn, and drops the oldest of them
+// beyond 256 unread. On: none is dropped, however fast they came, so that every click reaches
+// the program in order. Kept across screenOpen and screenClose.
+void mouseSetEveryChange(int32_t on);
+int32_t mouseGetEveryChange();  // 1 while on, else 0
 
 // --- Clipboard (the system's; text in Windows-1252 here, UTF-8 towards the system) ---------
 
@@ -191,5 +199,12 @@ std::string clipboardGetText();
 bool clipboardSetText(const std::string& text);
 void sleepMs(int32_t milliseconds);
 double timerSeconds();  // seconds since an arbitrary origin
+constexpr double NO_DEADLINE = std::numeric_limits<double>::infinity();  // waitForInput: none
+// Sleeps until something happens: input arrives (or arrived since the last wait or sleepMs
+// and is not read yet), the window was uncovered or resized, or timerSeconds() reaches
+// deadline (NO_DEADLINE: never). Then takes the pointer's next reading as sleepMs does. A
+// frame waiting for the display's next turn still goes out on time. Without a window (and on
+// a display that cannot wait) it sleeps 1 ms.
+void waitForInput(double deadline);
 
 }  // namespace bevel

@@ -11,7 +11,7 @@
 //               headlessTurnWheel, headlessAtMouse, headlessAtKey, headlessAtModifiers,
 //               headlessAtWheel, headlessAt, headlessPendingInput
 //   Clipboard   headlessSetClipboard, headlessClipboard
-//   Clock       headlessNow, headlessSleepCount
+//   Clock       headlessNow, headlessSleepCount, headlessWaitCount
 //   Output      headlessPresentCount, headlessShownPixel, headlessSavePng, headlessComparePng
 #pragma once
 
@@ -68,6 +68,10 @@ std::string headlessClipboard();                     // what the program put the
 
 double headlessNow();          // the virtual time in seconds
 int64_t headlessSleepCount();  // calls of sleepMs since headlessUse
+// Calls of waitForInput since headlessUse. Such a wait moves the clock on to the next scripted
+// input (or the deadline, when that is sooner) unless input is unread; with neither it throws
+// HeadlessStall.
+int64_t headlessWaitCount();
 
 // --- Output ---------------------------------------------------------------------------------
 

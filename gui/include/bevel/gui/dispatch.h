@@ -28,6 +28,8 @@
 //     gadget in registration order that is active and takes it, wrapping at the ends; they
 //     are not sent as keys, and stay in the context's key for the program;
 //   - readKey delivers Ctrl+letter and Shift+Tab (keySetControlCodes is switched with it);
+//   - readMouse keeps every press and release, however fast (mouseSetEveryChange too), and a
+//     waiting poll sleeps until something happens (gui/poll.h);
 //   - the text views draw every Windows-1252 character as itself (textSetFullCodePage too).
 // Gadgets that take keys answer EVENT_FOCUS with -1 and show a focus mark until EVENT_BLUR;
 // each kind's header says what it does with the switch on.
@@ -47,8 +49,9 @@ constexpr int32_t WHEEL_LINES = 3;  // lines, or scroll values, that one step of
 Gadget* guiHitTest(const GuiContext* context);
 void guiDispatch(GuiContext* context);  // one pass of events to the pressed and focus gadgets
 
-// Stores desktopMode and switches keySetControlCodes and textSetFullCodePage with it (the
-// keys and the font are the display's, one setting each for the whole program).
+// Stores desktopMode and switches keySetControlCodes, mouseSetEveryChange and
+// textSetFullCodePage with it (the keys, the pointer and the font are the display's, one
+// setting each for the whole program).
 void guiSetDesktopMode(GuiContext* context, int32_t value);
 int32_t guiGetDesktopMode(const GuiContext* context);  // desktopMode
 // Offers the focus to the gadget (EVENT_FOCUS) unless it has it; when it takes it, the old

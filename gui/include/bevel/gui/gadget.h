@@ -212,6 +212,9 @@ struct GuiContext {
     int32_t desktopMode = 0;  // nonzero: the wheel, Tab between gadgets, focus on a press
     int32_t modifiers = 0;    // KeyModifier bits held with this call's key, or at its last pass
     int32_t wheel = 0;        // wheel steps read in this call, positive away from the user
+    // waiting (gui/poll.h)
+    int32_t waitsForInput = 0;  // nonzero: a waiting poll sleeps until something happens
+    double wakeAt = 0.0;  // a waiting poll returns by this timerSeconds() at the latest; 0: none
 };
 
 // --- Lifetime -------------------------------------------------------------------------------

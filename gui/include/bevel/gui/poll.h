@@ -8,7 +8,17 @@
 // entry was chosen; with desktop mode on, gui/dispatch.h, also a turn of the wheel). The
 // results are read from the context afterwards.
 //
+// Sleeping until something happens: a program that waits in the poll still wakes every
+// millisecond. With waitsForInput on (guiSetWaitForInput, and in desktop mode) a waiting poll
+// (waitMode above 0) sleeps in waitForInput instead, until input arrives, the window must be
+// drawn again or the context's wakeAt comes, so an idle program costs nothing. Input that is
+// already waiting starts the pass at once. While a button is down, and in the pass after one
+// went up, the passes keep their 1 ms (or less, with input waiting): that is how a held arrow
+// button repeats and a drag scrolls. A pass at or after wakeAt is something that happened; the
+// poll then sets wakeAt back to 0 (timers set it again for their next moment).
+//
 //   Poll        guiPoll
+//   Waiting     guiSetWaitForInput, guiGetWaitForInput, guiWakeAt
 #pragma once
 
 #include <cstdint>
@@ -19,5 +29,11 @@ namespace bevel {
 
 // One poll of the context; closeEnabled nonzero lets the close button set closeRequested.
 void guiPoll(GuiContext* context, int32_t waitMode, int32_t closeEnabled);
+
+// Stores waitsForInput: nonzero lets a waiting poll sleep until something happens (above).
+void guiSetWaitForInput(GuiContext* context, int32_t value);
+int32_t guiGetWaitForInput(const GuiContext* context);  // waitsForInput
+// The next waiting poll returns by this timerSeconds() at the latest (wakeAt); 0 for none.
+void guiWakeAt(GuiContext* context, double seconds);
 
 }  // namespace bevel
