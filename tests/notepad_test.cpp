@@ -94,6 +94,23 @@ TEST_F(NotepadTest, OpenEditSelectCopyPasteSaveAndOpenAgain) {
               "first line \xC3\xA9!");
 }
 
+// The window is called after the file, starred from the first change until the save.
+TEST_F(NotepadTest, TheTitleNamesTheFileAndMarksUnsavedChanges) {
+    std::filesystem::create_directory("letters");
+    write("letters/doc.txt", "text");
+    std::vector<std::string> titles;
+    const auto note = [&] { titles.push_back(headlessTitle()); };
+    headlessAt(user.next(), note);
+    user.keys("a");
+    headlessAt(user.next(), note);
+    user.key(CTRL_S);
+    headlessAt(user.next(), note);
+    user.close();
+    EXPECT_EQ(run("letters/doc.txt").status, 0);
+    EXPECT_EQ(titles, (std::vector<std::string>{"doc.txt - notepad", "*doc.txt - notepad",
+                                                "doc.txt - notepad"}));
+}
+
 TEST_F(NotepadTest, EveryFileComesBackByteForByte) {
     struct Case {
         const char* name;

@@ -167,6 +167,25 @@ TEST_F(PollTest, CloseButtonRequestsClosingOnlyWhenEnabled) {
     EXPECT_EQ(root->closeRequested, 1);
 }
 
+// A program that asked and was told to go on refuses the close; the close button (or the
+// program's own request) asks again, and nothing but the refusal takes a request back.
+TEST_F(PollTest, ARefusedCloseIsAskedForAgainByTheNextUseOfTheCloseButton) {
+    headlessPushKey(CLOSE_KEY);
+    guiPoll(root, -1, 1);
+    ASSERT_EQ(root->closeRequested, 1);
+    guiRefuseClose(root);
+    EXPECT_EQ(root->closeRequested, 0);
+    guiPoll(root, -1, 1);
+    EXPECT_EQ(root->closeRequested, 0) << "no close button since";
+    headlessPushKey(CLOSE_KEY);
+    guiPoll(root, -1, 1);
+    EXPECT_EQ(root->closeRequested, 1);
+    guiRefuseClose(root);
+    guiRequestClose(root);  // a Quit of the program's own
+    guiPoll(root, -1, 1);
+    EXPECT_EQ(root->closeRequested, 1);
+}
+
 // A composite whose handler polls its child context once for each mouse event: its parts get
 // their own press, hold and release.
 TEST_F(PollTest, NestedPollDeliversEventsToTheParts) {

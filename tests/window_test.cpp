@@ -561,6 +561,19 @@ protected:
         }
     }
 
+    // Waits until the window's title is `want`.
+    void waitForTitle(const std::string& want) {
+        Clock::time_point begin = Clock::now();
+        std::string got;
+        while (secondsSince(begin) < SCREEN_SECONDS) {
+            ToolResult name = runTool({"xdotool", "getwindowname", window}, environment);
+            got = name.output.substr(0, name.output.find('\n'));
+            if (name.ok && got == want) return;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        FAIL() << "the window is called \"" << got << "\", not \"" << want << "\"" << output();
+    }
+
     // Waits until standard output holds exactly `want`; fails at once when it cannot become it.
     void waitForOutput(const std::string& want) {
         Clock::time_point begin = Clock::now();
@@ -915,6 +928,21 @@ TEST_F(WindowTest, NotepadEditsSelectsScrollsCopiesAndPastesThroughTheXClipboard
     EXPECT_EQ(finish(), 0);
 }
 
+// The window's title as the window system has it: the file's name, starred while the text has
+// unsaved changes; Ctrl+S, the Save entry's shortcut, takes the star away.
+TEST_F(WindowTest, NotepadsTitleNamesTheFileAndMarksUnsavedChanges) {
+    { std::ofstream(directory / "doc.txt", std::ios::binary) << "text\n"; }
+    ASSERT_NO_FATAL_FAILURE(start(NOTEPAD_PATH, 800, 600, {"doc.txt"}));
+    waitForTitle("doc.txt - notepad");
+    type("x");
+    waitForTitle("*doc.txt - notepad");
+    key("ctrl+s");
+    waitForTitle("doc.txt - notepad");
+    EXPECT_EQ(readFile(directory / "doc.txt"), "xtext\n");
+    closeWindow();
+    EXPECT_EQ(finish(), 0);
+}
+
 // --- gallery --------------------------------------------------------------------------------
 
 // OK at (22, 54), Music's box at (282, 84), Large's ring at (376, 98), the volume's thumb at
@@ -983,6 +1011,7 @@ TEST_F(WindowTest, GalleryTogglesACheckBoxForEveryOneOf2000FastClicks) {
     ASSERT_NO_FATAL_FAILURE(start(GALLERY_PATH, 800, 600));
     waitForScreen("the gallery",
                   [](const Shot& s) { return pixelIs(s, 22, 54, DARK_EDGE, "OK's frame"); });
+    waitForTitle("Bevel gallery");
     xdo({"mousemove", "--window", window, "290", "64", "click", "--repeat", "2000", "--delay", "1",
          "1"});
     std::string want;

@@ -176,9 +176,10 @@ void makeGadgets(Gallery& g, GuiContext* root) {
 bool makeMenus(GuiContext* root) {
     Menu* file = menuBarAddMenu(root, "File", 8, 48);
     Menu* view = menuBarAddMenu(root, "View", 56, 48);
-    return file && view && menuBarAddEntry(file, "About", 168, FILE_MENU, ABOUT) &&
-           menuBarAddEntry(file, "Quit", 168, FILE_MENU, QUIT) &&
-           menuBarAddEntry(view, "Disable the buttons", 168, VIEW_MENU, DISABLE) &&
+    MenuEntry* about = file ? menuBarAddEntry(file, "About", 168, FILE_MENU, ABOUT) : nullptr;
+    MenuEntry* quit = about ? menuBarAddEntry(file, "Quit", 168, FILE_MENU, QUIT) : nullptr;
+    if (quit) menuEntrySetShortcut(quit, MODIFIER_CTRL, 'Q');
+    return view && quit && menuBarAddEntry(view, "Disable the buttons", 168, VIEW_MENU, DISABLE) &&
            menuBarAddEntry(view, "Enable the buttons", 168, VIEW_MENU, ENABLE);
 }
 
@@ -243,6 +244,7 @@ int galleryRun(std::FILE* out) {
     theme.customColours = 0;
     theme.contrast = 128;
     theme.fadeAlpha = 168;
+    screenSetTitle("Bevel gallery");
     if (!screenOpen(WIDTH, HEIGHT, 32)) {
         std::fprintf(stderr, "gallery: cannot open a window: %s\n", screenError().c_str());
         return 1;

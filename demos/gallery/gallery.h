@@ -1,7 +1,8 @@
 // gallery: every kind of gadget in one 800 x 600 window, in group boxes under a menu bar.
 // What the user does is echoed in a label at the bottom and written to out, one line per
 // change, as: kind "name": value (check box "Sound": on). The window's close button ends it,
-// and so does File > Quit once its message box is answered Yes.
+// and so does File > Quit (or its shortcut Ctrl+Q) once its message box is answered Yes. The
+// window is called "Bevel gallery".
 #pragma once
 
 #include <cstdio>

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include <bevel/draw/display.h>
@@ -121,19 +122,24 @@ struct Notepad {
     Gadget* down = nullptr;    // the vertical bar: the view's top line
     Gadget* across = nullptr;  // the bar below: its left column
     std::string status;        // as last drawn
+    std::string title;         // as last given to the window
     int32_t shownLines = 0, shownTop = 0, shownWidest = 0, shownLeft = 0;  // as the bars show
 };
+
+// An entry of a menu reporting the command, with Ctrl and the letter as its shortcut if given.
+bool addEntry(Menu* menu, const char* caption, Command command, char letter = 0) {
+    MenuEntry* entry = menu ? menuBarAddEntry(menu, caption, ENTRY_WIDTH, command, 0) : nullptr;
+    if (entry && letter) menuEntrySetShortcut(entry, MODIFIER_CTRL, letter);
+    return entry != nullptr;
+}
 
 bool addMenus(GuiContext* root) {
     Menu* file = menuBarAddMenu(root, "File", 8, 64);
     Menu* edit = menuBarAddMenu(root, "Edit", 72, 64);
-    return file && edit && menuBarAddEntry(file, "Save        Ctrl+S", ENTRY_WIDTH, SAVE, 0) &&
-           menuBarAddEntry(file, "Quit", ENTRY_WIDTH, QUIT, 0) &&
-           menuBarAddEntry(edit, "Undo        Ctrl+Z", ENTRY_WIDTH, UNDO, 0) &&
-           menuBarAddEntry(edit, "Cut         Ctrl+X", ENTRY_WIDTH, CUT, 0) &&
-           menuBarAddEntry(edit, "Copy        Ctrl+C", ENTRY_WIDTH, COPY, 0) &&
-           menuBarAddEntry(edit, "Paste       Ctrl+V", ENTRY_WIDTH, PASTE, 0) &&
-           menuBarAddEntry(edit, "Select all  Ctrl+A", ENTRY_WIDTH, SELECT_ALL, 0);
+    return addEntry(file, "Save", SAVE, 'S') && addEntry(file, "Quit", QUIT) &&
+           addEntry(edit, "Undo", UNDO, 'Z') && addEntry(edit, "Cut", CUT, 'X') &&
+           addEntry(edit, "Copy", COPY, 'C') && addEntry(edit, "Paste", PASTE, 'V') &&
+           addEntry(edit, "Select all", SELECT_ALL, 'A');
 }
 
 bool makeParts(Notepad* pad) {
@@ -146,9 +152,19 @@ bool makeParts(Notepad* pad) {
     return pad->down && pad->across && addMenus(pad->root);
 }
 
+// The window's title: the file's name, marked with a star while the text differs from it.
+void showTitle(Notepad* pad, bool changed) {
+    const std::string name = std::filesystem::path(pad->document.name).filename().string();
+    const std::string title = (changed ? "*" : "") + textFromUtf8(name) + " - notepad";
+    if (title == pad->title) return;
+    pad->title = title;
+    screenSetTitle(title);
+}
+
 // The status line: where the cursor is, and whether the text differs from the file.
 void showStatus(Notepad* pad) {
     const bool changed = editViewRevision(pad->view) != pad->document.savedRevision;
+    showTitle(pad, changed);
     const std::string status = textFromUtf8(pad->document.name) + "    Line " +
                                std::to_string(gadgetCurrentLineNumber(pad->view)) + ", column " +
                                std::to_string(gadgetCursorColumn(pad->view)) +
@@ -333,17 +349,16 @@ int notepadRun(int argc, char** argv) {
         guiPoll(pad.root, 1, 1);
         GuiContext* root = pad.root;
         bool end = false;
-        if (root->chosenEntry) {
+        if (root->chosenEntry) {  // from the menus or a shortcut
             end = carryOut(&pad, root->chosenValue1);
             root->chosenEntry =
                 nullptr;  // carried out once; the core keeps it till the button is up
         }
-        if (root->keyExtended == 0 && root->keyCode == KEY_CTRL_S) save(&pad);
         followBars(&pad, root->changedGadget);
         followView(&pad);
         if (root->closeRequested) {
             end = end || mayEnd(&pad);
-            root->closeRequested = 0;  // asked and answered: a cancel keeps the program running
+            if (!end) guiRefuseClose(root);  // asked and answered: a cancel keeps it running
         }
         if (end) break;
     }

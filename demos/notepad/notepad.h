@@ -2,7 +2,8 @@
 // with everything desktop mode gives (gui/dispatch.h): the wheel, selection by Shift and by
 // dragging, the clipboard, undo. A menu bar holds File (Save, Quit) and Edit (Undo, Cut, Copy,
 // Paste, Select all); Ctrl+S saves too. The status line shows the cursor's line and column
-// and whether the text changed since it was opened or saved.
+// and whether the text changed since it was opened or saved; the window is called after the
+// file ("letter.txt - notepad"), with a star in front while the text has unsaved changes.
 //
 // The file is kept as it was: a file of UTF-8 whose every character Windows-1252 has is edited
 // as those characters and saved as UTF-8 again; any other file is edited byte for byte. Its

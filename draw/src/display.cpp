@@ -90,6 +90,7 @@ Screen screen;
 DisplayDriver* selectedDriver = nullptr;
 bool controlCodes = false;  // keySetControlCodes; outlives the screen
 bool everyChange = false;   // mouseSetEveryChange; likewise
+std::string title;          // screenSetTitle, in UTF-8; "" until set
 
 PixelRect unite(const PixelRect& a, const PixelRect& b) {
     if (a.empty()) return b;
@@ -320,6 +321,7 @@ bool screenOpen(int32_t width, int32_t height, int32_t depth, int32_t scale) {
     screen.frameInterval = driver->frameInterval();
     driver->setControlCodes(controlCodes);
     driver->setEveryChange(everyChange);
+    if (!title.empty()) driver->setTitle(title);
     screen.lastPresent = driver->seconds() - screen.frameInterval;
     std::fill_n(pixels, count, screen.background);
     std::fill_n(shown, count, screen.background);
@@ -386,6 +388,11 @@ void screenClear() {
 }
 
 int32_t screenInfo() { return screen.height; }
+
+void screenSetTitle(const std::string& text) {
+    title = textToUtf8(text);
+    if (screen.driver) screen.driver->setTitle(title);
+}
 
 int32_t screenTextGrid() {
     return (screen.textRows << 16) | ((screen.width / FONT_WIDTH) & 0xFFFF);

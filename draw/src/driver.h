@@ -49,6 +49,9 @@ public:
     virtual double seconds() = 0;
     virtual int32_t textRows(int32_t height) { return height / FONT_HEIGHT; }
 
+    // --- The window -----------------------------------------------------------------------
+    virtual void setTitle(const std::string& utf8) { (void)utf8; }  // what the window is called
+
     // --- Waiting for input (a program that sleeps until something happens) ---------------
     // On: every press, release and crossing of the pointer is kept until it was read, in
     // order, however many (see mouseSetEveryChange); off: the driver may drop the oldest.

@@ -96,6 +96,7 @@ public:
         arrived_ = false;
         if (script_.empty() && nowMicros_ - lastInputMicros_ > stallLimitMicros_) throwStall();
     }
+    void setTitle(const std::string& utf8) override { title_ = utf8; }
     void setEveryChange(bool on) override {
         everyChange_ = on;
         if (!on) changes_.clear();
@@ -162,6 +163,7 @@ public:
     }
 
     std::string clipboard_;  // UTF-8, as the system would hold it
+    std::string title_;      // UTF-8, as the window would be called
     int64_t sleeps_ = 0;
     int64_t waits_ = 0;
     int64_t presents_ = 0;
@@ -285,6 +287,7 @@ void headlessAt(double seconds, std::function<void()> action) {
 }
 void headlessSetClipboard(const std::string& utf8) { headless.clipboard_ = utf8; }
 std::string headlessClipboard() { return headless.clipboard_; }
+std::string headlessTitle() { return headless.title_; }
 bool headlessPendingInput() { return headless.pendingInput(); }
 
 double headlessNow() { return headless.seconds(); }

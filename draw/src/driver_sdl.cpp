@@ -213,6 +213,10 @@ public:
 
     void setControlCodes(bool on) override { controlCodes_ = on; }
 
+    void setTitle(const std::string& utf8) override {
+        if (window_) SDL_SetWindowTitle(window_, utf8.c_str());
+    }
+
     void setEveryChange(bool on) override { everyChange_ = on; }
 
     std::string clipboard() override {

@@ -204,6 +204,11 @@ EM_ASYNC_JS(void, webWait, (int milliseconds), {
     });
 });
 
+// The page is called what the window is.
+EM_JS(void, webSetTitle, (const char* utf8), {
+    if (typeof document !== "undefined") document.title = UTF8ToString(utf8);
+});
+
 // Stops forwarding events; the canvas keeps showing the last frame.
 EM_JS(void, webClose, (), {
     var web = Module["bevelWeb"];
@@ -290,6 +295,8 @@ public:
     void setControlCodes(bool on) override { controlCodes_ = on; }
 
     void setEveryChange(bool on) override { everyChange_ = on; }
+
+    void setTitle(const std::string& utf8) override { webSetTitle(utf8.c_str()); }
 
     std::string clipboard() override { return open_ ? clipboard_ : ""; }
 

@@ -77,6 +77,7 @@ void guiDispatch(GuiContext* context) {
             Gadget* under = guiHitTest(context);
             if (under && gadgetCallEvent(under, EVENT_WHEEL) > 0) context->changedGadget = under;
         }
+        if (context->keyTaken != 0) return;  // it chose a menu entry
         // Tab and Shift+Tab move the focus instead of reaching a gadget
         const bool tab = context->keyExtended == 0 && context->keyCode == KEY_TAB;
         const bool backTab = context->keyExtended != 0 && context->keyCode == SCAN_BACK_TAB;

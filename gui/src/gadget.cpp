@@ -47,6 +47,11 @@ void guiContextFree(GuiContext* context) {
         menuFree(menu);
         menu = next;
     }
+    for (MenuEntry* entry = context->firstShortcut; entry;) {
+        MenuEntry* next = entry->next;
+        delete entry;
+        entry = next;
+    }
     imageDestroy(context->menuBarImage);
     delete context;
 }

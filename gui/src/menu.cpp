@@ -49,6 +49,104 @@ void menuFree(Menu* menu) {
     delete menu;
 }
 
+// --- Shortcuts ------------------------------------------------------------------------------
+
+void menuEntrySetShortcut(MenuEntry* entry, int32_t modifiers, int32_t key) {
+    entry->shortcutModifiers = key != 0 ? modifiers : 0;
+    entry->shortcutKey = key;
+    entry->shortcutText = key != 0 ? shortcutName(modifiers, key) : "";
+}
+
+MenuEntry* guiAddShortcut(GuiContext* context, int32_t modifiers, int32_t key, int32_t value1,
+                          int32_t value2) {
+    MenuEntry* entry = new (std::nothrow) MenuEntry();
+    if (!entry) return nullptr;
+    entry->enabled = 1;
+    entry->value1 = value1;
+    entry->value2 = value2;
+    menuEntrySetShortcut(entry, modifiers, key);
+    MenuEntry** tail = &context->firstShortcut;
+    while (*tail) tail = &(*tail)->next;
+    *tail = entry;
+    return entry;
+}
+
+namespace {
+
+struct ScanName {
+    int32_t scan;
+    const char* name;
+};
+constexpr ScanName SCAN_NAMES[] = {
+    {SCAN_HOME, "Home"},  {SCAN_END, "End"},     {SCAN_UP, "Up"},        {SCAN_DOWN, "Down"},
+    {SCAN_LEFT, "Left"},  {SCAN_RIGHT, "Right"}, {SCAN_PAGE_UP, "PgUp"}, {SCAN_PAGE_DOWN, "PgDn"},
+    {SCAN_INSERT, "Ins"}, {SCAN_DELETE, "Del"},  {SCAN_F11, "F11"},      {SCAN_F12, "F12"},
+};
+
+// The key of this call as a shortcut's key, and the modifiers it came with; false for none.
+bool shortcutOfKey(const GuiContext* context, int32_t* key, int32_t* modifiers) {
+    *modifiers = context->modifiers & (MODIFIER_SHIFT | MODIFIER_CTRL | MODIFIER_ALT);
+    if (context->keyCode < 0) return false;
+    if (context->keyExtended != 0) {
+        *key = SHORTCUT_SCAN + context->keyCode;
+        return true;
+    }
+    const int32_t code = context->keyCode;
+    const bool named = code == KEY_BACKSPACE || code == KEY_TAB || code == KEY_ENTER;
+    if (code >= 1 && code <= 26 && (!named || (*modifiers & MODIFIER_CTRL))) {
+        *key = 'A' + code - 1;  // Ctrl+letter arrives as its control byte
+        *modifiers |= MODIFIER_CTRL;
+        return true;
+    }
+    if (code >= 'a' && code <= 'z') {
+        *key = code - 'a' + 'A';
+    } else {
+        *key = code;
+        if (!(code >= 'A' && code <= 'Z')) *modifiers &= ~MODIFIER_SHIFT;  // the byte says it
+    }
+    return true;
+}
+
+bool bound(const MenuEntry* entry, int32_t key, int32_t modifiers) {
+    return entry->shortcutKey != 0 && entry->shortcutKey == key &&
+           entry->shortcutModifiers == modifiers && entry->enabled == 1;
+}
+
+}  // namespace
+
+std::string shortcutName(int32_t modifiers, int32_t key) {
+    std::string name;
+    if (modifiers & MODIFIER_CTRL) name += "Ctrl+";
+    if (modifiers & MODIFIER_ALT) name += "Alt+";
+    if (modifiers & MODIFIER_SHIFT) name += "Shift+";
+    if (key < SHORTCUT_SCAN) {
+        if (key == KEY_ENTER) return name + "Enter";
+        if (key == KEY_TAB) return name + "Tab";
+        if (key == KEY_BACKSPACE) return name + "Backspace";
+        if (key == KEY_ESC) return name + "Esc";
+        if (key == KEY_SPACE) return name + "Space";
+        return name + std::string(1, static_cast<char>(key));
+    }
+    const int32_t scan = key - SHORTCUT_SCAN;
+    if (scan >= SCAN_F1 && scan <= SCAN_F10) return name + "F" + std::to_string(scan - SCAN_F1 + 1);
+    for (const ScanName& n : SCAN_NAMES)
+        if (n.scan == scan) return name + n.name;
+    return name + "#" + std::to_string(scan);
+}
+
+MenuEntry* menuFindShortcut(const GuiContext* context) {
+    int32_t key = 0, modifiers = 0;
+    if (!shortcutOfKey(context, &key, &modifiers)) return nullptr;
+    for (Menu* menu = context->firstMenu; menu; menu = menu->next) {
+        if (menu->enabled != 1) continue;
+        for (MenuEntry* entry = menu->firstEntry; entry; entry = entry->next)
+            if (bound(entry, key, modifiers)) return entry;
+    }
+    for (MenuEntry* entry = context->firstShortcut; entry; entry = entry->next)
+        if (bound(entry, key, modifiers)) return entry;
+    return nullptr;
+}
+
 // --- Context --------------------------------------------------------------------------------
 
 void guiAddMenu(GuiContext* context, Menu* menu) {

@@ -57,12 +57,21 @@ static bool pollPass(GuiContext* context, int32_t closeEnabled) {
         happened = true;
     }
     if (context->keyExtended != 0 && context->keyCode == KEY_CLOSE_WINDOW && closeEnabled != 0) {
-        context->closeRequested = 1;
+        guiRequestClose(context);
         happened = true;
     }
 
     // menus first; an open pull-down keeps every event from the gadgets
     if (context->menusEnabled != 0) menuTrack(context);
+    if (!context->openMenu && context->desktopMode != 0 && !context->key.empty()) {
+        if (MenuEntry* entry = menuFindShortcut(context)) {
+            context->chosenEntry = entry;
+            context->chosenValue1 = entry->value1;
+            context->chosenValue2 = entry->value2;
+            context->chosenByKey = 1;
+            context->keyTaken = 1;
+        }
+    }
     if (!context->openMenu) guiDispatch(context);
     return happened || context->changedGadget || context->chosenEntry;
 }
@@ -85,7 +94,14 @@ void guiPoll(GuiContext* context, int32_t waitMode, int32_t closeEnabled) {
     context->key.clear();
     context->keyCode = -1;
     context->keyExtended = 0;
+    context->keyTaken = 0;
     context->wheel = 0;
+    if (context->chosenByKey != 0) {  // reported by the last call
+        context->chosenEntry = nullptr;
+        context->chosenValue1 = 0;
+        context->chosenValue2 = 0;
+        context->chosenByKey = 0;
+    }
     const bool sleeps = waitMode > 0 && (context->waitsForInput != 0 || context->desktopMode != 0);
     for (;;) {
         if (sleeps) waitForPass(context);
@@ -102,6 +118,9 @@ void guiPoll(GuiContext* context, int32_t waitMode, int32_t closeEnabled) {
     BEVEL_INVARIANT(screenLockBalance() == locks,
                     "a handler left the screen locked, or unlocked it without a lock");
 }
+
+void guiRequestClose(GuiContext* context) { context->closeRequested = 1; }
+void guiRefuseClose(GuiContext* context) { context->closeRequested = 0; }
 
 void guiSetWaitForInput(GuiContext* context, int32_t value) { context->waitsForInput = value; }
 int32_t guiGetWaitForInput(const GuiContext* context) { return context->waitsForInput; }

@@ -47,6 +47,11 @@ void drawEntry(MenuEntry* entry, int32_t on) {
     drawFilledBox(entry->x, entry->y, entry->width, entry->height,
                   on ? theme.selectionColour : theme.faceColour);
     drawTextAsTyped(entry->x + CAPTION_INSET, entry->y + BOX_EDGE, entry->caption, ink);
+    if (!entry->shortcutText.empty()) {
+        const int32_t width = FONT_WIDTH * static_cast<int32_t>(entry->shortcutText.size());
+        drawTextAsTyped(entry->x + entry->width - CAPTION_INSET - width, entry->y + BOX_EDGE,
+                        entry->shortcutText, ink);
+    }
     screenUnlock();
 }
 

@@ -49,7 +49,7 @@ int32_t answerForKey(MessageBox* box) {
     GuiContext* context = box->context;
     if (context->keyExtended == 0 && context->keyCode == KEY_ESC) return box->count;
     if (context->keyExtended != 0 && context->keyCode == KEY_CLOSE_WINDOW) {
-        box->owner->closeRequested = 1;
+        guiRequestClose(box->owner);
         return box->count;
     }
     if (pushButtonDefault(context)) return 1;

@@ -7,7 +7,7 @@
 // the alpha byte of a colour is stored unchanged and the window shows RGB only.
 //
 //   Screen      screenOpen, screenClose, screenError, screenLock, screenUnlock,
-//               screenSetColours, screenClear, screenInfo, screenTextGrid
+//               screenSetColours, screenClear, screenInfo, screenTextGrid, screenSetTitle
 //   Drawing     drawLine, strokeRect, fillRect, setPixel, getPixel, drawText, drawText1252
 //   Images      imageCreate, imageDestroy, imageCapture, imagePut
 //   Input       MouseButtonBit, KeyByte, ScanCode, KEY_CLOSE_WINDOW, KEY_CTRL_*, KeyModifier,
@@ -127,6 +127,9 @@ void screenSetColours(Colour foreground, Colour background);  // for screenClear
 void screenClear();        // the whole screen in the background colour
 int32_t screenInfo();      // the screen's height in pixels
 int32_t screenTextGrid();  // text rows in bits 16-31, columns in bits 0-15
+// The window's title, in Windows-1252 like every text (the system gets it as UTF-8): at once,
+// and for every later screenOpen. Until it is set the window is called after the program.
+void screenSetTitle(const std::string& text);
 
 // --- Drawing (solid, one pixel wide, both ends included, clipped) --------------------------
 

@@ -12,7 +12,8 @@
 //               headlessAtWheel, headlessAt, headlessPendingInput
 //   Clipboard   headlessSetClipboard, headlessClipboard
 //   Clock       headlessNow, headlessSleepCount, headlessWaitCount
-//   Output      headlessPresentCount, headlessShownPixel, headlessSavePng, headlessComparePng
+//   Output      headlessPresentCount, headlessShownPixel, headlessSavePng, headlessComparePng,
+//               headlessTitle
 #pragma once
 
 #include <cstdint>
@@ -78,6 +79,7 @@ int64_t headlessWaitCount();
 int64_t headlessPresentCount();                   // frames shown so far
 Colour headlessShownPixel(int32_t x, int32_t y);  // as the window shows it; 0xFFFFFFFF outside
 bool headlessSavePng(const std::string& path);    // the screen as drawn, as an opaque RGB PNG
+std::string headlessTitle();  // the window's title as the system would show it (UTF-8); "" unset
 // "" when the screen as drawn has the RGB of every pixel of the PNG file, else what differs.
 std::string headlessComparePng(const std::string& path);
 

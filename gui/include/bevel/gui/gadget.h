@@ -179,7 +179,10 @@ struct GuiContext {
                                        // next pass with the button up
     int32_t chosenValue1 = 0;          // the chosen entry's value1, else 0
     int32_t chosenValue2 = 0;          // the chosen entry's value2, else 0
-    int32_t closeRequested = 0;        // 1 once the close button was used; never cleared
+    int32_t chosenByKey = 0;           // 1: chosenEntry came from a key (gui/menu.h), and goes
+                                       // at the start of the next poll
+    int32_t closeRequested = 0;        // 1 once the close button was used (or guiRequestClose);
+                                       // the poll never clears it, guiRefuseClose does
     // gadgets
     Gadget* firstGadget = nullptr;  // registration order, oldest first
     Gadget* lastGadget = nullptr;
@@ -207,7 +210,9 @@ struct GuiContext {
     MenuEntry* entryAtPress = nullptr;      // entry of the open menu under a press
     MenuEntry* entryAtRelease = nullptr;    // entry of the open menu under a release
     MenuEntry* highlightedEntry = nullptr;  // entry drawn highlighted, or null
-    Image* menuBarImage = nullptr;  // the program's; only stored, and freed with the context
+    Image* menuBarImage = nullptr;       // the program's; only stored, and freed with the context
+    MenuEntry* firstShortcut = nullptr;  // shortcuts of no menu (guiAddShortcut), owned
+    int32_t keyTaken = 0;                // 1: this call's key chose an entry and goes to no gadget
     // desktop mode (gui/dispatch.h); the two input fields are read only while it is on
     int32_t desktopMode = 0;  // nonzero: the wheel, Tab between gadgets, focus on a press
     int32_t modifiers = 0;    // KeyModifier bits held with this call's key, or at its last pass

@@ -11,8 +11,21 @@
 //
 // While a pull-down is open, the poll sends the gadgets no events at all, keys included.
 //
+// Shortcuts: an entry can carry a key with modifiers (menuEntrySetShortcut) that chooses it as a
+// release on it would: the poll reports it in chosenEntry, chosenValue1 and chosenValue2, and
+// its key goes to no gadget; the handlers draw its shortcutText beside the caption. A shortcut
+// of no menu (guiAddShortcut) reports an entry of the context's own that is never shown. A key
+// is a character's byte (a letter as its capital: 'S' for Ctrl+S) or SHORTCUT_SCAN plus a
+// ScanCode; the modifiers are KeyModifier bits and must be exactly those held (Shift aside for
+// a character other than a letter, whose byte already says it). Shortcuts are read in desktop
+// mode (gui/dispatch.h), which delivers Ctrl+letter and the modifiers, while no pull-down is
+// open; an entry or menu that is not enabled lets its key go on to the gadgets. A choice by
+// key is reported by one poll: the next one clears it.
+//
 //   Records     Menu, MenuEntry, handler types
 //   Making      menuCreate, menuEntryCreate, menuFree
+//   Shortcuts   SHORTCUT_SCAN, menuEntrySetShortcut, guiAddShortcut, shortcutName,
+//               menuFindShortcut
 //   Context     guiAddMenu, guiSetMenusEnabled, guiGetMenusEnabled, guiGetFirstMenu,
 //               guiGetLastMenu, guiSetMenuBarImage, guiGetMenuBarImage
 //   Tracking    menuTrack, menuCloseAll, menuFindTitle, menuFindEntry, menuUpdateHighlight
@@ -59,6 +72,9 @@ struct MenuEntry {
     int32_t value1 = 0;         // reported as chosenValue1
     int32_t value2 = 0;         // reported as chosenValue2
     MenuEntryHighlightHandler onHighlight = nullptr;  // draws the entry lit or normal
+    int32_t shortcutModifiers = 0;                    // KeyModifier bits of its shortcut
+    int32_t shortcutKey = 0;   // its shortcut's key (see Shortcuts above); 0: none
+    std::string shortcutText;  // its shortcut as the handlers show it: "Ctrl+S"
 };
 
 // --- Making ---------------------------------------------------------------------------------
@@ -71,6 +87,22 @@ Menu* menuCreate(const std::string& caption, int32_t x, int32_t width, int32_t h
 MenuEntry* menuEntryCreate(Menu* menu, const std::string& caption, int32_t x, int32_t y,
                            int32_t width, int32_t height, int32_t value1, int32_t value2);
 void menuFree(Menu* menu);  // frees a menu that no context owns: image, entries, record
+
+// --- Shortcuts ------------------------------------------------------------------------------
+
+constexpr int32_t SHORTCUT_SCAN = 256;  // plus a ScanCode: the key of an extended key
+
+// Gives the entry the shortcut, and shortcutText its name (shortcutName); key 0 takes it away.
+void menuEntrySetShortcut(MenuEntry* entry, int32_t modifiers, int32_t key);
+// A shortcut of no menu, reported as an entry of the context's own with the two values (and
+// freed with the context); null when memory runs out.
+MenuEntry* guiAddShortcut(GuiContext* context, int32_t modifiers, int32_t key, int32_t value1,
+                          int32_t value2);
+// "Ctrl+Shift+Z", "Alt+X", "F5", "Del": the modifiers as Ctrl+, Alt+, Shift+, then the key.
+std::string shortcutName(int32_t modifiers, int32_t key);
+// The enabled entry (of an enabled menu, or of the context's own) whose shortcut is the key of
+// this call with the modifiers held; null when none.
+MenuEntry* menuFindShortcut(const GuiContext* context);
 
 // --- Context --------------------------------------------------------------------------------
 

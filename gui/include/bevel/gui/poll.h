@@ -17,7 +17,14 @@
 // button repeats and a drag scrolls. A pass at or after wakeAt is something that happened; the
 // poll then sets wakeAt back to 0 (timers set it again for their next moment).
 //
+// Closing: the close button (with closeEnabled) sets the context's closeRequested, and no poll
+// clears it, so a program that ends when it is set ends however many polls later it looks. A
+// program that asks first ("Save the changes?") and is told to go on refuses the request with
+// guiRefuseClose; the next use of the close button asks again. guiRequestClose is the close
+// button's effect for a program's own way out (a Quit entry) and a message box's close answer.
+//
 //   Poll        guiPoll
+//   Closing     guiRequestClose, guiRefuseClose
 //   Waiting     guiSetWaitForInput, guiGetWaitForInput, guiWakeAt
 #pragma once
 
@@ -29,6 +36,9 @@ namespace bevel {
 
 // One poll of the context; closeEnabled nonzero lets the close button set closeRequested.
 void guiPoll(GuiContext* context, int32_t waitMode, int32_t closeEnabled);
+
+void guiRequestClose(GuiContext* context);  // closeRequested := 1, as the close button does
+void guiRefuseClose(GuiContext* context);   // closeRequested := 0: the program goes on
 
 // Stores waitsForInput: nonzero lets a waiting poll sleep until something happens (above).
 void guiSetWaitForInput(GuiContext* context, int32_t value);

@@ -9,7 +9,9 @@
 // A title covers columns x .. x + width - 1 of the strip; its caption is drawn 8 pixels in, on
 // rows 2 .. MENU_BAR_HEIGHT - 3. The pull-down's box is at (x, MENU_BAR_HEIGHT), as wide as its
 // widest entry + 4 and MENU_ENTRY_HEIGHT * entries + 4 high; entry i (from 0) covers
-// (x + 2, MENU_BAR_HEIGHT + 2 + MENU_ENTRY_HEIGHT * i), its own width wide. What the box covers
+// (x + 2, MENU_BAR_HEIGHT + 2 + MENU_ENTRY_HEIGHT * i), its own width wide; its caption is drawn
+// 8 pixels in, its shortcutText (gui/menu.h) so that it ends 8 pixels before the entry's right
+// edge, both at the entry's y + 2. What the box covers
 // is kept in the menu's image while it is open and put back when it closes.
 //
 //   Constants   MENU_BAR_HEIGHT, MENU_ENTRY_HEIGHT

@@ -6,11 +6,13 @@
 // meanwhile: only the box's own context is polled. The steps (messageBoxOpen, messageBoxPoll,
 // messageBoxClose) do the same for a program that keeps its own loop going.
 //
-// With the window's close button the box answers as with Esc and sets the program context's
-// closeRequested, so the program ends as it would have. A left button still down when the box
-// opens presses nothing in it, and one still down when it closes presses nothing beneath:
-// the program context's press is forgotten and the button counts as held until released.
-// With the program context in desktop mode (gui/dispatch.h) Tab moves between the buttons.
+// With the window's close button the box answers as with Esc and requests the close of the
+// program context (guiRequestClose, gui/poll.h), so a program ends as it would have; one that
+// asked because of that close and was answered with the cancel goes on with guiRefuseClose. A left
+// button still down when the box opens presses nothing in it, and one still down when it closes
+// presses nothing beneath: the program context's press is forgotten and the button counts as held
+// until released. With the program context in desktop mode (gui/dispatch.h) Tab moves between the
+// buttons.
 //
 // Geometry, with F = fontHeight, k buttons, the text's lines split at "\n" (m of them, at
 // most as many as leave the buttons on the screen; the widest n bytes), the title t bytes, and
