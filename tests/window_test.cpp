@@ -1021,4 +1021,43 @@ TEST_F(WindowTest, GalleryTogglesACheckBoxForEveryOneOf2000FastClicks) {
     EXPECT_EQ(finish(), 0);
 }
 
+// The menus as on a desktop: a quick click on File opens it and leaves it open for a click on
+// About; F10, Down and Enter choose Quit from the keyboard, and so does Ctrl+Q, its shortcut.
+TEST_F(WindowTest, GalleryMenusOpenWithAClickAndFromTheKeyboard) {
+    ASSERT_NO_FATAL_FAILURE(start(GALLERY_PATH, 800, 600));
+    waitForScreen("the gallery",
+                  [](const Shot& s) { return pixelIs(s, 22, 54, DARK_EDGE, "OK's frame"); });
+    const auto quitShown = [](const Shot& s) {  // Quit's caption at (18, 44) in the pull-down
+        return cellsShow(s, 18, 44, "Quit", BLACK, FACE, FONT_WINDOWS_1252);
+    };
+    xdo({"mousemove", "--window", window, "20", "10", "click", "1"});
+    waitForScreen("the File menu", quitShown);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    waitForScreen("the File menu still open after the click", quitShown);
+    press(40, 30);  // About
+    std::string want = "menu \"File\": About\n";
+    waitForOutput(want);
+    key("Return");  // the About box's OK
+    want += "message box \"About\": OK\n";
+    waitForOutput(want);
+
+    key("F10");
+    waitForScreen("the File menu opened by F10", quitShown);
+    key("Down");
+    key("Return");
+    want += "menu \"File\": Quit\n";
+    waitForOutput(want);
+    key("Escape");  // the question's No
+    want += "message box \"Quit\": No\n";
+    waitForOutput(want);
+
+    key("ctrl+q");
+    want += "menu \"File\": Quit\n";
+    waitForOutput(want);
+    key("Return");  // Yes
+    want += "message box \"Quit\": Yes\n";
+    waitForOutput(want);
+    EXPECT_EQ(finish(), 0);
+}
+
 }  // namespace

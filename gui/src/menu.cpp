@@ -2,6 +2,7 @@
 #include <bevel/gui/menu.h>
 
 #include <new>
+#include <vector>
 
 #include "invariant.h"
 
@@ -263,9 +264,14 @@ void menuCloseAll(GuiContext* context) {
 
 static void trackPress(GuiContext* context) {
     context->menuAtPress = menuFindTitle(context);
+    context->menuByKeys = 0;
     if (context->menuAtPress) {
-        // the menu opens only in the next, held, pass
+        // the menu opens only in the next, held, pass; in desktop mode at once
         context->menuOpenedByPress = context->openMenu ? 0 : 1;
+        if (context->desktopMode != 0 && !context->openMenu) {
+            openMenu(context, context->menuAtPress);
+            menuUpdateHighlight(context, context->menuAtPress);
+        }
         return;
     }
     if (!context->openMenu) return;
@@ -313,6 +319,15 @@ static void trackRelease(GuiContext* context) {
 static void trackIdle(GuiContext* context) {
     Menu* title = menuFindTitle(context);
     context->menuAtIdle = title;
+    const bool moved =
+        context->mouseX != context->previousMouseX || context->mouseY != context->previousMouseY;
+    if (context->menuByKeys != 0 && !moved) {  // the keys lead while the pointer rests
+        context->chosenEntry = nullptr;
+        context->chosenValue1 = 0;
+        context->chosenValue2 = 0;
+        return;
+    }
+    context->menuByKeys = 0;
     if (title && context->openMenu && title != context->openMenu) {
         closeOpenMenu(context);
         openMenu(context, title);
@@ -323,8 +338,131 @@ static void trackIdle(GuiContext* context) {
     context->chosenValue2 = 0;
 }
 
+static void trackButton(GuiContext* context);
+
+// --- The keys of desktop mode ----------------------------------------------------------------
+
+namespace {
+
+// The first enabled entry from `from` on in the given direction, wrapping; null when none.
+MenuEntry* enabledEntry(Menu* menu, MenuEntry* from, bool backwards) {
+    std::vector<MenuEntry*> entries;
+    for (MenuEntry* entry = menu->firstEntry; entry; entry = entry->next) entries.push_back(entry);
+    const size_t count = entries.size();
+    size_t at = 0;
+    while (at < count && entries[at] != from) ++at;
+    if (at == count) at = backwards ? 0 : count - 1;  // none lit: start at either end
+    for (size_t step = 1; step <= count; ++step) {
+        MenuEntry* entry = entries[(backwards ? at + count - step : at + step) % count];
+        if (entry->enabled == 1) return entry;
+    }
+    return nullptr;
+}
+
+void lightEntry(GuiContext* context, MenuEntry* entry) {
+    if (entry == context->highlightedEntry) return;
+    if (context->highlightedEntry) callHighlight(context->highlightedEntry, 0);
+    if (entry) callHighlight(entry, 1);
+    context->highlightedEntry = entry;
+}
+
+void openByKey(GuiContext* context, Menu* menu) {
+    if (context->openMenu != menu) {
+        closeOpenMenu(context);
+        openMenu(context, menu);
+    }
+    context->menuOpenedByPress = 0;
+    context->menuByKeys = 1;
+    menuUpdateHighlight(context, menu);
+    lightEntry(context, menu->enabled == 1 ? enabledEntry(menu, nullptr, false) : nullptr);
+}
+
+void closeByKey(GuiContext* context) {
+    closeOpenMenu(context);
+    context->menuOpenedByPress = 0;
+    context->menuByKeys = 0;
+    menuUpdateHighlight(context, menuFindTitle(context));
+}
+
+Menu* menuWithAccessKey(const GuiContext* context, int32_t letter) {
+    for (Menu* menu = context->firstMenu; menu; menu = menu->next)
+        if (menu->accessKey != 0 && menu->accessKey == letter) return menu;
+    return nullptr;
+}
+
+// The menu before or after the open one, wrapping.
+Menu* neighbour(const GuiContext* context, bool backwards) {
+    Menu* open = context->openMenu;
+    if (!backwards) return open->next ? open->next : context->firstMenu;
+    Menu* before = context->lastMenu;
+    for (Menu* menu = context->firstMenu; menu && menu != open; menu = menu->next) before = menu;
+    return before;
+}
+
+// This pass's key for the menus; whether they took it.
+bool menuKeys(GuiContext* context) {
+    if (context->keyCode < 0) return false;
+    const bool extended = context->keyExtended != 0;
+    const int32_t code = context->keyCode;
+    const bool alt = (context->modifiers & MODIFIER_ALT) != 0;
+    const int32_t letter = code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
+    Menu* open = context->openMenu;
+    if (extended && code == SCAN_F10) {
+        if (open) closeByKey(context);
+        else openByKey(context, context->firstMenu);
+        return true;
+    }
+    if (!extended && alt) {
+        if (Menu* menu = menuWithAccessKey(context, letter)) {
+            openByKey(context, menu);
+            return true;
+        }
+    }
+    if (!open) return false;
+    if (!extended && code == KEY_ESC) {
+        closeByKey(context);
+    } else if (!extended && code == KEY_ENTER) {
+        MenuEntry* entry = context->highlightedEntry;
+        if (entry && entry->enabled == 1 && open->enabled == 1) {
+            context->chosenEntry = entry;
+            context->chosenValue1 = entry->value1;
+            context->chosenValue2 = entry->value2;
+            context->chosenByKey = 1;
+            closeByKey(context);
+        }
+    } else if (extended && (code == SCAN_DOWN || code == SCAN_UP)) {
+        context->menuByKeys = 1;
+        if (open->enabled == 1)
+            lightEntry(context, enabledEntry(open, context->highlightedEntry, code == SCAN_UP));
+    } else if (extended && (code == SCAN_LEFT || code == SCAN_RIGHT)) {
+        openByKey(context, neighbour(context, code == SCAN_LEFT));
+    }
+    return true;  // an open menu takes every key
+}
+
+// The access keys are shown while Alt is held or the keys drive the menus.
+void showAccessKeys(GuiContext* context) {
+    const int32_t shown =
+        (context->modifiers & MODIFIER_ALT) != 0 || context->menuByKeys != 0 ? 1 : 0;
+    if (shown == context->menuKeysShown) return;
+    context->menuKeysShown = shown;
+    for (Menu* menu = context->firstMenu; menu; menu = menu->next) {
+        menu->accessKeyShown = shown;
+        callHighlight(menu, menu == context->highlightedMenu ? 1 : 0);
+    }
+}
+
+}  // namespace
+
 void menuTrack(GuiContext* context) {
     if (!context->firstMenu) return;
+    trackButton(context);
+    if (context->desktopMode == 0) return;
+    if (!context->key.empty() && menuKeys(context)) context->keyTaken = 1;
+    showAccessKeys(context);
+}
+
+static void trackButton(GuiContext* context) {
     switch (context->leftButton) {
         case BUTTON_PRESSED:
             trackPress(context);

@@ -63,7 +63,8 @@ static bool pollPass(GuiContext* context, int32_t closeEnabled) {
 
     // menus first; an open pull-down keeps every event from the gadgets
     if (context->menusEnabled != 0) menuTrack(context);
-    if (!context->openMenu && context->desktopMode != 0 && !context->key.empty()) {
+    if (!context->openMenu && context->desktopMode != 0 && !context->key.empty() &&
+        context->keyTaken == 0) {
         if (MenuEntry* entry = menuFindShortcut(context)) {
             context->chosenEntry = entry;
             context->chosenValue1 = entry->value1;

@@ -15,7 +15,8 @@ namespace {
 constexpr int32_t CAPTION_INSET = 8;  // from a title's or entry's left edge to its caption
 constexpr int32_t BOX_EDGE = 2;       // from the pull-down's edge to its entries
 constexpr Colour LIT_TEXT = 0xFFFFFFFF;
-constexpr int32_t GREYED = -96;  // how much darker than the face a disabled caption is
+constexpr int32_t GREYED = -96;        // how much darker than the face a disabled caption is
+constexpr int32_t UNDERLINE_ROW = 14;  // of a glyph's cell: the access key's mark
 
 struct Box {
     int32_t x, y, width, height;
@@ -31,12 +32,27 @@ Box pullDownBox(const Menu* menu) {
             entries * MENU_ENTRY_HEIGHT + 2 * BOX_EDGE};
 }
 
+// Where the caption has its access key (either case), or -1.
+int32_t accessKeyAt(const Menu* menu) {
+    for (size_t i = 0; i < menu->caption.size(); ++i) {
+        const int32_t c = static_cast<unsigned char>(menu->caption[i]);
+        if (c == menu->accessKey || (c >= 'a' && c <= 'z' && c - 'a' + 'A' == menu->accessKey))
+            return static_cast<int32_t>(i);
+    }
+    return -1;
+}
+
 void drawTitle(Menu* menu, int32_t on) {
+    const Colour ink = on ? LIT_TEXT : theme.textColour;
     screenLock();
     drawFilledBox(menu->x, BOX_EDGE, menu->width, MENU_BAR_HEIGHT - 2 * BOX_EDGE,
                   on ? theme.selectionColour : theme.faceColour);
-    drawTextAsTyped(menu->x + CAPTION_INSET, BOX_EDGE, menu->caption,
-                    on ? LIT_TEXT : theme.textColour);
+    drawTextAsTyped(menu->x + CAPTION_INSET, BOX_EDGE, menu->caption, ink);
+    const int32_t at = menu->accessKeyShown == 1 ? accessKeyAt(menu) : -1;
+    if (at >= 0) {
+        const int32_t x = menu->x + CAPTION_INSET + FONT_WIDTH * at;
+        drawLine(x, BOX_EDGE + UNDERLINE_ROW, x + FONT_WIDTH - 2, BOX_EDGE + UNDERLINE_ROW, ink);
+    }
     screenUnlock();
 }
 
@@ -82,6 +98,13 @@ Menu* menuBarAddMenu(GuiContext* context, const std::string& title, int32_t x, i
     menu->onOpen = openPullDown;
     menu->onClose = closePullDown;
     menu->onHighlight = drawTitle;
+    for (char c : title) {  // the first letter is the access key
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        if (c >= 'A' && c <= 'Z') {
+            menu->accessKey = c;
+            break;
+        }
+    }
     guiAddMenu(context, menu);
     return menu;
 }

@@ -70,7 +70,7 @@ void pushButtonSetDefault(Gadget* button, int32_t on) {
 
 Gadget* pushButtonDefault(GuiContext* context) {
     const bool enter = context->keyExtended == 0 && context->keyCode == KEY_ENTER;
-    if (!enter || context->changedGadget) return nullptr;
+    if (!enter || context->changedGadget || context->keyTaken) return nullptr;
     for (Gadget* gadget = context->firstGadget; gadget; gadget = gadget->next) {
         if (gadgetIsKind(gadget, &PUSH_BUTTON_KIND) && gadget->state == STATE_ACTIVE &&
             gadget->params[PUSH_BUTTON_DEFAULT] == 1) {

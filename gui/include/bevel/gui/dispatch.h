@@ -30,7 +30,9 @@
 //   - readKey delivers Ctrl+letter and Shift+Tab (keySetControlCodes is switched with it);
 //   - readMouse keeps every press and release, however fast (mouseSetEveryChange too), and a
 //     waiting poll sleeps until something happens (gui/poll.h);
-//   - the text views draw every Windows-1252 character as itself (textSetFullCodePage too).
+//   - the text views draw every Windows-1252 character as itself (textSetFullCodePage too);
+//   - the menus open with a click and from the keyboard, and shortcuts choose entries
+//     (gui/menu.h).
 // Gadgets that take keys answer EVENT_FOCUS with -1 and show a focus mark until EVENT_BLUR;
 // each kind's header says what it does with the switch on.
 //

@@ -212,6 +212,9 @@ struct GuiContext {
     MenuEntry* highlightedEntry = nullptr;  // entry drawn highlighted, or null
     Image* menuBarImage = nullptr;       // the program's; only stored, and freed with the context
     MenuEntry* firstShortcut = nullptr;  // shortcuts of no menu (guiAddShortcut), owned
+    int32_t menuByKeys = 0;              // desktop mode: the open menu follows the keys until the
+                                         // pointer moves
+    int32_t menuKeysShown = 0;           // desktop mode: the titles' access keys are shown
     int32_t keyTaken = 0;                // 1: this call's key chose an entry and goes to no gadget
     // desktop mode (gui/dispatch.h); the two input fields are read only while it is on
     int32_t desktopMode = 0;  // nonzero: the wheel, Tab between gadgets, focus on a press

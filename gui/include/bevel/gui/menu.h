@@ -11,6 +11,17 @@
 //
 // While a pull-down is open, the poll sends the gadgets no events at all, keys included.
 //
+// Desktop mode (gui/dispatch.h) makes the menus work as on every desktop. A press on a title
+// opens its menu at once, and a click leaves it open until a choice, Esc or a click elsewhere.
+// F10 opens the first menu, Alt and a title's accessKey its menu, each with its first enabled
+// entry lit; while a menu is open Up and Down light the next or previous enabled entry
+// (wrapping), Left and Right open the menu before or after (wrapping), Enter chooses the lit
+// entry, Esc and F10 close the menu; the poll reports a choice by key as a release would, for
+// one poll. The keys lead until the pointer moves over the menus again. While Alt is held or
+// the keys drive the menus, every title's accessKeyShown is 1 and the core draws the titles
+// anew (onHighlight), so that the handlers can mark the key. Without desktop mode the menus
+// follow the rules above to the letter: press, drag and release.
+//
 // Shortcuts: an entry can carry a key with modifiers (menuEntrySetShortcut) that chooses it as a
 // release on it would: the poll reports it in chosenEntry, chosenValue1 and chosenValue2, and
 // its key goes to no gadget; the handlers draw its shortcutText beside the caption. A shortcut
@@ -58,6 +69,9 @@ struct Menu {
     MenuHandler onClose = nullptr;    // takes the pull-down off the screen
     MenuHandler onOpen = nullptr;     // draws the pull-down
     MenuHighlightHandler onHighlight = nullptr;  // draws the title lit or normal
+    int32_t accessKey = 0;       // desktop mode: Alt and this capital letter open it; 0: none
+    int32_t accessKeyShown = 0;  // 1: the handlers mark accessKey in the caption (Alt is held,
+                                 // or the keys drive the menus)
 };
 
 // One entry of a pull-down.

@@ -7,7 +7,9 @@
 //
 // Geometry: the strip covers rows 0 .. MENU_BAR_HEIGHT - 1 of the width given to menuBarDraw.
 // A title covers columns x .. x + width - 1 of the strip; its caption is drawn 8 pixels in, on
-// rows 2 .. MENU_BAR_HEIGHT - 3. The pull-down's box is at (x, MENU_BAR_HEIGHT), as wide as its
+// rows 2 .. MENU_BAR_HEIGHT - 3; its access key (gui/menu.h: the title's first letter), while
+// shown, is underlined in the caption's ink on row 16, from the letter's cell's first column
+// to its seventh. The pull-down's box is at (x, MENU_BAR_HEIGHT), as wide as its
 // widest entry + 4 and MENU_ENTRY_HEIGHT * entries + 4 high; entry i (from 0) covers
 // (x + 2, MENU_BAR_HEIGHT + 2 + MENU_ENTRY_HEIGHT * i), its own width wide; its caption is drawn
 // 8 pixels in, its shortcutText (gui/menu.h) so that it ends 8 pixels before the entry's right

@@ -59,9 +59,9 @@ Gadget* pushButtonCreate(GuiContext* context, int32_t x, int32_t y, int32_t widt
 // --- Default --------------------------------------------------------------------------------
 
 void pushButtonSetDefault(Gadget* button, int32_t on);  // on nonzero: the default look; redrawn
-// Called after a poll of context: when that poll read Enter (one byte) and no gadget reported
-// a change, the first active default push button of the context becomes the context's
-// changedGadget, as if clicked, and is returned; null otherwise.
+// Called after a poll of context: when that poll read Enter (one byte), no gadget reported a
+// change and no menu took the key (keyTaken, gui/menu.h), the first active default push button of
+// the context becomes the context's changedGadget, as if clicked, and is returned; null otherwise.
 Gadget* pushButtonDefault(GuiContext* context);
 
 // --- Handlers -------------------------------------------------------------------------------
