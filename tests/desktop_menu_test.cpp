@@ -107,20 +107,20 @@ TEST_F(DesktopMenuTest, TheKeysOpenMoveChooseAndCloseSkippingDisabledEntries) {
         const char* name;
         std::string key;
         int32_t modifiers;
-        Menu* DesktopMenuTest::*openMenu;      // null member: none open
-        MenuEntry* DesktopMenuTest::*lit;      // null member: none lit
-        MenuEntry* DesktopMenuTest::*chosen;   // null member: none chosen
+        Menu* DesktopMenuTest::*openMenu;     // null member: none open
+        MenuEntry* DesktopMenuTest::*lit;     // null member: none lit
+        MenuEntry* DesktopMenuTest::*chosen;  // null member: none chosen
     } steps[] = {
-        {"F10 opens the first menu", F10_KEY, 0, &DesktopMenuTest::file,
-         &DesktopMenuTest::newEntry, nullptr},
+        {"F10 opens the first menu", F10_KEY, 0, &DesktopMenuTest::file, &DesktopMenuTest::newEntry,
+         nullptr},
         {"Down skips the disabled Open", DOWN_KEY, 0, &DesktopMenuTest::file,
          &DesktopMenuTest::save, nullptr},
         {"Down wraps", DOWN_KEY, 0, &DesktopMenuTest::file, &DesktopMenuTest::newEntry, nullptr},
         {"Up wraps back", UP_KEY, 0, &DesktopMenuTest::file, &DesktopMenuTest::save, nullptr},
-        {"Right opens the next menu", RIGHT_KEY, 0, &DesktopMenuTest::edit,
-         &DesktopMenuTest::cut, nullptr},
-        {"Right wraps past the last", RIGHT_KEY, 0, &DesktopMenuTest::help,
-         &DesktopMenuTest::about, nullptr},
+        {"Right opens the next menu", RIGHT_KEY, 0, &DesktopMenuTest::edit, &DesktopMenuTest::cut,
+         nullptr},
+        {"Right wraps past the last", RIGHT_KEY, 0, &DesktopMenuTest::help, &DesktopMenuTest::about,
+         nullptr},
         {"", RIGHT_KEY, 0, &DesktopMenuTest::file, &DesktopMenuTest::newEntry, nullptr},
         {"Left wraps before the first", LEFT_KEY, 0, &DesktopMenuTest::help,
          &DesktopMenuTest::about, nullptr},
@@ -128,8 +128,8 @@ TEST_F(DesktopMenuTest, TheKeysOpenMoveChooseAndCloseSkippingDisabledEntries) {
         {"Alt+E opens Edit", "e", MODIFIER_ALT, &DesktopMenuTest::edit, &DesktopMenuTest::cut,
          nullptr},
         {"Enter chooses the lit entry", ENTER_KEY, 0, nullptr, nullptr, &DesktopMenuTest::cut},
-        {"Alt+F opens File", "f", MODIFIER_ALT, &DesktopMenuTest::file,
-         &DesktopMenuTest::newEntry, nullptr},
+        {"Alt+F opens File", "f", MODIFIER_ALT, &DesktopMenuTest::file, &DesktopMenuTest::newEntry,
+         nullptr},
         {"F10 closes", F10_KEY, 0, nullptr, nullptr, nullptr},
     };
     for (const Step& s : steps) {

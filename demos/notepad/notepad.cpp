@@ -155,7 +155,9 @@ bool makeParts(Notepad* pad) {
 // The window's title: the file's name, marked with a star while the text differs from it.
 void showTitle(Notepad* pad, bool changed) {
     const std::string name = std::filesystem::path(pad->document.name).filename().string();
-    const std::string title = (changed ? "*" : "") + textFromUtf8(name) + " - notepad";
+    std::string title = changed ? "*" : "";
+    title += textFromUtf8(name);
+    title += " - notepad";
     if (title == pad->title) return;
     pad->title = title;
     screenSetTitle(title);

@@ -390,7 +390,7 @@ void screenClear() {
 int32_t screenInfo() { return screen.height; }
 
 void screenSetTitle(const std::string& text) {
-    title = textToUtf8(text);
+    title = textGetUtf8() != 0 ? text : textToUtf8(text);
     if (screen.driver) screen.driver->setTitle(title);
 }
 

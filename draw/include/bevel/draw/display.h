@@ -127,8 +127,9 @@ void screenSetColours(Colour foreground, Colour background);  // for screenClear
 void screenClear();        // the whole screen in the background colour
 int32_t screenInfo();      // the screen's height in pixels
 int32_t screenTextGrid();  // text rows in bits 16-31, columns in bits 0-15
-// The window's title, in Windows-1252 like every text (the system gets it as UTF-8): at once,
-// and for every later screenOpen. Until it is set the window is called after the program.
+// The window's title, in Windows-1252 like every text, or UTF-8 in the UTF-8 text mode
+// (draw/utf8.h; the system gets it as UTF-8): at once, and for every later screenOpen. Until it is
+// set the window is called after the program.
 void screenSetTitle(const std::string& text);
 
 // --- Drawing (solid, one pixel wide, both ends included, clipped) --------------------------
