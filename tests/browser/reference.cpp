@@ -154,7 +154,7 @@ bool readScenarios(const std::string& path, std::vector<Scenario>* scenarios, st
             scenarios->back().given.push_back({file, unescape(bytes)});
             continue;
         } else if (verb == "scale" || verb == "output" || verb == "file" || verb == "exit" ||
-                   verb == "clipboard") {
+                   verb == "clipboard" || verb == "title") {
             continue;  // only the browser's side needs these
         } else if (verb != "close") {
             *error = where + "no step " + verb;

@@ -64,6 +64,7 @@ function readScenarios(path) {
         if (verb === "scale") s.scale = Number(words[0]);
         else if (verb === "output") s.output.push(rest);
         else if (verb === "exit") s.exit = String(Number(words[0]));
+        else if (verb === "title") s.title = rest;
         else if (verb === "file") s.files.push({ name: words[0], bytes: unescapeBytes(rest.slice(words[0].length + 1)) });
         else if (verb === "given") s.given.push({ name: words[0], bytes: unescapeBytes(rest.slice(words[0].length + 1)) });
         else if (["type", "picture", "paste", "clipboard"].includes(verb)) s.steps.push({ verb, text: rest });
@@ -233,6 +234,11 @@ async function play(browser, scenario, site, reference, work) {
         expect(JSON.stringify(lines) === JSON.stringify(headlessLines), `standard output ${JSON.stringify(lines)}, on the headless display ${JSON.stringify(headlessLines)}`);
         const errors = page.console.filter((c) => c.type === "error").map((c) => c.text);
         expect(errors.length === 0 && page.exceptions.length === 0, `errors in the page: ${JSON.stringify([...errors, ...page.exceptions])}`);
+
+        if (scenario.title !== undefined) {
+            const title = await page.evaluate("document.title");
+            expect(title === scenario.title, `the page is called ${JSON.stringify(title)}, not ${JSON.stringify(scenario.title)}`);
+        }
 
         const status = await page.evaluate("document.documentElement.dataset.exitStatus");
         const headlessStatus = readFileSync(join(reference, "status.txt"), "utf8").trim();
