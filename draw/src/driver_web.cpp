@@ -309,8 +309,8 @@ public:
 
     void sleep(int32_t milliseconds) override {
         milliseconds = std::max(milliseconds, 0);
-        bool unread = !keys_.keys.empty() || !mouseChanges_.empty() || wheel_ != 0;
-        webWait(open_ && !unread ? std::max(milliseconds, IDLE_WAIT_MS) : milliseconds);
+        const bool buffered = !keys_.keys.empty() || !mouseChanges_.empty() || wheel_ != 0;
+        webWait(open_ && !buffered ? std::max(milliseconds, IDLE_WAIT_MS) : milliseconds);
         sample();
     }
 
