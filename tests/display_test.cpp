@@ -660,6 +660,13 @@ TEST(HeadlessPicture, APngOfTheScreenMatchesItUntilAPixelChanges) {
     const std::string path = (std::filesystem::temp_directory_path() /
                               ("display_test_" + std::to_string(getpid()) + ".png"))
                                  .string();
+#ifdef BEVEL_NO_PNG  // a build without libpng says so instead
+    EXPECT_FALSE(headlessSavePng(path));
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_NE(headlessComparePng(path).find("no PNG support"), std::string::npos);
+    screenClose();
+    return;
+#endif
     ASSERT_TRUE(headlessSavePng(path));
     EXPECT_EQ(headlessComparePng(path), "");
     setPixel(2, 3, 0x00FF0000);  // red with another alpha: a PNG of the screen keeps no alpha

@@ -8,6 +8,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <bevel/draw/display.h>
 #include <bevel/draw/headless.h>
@@ -38,14 +40,9 @@ protected:
         return editDemoRun();
     }
     static std::string saved() {
-        int fd = open("editierterText.txt", O_RDONLY);
-        if (fd < 0) return NO_FILE;
-        std::string bytes;
-        char chunk[4096];
-        for (ssize_t n; (n = read(fd, chunk, sizeof chunk)) > 0;)
-            bytes.append(chunk, static_cast<size_t>(n));
-        close(fd);
-        return bytes;
+        std::ifstream in("editierterText.txt", std::ios::binary);
+        if (!in) return NO_FILE;
+        return std::string(std::istreambuf_iterator<char>(in), {});
     }
 };
 

@@ -134,6 +134,7 @@ TEST_F(FieldDemoTest, AFailedSaveIsReportedAndTouchesNothing) {
     EXPECT_EQ(entries(), std::vector<std::string>{FILE_NAME});  // no temporary file left
 }
 
+#ifndef _WIN32  // SDL's window, which the Windows build has not
 // With no display the real window cannot open: the program says why and fails at once.
 TEST(FieldDemoWindowTest, AWindowThatCannotOpenIsReportedWithStatusOne) {
     EXPECT_EXIT(
@@ -146,5 +147,7 @@ TEST(FieldDemoWindowTest, AWindowThatCannotOpenIsReportedWithStatusOne) {
         },
         testing::ExitedWithCode(1), "^fielddemo: cannot open a window: .+\n$");
 }
+
+#endif
 
 }  // namespace

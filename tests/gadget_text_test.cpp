@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -16,6 +16,10 @@
 #include <bevel/gui/gadget_text.h>
 #include <bevel/text/text_buffer.h>
 
+#ifdef _WIN32
+#include "win32_text.h"
+#endif
+
 using namespace bevel;
 
 namespace {
@@ -25,7 +29,8 @@ protected:
     void SetUp() override {
         textBufferInit(&buffer);
         withBuffer.textBuffer = &buffer;
-        dir = std::string("/tmp/gadget_text_") + std::to_string(getpid());
+        dir = (std::filesystem::temp_directory_path() / ("gadget_text_" + std::to_string(getpid())))
+                  .string();
         std::remove(path().c_str());
     }
     void TearDown() override {
@@ -151,7 +156,12 @@ TEST_F(GadgetTextTest, FileOperationsGiveTheReasonOfTheirBuffer) {
     Gadget withEmpty;
     withEmpty.textBuffer = &empty;
     const std::string directory = path() + ".dir";  // a file name that no save can replace
-    ASSERT_EQ(mkdir(directory.c_str(), 0700), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(directory));
+#ifdef _WIN32
+    const std::string noFolder = win32ErrorText(3);  // ERROR_PATH_NOT_FOUND, in the system's words
+#else
+    const std::string noFolder = "No such file or directory";
+#endif
     const struct {
         const char* what;
         std::function<int32_t(std::string*)> operation;
@@ -172,7 +182,7 @@ TEST_F(GadgetTextTest, FileOperationsGiveTheReasonOfTheirBuffer) {
          [&](std::string* r) {
              return gadgetSaveFile(&withBuffer, "/no/such/folder/file.txt", "\n", r);
          },
-         1, "No such file or directory"},
+         1, noFolder},
         {"save over a folder",
          [&](std::string* r) { return gadgetSaveFile(&withBuffer, directory, "\n", r); }, 1,
          "Is a directory"},
@@ -197,7 +207,7 @@ TEST_F(GadgetTextTest, FileOperationsGiveTheReasonOfTheirBuffer) {
     EXPECT_FALSE(std::ifstream(path() + ".none").good());
     EXPECT_EQ(gadgetLineCount(&withBuffer), 1);  // the failed load left the text alone
     textBufferDestroy(&empty);
-    rmdir(directory.c_str());
+    std::filesystem::remove(directory);
 }
 
 }  // namespace

@@ -2,12 +2,14 @@
 // and the test reads the exit status, standard output byte for byte, and the last picture.
 #include "listdemo.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include <bevel/draw/display.h>
@@ -36,19 +38,21 @@ protected:
         for (int i = 0; i < n; ++i) key("x");
     }
 
-    // Runs the program with standard output on a pipe and returns what reached the pipe
+    // Runs the program with standard output into a file and returns what reached the file
     // before the stream was closed: only what the program flushed itself.
     std::string run() {
-        int fds[2];
-        EXPECT_EQ(pipe(fds), 0);
-        fcntl(fds[0], F_SETFL, O_NONBLOCK);
-        std::FILE* out = fdopen(fds[1], "w");
+        const std::filesystem::path file =
+            std::filesystem::temp_directory_path() /
+            ("listdemo_test_" + std::to_string(getpid()) + ".out");
+        std::FILE* out = std::fopen(file.string().c_str(), "wb");
+        EXPECT_NE(out, nullptr);
+        if (!out) return "";
         status = listDemoRun(out);
-        std::string text;
-        char buffer[4096];
-        for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) text.append(buffer, n);
+        std::ifstream in(file, std::ios::binary);
+        std::string text{std::istreambuf_iterator<char>(in), {}};
+        in.close();
         std::fclose(out);
-        close(fds[0]);
+        std::filesystem::remove(file);
         return text;
     }
 
@@ -141,6 +145,7 @@ TEST_F(ListDemoTest, LastPictureAfterTwentyFiveEntries) {
     EXPECT_EQ(headlessShownPixel(11, 13 + 16 * 19), SELECTION);  // and the window shows it
 }
 
+#ifndef _WIN32  // SDL's window, which the Windows build has not
 // With no display the real window cannot open: the program says why and fails at once.
 TEST(ListDemoWindowTest, AWindowThatCannotOpenIsReportedWithStatusOne) {
     EXPECT_EXIT(
@@ -153,5 +158,7 @@ TEST(ListDemoWindowTest, AWindowThatCannotOpenIsReportedWithStatusOne) {
         },
         testing::ExitedWithCode(1), "^listdemo: cannot open a window: .+\n$");
 }
+
+#endif
 
 }  // namespace

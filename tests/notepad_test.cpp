@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -17,6 +18,10 @@
 #include "notepad.h"
 
 #include "kit/user.h"
+
+#ifdef _WIN32
+#include "win32_text.h"
+#endif
 
 using namespace bevel;
 
@@ -221,8 +226,14 @@ TEST_F(NotepadTest, AFailedSaveSaysWhyAndLosesNothing) {
     // the box in the middle of the screen, as wide as its widest line of n bytes needs
     // (8n + 32) and 116 high for two lines and a row of buttons; its text 16 pixels in, below
     // the title bar
-    const std::string first = "Cannot save nowhere/file.txt:", second = "No such file or directory";
-    const int32_t left = (800 - (8 * static_cast<int32_t>(first.size()) + 32)) / 2 + 16;
+#ifdef _WIN32
+    const std::string second = win32ErrorText(3);  // ERROR_PATH_NOT_FOUND, in the system's words
+#else
+    const std::string second = "No such file or directory";
+#endif
+    const std::string first = "Cannot save nowhere/file.txt:";
+    const int32_t widest = static_cast<int32_t>(std::max(first.size(), second.size()));
+    const int32_t left = (800 - (8 * widest + 32)) / 2 + 16;
     const int32_t top = (600 - 116) / 2 + 16 + 18;
     std::string shown = "not looked at";
     headlessAt(user.next(), [&] {

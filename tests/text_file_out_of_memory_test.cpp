@@ -1,10 +1,9 @@
 // Setting and loading a text when memory runs out at each allocation in turn, whether the
 // allocator says so with a null (new (std::nothrow)) or with std::bad_alloc (a growing
 // string): the load returns false with the reason, the buffer is as it was, no block is left.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -41,10 +40,8 @@ TEST(TextFileOutOfMemoryTest, ALoadFailsWithTheReasonAtEveryAllocation) {
     const std::string file = "text.txt";
     const std::string text = sample();
     {
-        int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        ASSERT_GE(fd, 0);
-        ASSERT_EQ(write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-        close(fd);
+        std::ofstream out(file, std::ios::binary);
+        ASSERT_TRUE(out << text);
     }
     TextBuffer expected;
     textBufferInit(&expected);

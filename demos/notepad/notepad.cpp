@@ -3,9 +3,13 @@
 // view after every poll.
 #include "notepad.h"
 
+#ifdef _WIN32
+#include <filesystem>
+#else
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -59,6 +63,42 @@ struct Document {
 
 // Reads the whole file; a file that does not exist gives "" and *exists false. False with the
 // reason when it cannot be read.
+#ifdef _WIN32
+// Windows: the name is UTF-8, the system's names are UTF-16, so the file is opened by its
+// path (wide towards the system) through the C library.
+bool readFile(const std::string& name, std::string* bytes, bool* exists, std::string* reason) {
+    namespace fs = std::filesystem;
+    *exists = false;
+    const fs::path path(std::u8string(name.begin(), name.end()));
+    std::error_code error;
+    const fs::file_status status = fs::status(path, error);
+    if (status.type() == fs::file_type::not_found) return true;
+    if (fs::is_directory(status)) {
+        *reason = std::strerror(EISDIR);
+        return false;
+    }
+    std::FILE* file = _wfopen(path.c_str(), L"rb");
+    if (!file) {
+        if (errno == ENOENT) return true;
+        *reason = std::strerror(errno);
+        return false;
+    }
+    *exists = true;
+    char chunk[1 << 16];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
+        if (bytes->size() + got > TEXT_SIZE_LIMIT) {
+            *reason = "larger than a text can be";
+            std::fclose(file);
+            return false;
+        }
+        bytes->append(chunk, got);
+    }
+    const bool failed = std::ferror(file);
+    if (failed) *reason = std::strerror(errno);
+    std::fclose(file);
+    return !failed;
+}
+#else
 bool readFile(const std::string& name, std::string* bytes, bool* exists, std::string* reason) {
     *exists = false;
     const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -99,6 +139,8 @@ bool readFile(const std::string& name, std::string* bytes, bool* exists, std::st
     close(fd);
     return true;
 }
+
+#endif
 
 // How the file's bytes become the text: UTF-8 that Windows-1252 can hold in full is decoded,
 // everything else is taken byte for byte, so that saving gives the same bytes back.

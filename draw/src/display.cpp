@@ -278,8 +278,10 @@ Colour blend(Colour d, Colour s, uint32_t a1) {
 void displaySelectDriver(DisplayDriver* driver) { selectedDriver = driver; }
 
 DisplayDriver* windowDriver() {
-#ifdef __EMSCRIPTEN__
+#if defined(__EMSCRIPTEN__)
     return webDriver();
+#elif defined(_WIN32)
+    return win32Driver();
 #else
     return sdlDriver();
 #endif

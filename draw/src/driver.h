@@ -2,8 +2,9 @@
 //
 // A driver opens the window, shows finished frames, delivers input and keeps time; the
 // framebuffer, all drawing and the decision of when to present stay in draw/display.cpp.
-// Three drivers exist, one file each: the SDL2 window (driver_sdl.cpp), the page's canvas in
-// the browser build (driver_web.cpp) and the headless driver for tests (driver_headless.cpp).
+// Four drivers exist, one file each: the SDL2 window (driver_sdl.cpp), the page's canvas in
+// the browser build (driver_web.cpp), Win32's window in the Windows build (driver_win32.cpp)
+// and the headless driver for tests (driver_headless.cpp).
 // The toolkit above draw/ and the programs never see this interface, and it is not installed;
 // outside draw/ only tests and benchmarks include it, to choose the real window's driver, to
 // stand in for a driver, or to time one.
@@ -68,8 +69,9 @@ public:
 
 DisplayDriver* sdlDriver();       // the real window on the desktop
 DisplayDriver* webDriver();       // the real window in the browser: the page's canvas
+DisplayDriver* win32Driver();     // the real window on Windows
 DisplayDriver* headlessDriver();  // memory only, virtual clock, scripted input
-DisplayDriver* windowDriver();    // the real window of this build: SDL's, or the canvas
+DisplayDriver* windowDriver();    // the real window of this build: SDL's, the canvas, or Win32's
 // Which driver the next screenOpen uses; the real window unless a test chose headless.
 void displaySelectDriver(DisplayDriver* driver);
 

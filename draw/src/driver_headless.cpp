@@ -1,6 +1,8 @@
 // The headless driver: no window, a virtual clock and scripted input, for tests and tools.
 
+#ifdef BEVEL_HEADLESS_PNG
 #include <png.h>
+#endif
 
 #include <algorithm>
 #include <climits>
@@ -297,6 +299,8 @@ int64_t headlessWaitCount() { return headless.waits_; }
 int64_t headlessPresentCount() { return headless.presents_; }
 Colour headlessShownPixel(int32_t x, int32_t y) { return headless.shownPixel(x, y); }
 
+#ifdef BEVEL_HEADLESS_PNG
+
 bool headlessSavePng(const std::string& path) {
     int32_t width = headless.width(), height = headless.height();
     if (width < 1 || height < 1) return false;
@@ -344,5 +348,15 @@ std::string headlessComparePng(const std::string& path) {
     return std::to_string(differ) + (differ == 1 ? " pixel differs" : " pixels differ") + " from " +
            path + ", the first at " + first;
 }
+
+#else  // built without libpng (the Windows build): no pictures, and saying so
+
+bool headlessSavePng(const std::string&) { return false; }
+
+std::string headlessComparePng(const std::string& path) {
+    return "cannot read " + path + ": this build has no PNG support (built without libpng)";
+}
+
+#endif
 
 }  // namespace bevel

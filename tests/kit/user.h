@@ -112,9 +112,20 @@ inline ProgramRun runCapturing(const std::function<int()>& program) {
 class ScratchDirectory {
 public:
     ScratchDirectory() {
+#ifdef _WIN32
+        // no mkdtemp: a name of the process and a count, taken only if it is new
+        static int count = 0;
+        std::error_code error;
+        do {
+            path_ = std::filesystem::temp_directory_path() /
+                    ("bevel-" + std::to_string(getpid()) + "-" + std::to_string(++count));
+        } while (!std::filesystem::create_directory(path_, error) && !error && count < 10000);
+        if (error) ADD_FAILURE() << "cannot make a scratch directory: " << error.message();
+#else
         std::string pattern = (std::filesystem::temp_directory_path() / "bevel-XXXXXX").string();
         if (!mkdtemp(pattern.data())) ADD_FAILURE() << "cannot make a scratch directory";
         path_ = pattern;
+#endif
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(path_);
     }

@@ -2,7 +2,12 @@
 // and the store the line records come from.
 #include <bevel/text/text_buffer.h>
 
+#if __has_include(<sanitizer/asan_interface.h>)
 #include <sanitizer/asan_interface.h>
+#else  // a compiler without the sanitizers (mingw-w64): the poisoning does nothing, as without ASan
+#define ASAN_POISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#define ASAN_UNPOISON_MEMORY_REGION(addr, size) ((void)(addr), (void)(size))
+#endif
 
 #include <algorithm>
 #include <cstddef>

@@ -1,16 +1,20 @@
 // A buffer as one byte string: splitting a text into lines, loading a file, saving one.
 //
-// Files are raw bytes through POSIX calls. A save writes a new file next to the target and
-// renames it over the target only once every byte is on disk, so no failure can leave a
-// half-written file in place of a good one.
+// Files are raw bytes through POSIX calls, or on Windows through file_system.h. A save writes
+// a new file next to the target and renames it over the target only once every byte is on
+// disk, so no failure can leave a half-written file in place of a good one.
 #include <bevel/text/text_buffer.h>
 
+#ifdef _WIN32
+#include "file_system.h"
+#else
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -70,10 +74,17 @@ static bool endLine(Splitter* split, const char* data, size_t size) {
 static size_t findSeparator(const char* data, size_t size, size_t from,
                             std::string_view separator) {
     if (separator.empty() || from >= size) return size;
-    const void* found = separator.size() == 1
-                            ? std::memchr(data + from, separator[0], size - from)
-                            : memmem(data + from, size - from, separator.data(), separator.size());
+    if (separator.size() == 1) {
+        const void* found = std::memchr(data + from, separator[0], size - from);
+        return found ? static_cast<size_t>(static_cast<const char*>(found) - data) : size;
+    }
+#ifdef _WIN32
+    size_t found = std::string_view(data + from, size - from).find(separator);
+    return found == std::string_view::npos ? size : from + found;
+#else
+    const void* found = memmem(data + from, size - from, separator.data(), separator.size());
     return found ? static_cast<size_t>(static_cast<const char*>(found) - data) : size;
+#endif
 }
 
 // Splits bytes whose tabs are already expanded.
@@ -183,6 +194,8 @@ static bool succeed(std::string* reason) {
     return true;
 }
 
+#ifndef _WIN32
+
 // Reads and writes on fd wait again (it was opened without waiting).
 static int clearNonBlocking(int fd) {
     int flags = fcntl(fd, F_GETFL);
@@ -269,8 +282,12 @@ static bool writeAll(int fd, const char* data, size_t size) {
     return true;
 }
 
-// Writes the lines joined by the separator, gathered into large writes.
-static bool writeLines(int fd, const TextBuffer* buffer, const std::string& separator) {
+#endif  // !_WIN32
+
+// Hands the lines joined by the separator to write(bytes, size), gathered into large pieces;
+// false as soon as write fails (errno ENOMEM when no piece could be had).
+template <typename Write>
+static bool joinLines(const TextBuffer* buffer, const std::string& separator, Write&& write) {
     constexpr size_t CHUNK = size_t(1) << 20;
     std::unique_ptr<char[]> chunk(new (std::nothrow) char[CHUNK]);
     if (!chunk) {
@@ -283,9 +300,9 @@ static bool writeLines(int fd, const TextBuffer* buffer, const std::string& sepa
     // chunk's size or more go out directly.
     auto put = [&](const char* bytes, size_t size) {
         if (size > static_cast<size_t>(limit - out)) {
-            if (!writeAll(fd, chunk.get(), static_cast<size_t>(out - chunk.get()))) return false;
+            if (!write(chunk.get(), static_cast<size_t>(out - chunk.get()))) return false;
             out = chunk.get();
-            if (size >= CHUNK) return writeAll(fd, bytes, size);
+            if (size >= CHUNK) return write(bytes, size);
         }
         std::memcpy(out, bytes, size);
         out += size;
@@ -303,7 +320,15 @@ static bool writeLines(int fd, const TextBuffer* buffer, const std::string& sepa
         if (!put(line->text.data(), line->text.size())) return false;
         if (line->next && !put(separator.data(), separator.size())) return false;
     }
-    return writeAll(fd, chunk.get(), static_cast<size_t>(out - chunk.get()));
+    return write(chunk.get(), static_cast<size_t>(out - chunk.get()));
+}
+
+#ifndef _WIN32
+
+// Writes the lines joined by the separator.
+static bool writeLines(int fd, const TextBuffer* buffer, const std::string& separator) {
+    return joinLines(buffer, separator,
+                     [fd](const char* data, size_t size) { return writeAll(fd, data, size); });
 }
 
 static std::string directoryOf(const std::string& path) {
@@ -490,5 +515,72 @@ bool textBufferSaveFile(TextBuffer* buffer, const std::string& fileName,
     }
     return succeed(reason);
 }
+
+#else  // _WIN32
+
+// On Windows the system's side is file_system_win32.cpp; splitting and joining are the same.
+
+// The reason a step gave, handed on without a copy (which could fail for want of memory).
+static bool failWith(std::string* reason, std::string* why) {
+    if (reason) reason->swap(*why);
+    return false;
+}
+
+bool textBufferLoadFile(TextBuffer* buffer, const std::string& fileName,
+                        const std::string& separator, std::string* reason) {
+    SystemFile file;
+    try {
+        bool missing = false;
+        std::string why;
+        if (!systemOpenForReading(fileName, &file, &missing, &why)) return failWith(reason, &why);
+        if (missing) return succeed(reason);  // nothing to load, and that is not a failure
+        Splitter split;
+        split.separator = separator;
+        std::unique_ptr<char[]> piece(new (std::nothrow) char[PIECE]);
+        int error = piece ? 0 : ENOMEM;
+        while (error == 0) {
+            size_t got = 0;
+            if (!systemRead(&file, piece.get(), PIECE, &got, &why)) {
+                systemClose(&file);
+                return failWith(reason, &why);
+            }
+            if (got == 0) break;
+            error = splitPiece(&split, piece.get(), got);
+        }
+        systemClose(&file);
+        if (error == 0 && !splitFinish(&split, buffer)) error = ENOMEM;
+        if (error != 0) return fail(reason, error);
+        return succeed(reason);
+    } catch (const std::bad_alloc&) {  // a name or a reason that found no memory
+        systemClose(&file);
+        return fail(reason, ENOMEM);
+    }
+}
+
+bool textBufferSaveFile(TextBuffer* buffer, const std::string& fileName,
+                        const std::string& separator, std::string* reason) {
+    if (!buffer->firstLine) return succeed(reason);  // no text: no file is made or touched
+    SafeSave save;
+    try {
+        std::string why;
+        if (!safeSaveBegin(fileName, &save, &why)) return failWith(reason, &why);
+        bool writeFailed = false;
+        bool written = joinLines(buffer, separator, [&](const char* data, size_t size) {
+            writeFailed = !safeSaveWrite(&save, data, size, &why);
+            return !writeFailed;
+        });
+        if (!written) {
+            safeSaveAbandon(&save);
+            return writeFailed ? failWith(reason, &why) : fail(reason, ENOMEM);
+        }
+        if (!safeSaveCommit(&save, &why)) return failWith(reason, &why);
+        return succeed(reason);
+    } catch (const std::bad_alloc&) {
+        safeSaveAbandon(&save);
+        return fail(reason, ENOMEM);
+    }
+}
+
+#endif  // _WIN32
 
 }  // namespace bevel

@@ -78,9 +78,12 @@ int64_t headlessWaitCount();
 
 int64_t headlessPresentCount();                   // frames shown so far
 Colour headlessShownPixel(int32_t x, int32_t y);  // as the window shows it; 0xFFFFFFFF outside
-bool headlessSavePng(const std::string& path);    // the screen as drawn, as an opaque RGB PNG
+// The screen as drawn, as an opaque RGB PNG; false when the file cannot be written, and
+// always in a build without libpng (the Windows build, where mingw-w64 has none).
+bool headlessSavePng(const std::string& path);
 std::string headlessTitle();  // the window's title as the system would show it (UTF-8); "" unset
-// "" when the screen as drawn has the RGB of every pixel of the PNG file, else what differs.
+// "" when the screen as drawn has the RGB of every pixel of the PNG file, else what differs
+// (or, in a build without libpng, that it cannot read the file).
 std::string headlessComparePng(const std::string& path);
 
 }  // namespace bevel

@@ -1,0 +1,42 @@
+# The tests of the Windows build (the `windows` preset, tools/windows): every unit and headless
+# test that needs no POSIX call, and the Windows-only tests of tests/windows/, each program
+# one test run under Wine (the toolchain's emulator). GoogleTest is built from its sources,
+# as Debian ships them (package googletest), since mingw-w64 has no GoogleTest of its own.
+set(BEVEL_GTEST_SOURCE_DIR /usr/src/googletest CACHE PATH "GoogleTest's sources")
+if(NOT EXISTS ${BEVEL_GTEST_SOURCE_DIR}/CMakeLists.txt)
+  message(FATAL_ERROR "no GoogleTest sources in ${BEVEL_GTEST_SOURCE_DIR} (tools/deps installs "
+                      "googletest; or set BEVEL_GTEST_SOURCE_DIR)")
+endif()
+set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+add_subdirectory(${BEVEL_GTEST_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+
+# What only a POSIX system has: its files' pipes, links, permissions and signals, the X
+# server and SDL; the file faults of Windows are tested in tests/windows/ instead.
+set(BEVEL_POSIX_ONLY_TESTS window_test sdl_keys_test web_keys_test win32_keys_test
+    text_file_test file_faults_test)
+
+file(GLOB BEVEL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
+     ${CMAKE_CURRENT_SOURCE_DIR}/windows/*_test.cpp)
+foreach(source ${BEVEL_TEST_SOURCES})
+  get_filename_component(name ${source} NAME_WE)
+  if(name IN_LIST BEVEL_POSIX_ONLY_TESTS)
+    continue()
+  endif()
+  get_filename_component(folder ${source} DIRECTORY)
+  if(NOT folder STREQUAL CMAKE_CURRENT_SOURCE_DIR)
+    set(name windows_${name})
+  endif()
+  add_executable(${name} ${source})
+  target_link_libraries(${name} PRIVATE bevel_headless gtest gtest_main)
+  target_include_directories(${name} PRIVATE ${BEVEL_PRIVATE_INCLUDES} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(NOT PNG_FOUND)
+    target_compile_definitions(${name} PRIVATE BEVEL_NO_PNG=1)
+  endif()
+  string(REGEX REPLACE "_test$" "" subject ${name})
+  if(TARGET ${subject}_app)
+    target_link_libraries(${name} PRIVATE ${subject}_app)
+  endif()
+  add_test(NAME windows.${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  set_tests_properties(windows.${name} PROPERTIES LABELS windows TIMEOUT 600)
+endforeach()

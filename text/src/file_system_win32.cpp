@@ -1,0 +1,312 @@
+// The text layer's files on Windows (see file_system.h): UTF-8 names as UTF-16 towards the
+// system, the reasons in the system's words (FormatMessage).
+//
+// A save writes ".<name>.<process>.<count>.tmp" beside the target, flushes it
+// (FlushFileBuffers) and then puts it in the target's place in one step: ReplaceFileW over
+// a file that exists, which keeps the old file's attributes and permissions, or MoveFileExW
+// where the target is new.
+
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <cwchar>
+
+#include "file_system.h"
+#include "win32_text.h"
+
+namespace bevel {
+
+namespace {
+
+constexpr DWORD SHARE_ALL = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+constexpr DWORD LARGEST_WRITE = DWORD(1) << 30;
+
+bool fail(std::string* reason, const std::string& why) {
+    if (reason) *reason = why;
+    return false;
+}
+
+bool failWithSystem(std::string* reason, DWORD code) { return fail(reason, win32ErrorText(code)); }
+
+bool succeed(std::string* reason) {
+    if (reason) reason->clear();
+    return true;
+}
+
+bool wideName(const std::string& name, std::wstring* wide, std::string* reason) {
+    if (name.empty()) return failWithSystem(reason, ERROR_PATH_NOT_FOUND);
+    if (!win32Wide(name, wide)) return fail(reason, "the file name is not UTF-8");
+    return true;
+}
+
+bool isMissing(DWORD code) { return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND; }
+
+// The folder part of a path, with its last separator ("" for a bare name).
+std::wstring folderOf(const std::wstring& path) {
+    size_t slash = path.find_last_of(L"\\/");
+    if (slash != std::wstring::npos) return path.substr(0, slash + 1);
+    if (path.size() >= 2 && path[1] == L':') return path.substr(0, 2);  // "C:name"
+    return L"";
+}
+
+// The full path of a name: the replace step takes no other (Wine's, at least).
+std::wstring fullPath(const std::wstring& path) {
+    DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (size == 0) return path;
+    std::wstring full(size, L'\0');
+    DWORD length = GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+    if (length == 0 || length >= size) return path;
+    full.resize(length);
+    return full;
+}
+
+// The file a symbolic link (or junction) names, so a save replaces that file and the link
+// stays a link; any other name is its own target.
+std::wstring followLinks(const std::wstring& path) {
+    DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return path;
+    HANDLE file = CreateFileW(path.c_str(), 0, SHARE_ALL, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return path;  // a link to nothing: the save replaces it
+    std::wstring target(MAX_PATH, L'\0');
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        DWORD length = GetFinalPathNameByHandleW(file, target.data(),
+                                                 static_cast<DWORD>(target.size()), 0);
+        if (length == 0) {
+            target = path;
+            break;
+        }
+        if (length < target.size()) {
+            target.resize(length);
+            break;
+        }
+        target.assign(length + 1, L'\0');  // the size it needs, with its zero
+    }
+    CloseHandle(file);
+    return target;
+}
+
+// The naming of a save's new file: "." + the target's name (cut to 200 units, so the whole
+// stays within a name's limit) + "." + the process's id + "." + a count + ".tmp".
+std::wstring temporaryPrefix(const std::wstring& target) {
+    std::wstring folder = folderOf(target);
+    std::wstring base = target.substr(folder.size());
+    if (base.size() > 200) base.resize(200);
+    return folder + L"." + base + L".";
+}
+
+// The process id in a name "<prefix><digits>.<digits>.tmp", 0 for any other name.
+DWORD temporaryOwner(const std::wstring& name, const std::wstring& prefix) {
+    const std::wstring suffix = L".tmp";
+    if (name.size() <= prefix.size() + suffix.size() ||
+        name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        return 0;
+    std::wstring middle =
+        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    size_t dot = middle.find(L'.');
+    if (dot == 0 || dot == std::wstring::npos || dot + 1 == middle.size()) return 0;
+    uint64_t id = 0;
+    for (size_t i = 0; i < middle.size(); ++i) {
+        if (i == dot) continue;
+        if (middle[i] < L'0' || middle[i] > L'9') return 0;
+        if (i < dot && (id = id * 10 + (middle[i] - L'0')) > 0xFFFFFFFFu) return 0;
+    }
+    return static_cast<DWORD>(id);
+}
+
+// Removes the new files that saves of this target left when their process ended before
+// the replace (a killed save): no one else would. A file whose process still runs stays.
+void removeStaleTemporaries(const std::wstring& target) {
+    const std::wstring prefix = temporaryPrefix(target);
+    const std::wstring folder = folderOf(target);
+    const std::wstring namePrefix = prefix.substr(folder.size());
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((prefix + L"*.tmp").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    const DWORD self = GetCurrentProcessId();
+    do {
+        DWORD owner = temporaryOwner(found.cFileName, namePrefix);
+        if (owner == 0 || owner == self) continue;
+        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, owner);
+        if (process) {
+            CloseHandle(process);
+            continue;
+        }
+        if (GetLastError() == ERROR_INVALID_PARAMETER)  // no process of that id
+            DeleteFileW((folder + found.cFileName).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+}
+
+// A new, empty file beside the target under a name no one else uses.
+HANDLE createTemporary(const std::wstring& target, std::wstring* name) {
+    static unsigned counter = 0;
+    const std::wstring prefix = temporaryPrefix(target);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *name = prefix + std::to_wstring(GetCurrentProcessId()) + L"." +
+                std::to_wstring(++counter) + L".tmp";
+        HANDLE file = CreateFileW(name->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
+    }
+    return INVALID_HANDLE_VALUE;
+}
+
+void closeHandle(void** handle) {
+    if (*handle) CloseHandle(static_cast<HANDLE>(*handle));
+    *handle = nullptr;
+}
+
+}  // namespace
+
+// --- Reading --------------------------------------------------------------------------------
+
+bool systemOpenForReading(const std::string& name, SystemFile* file, bool* missing,
+                          std::string* reason) {
+    file->handle = nullptr;
+    *missing = false;
+    std::wstring wide;
+    if (!wideName(name, &wide, reason)) return false;
+    DWORD attributes = GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES && isMissing(GetLastError())) {
+        *missing = true;
+        return succeed(reason);
+    }
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return fail(reason, std::strerror(EISDIR));
+    HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING,
+                                FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        DWORD code = GetLastError();
+        if (isMissing(code)) {  // gone since
+            *missing = true;
+            return succeed(reason);
+        }
+        return failWithSystem(reason, code);
+    }
+    file->handle = handle;
+    return succeed(reason);
+}
+
+bool systemRead(SystemFile* file, char* data, size_t size, size_t* got, std::string* reason) {
+    DWORD read = 0;
+    DWORD asked = static_cast<DWORD>(std::min<size_t>(size, LARGEST_WRITE));
+    if (!ReadFile(static_cast<HANDLE>(file->handle), data, asked, &read, nullptr)) {
+        DWORD code = GetLastError();
+        if (code != ERROR_BROKEN_PIPE) return failWithSystem(reason, code);  // else its end
+        read = 0;
+    }
+    *got = read;
+    return true;
+}
+
+void systemClose(SystemFile* file) { closeHandle(&file->handle); }
+
+// --- Saving ---------------------------------------------------------------------------------
+
+bool safeSaveBegin(const std::string& name, SafeSave* save, std::string* reason) {
+    *save = SafeSave{};
+    std::wstring wide;
+    if (!wideName(name, &wide, reason)) return false;
+    save->target = fullPath(followLinks(wide));
+    const wchar_t* target = save->target.c_str();
+
+    DWORD attributes = GetFileAttributesW(target);
+    save->targetExists = attributes != INVALID_FILE_ATTRIBUTES;
+    if (!save->targetExists && !isMissing(GetLastError()))
+        return failWithSystem(reason, GetLastError());
+    if (save->targetExists && (attributes & FILE_ATTRIBUTE_DIRECTORY))
+        return fail(reason, std::strerror(EISDIR));
+    if (save->targetExists) {
+        // A file we may not write stays as it is, though replacing it might be allowed: a
+        // read-only file, or one another program holds open and lets no one else write.
+        HANDLE file = CreateFileW(target, GENERIC_WRITE, SHARE_ALL, nullptr, OPEN_EXISTING,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return failWithSystem(reason, GetLastError());
+        if (GetFileType(file) != FILE_TYPE_DISK) {
+            // a device or a pipe has no contents to protect and cannot be replaced: in place
+            save->handle = file;
+            return succeed(reason);
+        }
+        CloseHandle(file);
+    }
+    removeStaleTemporaries(save->target);
+    HANDLE file = createTemporary(save->target, &save->temporary);
+    if (file == INVALID_HANDLE_VALUE) {
+        DWORD code = GetLastError();
+        save->temporary.clear();
+        return failWithSystem(reason, code);
+    }
+    save->handle = file;
+    return succeed(reason);
+}
+
+bool safeSaveWrite(SafeSave* save, const char* data, size_t size, std::string* reason) {
+    while (size > 0) {
+        DWORD written = 0;
+        DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, LARGEST_WRITE));
+        if (!WriteFile(static_cast<HANDLE>(save->handle), data, chunk, &written, nullptr))
+            return failWithSystem(reason, GetLastError());
+        if (written == 0) return failWithSystem(reason, ERROR_DISK_FULL);
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool safeSaveCommit(SafeSave* save, std::string* reason) {
+    HANDLE file = static_cast<HANDLE>(save->handle);
+    if (save->temporary.empty()) {  // in place: nothing to flush or replace
+        closeHandle(&save->handle);
+        return succeed(reason);
+    }
+    if (!FlushFileBuffers(file)) {
+        DWORD code = GetLastError();
+        safeSaveAbandon(save);
+        return failWithSystem(reason, code);
+    }
+    closeHandle(&save->handle);
+    const wchar_t* target = save->target.c_str();
+    const wchar_t* temporary = save->temporary.c_str();
+    constexpr DWORD MOVE = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
+    bool replaced = save->targetExists && ReplaceFileW(target, temporary, nullptr,
+                                                       REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
+                                                       nullptr);
+    DWORD code = replaced ? 0 : GetLastError();
+    if (!replaced && (!save->targetExists || code == ERROR_FILE_NOT_FOUND ||
+                      code == ERROR_UNABLE_TO_MOVE_REPLACEMENT)) {
+        // A new target, one that went away meanwhile, or a replace that removed the old file
+        // but could not rename the new one: the new file, complete, is moved into place.
+        replaced = MoveFileExW(temporary, target, MOVE);
+        if (!replaced && code == ERROR_UNABLE_TO_MOVE_REPLACEMENT) {
+            // the old file is gone: the new one is the text's only copy and stays
+            std::string kept = win32Utf8(temporary, save->temporary.size());
+            save->temporary.clear();
+            return fail(reason, win32ErrorText(GetLastError()) + "; the text is in " + kept);
+        }
+        if (!replaced) code = GetLastError();
+    }
+    if (!replaced) {
+        safeSaveAbandon(save);
+        return failWithSystem(reason, code);
+    }
+    save->temporary.clear();
+    return succeed(reason);
+}
+
+void safeSaveAbandon(SafeSave* save) {
+    closeHandle(&save->handle);
+    if (!save->temporary.empty()) DeleteFileW(save->temporary.c_str());
+    save->temporary.clear();
+}
+
+}  // namespace bevel
