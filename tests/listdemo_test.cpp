@@ -41,9 +41,8 @@ protected:
     // Runs the program with standard output into a file and returns what reached the file
     // before the stream was closed: only what the program flushed itself.
     std::string run() {
-        const std::filesystem::path file =
-            std::filesystem::temp_directory_path() /
-            ("listdemo_test_" + std::to_string(getpid()) + ".out");
+        const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                           ("listdemo_test_" + std::to_string(getpid()) + ".out");
         std::FILE* out = std::fopen(file.string().c_str(), "wb");
         EXPECT_NE(out, nullptr);
         if (!out) return "";

@@ -16,6 +16,9 @@ add_subdirectory(${BEVEL_GTEST_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/googletes
 set(BEVEL_POSIX_ONLY_TESTS window_test sdl_keys_test web_keys_test win32_keys_test
     text_file_test file_faults_test)
 
+# Tests that start themselves again as a second process, with a main of their own.
+set(BEVEL_TESTS_WITH_OWN_MAIN windows_file_system_test)
+
 file(GLOB BEVEL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
      ${CMAKE_CURRENT_SOURCE_DIR}/windows/*_test.cpp)
 foreach(source ${BEVEL_TEST_SOURCES})
@@ -28,7 +31,12 @@ foreach(source ${BEVEL_TEST_SOURCES})
     set(name windows_${name})
   endif()
   add_executable(${name} ${source})
-  target_link_libraries(${name} PRIVATE bevel_headless gtest gtest_main)
+  target_link_libraries(${name} PRIVATE bevel_headless gtest)
+  if(name IN_LIST BEVEL_TESTS_WITH_OWN_MAIN)
+    target_link_libraries(${name} PRIVATE shell32)  # its main reads the wide command line
+  else()
+    target_link_libraries(${name} PRIVATE gtest_main)
+  endif()
   target_include_directories(${name} PRIVATE ${BEVEL_PRIVATE_INCLUDES} ${CMAKE_CURRENT_SOURCE_DIR})
   if(NOT PNG_FOUND)
     target_compile_definitions(${name} PRIVATE BEVEL_NO_PNG=1)
@@ -40,3 +48,6 @@ foreach(source ${BEVEL_TEST_SOURCES})
   add_test(NAME windows.${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(windows.${name} PROPERTIES LABELS windows TIMEOUT 600)
 endforeach()
+# A program's own kind among the toolkit's: the palette's swatch.
+target_sources(gadget_kind_test PRIVATE ${PROJECT_SOURCE_DIR}/examples/palette/swatch.cpp)
+target_include_directories(gadget_kind_test PRIVATE ${PROJECT_SOURCE_DIR}/examples/palette)

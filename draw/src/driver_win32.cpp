@@ -21,8 +21,8 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
-#include <windows.h>
 #include <mmsystem.h>
+#include <windows.h>
 #include <windowsx.h>
 
 #include <algorithm>
@@ -294,8 +294,8 @@ private:
             HDC screen = GetDC(nullptr);
             int32_t dpi = screen ? GetDeviceCaps(screen, LOGPIXELSY) : 96;
             if (screen) ReleaseDC(nullptr, screen);
-            scale = win32AutoScale(dpi, area.right - area.left, area.bottom - area.top, width,
-                                   height);
+            scale =
+                win32AutoScale(dpi, area.right - area.left, area.bottom - area.top, width, height);
         }
         if (int64_t{width} * scale > WINDOW_SIZE_LIMIT ||
             int64_t{height} * scale > WINDOW_SIZE_LIMIT) {
@@ -354,8 +354,8 @@ private:
             double left = end - seconds();
             if (left <= 0) return;
             DWORD ms = static_cast<DWORD>(left * 1000.0 + 0.999);
-            DWORD woke = MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT,
-                                                     MWMO_INPUTAVAILABLE);
+            DWORD woke =
+                MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
             if (woke == WAIT_TIMEOUT) return;
             if (woke != WAIT_OBJECT_0) {
                 Sleep(ms);  // the wait itself failed: the time is still kept
@@ -517,9 +517,9 @@ private:
     std::deque<BufferedKey> keys_;
     Win32TextDecoder text_;
     uint32_t heldModifiers_ = 0;  // Win32Modifier bits after the last key message read
-    int32_t keyModifiers_ = 0;   // what modifiers() reports
-    int32_t wheel_ = 0;          // steps not yet read
-    int32_t wheelRest_ = 0;      // a delta short of a step
+    int32_t keyModifiers_ = 0;    // what modifiers() reports
+    int32_t wheel_ = 0;           // steps not yet read
+    int32_t wheelRest_ = 0;       // a delta short of a step
     bool controlCodes_ = false;
     std::deque<MouseState> mouseChanges_;  // pointer readings not yet taken, oldest first
     MouseState sampled_ = {-1, -1, -1};    // what mouse() reports until the next sample

@@ -19,10 +19,10 @@ struct ExtendedKey {
 };
 
 constexpr ExtendedKey EXTENDED_KEYS[] = {
-    {W32_UP, SCAN_UP},         {W32_DOWN, SCAN_DOWN},     {W32_LEFT, SCAN_LEFT},
-    {W32_RIGHT, SCAN_RIGHT},   {W32_HOME, SCAN_HOME},     {W32_END, SCAN_END},
-    {W32_DELETE, SCAN_DELETE}, {W32_INSERT, SCAN_INSERT}, {W32_PRIOR, SCAN_PAGE_UP},
-    {W32_NEXT, SCAN_PAGE_DOWN}, {W32_F12 - 1, SCAN_F11},  {W32_F12, SCAN_F12},
+    {W32_UP, SCAN_UP},          {W32_DOWN, SCAN_DOWN},     {W32_LEFT, SCAN_LEFT},
+    {W32_RIGHT, SCAN_RIGHT},    {W32_HOME, SCAN_HOME},     {W32_END, SCAN_END},
+    {W32_DELETE, SCAN_DELETE},  {W32_INSERT, SCAN_INSERT}, {W32_PRIOR, SCAN_PAGE_UP},
+    {W32_NEXT, SCAN_PAGE_DOWN}, {W32_F12 - 1, SCAN_F11},   {W32_F12, SCAN_F12},
 };
 
 }  // namespace
@@ -34,7 +34,8 @@ std::string win32KeyDownBytes(uint32_t virtualKey, uint32_t modifiers, bool cont
             virtualKey <= W32_Z) {
             return std::string(1, static_cast<char>(virtualKey - W32_A + 1));
         }
-        if ((modifiers & W32_SHIFT) && virtualKey == W32_TAB) return keyExtendedBytes(SCAN_BACK_TAB);
+        if ((modifiers & W32_SHIFT) && virtualKey == W32_TAB)
+            return keyExtendedBytes(SCAN_BACK_TAB);
     }
     switch (virtualKey) {
         case W32_BACK:

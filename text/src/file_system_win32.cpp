@@ -79,8 +79,8 @@ std::wstring followLinks(const std::wstring& path) {
     if (file == INVALID_HANDLE_VALUE) return path;  // a link to nothing: the save replaces it
     std::wstring target(MAX_PATH, L'\0');
     for (int attempt = 0; attempt < 2; ++attempt) {
-        DWORD length = GetFinalPathNameByHandleW(file, target.data(),
-                                                 static_cast<DWORD>(target.size()), 0);
+        DWORD length =
+            GetFinalPathNameByHandleW(file, target.data(), static_cast<DWORD>(target.size()), 0);
         if (length == 0) {
             target = path;
             break;
@@ -110,8 +110,7 @@ DWORD temporaryOwner(const std::wstring& name, const std::wstring& prefix) {
     if (name.size() <= prefix.size() + suffix.size() ||
         name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
         return 0;
-    std::wstring middle =
-        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    std::wstring middle = name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
     size_t dot = middle.find(L'.');
     if (dot == 0 || dot == std::wstring::npos || dot + 1 == middle.size()) return 0;
     uint64_t id = 0;
@@ -136,13 +135,12 @@ void removeStaleTemporaries(const std::wstring& target) {
     do {
         DWORD owner = temporaryOwner(found.cFileName, namePrefix);
         if (owner == 0 || owner == self) continue;
-        HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, owner);
-        if (process) {
-            CloseHandle(process);
-            continue;
-        }
-        if (GetLastError() == ERROR_INVALID_PARAMETER)  // no process of that id
-            DeleteFileW((folder + found.cFileName).c_str());
+        // no process of that id, or one that has ended (the system may keep its record a while)
+        HANDLE process = OpenProcess(SYNCHRONIZE, FALSE, owner);
+        bool ended = process ? WaitForSingleObject(process, 0) == WAIT_OBJECT_0
+                             : GetLastError() == ERROR_INVALID_PARAMETER;
+        if (process) CloseHandle(process);
+        if (ended) DeleteFileW((folder + found.cFileName).c_str());
     } while (FindNextFileW(search, &found));
     FindClose(search);
 }
@@ -228,8 +226,9 @@ bool safeSaveBegin(const std::string& name, SafeSave* save, std::string* reason)
         return fail(reason, std::strerror(EISDIR));
     if (save->targetExists) {
         // A file we may not write stays as it is, though replacing it might be allowed: a
-        // read-only file, or one another program holds open and lets no one else write.
-        HANDLE file = CreateFileW(target, GENERIC_WRITE, SHARE_ALL, nullptr, OPEN_EXISTING,
+        // read-only file, or one another program holds open and lets no one else write it or
+        // replace it. Asked now, before anything is written.
+        HANDLE file = CreateFileW(target, GENERIC_WRITE | DELETE, SHARE_ALL, nullptr, OPEN_EXISTING,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file == INVALID_HANDLE_VALUE) return failWithSystem(reason, GetLastError());
         if (GetFileType(file) != FILE_TYPE_DISK) {
@@ -278,9 +277,9 @@ bool safeSaveCommit(SafeSave* save, std::string* reason) {
     const wchar_t* target = save->target.c_str();
     const wchar_t* temporary = save->temporary.c_str();
     constexpr DWORD MOVE = MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH;
-    bool replaced = save->targetExists && ReplaceFileW(target, temporary, nullptr,
-                                                       REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr,
-                                                       nullptr);
+    bool replaced =
+        save->targetExists &&
+        ReplaceFileW(target, temporary, nullptr, REPLACEFILE_IGNORE_MERGE_ERRORS, nullptr, nullptr);
     DWORD code = replaced ? 0 : GetLastError();
     if (!replaced && (!save->targetExists || code == ERROR_FILE_NOT_FOUND ||
                       code == ERROR_UNABLE_TO_MOVE_REPLACEMENT)) {
