@@ -95,7 +95,8 @@ const std::vector<KeyPair>& keyPairs() {
         const SDL_Keycode functionKeys[] = {SDLK_F1, SDLK_F2,  SDLK_F3,  SDLK_F4,
                                             SDLK_F5, SDLK_F6,  SDLK_F7,  SDLK_F8,
                                             SDLK_F9, SDLK_F10, SDLK_F11, SDLK_F12};
-        for (uint32_t i = 0; i < 12; ++i) list.push_back({W32_F1 + i, functionKeys[i], KeyPair::ANY});
+        for (uint32_t i = 0; i < 12; ++i)
+            list.push_back({W32_F1 + i, functionKeys[i], KeyPair::ANY});
         for (int32_t i = 0; i < 26; ++i)
             list.push_back({W32_A + i, static_cast<SDL_Keycode>(SDLK_a + i), KeyPair::ANY});
         return list;
@@ -242,11 +243,26 @@ TEST(Win32KeysTest, HalvesOfASurrogatePairWithoutTheirPartnerGiveNothing) {
         std::string bytes;
     };
     const Case cases[] = {
-        {"a pair, then a letter", u"\xD83D\xDE00" u"a", "a"},
-        {"a first half, then a letter", u"\xD83D" u"a", "a"},
-        {"a second half alone", u"\xDE00" u"b", "b"},
-        {"two first halves, then a second", u"\xD83D\xD83D\xDE00" u"c", "c"},
-        {"a second half after a completed pair", u"\xD83D\xDE00\xDE00" u"d", "d"},
+        {"a pair, then a letter",
+         u"\xD83D\xDE00"
+         u"a",
+         "a"},
+        {"a first half, then a letter",
+         u"\xD83D"
+         u"a",
+         "a"},
+        {"a second half alone",
+         u"\xDE00"
+         u"b",
+         "b"},
+        {"two first halves, then a second",
+         u"\xD83D\xD83D\xDE00"
+         u"c",
+         "c"},
+        {"a second half after a completed pair",
+         u"\xD83D\xDE00\xDE00"
+         u"d",
+         "d"},
         {"euro sign and a control character", u"\x20AC\x0001\x007F", "\x80"},
     };
     for (const Case& c : cases) {
@@ -284,9 +300,9 @@ TEST(Win32KeysTest, ThePointerLandsOnTheLogicalPixelOfTheSdlWindow) {
                         ASSERT_TRUE(windows.x == sdl.x && windows.y == sdl.y &&
                                     windows.buttons == sdl.buttons)
                             << "scale " << scale << " at (" << x << ", " << y << ") buttons "
-                            << b.bevel << (inside ? "" : " outside") << ": Windows ("
-                            << windows.x << ", " << windows.y << ", " << windows.buttons
-                            << "), SDL (" << sdl.x << ", " << sdl.y << ", " << sdl.buttons << ")";
+                            << b.bevel << (inside ? "" : " outside") << ": Windows (" << windows.x
+                            << ", " << windows.y << ", " << windows.buttons << "), SDL (" << sdl.x
+                            << ", " << sdl.y << ", " << sdl.buttons << ")";
                     }
                 }
             }
@@ -324,10 +340,11 @@ TEST(Win32KeysTest, TheScaleForADisplayIsTheSdlWindows) {
     for (int32_t dpi : {-1, 0, 1, 72, 96, 120, 143, 144, 168, 192, 240, 288, 384, 6144, 100000}) {
         for (auto [usableWidth, usableHeight] :
              {std::pair{0, 0}, std::pair{1920, 1080}, std::pair{3840, 2100}, std::pair{700, 500}}) {
-            for (auto [width, height] : {std::pair{800, 600}, std::pair{640, 480}, std::pair{0, 5}}) {
-                EXPECT_EQ(win32AutoScale(dpi, usableWidth, usableHeight, width, height),
-                          sdlAutoScale(static_cast<float>(dpi), usableWidth, usableHeight, width,
-                                       height))
+            for (auto [width, height] :
+                 {std::pair{800, 600}, std::pair{640, 480}, std::pair{0, 5}}) {
+                EXPECT_EQ(
+                    win32AutoScale(dpi, usableWidth, usableHeight, width, height),
+                    sdlAutoScale(static_cast<float>(dpi), usableWidth, usableHeight, width, height))
                     << dpi << " dpi, " << usableWidth << " x " << usableHeight << " usable, "
                     << width << " x " << height;
             }

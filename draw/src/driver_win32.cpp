@@ -21,8 +21,9 @@
 #ifndef WIN32_LEAN_AND_MEAN
 #define WIN32_LEAN_AND_MEAN
 #endif
-#include <mmsystem.h>
 #include <windows.h>
+// after <windows.h>, whose types they use
+#include <mmsystem.h>
 #include <windowsx.h>
 
 #include <algorithm>

@@ -39,7 +39,9 @@ namespace fs = std::filesystem;
 
 constexpr DWORD HOLD_SECONDS = 60;  // the holder ends by itself after this, whatever happens
 
-fs::path utf8Path(const std::string& name) { return fs::path(std::u8string(name.begin(), name.end())); }
+fs::path utf8Path(const std::string& name) {
+    return fs::path(std::u8string(name.begin(), name.end()));
+}
 
 std::string readBytes(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -76,8 +78,8 @@ public:
     Holder(const fs::path& file, DWORD share) {
         wchar_t self[MAX_PATH];
         GetModuleFileNameW(nullptr, self, MAX_PATH);
-        std::wstring command = L"\"" + std::wstring(self) + L"\" --hold " +
-                               std::to_wstring(share) + L" \"" + file.wstring() + L"\"";
+        std::wstring command = L"\"" + std::wstring(self) + L"\" --hold " + std::to_wstring(share) +
+                               L" \"" + file.wstring() + L"\"";
         SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
         HANDLE childIn = nullptr, childOut = nullptr;
         if (!CreatePipe(&childIn, &input_, &inherit, 0) ||
@@ -188,8 +190,10 @@ TEST_F(FileSystemTest, EveryByteAndAnyNameSurviveASaveAReplaceAndALoad) {
     std::string bytes;
     for (int b = 0; b < 256; ++b)
         if (b != '\n' && b != '\t') bytes += static_cast<char>(b);
-    const char* const fileNames[] = {"plain.txt", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC.txt",
-                                 "\xE6\x97\xA5\xE6\x9C\xAC.txt", "face \xF0\x9F\x98\x80.txt"};
+    const char* const fileNames[] = {"plain.txt",
+                                     "Gr\xC3\xBC\xC3\x9F"
+                                     "e \xE2\x82\xAC.txt",
+                                     "\xE6\x97\xA5\xE6\x9C\xAC.txt", "face \xF0\x9F\x98\x80.txt"};
     for (const char* name : fileNames) {
         SCOPED_TRACE(name);
         textBufferSetText(&buffer, bytes + "\nsecond", "\n");
@@ -253,8 +257,8 @@ TEST_F(FileSystemTest, ASaveThatCannotBeDoneLeavesTheOldFileAndSaysWhy) {
         {"a file another program holds open, sharing all but its removal", "open.txt",
          [&] { writeBytes("open.txt", OLD); }, reasonOf(ERROR_SHARING_VIOLATION),
          FILE_SHARE_READ | FILE_SHARE_WRITE},
-        {"a folder that does not exist", "nowhere/file.txt", [] {},
-         reasonOf(ERROR_PATH_NOT_FOUND), ~DWORD(0)},
+        {"a folder that does not exist", "nowhere/file.txt", [] {}, reasonOf(ERROR_PATH_NOT_FOUND),
+         ~DWORD(0)},
     };
     setText("new text");
     for (const Case& c : cases) {
@@ -322,7 +326,8 @@ TEST_F(FileSystemTest, TheNextSaveRemovesTheNewFileOfAKilledSave) {
     ASSERT_TRUE(running.held());
     const std::string killed = ".doc.txt." + std::to_string(ended) + ".3.tmp";
     const std::string alive = ".doc.txt." + std::to_string(running.id()) + ".1.tmp";
-    const std::string others[] = {".doc.txt.x.1.tmp", ".other.txt." + std::to_string(ended) + ".1.tmp",
+    const std::string others[] = {".doc.txt.x.1.tmp",
+                                  ".other.txt." + std::to_string(ended) + ".1.tmp",
                                   ".doc.txt." + std::to_string(ended) + ".tmp"};
     writeBytes(killed, "half");
     writeBytes(alive, "being written");
