@@ -30,6 +30,15 @@
 #include <bevel/draw/display.h>
 #include "font.h"
 
+#ifdef BEVEL_WINDOWS_PROGRAMS
+#include <bevel/draw/headless.h>
+
+#include "fielddemo.h"
+#include "kit/user.h"
+#include "listdemo.h"
+#include "notepad.h"
+#endif
+
 #include <X11/Xlib.h>  // last: its macros (None, Status, Bool) would clash with the headers above
 
 using namespace bevel;
@@ -1059,5 +1068,306 @@ TEST_F(WindowTest, GalleryMenusOpenWithAClickAndFromTheKeyboard) {
     waitForOutput(want);
     EXPECT_EQ(finish(), 0);
 }
+
+// --- The Windows programs under Wine ---------------------------------------------------------
+
+#ifdef BEVEL_WINDOWS_PROGRAMS
+// The Windows build's programs (tools/windows) in the same kind of X server, through Wine:
+// the Win32 driver's window, keys, typed text, mouse, wheel, clipboard and close button, and
+// the Win32 file layer's save. Each test also holds the window against the headless
+// display's picture of the same state, drawn here by the same program's loop (this build's)
+// from the same user's actions, pixel for pixel.
+//
+// Wine's first start in a new prefix is slow, so a run shares one (WINEPREFIX, made by
+// tools/test); without one each test process makes its own. A Wine server serves one display,
+// so the tests take turns (the `wine` lock) and each ends the server before and after it.
+
+constexpr double WINE_SETUP_SECONDS = 300;  // wineboot in a new prefix
+
+class WineWindowTest : public WindowTest {
+protected:
+    static std::string prefix;   // the Wine prefix of this process's tests
+    static bool ownPrefix;       // made here, removed at the end
+    static std::string skipped;  // why the Windows programs cannot run here, "" when they can
+
+    static void SetUpTestSuite() {
+        WindowTest::SetUpTestSuite();
+        if (!fs::exists(BEVEL_WINE)) {
+            skipped = "Wine is not installed (tools/deps installs it)";
+            return;
+        }
+        if (!fs::exists(fs::path(BEVEL_WINDOWS_PROGRAMS) / "listdemo.exe")) {
+            skipped = std::string("no Windows programs in ") + BEVEL_WINDOWS_PROGRAMS +
+                      " (tools/windows builds them)";
+            return;
+        }
+        const char* given = std::getenv("WINEPREFIX");
+        if (given && *given) {
+            prefix = given;
+            return;
+        }
+        std::string pattern = (fs::temp_directory_path() / "bevel-wine-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) return;
+        prefix = pattern;
+        ownPrefix = true;
+        runTool({"wineboot", "--init"}, wineEnvironment(), WINE_SETUP_SECONDS);
+        runTool({"wineserver", "-w"}, wineEnvironment(), WINE_SETUP_SECONDS);
+    }
+    static void TearDownTestSuite() {
+        if (ownPrefix) {
+            runTool({"wineserver", "-k"}, wineEnvironment());
+            fs::remove_all(prefix);
+        }
+        WindowTest::TearDownTestSuite();
+    }
+    static std::vector<std::string> wineEnvironment() {
+        // no menus or links of the desktop for the programs (winemenubuilder)
+        return {"WINEPREFIX=" + prefix, "WINEDEBUG=-all", "WINEDLLOVERRIDES=winemenubuilder.exe=d"};
+    }
+
+    void SetUp() override {
+        if (!skipped.empty()) GTEST_SKIP() << skipped;
+        ASSERT_FALSE(prefix.empty()) << "no Wine prefix";
+        WindowTest::SetUp();
+        if (HasFatalFailure()) return;
+        for (const std::string& e : wineEnvironment()) environment.push_back(e);
+        endWineServer();  // one left from another display would not reach this one
+    }
+
+    // Wine reads the keyboard's layout once, at its start, and misses the keys xdotool maps
+    // for a moment to type a letter the layout lacks; a layout that has the letters typed is
+    // set before the program starts instead.
+    void useLayout(const std::string& layout) {
+        ToolResult set = runTool({"setxkbmap", "-display", server.display, layout}, environment);
+        ASSERT_TRUE(set.ok) << set.error;
+    }
+    void TearDown() override {
+        WindowTest::TearDown();
+        if (!skipped.empty() || prefix.empty()) return;
+        endWineServer();
+    }
+    void endWineServer() {
+        runTool({"wineserver", "-k"}, environment);
+        runTool({"wineserver", "-w"}, environment);
+    }
+
+    // Starts <name>.exe under Wine's 64-bit loader, which becomes the program's process.
+    void startExe(const std::string& program, int32_t width, int32_t height,
+                  const std::vector<std::string>& arguments = {}) {
+        std::vector<std::string> argv = {
+            (fs::path(BEVEL_WINDOWS_PROGRAMS) / (program + ".exe")).string()};
+        argv.insert(argv.end(), arguments.begin(), arguments.end());
+        start(BEVEL_WINE, width, height, argv);
+        name = program + ".exe";
+    }
+};
+
+std::string WineWindowTest::prefix;
+bool WineWindowTest::ownPrefix = false;
+std::string WineWindowTest::skipped;
+
+// "" when the window shows what the headless display shows, pixel for pixel; else how many
+// pixels differ and the first of them.
+std::string showsTheHeadlessPicture(const Shot& shot) {
+    int64_t differ = 0;
+    std::string first;
+    for (int32_t y = 0; y < shot.height; ++y) {
+        for (int32_t x = 0; x < shot.width; ++x) {
+            const uint32_t want = headlessShownPixel(x, y) & 0xFFFFFF;
+            if (shot.at(x, y) == want) continue;
+            if (differ++ == 0) {
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
+                        hex(shot.at(x, y)) + " in the window, " + hex(want) + " headless";
+            }
+        }
+    }
+    return differ == 0 ? "" : std::to_string(differ) + " pixels differ, the first at " + first;
+}
+
+// Runs a program's loop on the headless display after the actions scripted for `user`, and
+// holds the window's picture against the screen as those actions leave it, before the close
+// (which ends the run, and may change the screen); `also` runs at that moment too. The
+// program's output is thrown away. Returns what showsTheHeadlessPicture found.
+template <typename Run>
+std::string headlessPictureBeforeClose(ScriptedUser& user, const Shot& shot, Run&& run,
+                                       const std::function<void()>& also = nullptr) {
+    std::string result = "the headless run did not get there";
+    headlessAt(user.next(), [&] {
+        result = showsTheHeadlessPicture(shot);
+        if (also) also();
+    });
+    user.close();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int status = run();
+    testing::internal::GetCapturedStdout();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    if (status != 0) ADD_FAILURE() << "the headless run ended with " << status << ": " << errors;
+    return result;
+}
+
+TEST_F(WineWindowTest, ListdemoExeSelectsByKeysAndMouseAsTheHeadlessDisplayDraws) {
+    ASSERT_NO_FATAL_FAILURE(startExe("listdemo", 800, 600));
+    type("abcde");  // five entries, the fifth selected
+    waitForScreen("the fifth entry selected", [](const Shot& s) { return selectionOnRow(s, 4); });
+    press(ENTRY_X, rowY(2));
+    waitForOutput("selektierter Eintrag: 3\r\n");
+    Shot shot = waitForScreen("the third entry selected",
+                              [](const Shot& s) { return selectionOnRow(s, 2); });
+    if (const char* picture = std::getenv("BEVEL_WINE_PICTURE")) {  // the README's picture
+        ToolResult taken = runTool({"import", "-silent", "-window", window, picture}, environment);
+        EXPECT_TRUE(taken.ok) << taken.error;
+    }
+
+    headlessUse();
+    ScriptedUser user;
+    user.keys("abcde");
+    user.press(ENTRY_X, rowY(2));
+    const std::string docsPicture = (fs::path(BEVEL_SOURCE_DIR) / "docs" / "windows.png").string();
+    std::string docs = "not compared";
+    std::FILE* out = std::tmpfile();
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(headlessPictureBeforeClose(
+                  user, shot, [&] { return listDemoRun(out); },
+                  [&] { docs = headlessComparePng(docsPicture); }),
+              "");
+    std::fclose(out);
+    EXPECT_EQ(docs, "") << "docs/windows.png shows another state: BEVEL_WINE_PICTURE="
+                        << docsPicture << " ctest -R ListdemoExe takes it again";
+
+    closeWindow();
+    EXPECT_EQ(finish(), 0);
+    // the C library's text mode ends a line of standard output with CR LF
+    EXPECT_EQ(readFile(directory / "stdout"), "selektierter Eintrag: 3\r\n");
+}
+
+TEST_F(WineWindowTest, FielddemoExeEditsTheFieldAndSavesItWhenClosed) {
+    ASSERT_NO_FATAL_FAILURE(startExe("fielddemo", 640, 480));
+    waitForScreen("the field with 123", [](const Shot& s) {
+        return cellsShow(s, FIELD_TEXT_X, FIELD_TEXT_Y, "123 ", BLACK, WHITE);
+    });
+    press(15, 60);  // on the first cell: a minus sign goes in front
+    type("-");
+    waitForScreen("-123", [](const Shot& s) {
+        return cellShows(s, FIELD_TEXT_X + 24, FIELD_TEXT_Y, '3', BLACK, WHITE);
+    });
+    type("a.-");    // not part of an integer: nothing changes
+    press(80, 60);  // right of the text: digits go at the end
+    type("45");
+    key("Return");  // the input ends: the cursor is gone
+    Shot shot = waitForScreen("-12345 without a cursor", [](const Shot& s) {
+        return cellsShow(s, FIELD_TEXT_X, FIELD_TEXT_Y, "-12345    ", BLACK, WHITE);
+    });
+
+    {
+        ScratchDirectory elsewhere;  // the headless run saves too
+        headlessUse();
+        ScriptedUser user;
+        user.press(15, 60);
+        user.keys("-a.-");
+        user.press(80, 60);
+        user.keys("45");
+        user.key(ENTER_KEY);
+        EXPECT_EQ(headlessPictureBeforeClose(user, shot, fieldDemoRun), "");
+    }
+
+    closeWindow();
+    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(visible(saved()), "-12345");
+    EXPECT_EQ(readFile(directory / "stdout"), "");
+}
+
+TEST_F(WineWindowTest, NotepadExeTypesSelectsCopiesScrollsPastesAndSavesTheFileAsItCame) {
+    ASSERT_TRUE(installed("xclip")) << "xclip is not installed (tools/deps installs it)";
+    std::string text = "alpha beta\r\n";
+    for (int i = 2; i <= 40; ++i) text += "line " + std::to_string(i) + "\r\n";
+    { std::ofstream(directory / "doc.txt", std::ios::binary) << text; }
+    ASSERT_NO_FATAL_FAILURE(useLayout("fr"));  // a key for e acute
+    ASSERT_NO_FATAL_FAILURE(startExe("notepad", 800, 600, {"doc.txt"}));
+    waitForScreen("the file", [](const Shot& s) { return padRowShows(s, 0, "alpha beta", 1); });
+
+    press(padCellX(7) + 2, padRowY(0) + 8);  // before "beta"
+    type("\xC3\xA9");                        // e acute: WM_CHAR's UTF-16 to Windows-1252
+    waitForScreen("the typed letter", [](const Shot& s) {
+        return padRowShows(s, 0,
+                           "alpha \xE9"
+                           "beta",
+                           8);
+    });
+    for (int i = 0; i < 4; ++i) key("shift+Right");  // "beta" selected
+    waitForScreen("beta selected", [](const Shot& s) {
+        return pixelIs(s, padCellX(11) + 7, padRowY(0), SELECTION, "the selection's end");
+    });
+    key("ctrl+c");  // Wine hands CF_UNICODETEXT on to the X clipboard
+    Clock::time_point begin = Clock::now();
+    ToolResult copied;
+    do {
+        copied = runTool({"xclip", "-o", "-selection", "clipboard"}, environment, 10);
+    } while ((!copied.ok || copied.output != "beta") && secondsSince(begin) < SCREEN_SECONDS);
+    EXPECT_EQ(copied.output, "beta") << copied.error;
+
+    xdo({"mousemove", "--window", window, "400", "300", "click", "5"});  // the wheel: 3 lines
+    waitForScreen("line 4 at the top",
+                  [](const Shot& s) { return padRowShows(s, 0, "line 4", 1); });
+
+    { std::ofstream(directory / "clip.txt", std::ios::binary) << "\xC3\xA7\xE2\x82\xAC"; }
+    pid_t clip = spawn({"xclip", "-i", "-selection", "clipboard", "clip.txt"}, directory,
+                       environment, -1, -1);
+    begin = Clock::now();
+    do {
+        copied = runTool({"xclip", "-o", "-selection", "clipboard"}, environment, 10);
+    } while (copied.output != "\xC3\xA7\xE2\x82\xAC" && secondsSince(begin) < SCREEN_SECONDS);
+    key("ctrl+v");  // over the selection, the view back at the cursor
+    Shot shot = waitForScreen("the pasted text", [](const Shot& s) {
+        return padRowShows(s, 0, "alpha \xE9\xE7\x80 ", 10);
+    });
+    key("ctrl+s");
+    const std::string want = "alpha \xC3\xA9\xC3\xA7\xE2\x82\xAC" + text.substr(10);
+    begin = Clock::now();
+    while (readFile(directory / "doc.txt") != want && secondsSince(begin) < SCREEN_SECONDS)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(visible(readFile(directory / "doc.txt")), visible(want));
+
+    {
+        ScratchDirectory elsewhere;
+        { std::ofstream("doc.txt", std::ios::binary) << text; }
+        headlessUse();
+        ScriptedUser user;
+        user.press(padCellX(7) + 2, padRowY(0) + 8);
+        user.key("\xE9");
+        headlessAtModifiers(user.next(), MODIFIER_SHIFT);
+        for (int i = 0; i < 4; ++i) user.key(RIGHT_KEY);
+        headlessAtModifiers(user.next(), MODIFIER_CTRL);
+        user.key(keyByte(KEY_CTRL_C));
+        headlessAtModifiers(user.next(), 0);
+        headlessAtMouse(user.next(), 400, 300, 0);
+        headlessAtWheel(user.next(), -1);
+        headlessAt(user.next(), [] { headlessSetClipboard("\xC3\xA7\xE2\x82\xAC"); });
+        headlessAtModifiers(user.next(), MODIFIER_CTRL);
+        user.key(keyByte(KEY_CTRL_V));
+        headlessAtModifiers(user.next(), 0);
+        char program[] = "notepad", file[] = "doc.txt";
+        char* argv[] = {program, file, nullptr};
+        // the picture before the save, which the window was taken before too; saved, the close
+        // ends it without asking
+        std::string picture = "not drawn";
+        headlessAt(user.next(), [&] { picture = showsTheHeadlessPicture(shot); });
+        headlessAtModifiers(user.next(), MODIFIER_CTRL);
+        user.key(keyByte(KEY_CTRL_S));
+        headlessAtModifiers(user.next(), 0);
+        user.close();
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(notepadRun(2, argv), 0);
+        testing::internal::GetCapturedStdout();
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(picture, "");
+    }
+
+    closeWindow();  // saved: it ends without asking
+    EXPECT_EQ(finish(), 0);
+    endGroup(clip);
+}
+#endif  // BEVEL_WINDOWS_PROGRAMS
 
 }  // namespace
