@@ -21,7 +21,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
-set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
+# a DLL exports its own symbols only, none of the runtimes linked into it
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static -Wl,--exclude-libs,ALL")
 
 # Wine's 64-bit loader; without Wine the test programs are built but not run.
 find_program(BEVEL_WINE NAMES wine64 PATHS /usr/lib/wine NO_DEFAULT_PATH)

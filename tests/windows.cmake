@@ -51,3 +51,13 @@ endforeach()
 # A program's own kind among the toolkit's: the palette's swatch.
 target_sources(gadget_kind_test PRIVATE ${PROJECT_SOURCE_DIR}/examples/palette/swatch.cpp)
 target_include_directories(gadget_kind_test PRIVATE ${PROJECT_SOURCE_DIR}/examples/palette)
+
+# The ZIP package through a program outside the tree (tests/windows/package.cmake), when
+# tools/windows --package made it.
+if(BEVEL_WINE)
+  add_test(NAME windows.package
+    COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBINARY_DIR=${CMAKE_CURRENT_BINARY_DIR}
+            -DPACKAGE=${PROJECT_BINARY_DIR}/Bevel-${PROJECT_VERSION}-win64.zip -DWINE=${BEVEL_WINE}
+            -P ${CMAKE_CURRENT_SOURCE_DIR}/windows/package.cmake)
+  set_tests_properties(windows.package PROPERTIES LABELS windows SKIP_RETURN_CODE 77 TIMEOUT 600)
+endif()
