@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/bytes.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -15,15 +17,7 @@ using namespace bevel;
 
 namespace {
 
-std::string hex(const std::string& bytes) {
-    std::string out;
-    char buffer[4];
-    for (unsigned char b : bytes) {
-        std::snprintf(buffer, sizeof buffer, "%02X ", b);
-        out += buffer;
-    }
-    return out.empty() ? "(none)" : out;
-}
+std::string hex(const std::string& bytes) { return hexBytes(bytes); }
 
 SDL_Event keyDown(SDL_Keycode key, uint16_t modifiers = KMOD_NONE, bool repeat = false) {
     SDL_Event e{};

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/bytes.h"
 #include "sdl_keys.h"
 
 #include <cmath>
@@ -34,25 +35,7 @@ std::string hex(const std::vector<std::string>& keys) {
     return out.empty() ? "(none)" : out;
 }
 
-std::string utf8(char32_t c) {
-    std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (c >> 18));
-        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
-}
+std::string utf8(char32_t c) { return utf8Of(c); }
 
 // A key as the browser names it (KeyboardEvent.key) and as SDL does; keypad rows stand for
 // the keypad with Num Lock off, where the browser already names the navigation key.

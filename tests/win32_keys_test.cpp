@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "kit/bytes.h"
 #include "sdl_keys.h"
 
 #include <cstdio>
@@ -19,35 +20,8 @@ using namespace bevel;
 
 namespace {
 
-std::string hex(const std::string& bytes) {
-    std::string out;
-    char buffer[4];
-    for (unsigned char b : bytes) {
-        std::snprintf(buffer, sizeof buffer, "%02X ", b);
-        out += buffer;
-    }
-    return out.empty() ? "(none)" : out;
-}
-
-std::string utf8(char32_t c) {
-    std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (c >> 18));
-        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
-}
+std::string hex(const std::string& bytes) { return hexBytes(bytes); }
+std::string utf8(char32_t c) { return utf8Of(c); }
 
 // A key as Windows names it (its virtual-key code, with the Num Lock state it comes in) and as
 // SDL does. Windows names the keypad's keys by what they do: the navigation keys while Num

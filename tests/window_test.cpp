@@ -438,6 +438,7 @@ protected:
             endGroup(pid);
             ADD_FAILURE() << "the program was still running at the end and was killed" << output();
         }
+        endGroup(clipboardHolder);
         if (!directory.empty()) fs::remove_all(directory);
     }
 
@@ -636,6 +637,35 @@ protected:
         return readFile(directory / FILE_NAME);
     }
 
+    // What the X clipboard holds once it holds want, or after SCREEN_SECONDS what it held
+    // last: a program answers the clipboard's requests only as it polls.
+    ToolResult clipboardOnceItHolds(const std::string& want) {
+        Clock::time_point begin = Clock::now();
+        ToolResult held;
+        do {
+            held = runTool({"xclip", "-o", "-selection", "clipboard"}, environment, 10);
+        } while ((!held.ok || held.output != want) && secondsSince(begin) < SCREEN_SECONDS);
+        return held;
+    }
+
+    // Another program's text on the clipboard: xclip holds it from a process of its own,
+    // forked into the background, ended with the process it forked when the test ends,
+    // however it ends; whether it holds the text.
+    bool offerClipboard(const std::string& text) {
+        { std::ofstream(directory / "clip.txt", std::ios::binary) << text; }
+        clipboardHolder = spawn({"xclip", "-i", "-selection", "clipboard", "clip.txt"}, directory,
+                                environment, -1, -1);
+        return clipboardOnceItHolds(text).output == text;
+    }
+
+    // The bytes of a file in the test's directory once they are want, or after SCREEN_SECONDS.
+    std::string fileOnceItIs(const std::string& name, const std::string& want) {
+        Clock::time_point begin = Clock::now();
+        while (readFile(directory / name) != want && secondsSince(begin) < SCREEN_SECONDS)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        return readFile(directory / name);
+    }
+
     // What the program wrote, for failure messages.
     std::string output() {
         return "\n--- standard output of " + name + ":\n" +
@@ -646,6 +676,7 @@ protected:
     fs::path directory;
     std::vector<std::string> environment;
     pid_t pid = -1;
+    pid_t clipboardHolder = -1;  // offerClipboard's xclip
     std::string name;
     std::string window;  // the X window id, in decimal
     int32_t windowWidth = 0;
@@ -897,11 +928,7 @@ TEST_F(WindowTest, NotepadEditsSelectsScrollsCopiesAndPastesThroughTheXClipboard
         return wrong;
     });
     key("ctrl+c");
-    Clock::time_point begin = Clock::now();
-    ToolResult copied;
-    do {  // the program answers the clipboard's owner's requests as it polls
-        copied = runTool({"xclip", "-o", "-selection", "clipboard"}, environment, 10);
-    } while ((!copied.ok || copied.output != "beta") && secondsSince(begin) < SCREEN_SECONDS);
+    ToolResult copied = clipboardOnceItHolds("beta");
     EXPECT_EQ(copied.output, "beta") << copied.error;
 
     // the wheel, one step towards the user: three lines down
@@ -909,29 +936,14 @@ TEST_F(WindowTest, NotepadEditsSelectsScrollsCopiesAndPastesThroughTheXClipboard
     waitForScreen("line 4 at the top",
                   [](const Shot& s) { return padRowShows(s, 0, "line 4", 1); });
 
-    // another program's text on the clipboard, pasted over the selection: xclip holds it from
-    // a process of its own, forked into the background, until the test ends
-    { std::ofstream(directory / "clip.txt", std::ios::binary) << "\xC3\xA7\xE2\x82\xAC"; }
-    struct Holder {  // ended with the process it forked when the test ends, however it ends
-        pid_t group;
-        ~Holder() { endGroup(group); }
-    } clip{spawn({"xclip", "-i", "-selection", "clipboard", "clip.txt"}, directory, environment, -1,
-                 -1)};
-    begin = Clock::now();
-    do {
-        copied = runTool({"xclip", "-o", "-selection", "clipboard"}, environment, 10);
-    } while (copied.output != "\xC3\xA7\xE2\x82\xAC" && secondsSince(begin) < SCREEN_SECONDS);
-    ASSERT_EQ(visible(copied.output), visible("\xC3\xA7\xE2\x82\xAC"))
-        << "xclip holds the clipboard";
+    // another program's text on the clipboard, pasted over the selection
+    ASSERT_TRUE(offerClipboard("\xC3\xA7\xE2\x82\xAC")) << "xclip holds the clipboard";
     key("ctrl+v");
     waitForScreen("the pasted text, the view back at the cursor",
                   [](const Shot& s) { return padRowShows(s, 0, "alpha \xE9\xE7\x80 ", 10); });
     key("ctrl+s");
     std::string want = "alpha \xC3\xA9\xC3\xA7\xE2\x82\xAC" + text.substr(10);
-    begin = Clock::now();
-    while (readFile(directory / "doc.txt") != want && secondsSince(begin) < SCREEN_SECONDS)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(visible(readFile(directory / "doc.txt")), visible(want));
+    EXPECT_EQ(visible(fileOnceItIs("doc.txt", want)), visible(want));
 
     closeWindow();  // saved: it ends without asking
     EXPECT_EQ(finish(), 0);
@@ -1299,34 +1311,21 @@ TEST_F(WineWindowTest, NotepadExeTypesSelectsCopiesScrollsPastesAndSavesTheFileA
         return pixelIs(s, padCellX(11) + 7, padRowY(0), SELECTION, "the selection's end");
     });
     key("ctrl+c");  // Wine hands CF_UNICODETEXT on to the X clipboard
-    Clock::time_point begin = Clock::now();
-    ToolResult copied;
-    do {
-        copied = runTool({"xclip", "-o", "-selection", "clipboard"}, environment, 10);
-    } while ((!copied.ok || copied.output != "beta") && secondsSince(begin) < SCREEN_SECONDS);
+    ToolResult copied = clipboardOnceItHolds("beta");
     EXPECT_EQ(copied.output, "beta") << copied.error;
 
     xdo({"mousemove", "--window", window, "400", "300", "click", "5"});  // the wheel: 3 lines
     waitForScreen("line 4 at the top",
                   [](const Shot& s) { return padRowShows(s, 0, "line 4", 1); });
 
-    { std::ofstream(directory / "clip.txt", std::ios::binary) << "\xC3\xA7\xE2\x82\xAC"; }
-    pid_t clip = spawn({"xclip", "-i", "-selection", "clipboard", "clip.txt"}, directory,
-                       environment, -1, -1);
-    begin = Clock::now();
-    do {
-        copied = runTool({"xclip", "-o", "-selection", "clipboard"}, environment, 10);
-    } while (copied.output != "\xC3\xA7\xE2\x82\xAC" && secondsSince(begin) < SCREEN_SECONDS);
+    ASSERT_TRUE(offerClipboard("\xC3\xA7\xE2\x82\xAC")) << "xclip holds the clipboard";
     key("ctrl+v");  // over the selection, the view back at the cursor
     Shot shot = waitForScreen("the pasted text", [](const Shot& s) {
         return padRowShows(s, 0, "alpha \xE9\xE7\x80 ", 10);
     });
     key("ctrl+s");
     const std::string want = "alpha \xC3\xA9\xC3\xA7\xE2\x82\xAC" + text.substr(10);
-    begin = Clock::now();
-    while (readFile(directory / "doc.txt") != want && secondsSince(begin) < SCREEN_SECONDS)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(visible(readFile(directory / "doc.txt")), visible(want));
+    EXPECT_EQ(visible(fileOnceItIs("doc.txt", want)), visible(want));
 
     {
         ScratchDirectory elsewhere;
@@ -1366,7 +1365,6 @@ TEST_F(WineWindowTest, NotepadExeTypesSelectsCopiesScrollsPastesAndSavesTheFileA
 
     closeWindow();  // saved: it ends without asking
     EXPECT_EQ(finish(), 0);
-    endGroup(clip);
 }
 #endif  // BEVEL_WINDOWS_PROGRAMS
 
