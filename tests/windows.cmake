@@ -46,7 +46,7 @@ foreach(source ${BEVEL_TEST_SOURCES})
     target_link_libraries(${name} PRIVATE ${subject}_app)
   endif()
   add_test(NAME windows.${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
-  set_tests_properties(windows.${name} PROPERTIES LABELS windows TIMEOUT 600)
+  set_tests_properties(windows.${name} PROPERTIES LABELS windows)
 endforeach()
 # A program's own kind among the toolkit's: the palette's swatch.
 target_sources(gadget_kind_test PRIVATE ${PROJECT_SOURCE_DIR}/examples/palette/swatch.cpp)
@@ -59,5 +59,5 @@ if(BEVEL_WINE)
     COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR} -DBINARY_DIR=${CMAKE_CURRENT_BINARY_DIR}
             -DPACKAGE=${PROJECT_BINARY_DIR}/Bevel-${PROJECT_VERSION}-win64.zip -DWINE=${BEVEL_WINE}
             -P ${CMAKE_CURRENT_SOURCE_DIR}/windows/package.cmake)
-  set_tests_properties(windows.package PROPERTIES LABELS windows SKIP_RETURN_CODE 77 TIMEOUT 600)
+  set_tests_properties(windows.package PROPERTIES LABELS windows SKIP_RETURN_CODE 77 TIMEOUT 300)
 endif()
