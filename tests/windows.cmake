@@ -48,6 +48,7 @@ foreach(source ${BEVEL_TEST_SOURCES})
   add_test(NAME windows.${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(windows.${name} PROPERTIES LABELS windows)
 endforeach()
+target_link_libraries(unifont_test PRIVATE bevel_unifont)  # the one test with Unifont's glyphs
 # A program's own kind among the toolkit's: the palette's swatch.
 target_sources(gadget_kind_test PRIVATE ${PROJECT_SOURCE_DIR}/examples/palette/swatch.cpp)
 target_include_directories(gadget_kind_test PRIVATE ${PROJECT_SOURCE_DIR}/examples/palette)
