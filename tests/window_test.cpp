@@ -1188,8 +1188,10 @@ std::string showsTheHeadlessPicture(const Shot& shot) {
             const uint32_t want = headlessShownPixel(x, y) & 0xFFFFFF;
             if (shot.at(x, y) == want) continue;
             if (differ++ == 0) {
-                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ") is " +
-                        hex(shot.at(x, y)) + " in the window, " + hex(want) + " headless";
+                char at[96];
+                std::snprintf(at, sizeof at, "(%d, %d) is %06X in the window, %06X headless", x, y,
+                              shot.at(x, y), want);
+                first = at;
             }
         }
     }
