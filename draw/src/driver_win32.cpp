@@ -32,6 +32,7 @@
 #include <vector>
 
 #include "driver.h"
+#include "key_queue.h"
 #include "win32_keys.h"
 #include "win32_text.h"
 
@@ -46,7 +47,6 @@ static_assert(W32_BACK == VK_BACK && W32_TAB == VK_TAB && W32_RETURN == VK_RETUR
 
 namespace {
 
-constexpr size_t KEY_BUFFER_LIMIT = 4096;   // keys nobody reads are dropped beyond this
 constexpr size_t MOUSE_CHANGE_LIMIT = 256;  // pointer changes nobody reads, likewise
 constexpr double SAMPLE_SECONDS = 0.02;
 constexpr int64_t WINDOW_SIZE_LIMIT = 16384;
@@ -118,10 +118,9 @@ public:
         }
         // Waits of a millisecond last about that, not the system's default tick of 15.6 ms.
         timeBeginPeriod(1);
-        keys_.clear();
         mouseChanges_.clear();
-        heldModifiers_ = modifiersNow();
-        keyModifiers_ = win32Modifiers(heldModifiers_);
+        keyState_ = modifiersNow();
+        keyQueueReset(&keys_, win32Modifiers(keyState_));
         wheel_ = wheelRest_ = 0;
         text_ = {};
         // The pointer may already be over the new window.
@@ -151,9 +150,9 @@ public:
         DestroyWindow(window);
         timeEndPeriod(1);
         frame_ = {};
-        keys_.clear();
+        keyQueueReset(&keys_, 0);
         mouseChanges_.clear();
-        heldModifiers_ = keyModifiers_ = 0;
+        keyState_ = 0;
         wheel_ = wheelRest_ = 0;
         inside_ = false;
         pumpedSinceWait_ = false;
@@ -188,17 +187,10 @@ public:
     std::string key() override {
         if (!window_) return "";
         refresh();
-        if (keys_.empty()) {
-            keyModifiers_ = win32Modifiers(heldModifiers_);
-            return "";
-        }
-        std::string next = std::move(keys_.front().bytes);
-        keyModifiers_ = keys_.front().modifiers;
-        keys_.pop_front();
-        return next;
+        return keyQueueTake(&keys_);
     }
 
-    int32_t modifiers() override { return keyModifiers_; }
+    int32_t modifiers() override { return keys_.reported; }
 
     int32_t wheel() override {
         if (!window_) return 0;
@@ -367,8 +359,13 @@ private:
     }
 
     void addKey(std::string bytes) {
-        if (!bytes.empty() && keys_.size() < KEY_BUFFER_LIMIT)
-            keys_.push_back({std::move(bytes), win32Modifiers(heldModifiers_)});
+        if (!bytes.empty()) keyQueuePush(&keys_, std::move(bytes));
+    }
+
+    // The keys held as a key message left them: for its translation and the keys it types.
+    void noteKeyState(uint32_t state) {
+        keyState_ = state;
+        keys_.held = win32Modifiers(state);
     }
 
     void trackLeave() {
@@ -385,14 +382,14 @@ private:
                 return true;
             case WM_KEYDOWN:
             case WM_SYSKEYDOWN:
-                heldModifiers_ = modifiersNow();
-                addKey(win32KeyDownBytes(static_cast<uint32_t>(w), heldModifiers_, controlCodes_));
+                noteKeyState(modifiersNow());
+                addKey(win32KeyDownBytes(static_cast<uint32_t>(w), keyState_, controlCodes_));
                 // Alt+F4 goes on to become the close button; F10 and Alt alone do not open
                 // the window menu
                 return !(message == WM_SYSKEYDOWN && w == VK_F4);
             case WM_KEYUP:
             case WM_SYSKEYUP:
-                heldModifiers_ = modifiersNow();
+                noteKeyState(modifiersNow());
                 return true;
             case WM_CHAR:
             case WM_SYSCHAR: {
@@ -401,7 +398,7 @@ private:
                 return true;
             }
             case WM_KILLFOCUS:
-                heldModifiers_ &= W32_NUM_LOCK;  // the keys come up where we do not see it
+                noteKeyState(keyState_ & W32_NUM_LOCK);  // the keys come up where we do not see it
                 return false;
             case WM_MOUSEMOVE:
                 pointerX_ = GET_X_LPARAM(l);
@@ -511,16 +508,11 @@ private:
     int32_t scale_ = 1;
     double frameInterval_ = DEFAULT_FRAME_INTERVAL;
     std::vector<Colour> frame_;  // the screen as last presented, for WM_PAINT
-    struct BufferedKey {
-        std::string bytes;
-        int32_t modifiers;  // KeyModifier bits held when it was typed
-    };
-    std::deque<BufferedKey> keys_;
+    KeyQueue keys_;              // typed and not yet read
     Win32TextDecoder text_;
-    uint32_t heldModifiers_ = 0;  // Win32Modifier bits after the last key message read
-    int32_t keyModifiers_ = 0;    // what modifiers() reports
-    int32_t wheel_ = 0;           // steps not yet read
-    int32_t wheelRest_ = 0;       // a delta short of a step
+    uint32_t keyState_ = 0;  // Win32Modifier bits after the last key message read
+    int32_t wheel_ = 0;      // steps not yet read
+    int32_t wheelRest_ = 0;  // a delta short of a step
     bool controlCodes_ = false;
     std::deque<MouseState> mouseChanges_;  // pointer readings not yet taken, oldest first
     MouseState sampled_ = {-1, -1, -1};    // what mouse() reports until the next sample
