@@ -50,6 +50,7 @@ TEST_F(WidgetTest, EveryGadgetKnowsItsKind) {
         {&SLIDER_KIND, "slider", sliderCreate(root, 10, 10, 100, 0, 10, 5, 1, 0)},
         {&PROGRESS_BAR_KIND, "progress bar", progressBarCreate(root, 0, 0, 100, 10, 5, 1)},
         {&SPIN_BOX_KIND, "spin box", spinBoxCreate(root, 0, 0, 4, 0, 10, 5)},
+        {&SWITCH_KIND, "switch", switchCreate(root, 0, 0, "Wi-Fi", 0)},
         {&SWATCH_KIND, "swatch", swatchCreate(root, 0, 0, 20, 0xFF0000)},
         {&DIAL_KIND, "dial", dialCreate(root)},
     };
@@ -212,6 +213,11 @@ TEST_F(WidgetTest, AKindsFunctionStopsOnAnotherKind) {
         {"spinBoxDraw", [](Gadget* g) { spinBoxDraw(g); }, "a spin box"},
         {"spinBoxEvent", [](Gadget* g) { spinBoxEvent(g, EVENT_PRESS); }, "a spin box"},
         {"spinBoxChange", [](Gadget* g) { spinBoxChange(g); }, "a spin box"},
+
+        {"switchGetValue", [](Gadget* g) { switchGetValue(g); }, "a switch"},
+        {"switchSetValue", [](Gadget* g) { switchSetValue(g, 1); }, "a switch"},
+        {"switchDraw", [](Gadget* g) { switchDraw(g); }, "a switch"},
+        {"switchEvent", [](Gadget* g) { switchEvent(g, EVENT_PRESS); }, "a switch"},
 
         {"swatchGetColour", [](Gadget* g) { swatchGetColour(g); }, "a swatch"},
         {"swatchSetColour", [](Gadget* g) { swatchSetColour(g, 0xFF); }, "a swatch"},

@@ -25,6 +25,7 @@
 #include <bevel/widgets/separator.h>
 #include <bevel/widgets/slider.h>
 #include <bevel/widgets/spin_box.h>
+#include <bevel/widgets/switch.h>
 #include <bevel/widgets/text_field.h>
 #include "kit/failing_allocator.h"
 #include "kit/widget_screen.h"
@@ -87,6 +88,8 @@ const Kind KINDS[] = {
     // the spin box, its child context, the text field's five and the two arrows
     {"spin box", [](GuiContext* c) { return spinBoxCreate(c, 10, 10, 6, 0, 99, 7); }, 9,
      [](Gadget* spin) { EXPECT_EQ(gadgetGetLine(spin, 1), "7"); }},
+    {"switch", [](GuiContext* c) { return switchCreate(c, 10, 10, "Wi-Fi", 1); }, 1,
+     [](Gadget* toggle) { EXPECT_EQ(switchGetValue(toggle), 1); }},
 };
 
 }  // namespace

@@ -5,7 +5,6 @@
 // state changes with any values. After every step each kind's stated invariants are checked; a
 // broken one aborts with what broke.
 #include <algorithm>
-#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +41,7 @@
 #include <bevel/widgets/text_field.h>
 
 #include "fuzz_input.h"
+#include "fuzz_script.h"
 
 using namespace bevel;
 
@@ -50,40 +50,6 @@ namespace {
 // small, so that opening the screen for every input stays cheap
 constexpr int32_t SCREEN_WIDTH = 400;
 constexpr int32_t SCREEN_HEIGHT = 300;
-
-const char* gadgetName = "";  // the gadget being checked, for the message
-
-[[noreturn]] void broken(const char* what, long detail = 0) {
-    std::fprintf(stderr, "gui fuzz: %s: %s (%ld)\n", gadgetName, what, detail);
-    std::abort();
-}
-
-void require(bool holds, const char* what, long detail = 0) {
-    if (!holds) broken(what, detail);
-}
-
-// With BEVEL_FUZZ_TRACE set, each step is written to standard error as it runs: the script
-// of a failing input, to turn into a test.
-const bool tracing = std::getenv("BEVEL_FUZZ_TRACE") != nullptr;
-
-[[gnu::format(printf, 1, 2)]] void trace(const char* format, ...) {
-    if (!tracing) return;
-    va_list arguments;
-    va_start(arguments, format);
-    std::vfprintf(stderr, format, arguments);
-    va_end(arguments);
-    std::fputc('\n', stderr);
-}
-
-std::string printable(const std::string& bytes) {
-    std::string out;
-    for (unsigned char c : bytes) {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, c >= 32 && c < 127 && c != '\\' ? "%c" : "\\x%02X", c);
-        out += hex;
-    }
-    return out;
-}
 
 // --- Invariants -----------------------------------------------------------------------------
 
@@ -314,8 +280,8 @@ bool menuOf(const GuiContext* context, const Menu* menu) {
 }
 
 void checkContext(const GuiContext* context, bool everClosable) {
-    const char* name = gadgetName;
-    gadgetName = "context";
+    const char* name = fuzzSubject;
+    fuzzSubject = "context";
     for (const Gadget* g : {context->pressedGadget, context->hoverGadget, context->focusGadget,
                             context->changedGadget})
         require(!g || inContext(context, g), "a reference to a gadget of no context");
@@ -336,7 +302,7 @@ void checkContext(const GuiContext* context, bool everClosable) {
                     context->chosenValue2 == context->chosenEntry->value2,
                 "the chosen values");
     }
-    gadgetName = name;
+    fuzzSubject = name;
 }
 
 // --- The gadgets of one run ------------------------------------------------------------------
@@ -370,10 +336,10 @@ struct Entry {
 struct Run {
     GuiContext* root = nullptr;
     std::vector<Entry> gadgets;
-    int32_t x = 0, y = 0, buttons = 0;  // the pointer as the script last put it
-    bool everClosable = false;          // a poll allowed the close button
-    MessageBox* box = nullptr;          // a message box asking, polled instead of the root
-    std::vector<Colour> screen;         // the screen before the box opened
+    FuzzPointer pointer;
+    bool everClosable = false;   // a poll allowed the close button
+    MessageBox* box = nullptr;   // a message box asking, polled instead of the root
+    std::vector<Colour> screen;  // the screen before the box opened
 };
 
 std::vector<Colour> screenPixels() {
@@ -392,7 +358,7 @@ void openMessageBox(Run& run, FuzzInput& in) {
     run.box = messageBoxOpen(run.root, title, text, buttons);
     trace("messageBoxOpen(root, \"%s\", \"%s\", %zu buttons)", printable(title).c_str(),
           printable(text).c_str(), buttons.size());
-    gadgetName = "message box";
+    fuzzSubject = "message box";
     require(run.box || buttons.empty(), "no box for a question with buttons");
     if (!run.box) return;
     const MessageBox* b = run.box;
@@ -409,7 +375,7 @@ void closeMessageBox(Run& run) {
     trace("messageBoxClose(box)");
     messageBoxClose(run.box);
     run.box = nullptr;
-    gadgetName = "message box";
+    fuzzSubject = "message box";
     require(screenPixels() == run.screen, "the screen under the box was not put back");
 }
 
@@ -519,10 +485,10 @@ bool build(Run& run, FuzzInput& in) {
 }
 
 void check(const Run& run) {
-    gadgetName = "root";
+    fuzzSubject = "root";
     checkContext(run.root, run.everClosable);
     if (run.box) {
-        gadgetName = "message box";
+        fuzzSubject = "message box";
         checkContext(run.box->context, true);
         for (int32_t i = 0; i < run.box->count; ++i) {
             require(inContext(run.box->context, run.box->buttons[i]),
@@ -531,7 +497,7 @@ void check(const Run& run) {
         }
     }
     for (const Entry& e : run.gadgets) {
-        gadgetName = e.name;
+        fuzzSubject = e.name;
         const Gadget* g = e.gadget;
         require(g->state >= STATE_HIDDEN && g->state <= STATE_DISABLED, "state", g->state);
         switch (e.kind) {
@@ -597,27 +563,27 @@ void movePointer(Run& run, FuzzInput& in) {
             const Gadget* g =
                 run.gadgets[static_cast<size_t>(in.below(static_cast<int32_t>(run.gadgets.size())))]
                     .gadget;
-            run.x = g->x + in.between(-3, g->width + 2);
-            run.y = g->y + in.between(-3, g->height + 2);
+            run.pointer.x = g->x + in.between(-3, g->width + 2);
+            run.pointer.y = g->y + in.between(-3, g->height + 2);
             break;
         }
         case 1:  // anywhere, the ends of 32 bits included
-            run.x = in.value();
-            run.y = in.value();
+            run.pointer.x = in.value();
+            run.pointer.y = in.value();
             break;
         case 2:  // along the window's edges and the menu bar
-            run.x = in.between(-2, SCREEN_WIDTH + 1);
-            run.y = in.below(2) ? in.between(-2, 20) : SCREEN_HEIGHT - 1 + in.between(-1, 1);
+            run.pointer.x = in.between(-2, SCREEN_WIDTH + 1);
+            run.pointer.y =
+                in.below(2) ? in.between(-2, 20) : SCREEN_HEIGHT - 1 + in.between(-1, 1);
             break;
         default:  // a few pixels on, stopping at the ends of 32 bits
-            run.x = static_cast<int32_t>(
-                std::clamp<int64_t>(int64_t{run.x} + in.between(-9, 9), INT32_MIN, INT32_MAX));
-            run.y = static_cast<int32_t>(
-                std::clamp<int64_t>(int64_t{run.y} + in.between(-9, 9), INT32_MIN, INT32_MAX));
+            run.pointer.x = static_cast<int32_t>(std::clamp<int64_t>(
+                int64_t{run.pointer.x} + in.between(-9, 9), INT32_MIN, INT32_MAX));
+            run.pointer.y = static_cast<int32_t>(std::clamp<int64_t>(
+                int64_t{run.pointer.y} + in.between(-9, 9), INT32_MIN, INT32_MAX));
             break;
     }
-    headlessSetMouse(run.x, run.y, run.buttons);
-    trace("pointer (%d, %d) buttons %d", run.x, run.y, run.buttons);
+    fuzzPointerAt(run.pointer);
 }
 
 std::string keyFrom(FuzzInput& in) {
@@ -901,6 +867,7 @@ enum Step {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput in(data, size);
+    fuzzTarget = "gui fuzz";
     headlessUse();
     headlessSetStallLimit(1e9);
     theme.customColours = in.below(2);
@@ -933,32 +900,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 movePointer(run, in);
                 break;
             case BUTTONS:
-                run.buttons = in.below(8);
-                headlessSetMouse(run.x, run.y, run.buttons);
-                trace("pointer (%d, %d) buttons %d", run.x, run.y, run.buttons);
+                fuzzButtons(in, run.pointer);
                 break;
             case OUTSIDE:
-                headlessMouseOutside();
-                trace("pointer outside");
+                fuzzPointerOutside();
                 break;
-            case KEY: {
-                std::string key = keyFrom(in);
-                trace("key \"%s\"", printable(key).c_str());
-                headlessPushKey(key);
+            case KEY:
+                fuzzKey(keyFrom(in));
                 break;
-            }
-            case MODIFIERS: {
-                int32_t bits = in.below(8);
-                trace("modifiers %d", bits);
-                headlessSetModifiers(bits);
+            case MODIFIERS:
+                fuzzModifiers(in);
                 break;
-            }
-            case WHEEL: {
-                int32_t steps = in.between(-3, 3);
-                trace("wheel %d", steps);
-                headlessTurnWheel(steps);
+            case WHEEL:
+                fuzzWheel(in);
                 break;
-            }
             case POLL: {
                 int32_t closeEnabled = in.below(2);
                 int32_t waitMode = in.below(4) == 0 ? 0 : -1;
@@ -966,7 +921,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                     run.everClosable = true;
                     int32_t answer = messageBoxPoll(run.box, waitMode);
                     trace("messageBoxPoll(box, %d): %d", waitMode, answer);
-                    gadgetName = "message box";
+                    fuzzSubject = "message box";
                     require(answer >= 0 && answer <= run.box->count, "an answer of no button",
                             answer);
                     if (answer > 0) closeMessageBox(run);

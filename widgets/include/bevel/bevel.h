@@ -39,6 +39,7 @@
 #include <bevel/widgets/separator.h>
 #include <bevel/widgets/slider.h>
 #include <bevel/widgets/spin_box.h>
+#include <bevel/widgets/switch.h>
 #include <bevel/widgets/text_box.h>
 #include <bevel/widgets/text_field.h>
 #include <bevel/widgets/widget_draw.h>
