@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <bevel/gui/menu.h>
+#include <bevel/gui/timer.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/text/text_history.h>
 #include "invariant.h"
@@ -53,6 +54,7 @@ void guiContextFree(GuiContext* context) {
         entry = next;
     }
     imageDestroy(context->menuBarImage);
+    timerStopAll(context);
     delete context;
 }
 

@@ -6,6 +6,7 @@
 #include <bevel/draw/display.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/menu.h>
+#include <bevel/gui/timer.h>
 #include "invariant.h"
 
 namespace bevel {
@@ -74,6 +75,8 @@ static bool pollPass(GuiContext* context, int32_t closeEnabled) {
         }
     }
     if (!context->openMenu) guiDispatch(context);
+    // then the timers whose moment has come
+    if (timerFireDue(context)) happened = true;
     return happened || context->changedGadget || context->chosenEntry;
 }
 
@@ -83,9 +86,12 @@ static bool buttonsRest(const GuiContext* context) {
            context->rightButton == BUTTON_UP;
 }
 
-// The wait before a pass of a poll that sleeps until something happens.
+// The wait before a pass of a poll that sleeps until something happens: it ends by the
+// earliest timer's moment (half a microsecond before it, so a clock that counts whole
+// microseconds wakes at that one and not the next).
 static void waitForPass(const GuiContext* context) {
     double deadline = context->wakeAt > 0 ? context->wakeAt : NO_DEADLINE;
+    deadline = std::min(deadline, timerNextMoment(context) - 0.5e-6);
     if (!buttonsRest(context)) deadline = std::min(deadline, timerSeconds() + 0.001);
     waitForInput(deadline);
 }
@@ -97,6 +103,7 @@ void guiPoll(GuiContext* context, int32_t waitMode, int32_t closeEnabled) {
     context->keyExtended = 0;
     context->keyTaken = 0;
     context->wheel = 0;
+    context->firedTimer = 0;
     if (context->chosenByKey != 0) {  // reported by the last call
         context->chosenEntry = nullptr;
         context->chosenValue1 = 0;

@@ -6,6 +6,8 @@
 // After every step each kind's stated invariants are checked; a broken one aborts with what
 // broke.
 #include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
@@ -18,6 +20,7 @@
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/gadget.h>
 #include <bevel/gui/poll.h>
+#include <bevel/gui/timer.h>
 #include <bevel/widgets/switch.h>
 
 #include "fuzz_input.h"
@@ -40,11 +43,34 @@ struct Entry {
     Gadget* gadget;
 };
 
+// A program's timer as the script expects it: its next moment and period in microseconds.
+struct Expected {
+    int32_t number;
+    int64_t moment, period;
+};
+
 struct Run {
     GuiContext* root = nullptr;
     std::vector<Entry> gadgets;
+    std::vector<Expected> timers;  // the program's timers still running
     FuzzPointer pointer;
 };
+
+int64_t nowMicros() { return std::llround(timerSeconds() * 1e6); }
+
+// A timer fires at its moment or later, never before, and then has its next moment.
+void timerFired(GuiContext*, int32_t number, void* data) {
+    Run& run = *static_cast<Run*>(data);
+    fuzzSubject = "timer";
+    auto found = std::find_if(run.timers.begin(), run.timers.end(),
+                              [&](const Expected& e) { return e.number == number; });
+    require(found != run.timers.end(), "a timer fired that no one started or one that ended",
+            number);
+    const int64_t now = nowMicros();
+    require(now >= found->moment, "a timer fired before its moment", found->moment - now);
+    if (found->period == 0) run.timers.erase(found);
+    else found->moment += (now - found->moment) / found->period * found->period + found->period;
+}
 
 bool add(Run& run, const char* name, Kind kind, Gadget* gadget) {
     if (!gadget) return false;
@@ -102,6 +128,9 @@ void checkSwitch(const Gadget* toggle) {
 }
 
 void check(const Run& run) {
+    fuzzSubject = "timers";
+    for (const Expected& e : run.timers)
+        require(timerRunning(run.root, e.number), "a timer ended without firing", e.number);
     fuzzSubject = "root";
     checkContext(run.root);
     for (const Entry& e : run.gadgets) {
@@ -189,6 +218,26 @@ void call(Run& run, FuzzInput& in) {
     }
 }
 
+// A program's timer started with a small delay and period (0: once), or one of them stopped.
+void changeTimers(Run& run, FuzzInput& in) {
+    if (!run.timers.empty() && in.below(3) == 0) {
+        const size_t which = static_cast<size_t>(in.below(static_cast<int32_t>(run.timers.size())));
+        trace("timerStop(root, %d)", run.timers[which].number);
+        require(timerStop(run.root, run.timers[which].number), "a running timer would not stop");
+        run.timers.erase(run.timers.begin() + static_cast<std::ptrdiff_t>(which));
+        return;
+    }
+    const double delay = in.between(-5, 400) / 1000.0, period = in.between(-5, 200) / 1000.0;
+    const int32_t number = timerStart(run.root, delay, period, timerFired, &run);
+    trace("timerStart(root, %g, %g) = %d", delay, period, number);
+    fuzzSubject = "timers";
+    require(number > 0, "no timer for a start");
+    const int64_t periodMicros =
+        period > 0 ? std::max<int64_t>(std::llround(period * 1e6), 1000) : 0;
+    run.timers.push_back(
+        {number, nowMicros() + std::max<int64_t>(std::llround(delay * 1e6), 0), periodMicros});
+}
+
 enum Step {
     MOVE,
     BUTTONS,
@@ -201,6 +250,7 @@ enum Step {
     CALL,
     DESKTOP,
     FOCUS,
+    TIMERS,
     STEPS
 };
 
@@ -262,6 +312,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 guiSetDesktopMode(run.root, on);
                 break;
             }
+            case TIMERS:
+                changeTimers(run, in);
+                break;
             case FOCUS: {
                 const int32_t backwards = in.below(2);
                 trace("guiFocusNext(root, %d)", backwards);

@@ -20,6 +20,7 @@
 #include <bevel/gui/layout.h>
 #include <bevel/gui/menu.h>
 #include <bevel/gui/poll.h>
+#include <bevel/gui/timer.h>
 
 #include <bevel/widgets/arrow_button.h>
 #include <bevel/widgets/check_box.h>

@@ -23,8 +23,8 @@
 // Ownership: a context owns its gadgets and, through them, every non-null image, each
 // textBuffer with ownsTextBuffer exactly 1 (made with new and textBufferInit; freed with
 // textBufferDestroy and delete), each history (made with new), each childContext with all it
-// holds, and its menus with their entries and images (gui/menu.h) and its menuBarImage. Gadgets are
-// never removed singly; guiContextFree frees the whole tree.
+// holds, its menus with their entries and images (gui/menu.h), its menuBarImage and its timers
+// (gui/timer.h). Gadgets are never removed singly; guiContextFree frees the whole tree.
 //
 // Handlers: an empty slot does nothing (an empty onEvent counts as returning 0).
 //
@@ -62,6 +62,7 @@ struct Gadget;
 struct GuiContext;
 struct Menu;       // gui/menu.h
 struct MenuEntry;  // gui/menu.h
+struct Timer;      // gui/timer.h
 
 // --- Constants ------------------------------------------------------------------------------
 
@@ -93,6 +94,8 @@ enum EventCode : int32_t {
     // only sent while the context's desktopMode is on (gui/dispatch.h):
     EVENT_WHEEL = 8,  // the wheel turned over this gadget: context's wheel steps
     EVENT_FOCUS = 9,  // the keyboard focus is offered: -1 takes it, 0 declines
+    // only sent to a gadget that started a timer (gui/timer.h):
+    EVENT_TIMER = 10,  // one of its timers fired: the context's firedTimer says which
 };
 
 // The slots of images[] that every kind shares.
@@ -223,6 +226,10 @@ struct GuiContext {
     // waiting (gui/poll.h)
     int32_t waitsForInput = 0;  // nonzero: a waiting poll sleeps until something happens
     double wakeAt = 0.0;  // a waiting poll returns by this timerSeconds() at the latest; 0: none
+    // timers (gui/timer.h)
+    Timer* firstTimer = nullptr;  // the running timers, owned, in the order they were started
+    int32_t lastTimer = 0;        // the number the last timer started was given
+    int32_t firedTimer = 0;       // the timer that fired last in this call; 0 when none
 };
 
 // --- Lifetime -------------------------------------------------------------------------------

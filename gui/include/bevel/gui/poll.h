@@ -4,18 +4,20 @@
 // waitMode below 0: one pass, no sleep (nested polls of a composite's child context).
 // waitMode 0: one pass after a 1 ms sleep. waitMode above 0: passes, each after a 1 ms
 // sleep, until one ends with something that happened (pointer moved, a button state
-// changed, a key was read, the close button was used, a gadget reported a change or a menu
-// entry was chosen; with desktop mode on, gui/dispatch.h, also a turn of the wheel). The
-// results are read from the context afterwards.
+// changed, a key was read, the close button was used, a gadget reported a change, a menu
+// entry was chosen or a timer reported, gui/timer.h; with desktop mode on, gui/dispatch.h,
+// also a turn of the wheel). Every pass fires the context's timers that are due after its
+// dispatch. The results are read from the context afterwards.
 //
 // Sleeping until something happens: a program that waits in the poll still wakes every
 // millisecond. With waitsForInput on (guiSetWaitForInput, and in desktop mode) a waiting poll
 // (waitMode above 0) sleeps in waitForInput instead, until input arrives, the window must be
-// drawn again or the context's wakeAt comes, so an idle program costs nothing. Input that is
+// drawn again, the context's wakeAt or its earliest timer's moment comes (gui/timer.h), so an
+// idle program costs nothing between them. Input that is
 // already waiting starts the pass at once. While a button is down, and in the pass after one
 // went up, the passes keep their 1 ms (or less, with input waiting): that is how a held arrow
 // button repeats and a drag scrolls. A pass at or after wakeAt is something that happened; the
-// poll then sets wakeAt back to 0 (timers set it again for their next moment).
+// poll then sets wakeAt back to 0.
 //
 // Closing: the close button (with closeEnabled) sets the context's closeRequested, and no poll
 // clears it, so a program that ends when it is set ends however many polls later it looks. A
