@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include <bevel/draw/display.h>
@@ -129,6 +131,76 @@ TEST_F(DisplayTest, EverythingIsClippedAtEveryEdge) {
     EXPECT_EQ(getPixel(30, H - 1), RED);
     EXPECT_EQ(getPixel(W - 1, H - 1), RED);  // the blended magenta left the red alone
     EXPECT_EQ(getPixel(2, 2), RED);
+}
+
+// A clip limits every way of drawing, and nothing else; an empty one lets nothing through.
+TEST_F(DisplayTest, AClipLimitsDrawingAndNotReading) {
+    constexpr Colour GREEN = 0xFF00FF00;
+    fillRect(0, 0, W - 1, H - 1, GREEN);
+    Image* image = imageCreate(W, H);
+    imageCapture(0, 0, W - 1, H - 1, image);
+    struct Case {
+        const char* what;
+        std::function<void()> draw;
+    };
+    const Case cases[] = {
+        {"fill", [] { fillRect(-5, -5, W + 5, H + 5, RED); }},
+        {"outline", [] { strokeRect(12, 14, W + 40, H + 40, RED); }},
+        {"line", [] { drawLine(0, 0, W - 1, H - 1, RED); }},
+        {"pixels",
+         [] {
+             for (int32_t y = 0; y < H; ++y)
+                 for (int32_t x = 0; x < W; ++x) setPixel(x, y, RED);
+         }},
+        {"text", [] { drawText(-3, 10, std::string(12, '\xDB'), RED); }},
+        {"image",
+         [&] {
+             Image* red = imageCreate(W, H);
+             for (int32_t y = 0; y < H; ++y)
+                 for (int32_t x = 0; x < W; ++x) setPixel(red, x, y, RED);
+             imagePut(0, 0, red, PUT_COPY);
+             imagePut(0, 0, red, PUT_BLEND, 255);
+             imageDestroy(red);
+         }},
+        {"clear",
+         [] {
+             screenSetColours(RED, RED);
+             screenLock();  // a clear held back in a lock clears only the clip too
+             screenClear();
+             screenUnlock();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        imagePut(0, 0, image, PUT_COPY);
+        screenClip(10, 12, 20, 8);
+        c.draw();
+        Image* seen = imageCreate(W, H);
+        imageCapture(0, 0, W - 1, H - 1, seen);  // reading sees the whole screen
+        screenUnclip();
+        int32_t drawnInside = 0;
+        for (int32_t y = 0; y < H; ++y) {
+            for (int32_t x = 0; x < W; ++x) {
+                const bool inside = x >= 10 && x < 30 && y >= 12 && y < 20;
+                if (!inside) ASSERT_EQ(getPixel(seen, x, y), GREEN) << x << ", " << y;
+                if (inside && getPixel(seen, x, y) == RED) ++drawnInside;
+            }
+        }
+        imageDestroy(seen);
+        EXPECT_GT(drawnInside, 0);
+        // an empty clip: nothing at all
+        imagePut(0, 0, image, PUT_COPY);
+        screenClip(5, 5, 0, 10);
+        c.draw();
+        screenUnclip();
+        for (int32_t y = 0; y < H; ++y)
+            for (int32_t x = 0; x < W; ++x) ASSERT_EQ(getPixel(x, y), GREEN) << x << ", " << y;
+    }
+    // unclipped again, everything reaches the screen
+    fillRect(0, 0, W - 1, H - 1, RED);
+    EXPECT_EQ(getPixel(0, 0), RED);
+    EXPECT_EQ(getPixel(W - 1, H - 1), RED);
+    imageDestroy(image);
 }
 
 TEST_F(DisplayTest, ImagesStartMagentaAndNeedASize) {

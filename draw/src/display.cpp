@@ -79,12 +79,20 @@ struct Screen {
     bool holding = false;
     std::vector<DrawOp> next;
     size_t nextBytes = 0;
-    PixelRect clip = NO_PIXELS;  // where drawing may write: the screen, or less while settling
-    bool framePending = false;   // a finished frame waits for the display's next turn
+    PixelRect clip = NO_PIXELS;   // where drawing may write: the limit, or less while settling
+    PixelRect limit = NO_PIXELS;  // the screen, or the part of it screenClip names
+    bool framePending = false;    // a finished frame waits for the display's next turn
     double frameInterval = 0.0;
     double lastPresent = 0.0;
+    // a window the user may resize
+    bool resizable = false;
+    int32_t minWidth = 1, minHeight = 1;  // as the driver cut them to the display
+    int32_t resizeCount = 0;
+    bool fullScreen = false;
     std::string error;
 };
+
+constexpr int32_t SIZE_LIMIT = 16384;  // either side of the screen, at most
 
 Screen screen;
 DisplayDriver* selectedDriver = nullptr;
@@ -98,8 +106,8 @@ PixelRect unite(const PixelRect& a, const PixelRect& b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-// The part of the rectangle between two corners (either order) that lies on the screen, or
-// inside the narrower clip while settling.
+// The part of the rectangle between two corners (either order) that drawing may write: on the
+// screen and inside screenClip's rectangle, or the narrower clip while settling.
 PixelRect clipToScreen(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
@@ -113,6 +121,14 @@ bool inClip(int32_t x, int32_t y) {
 
 bool onScreen(int32_t x, int32_t y) {
     return x >= 0 && y >= 0 && x < screen.width && y < screen.height;
+}
+
+PixelRect wholeScreen() { return {0, 0, screen.width - 1, screen.height - 1}; }
+
+bool clipped() {
+    const PixelRect whole = wholeScreen();
+    return screen.limit.x0 != whole.x0 || screen.limit.y0 != whole.y0 ||
+           screen.limit.x1 != whole.x1 || screen.limit.y1 != whole.y1;
 }
 
 Colour* row(int32_t y) { return screen.pixels + static_cast<size_t>(y) * screen.width; }
@@ -185,8 +201,12 @@ bool overlaps(const PixelRect& a, const PixelRect& b) {
 }
 
 // The one-colour clear itself: undoes `painted` when the colour is the one outside it, else
-// fills everything. The log starts anew.
+// fills everything. The log starts anew. Inside screenClip's rectangle it only fills that.
 void clearNow() {
+    if (clipped()) {
+        fillClipped(clipToScreen(0, 0, screen.width - 1, screen.height - 1), screen.background);
+        return;
+    }
     if (screen.uniformColour == screen.background) {
         fillClipped(screen.painted, screen.background);
     } else {
@@ -225,7 +245,7 @@ void settle() {
         screen.clip = redo;
         for (const DrawOp& op : now)
             if (overlaps(areaOf(op), redo)) perform(op);
-        screen.clip = {0, 0, screen.width - 1, screen.height - 1};
+        screen.clip = screen.limit;
     }
     std::swap(screen.log, screen.next);
     screen.logBytes = screen.nextBytes;
@@ -296,7 +316,7 @@ bool screenOpen(int32_t width, int32_t height, int32_t depth, int32_t scale) {
         screen.error = "only 32 bits per pixel are supported";
         return false;
     }
-    if (width < 1 || height < 1 || width > 16384 || height > 16384 || scale < 0) {
+    if (width < 1 || height < 1 || width > SIZE_LIMIT || height > SIZE_LIMIT || scale < 0) {
         screen.error = "unsupported window size";
         return false;
     }
@@ -330,7 +350,7 @@ bool screenOpen(int32_t width, int32_t height, int32_t depth, int32_t scale) {
     screen.damage = NO_PIXELS;
     screen.painted = NO_PIXELS;
     screen.uniformColour = screen.background;
-    screen.clip = {0, 0, width - 1, height - 1};
+    screen.clip = screen.limit = {0, 0, width - 1, height - 1};
     screen.logging = true;
     screen.log.clear();
     screen.logBytes = 0;
@@ -338,6 +358,24 @@ bool screenOpen(int32_t width, int32_t height, int32_t depth, int32_t scale) {
     screen.framePending = false;
     // The window starts out showing the cleared screen.
     screen.driver->present(shown, width, height, {0, 0, width - 1, height - 1});
+    return true;
+}
+
+bool screenOpenResizable(int32_t width, int32_t height, int32_t depth, int32_t minWidth,
+                         int32_t minHeight, int32_t scale) {
+    minWidth = std::max(minWidth, 1);
+    minHeight = std::max(minHeight, 1);
+    if (minWidth > SIZE_LIMIT || minHeight > SIZE_LIMIT) {
+        screenClose();
+        screen.error = "unsupported minimum window size";
+        return false;
+    }
+    if (!screenOpen(std::max(width, minWidth), std::max(height, minHeight), depth, scale)) {
+        return false;
+    }
+    screen.resizable = screen.driver->setResizable(&minWidth, &minHeight);
+    screen.minWidth = minWidth;
+    screen.minHeight = minHeight;
     return true;
 }
 
@@ -394,6 +432,88 @@ int32_t screenInfo() { return screen.height; }
 void screenSetTitle(const std::string& text) {
     title = textGetUtf8() != 0 ? text : textToUtf8(text);
     if (screen.driver) screen.driver->setTitle(title);
+}
+
+int32_t screenWidth() { return screen.width; }
+
+int32_t screenHeight() { return screen.height; }
+
+bool screenFollowWindow() {
+    if (!screen.resizable || screen.lockDepth > 0) return false;
+    int32_t width = 0, height = 0;
+    if (!screen.driver->resized(&width, &height)) return false;
+    // a window system without a window manager lets a window shrink below its minimum: the
+    // screen stays at the minimum, and the window shows its top left
+    width = std::clamp(width, screen.minWidth, SIZE_LIMIT);
+    height = std::clamp(height, screen.minHeight, SIZE_LIMIT);
+    if (width == screen.width && height == screen.height) return false;
+    settle();
+    const size_t count = static_cast<size_t>(width) * height;
+    Colour* pixels = new (std::nothrow) Colour[count];
+    Colour* shown = new (std::nothrow) Colour[count];
+    if (!pixels || !shown) {
+        delete[] pixels;
+        delete[] shown;
+        return false;
+    }
+    // the old picture at the top left, the rest in the background colour
+    std::fill_n(pixels, count, screen.background);
+    const int32_t keepWidth = std::min(width, screen.width);
+    for (int32_t y = 0; y < std::min(height, screen.height); ++y) {
+        std::memcpy(pixels + static_cast<size_t>(y) * width, row(y),
+                    static_cast<size_t>(keepWidth) * sizeof(Colour));
+    }
+    std::memcpy(shown, pixels, count * sizeof(Colour));
+    delete[] screen.pixels;
+    delete[] screen.shown;
+    screen.pixels = pixels;
+    screen.shown = shown;
+    screen.width = width;
+    screen.height = height;
+    screen.textRows = screen.driver->textRows(height);
+    screen.clip = screen.limit = {0, 0, width - 1, height - 1};  // any clip ends with the size
+    // nothing is known about the new picture: the next clear clears it all
+    screen.damage = NO_PIXELS;
+    screen.painted = screen.clip;
+    screen.logging = false;
+    screen.log.clear();
+    screen.logBytes = 0;
+    screen.framePending = false;
+    ++screen.resizeCount;
+    screen.driver->present(shown, width, height, screen.clip);
+    screen.lastPresent = screen.driver->seconds();
+    return true;
+}
+
+int32_t screenResizeCount() { return screen.resizeCount; }
+
+int32_t screenSetFullScreen(int32_t on) {
+    if (!screen.resizable || !screen.driver->setFullScreen(on != 0)) return 0;
+    screen.fullScreen = on != 0;
+    return 1;
+}
+
+int32_t screenFullScreen() { return screen.fullScreen ? 1 : 0; }
+
+void screenClip(int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (!screen.pixels) return;
+    stopLogging();  // what is drawn clipped is not logged: replayed later it would not be
+    const PixelRect whole = wholeScreen();
+    if (width < 1 || height < 1) {
+        screen.limit = NO_PIXELS;
+    } else {
+        screen.limit = {static_cast<int32_t>(std::max<int64_t>(x, whole.x0)),
+                        static_cast<int32_t>(std::max<int64_t>(y, whole.y0)),
+                        static_cast<int32_t>(std::min<int64_t>(int64_t{x} + width - 1, whole.x1)),
+                        static_cast<int32_t>(std::min<int64_t>(int64_t{y} + height - 1, whole.y1))};
+        if (screen.limit.empty()) screen.limit = NO_PIXELS;
+    }
+    screen.clip = screen.limit;
+}
+
+void screenUnclip() {
+    if (!screen.pixels) return;
+    screen.clip = screen.limit = wholeScreen();
 }
 
 int32_t screenTextGrid() {
@@ -609,8 +729,12 @@ void imageCapture(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Image* image) 
     if (x2 < x1) std::swap(x1, x2);
     if (y2 < y1) std::swap(y1, y2);
     // The rectangle's pixels that exist both on the screen and in the image.
-    PixelRect from = clipToScreen(x1, y1, std::min<int64_t>(x2, int64_t{x1} + image->width - 1),
-                                  std::min<int64_t>(y2, int64_t{y1} + image->height - 1));
+    const int64_t right = std::min<int64_t>(x2, int64_t{x1} + image->width - 1);
+    const int64_t bottom = std::min<int64_t>(y2, int64_t{y1} + image->height - 1);
+    // the whole screen, whatever the clip: it limits drawing, not reading
+    PixelRect from = {std::max(x1, 0), std::max(y1, 0),
+                      static_cast<int32_t>(std::min<int64_t>(right, screen.width - 1)),
+                      static_cast<int32_t>(std::min<int64_t>(bottom, screen.height - 1))};
     if (from.empty()) return;
     size_t span = static_cast<size_t>(from.x1 - from.x0 + 1) * sizeof(Colour);
     for (int32_t y = from.y0; y <= from.y1; ++y) {

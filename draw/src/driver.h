@@ -65,6 +65,17 @@ public:
         (void)until;
         sleep(1);
     }
+
+    // --- A window the user may resize (screenOpenResizable); a fixed window never asks ---
+    // The frames present() receives take the size the display last took from resized().
+    // Lets the user resize the open window, not below *minWidth x *minHeight logical pixels,
+    // which it cuts to what the display shows. False: this driver keeps the window's size.
+    virtual bool setResizable(int32_t* /*minWidth*/, int32_t* /*minHeight*/) { return false; }
+    // The window's logical size, when it changed since the last call (to the last size when
+    // it changed several times); false when it did not.
+    virtual bool resized(int32_t* /*width*/, int32_t* /*height*/) { return false; }
+    // Full screen on or off; the new size comes through resized(). False: it cannot.
+    virtual bool setFullScreen(bool /*on*/) { return false; }
 };
 
 DisplayDriver* sdlDriver();       // the real window on the desktop

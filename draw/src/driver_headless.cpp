@@ -21,7 +21,14 @@ namespace bevel {
 
 namespace {
 
-enum InputKind : int32_t { INPUT_MOUSE, INPUT_KEY, INPUT_MODIFIERS, INPUT_WHEEL, INPUT_ACTION };
+enum InputKind : int32_t {
+    INPUT_MOUSE,
+    INPUT_KEY,
+    INPUT_MODIFIERS,
+    INPUT_WHEEL,
+    INPUT_ACTION,
+    INPUT_RESIZE,
+};
 
 struct ScriptedInput {
     int64_t atMicros;
@@ -29,7 +36,8 @@ struct ScriptedInput {
     int32_t kind;   // InputKind
     MouseState mouse;
     std::string key;
-    int32_t value;                 // the modifier bits, or the wheel's steps
+    int32_t value;                 // the modifier bits, the wheel's steps, or a new width
+    int32_t value2;                // a new height
     std::function<void()> action;  // INPUT_ACTION
 };
 
@@ -39,20 +47,30 @@ struct BufferedKey {
 };
 
 constexpr double DEFAULT_STALL_LIMIT = 60.0;
+constexpr int32_t DEFAULT_DISPLAY_WIDTH = 1920;  // what full screen takes, unless a test says
+constexpr int32_t DEFAULT_DISPLAY_HEIGHT = 1080;
 
 class HeadlessDriver final : public DisplayDriver {
 public:
     bool open(int32_t width, int32_t height, int32_t, std::string*) override {
-        width_ = width;
-        height_ = height;
+        width_ = windowWidth_ = width;
+        height_ = windowHeight_ = height;
         shown_.assign(static_cast<size_t>(width) * height, 0xFF000000);
+        resizable_ = fullScreen_ = resizePending_ = false;
         return true;
     }
     void close() override {
         shown_.clear();
-        width_ = height_ = 0;
+        width_ = height_ = windowWidth_ = windowHeight_ = 0;
+        resizable_ = fullScreen_ = resizePending_ = false;
     }
-    void present(const Colour* pixels, int32_t width, int32_t, const PixelRect& changed) override {
+    void present(const Colour* pixels, int32_t width, int32_t height,
+                 const PixelRect& changed) override {
+        if (width != width_ || height != height_) {  // the display took the window's new size
+            width_ = width;
+            height_ = height;
+            shown_.assign(static_cast<size_t>(width) * height, 0xFF000000);
+        }
         for (int32_t y = changed.y0; y <= changed.y1; ++y) {
             size_t at = static_cast<size_t>(y) * width + changed.x0;
             std::copy_n(pixels + at, changed.x1 - changed.x0 + 1, shown_.begin() + at);
@@ -127,6 +145,32 @@ public:
     int32_t textRows(int32_t height) override {
         return textRows_ > 0 ? textRows_ : height / FONT_HEIGHT;
     }
+    bool setResizable(int32_t* minWidth, int32_t* minHeight) override {
+        resizable_ = true;
+        minWidth_ = *minWidth = std::min(*minWidth, displayWidth_);
+        minHeight_ = *minHeight = std::min(*minHeight, displayHeight_);
+        return true;
+    }
+    bool resized(int32_t* width, int32_t* height) override {
+        applyDueInput();
+        if (!resizePending_) return false;
+        resizePending_ = false;
+        *width = windowWidth_;
+        *height = windowHeight_;
+        return true;
+    }
+    bool setFullScreen(bool on) override {
+        if (!resizable_) return false;
+        if (on && !fullScreen_) {
+            windowedWidth_ = windowWidth_;
+            windowedHeight_ = windowHeight_;
+            take(displayWidth_, displayHeight_);
+        } else if (!on && fullScreen_) {
+            take(windowedWidth_, windowedHeight_);
+        }
+        fullScreen_ = on;
+        return true;
+    }
 
     void reset() { *this = HeadlessDriver{}; }
     void setMouse(MouseState m) {
@@ -146,8 +190,8 @@ public:
         noteInput();
     }
     void script(double seconds, int32_t kind, MouseState m, const std::string& key,
-                int32_t value = 0, std::function<void()> action = nullptr) {
-        ScriptedInput input{toMicros(seconds), nextOrder_++, kind, m, key, value,
+                int32_t value = 0, std::function<void()> action = nullptr, int32_t value2 = 0) {
+        ScriptedInput input{toMicros(seconds), nextOrder_++, kind, m, key, value, value2,
                             std::move(action)};
         auto later = std::upper_bound(script_.begin(), script_.end(), input,
                                       [](const ScriptedInput& a, const ScriptedInput& b) {
@@ -155,6 +199,20 @@ public:
                                                  (a.atMicros == b.atMicros && a.order < b.order);
                                       });
         script_.insert(later, std::move(input));
+    }
+    // The user drags the window's edge: a window of fixed size, or one full screen, stays as
+    // it is; the size is kept within the minimum and 1 .. 16384.
+    void resizeWindow(int32_t width, int32_t height) {
+        lastInputMicros_ = nowMicros_;
+        if (!resizable_ || fullScreen_) return;
+        take(std::clamp(width, std::min(minWidth_, 16384), 16384),
+             std::clamp(height, std::min(minHeight_, 16384), 16384));
+    }
+    bool window(int32_t* minWidth, int32_t* minHeight, bool* fullScreen) const {
+        *minWidth = minWidth_;
+        *minHeight = minHeight_;
+        *fullScreen = fullScreen_;
+        return resizable_;
     }
     bool pendingInput() const { return !script_.empty() || !keys_.empty() || wheel_ != 0; }
     int32_t width() const { return width_; }
@@ -172,8 +230,16 @@ public:
     int64_t stallLimitMicros_ = toMicros(DEFAULT_STALL_LIMIT);
     int32_t textRows_ = 0;
     double frameInterval_ = 0.0;
+    int32_t displayWidth_ = DEFAULT_DISPLAY_WIDTH;
+    int32_t displayHeight_ = DEFAULT_DISPLAY_HEIGHT;
 
 private:
+    void take(int32_t width, int32_t height) {
+        windowWidth_ = width;
+        windowHeight_ = height;
+        resizePending_ = true;
+    }
+
     static int64_t toMicros(double seconds) { return static_cast<int64_t>(seconds * 1e6 + 0.5); }
 
     [[noreturn]] void throwStall() const {
@@ -224,6 +290,9 @@ private:
                 case INPUT_ACTION:
                     input.action();
                     break;
+                case INPUT_RESIZE:
+                    resizeWindow(input.value, input.value2);
+                    break;
                 default:
                     moveMouse(input.mouse);
                     break;
@@ -232,9 +301,19 @@ private:
         }
     }
 
-    int32_t width_ = 0;
+    int32_t width_ = 0;  // the frames shown
     int32_t height_ = 0;
     std::vector<Colour> shown_;
+    // the window: its size, as the user or full screen left it, and what it may take
+    int32_t windowWidth_ = 0;
+    int32_t windowHeight_ = 0;
+    bool resizePending_ = false;  // a size the display has not taken yet
+    bool resizable_ = false;
+    int32_t minWidth_ = 1;
+    int32_t minHeight_ = 1;
+    bool fullScreen_ = false;
+    int32_t windowedWidth_ = 0;  // the size before full screen
+    int32_t windowedHeight_ = 0;
     MouseState mouse_ = {0, 0, 0};
     std::deque<BufferedKey> keys_;
     int32_t modifiers_ = 0;           // held now
@@ -286,6 +365,17 @@ void headlessAtWheel(double seconds, int32_t steps) {
 }
 void headlessAt(double seconds, std::function<void()> action) {
     headless.script(seconds, INPUT_ACTION, {0, 0, 0}, "", 0, std::move(action));
+}
+void headlessResize(int32_t width, int32_t height) { headless.resizeWindow(width, height); }
+void headlessAtResize(double seconds, int32_t width, int32_t height) {
+    headless.script(seconds, INPUT_RESIZE, {0, 0, 0}, "", width, nullptr, height);
+}
+void headlessSetDisplaySize(int32_t width, int32_t height) {
+    headless.displayWidth_ = std::clamp(width, 1, 16384);
+    headless.displayHeight_ = std::clamp(height, 1, 16384);
+}
+bool headlessWindow(int32_t* minWidth, int32_t* minHeight, bool* fullScreen) {
+    return headless.window(minWidth, minHeight, fullScreen);
 }
 void headlessSetClipboard(const std::string& utf8) { headless.clipboard_ = utf8; }
 std::string headlessClipboard() { return headless.clipboard_; }

@@ -1,5 +1,6 @@
-// The real window, on SDL2: a window of fixed size that shows the screen through SDL's window
-// surface, SDL's events turned into buffered keys and the pointer, and SDL's clock.
+// The real window, on SDL2: a window of fixed size (or, when the program asks, one the user may
+// resize or make full screen) that shows the screen through SDL's window surface, SDL's events
+// turned into buffered keys and the pointer, and SDL's clock.
 //
 // The window surface is copied into directly and only the changed rectangle is sent to the
 // window. With framebuffer acceleration off, SDL's X11 surface is shared memory put straight
@@ -157,6 +158,7 @@ public:
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
         window_ = nullptr;
         surface_ = nullptr;
+        resizable_ = resizePending_ = false;
         frame_ = {};
         staging_ = {};
         keyQueueReset(&keys_, 0);
@@ -169,7 +171,15 @@ public:
 
     void present(const Colour* pixels, int32_t width, int32_t height,
                  const PixelRect& changed) override {
-        if (!window_ || width != width_ || height != height_) return;
+        if (!window_) return;
+        if (width != width_ || height != height_) {
+            // the display took the size the window was given: a new surface, all of it drawn
+            if (!resizable_) return;
+            frame_.assign(static_cast<size_t>(width) * height, 0xFF000000);
+            width_ = width;
+            height_ = height;
+            repaintPending_ = true;
+        }
         PixelRect r = {std::max(changed.x0, 0), std::max(changed.y0, 0),
                        std::min(changed.x1, width - 1), std::min(changed.y1, height - 1)};
         if (r.empty()) return;
@@ -266,6 +276,36 @@ public:
                static_cast<double>(SDL_GetPerformanceFrequency());
     }
 
+    bool setResizable(int32_t* minWidth, int32_t* minHeight) override {
+        if (!window_) return false;
+        // a minimum the display cannot show would leave part of the window off it
+        SDL_Rect usable = {0, 0, 0, 0};
+        const int32_t display = std::max(SDL_GetWindowDisplayIndex(window_), 0);
+        if (SDL_GetDisplayUsableBounds(display, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+            *minWidth = std::max(std::min(*minWidth, usable.w / scale_), 1);
+            *minHeight = std::max(std::min(*minHeight, usable.h / scale_), 1);
+        }
+        SDL_SetWindowMinimumSize(window_, *minWidth * scale_, *minHeight * scale_);
+        SDL_SetWindowResizable(window_, SDL_TRUE);
+        resizable_ = true;
+        return true;
+    }
+
+    bool resized(int32_t* width, int32_t* height) override {
+        if (!window_ || !resizable_) return false;
+        refresh();
+        if (!resizePending_) return false;
+        resizePending_ = false;
+        *width = std::max(windowWidth_ / scale_, 1);
+        *height = std::max(windowHeight_ / scale_, 1);
+        return true;
+    }
+
+    bool setFullScreen(bool on) override {
+        if (!window_ || !resizable_) return false;
+        return SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    }
+
 private:
     // Starts SDL's video and opens the window with the given framebuffer acceleration hint.
     // *surfaceFailed tells that only the window surface was missing.
@@ -307,7 +347,7 @@ private:
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
             return false;
         }
-        // Neither resizable nor full screen, now or later.
+        // Neither resizable nor full screen, unless the program asks for it later.
         window_ = SDL_CreateWindow(windowTitle(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                    width * scale, height * scale, SDL_WINDOW_SHOWN);
         if (window_) surface_ = SDL_GetWindowSurface(window_);
@@ -407,8 +447,13 @@ private:
                         exposed_ = true;
                         break;
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
-                        repaintPending_ = true;
-                        break;  // a new surface
+                        repaintPending_ = true;  // a new surface
+                        if (resizable_) {
+                            windowWidth_ = event.window.data1;
+                            windowHeight_ = event.window.data2;
+                            resizePending_ = true;
+                        }
+                        break;
                     default:
                         break;
                 }
@@ -527,6 +572,10 @@ private:
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t scale_ = 1;
+    bool resizable_ = false;      // the program asked for a window the user may resize
+    bool resizePending_ = false;  // it took a size that resized() has not reported yet
+    int32_t windowWidth_ = 0;     // that size, in the window system's pixels
+    int32_t windowHeight_ = 0;
     double frameInterval_ = DEFAULT_FRAME_INTERVAL;
     std::vector<Colour> frame_;    // the screen as last presented, to repaint a new surface
     std::vector<Colour> staging_;  // scaled pixels waiting for conversion

@@ -22,6 +22,11 @@
 // The window's close button is a page-level "close" control (the element with id "close",
 // made beside the canvas when the page has none); pressing it delivers the close key.
 //
+// A window the user may resize is the canvas in a frame with the browser's resize grip at its
+// bottom right corner: dragging it is dragging the window's corner, and the canvas takes the
+// frame's size (in whole logical pixels, not below the minimum) at the program's next poll.
+// Full screen puts that frame on the whole screen, where the canvas takes the screen's size.
+//
 // The clipboard: a page may not read the system's clipboard at will, only when the user
 // pastes. So Ctrl+V is left to the browser, whose paste event hands over the system's text
 // before the program reads the key, and the driver keeps that text, or what the program put
@@ -173,7 +178,8 @@ EM_JS(void, webPut, (const unsigned char* rgba, int width, int height, int x, in
     var web = Module["bevelWeb"];
     if (!web) return;
     // the view is made anew when the memory grew (the old buffer is then detached)
-    if (!web.image || web.imageAt !== rgba || web.image.data.buffer !== HEAPU8.buffer) {
+    if (!web.image || web.imageAt !== rgba || web.image.data.buffer !== HEAPU8.buffer ||
+        web.image.width !== width || web.image.height !== height) {
         web.image = new ImageData(new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4),
                                   width, height);
         web.imageAt = rgba;
@@ -209,11 +215,66 @@ EM_JS(void, webSetTitle, (const char* utf8), {
     if (typeof document !== "undefined") document.title = UTF8ToString(utf8);
 });
 
+// Puts the canvas in a frame the user resizes by its corner, no smaller than the minimum, and
+// reports each new size of the frame in logical pixels. Returns 0 when the page cannot.
+EM_JS(int, webResizable, (int minWidth, int minHeight, int scale), {
+    var web = Module["bevelWeb"];
+    if (!web || typeof ResizeObserver === "undefined") return 0;
+    var canvas = web.canvas;
+    var frame = document.createElement("div");
+    frame.id = "screen-frame";
+    frame.style.cssText = "display: inline-block; position: relative; overflow: hidden; " +
+                          "resize: both; vertical-align: top; background: #000";
+    frame.style.minWidth = minWidth * scale + "px";
+    frame.style.minHeight = minHeight * scale + "px";
+    frame.style.width = canvas.style.width;
+    frame.style.height = canvas.style.height;
+    canvas.parentNode.insertBefore(frame, canvas);
+    frame.appendChild(canvas);
+    var shown = [ canvas.width, canvas.height ];
+    web.observer = new ResizeObserver(function() {
+        var w = Math.max(Math.floor(frame.clientWidth / scale), minWidth, 1);
+        var h = Math.max(Math.floor(frame.clientHeight / scale), minHeight, 1);
+        if (w === shown[0] && h === shown[1]) return;
+        shown = [ w, h ];
+        _bevelWebResize(w, h);
+        if (web.wake) web.wake();
+    });
+    web.observer.observe(frame);
+    web.frame = frame;
+    return 1;
+});
+
+// The canvas at a new logical size, shown scale times as large.
+EM_JS(void, webSetCanvasSize, (int width, int height, int scale), {
+    var web = Module["bevelWeb"];
+    if (!web) return;
+    web.canvas.width = width;
+    web.canvas.height = height;
+    web.canvas.style.width = width * scale + "px";
+    web.canvas.style.height = height * scale + "px";
+    web.image = null;
+});
+
+// Asks the browser for full screen (of the canvas's frame) or back; 0 when it has no way.
+EM_JS(int, webFullScreen, (int on), {
+    var web = Module["bevelWeb"];
+    if (!web || !web.frame || !web.frame.requestFullscreen) return 0;
+    var done = function() {};
+    if (on) {
+        if (document.fullscreenElement !== web.frame) web.frame.requestFullscreen().catch(done);
+    } else if (document.fullscreenElement) {
+        document.exitFullscreen().catch(done);
+    }
+    return 1;
+});
+
 // Stops forwarding events; the canvas keeps showing the last frame.
 EM_JS(void, webClose, (), {
     var web = Module["bevelWeb"];
     if (!web) return;
     web.listeners.forEach(function(l) { l[0].removeEventListener(l[1], l[2]); });
+    if (web.observer) web.observer.disconnect();
     web.close.disabled = true;
     Module["bevelWeb"] = null;
 });
@@ -228,6 +289,7 @@ public:
         if (scale == 0) scale = 1;  // CSS pixels already follow the display's density
         rgba_.assign(static_cast<size_t>(width) * height * 4, 0);
         for (size_t i = 3; i < rgba_.size(); i += 4) rgba_[i] = 0xFF;
+        scale_ = scale;
         if (!webOpen(width, height, scale, keyText_, KEY_TEXT_SIZE)) {
             rgba_ = {};
             if (error) *error = "no canvas to draw on in this page";
@@ -249,6 +311,7 @@ public:
         if (!open_) return;
         webClose();
         open_ = false;
+        resizable_ = resizePending_ = false;
         rgba_ = {};
         keyQueueReset(&keys_, 0);
         mouseChanges_.clear();
@@ -258,7 +321,16 @@ public:
 
     void present(const Colour* pixels, int32_t width, int32_t height,
                  const PixelRect& changed) override {
-        if (!open_ || width != width_ || height != height_) return;
+        if (!open_) return;
+        if (width != width_ || height != height_) {
+            if (!resizable_) return;
+            // the display took the frame's size: a canvas of that size, drawn whole
+            rgba_.assign(static_cast<size_t>(width) * height * 4, 0);
+            for (size_t i = 3; i < rgba_.size(); i += 4) rgba_[i] = 0xFF;
+            width_ = width;
+            height_ = height;
+            webSetCanvasSize(width, height, scale_);
+        }
         PixelRect r = {std::max(changed.x0, 0), std::max(changed.y0, 0),
                        std::min(changed.x1, width - 1), std::min(changed.y1, height - 1)};
         if (r.empty()) return;
@@ -326,6 +398,29 @@ public:
     }
 
     double seconds() override { return emscripten_get_now() / 1000.0; }
+
+    bool setResizable(int32_t* minWidth, int32_t* minHeight) override {
+        resizable_ = open_ && webResizable(*minWidth, *minHeight, scale_) != 0;
+        return resizable_;
+    }
+
+    bool resized(int32_t* width, int32_t* height) override {
+        if (!resizePending_) return false;
+        resizePending_ = false;
+        *width = frameWidth_;
+        *height = frameHeight_;
+        return true;
+    }
+
+    bool setFullScreen(bool on) override { return resizable_ && webFullScreen(on ? 1 : 0) != 0; }
+
+    // The canvas's frame took a new size, in logical pixels.
+    void frameResized(int32_t width, int32_t height) {
+        if (!resizable_) return;
+        frameWidth_ = width;
+        frameHeight_ = height;
+        resizePending_ = true;
+    }
 
     // --- What the page's events deliver ---------------------------------------------------
 
@@ -395,6 +490,11 @@ private:
     bool open_ = false;
     int32_t width_ = 0;
     int32_t height_ = 0;
+    int32_t scale_ = 1;
+    bool resizable_ = false;
+    bool resizePending_ = false;  // the frame's size, not yet taken by the display
+    int32_t frameWidth_ = 0;
+    int32_t frameHeight_ = 0;
     std::vector<unsigned char> rgba_;  // the screen as shown, in the canvas's byte order
     KeyQueue keys_;         // typed and not yet read; its held modifiers after the last key event
     int32_t wheel_ = 0;     // steps not yet read
@@ -433,4 +533,7 @@ EMSCRIPTEN_KEEPALIVE void bevelWebWheel(double deltaY, int deltaMode) {
 }
 EMSCRIPTEN_KEEPALIVE void bevelWebPaste(const char* utf8) { bevel::web.paste(utf8); }
 EMSCRIPTEN_KEEPALIVE void bevelWebClose() { bevel::web.closeButton(); }
+EMSCRIPTEN_KEEPALIVE void bevelWebResize(int width, int height) {
+    bevel::web.frameResized(width, height);
+}
 }

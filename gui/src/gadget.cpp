@@ -19,7 +19,12 @@ namespace bevel {
 
 // --- Lifetime -------------------------------------------------------------------------------
 
-GuiContext* guiContextCreate() { return new (std::nothrow) GuiContext(); }
+GuiContext* guiContextCreate() {
+    GuiContext* context = new (std::nothrow) GuiContext();
+    // a context made after the screen changed size has not missed it (0 for a fixed window)
+    if (context) context->screenResizes = screenResizeCount();
+    return context;
+}
 
 void gadgetFree(Gadget* gadget) {
     if (!gadget) return;

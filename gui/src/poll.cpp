@@ -18,15 +18,23 @@ static int32_t advanceButton(int32_t state, bool down) {
     return wasDown ? BUTTON_RELEASED : BUTTON_UP;
 }
 
-// One pass; returns whether something happened in it.
-static bool pollPass(GuiContext* context, int32_t closeEnabled) {
+// One pass; returns whether something happened in it. A program's own poll (follow) also
+// gives the screen the window's new size and reports it.
+static bool pollPass(GuiContext* context, int32_t closeEnabled, bool follow) {
     context->previousMouseX = context->mouseX;
     context->previousMouseY = context->mouseY;
     context->previousLeftButton = context->leftButton;
     context->previousMiddleButton = context->middleButton;
     context->previousRightButton = context->rightButton;
 
-    // read input
+    // the window's size, then the input
+    bool resized = false;
+    if (follow) {
+        screenFollowWindow();
+        resized = screenResizeCount() != context->screenResizes;
+        context->screenResizes = screenResizeCount();
+        if (resized) context->resized = 1;
+    }
     const MouseState mouse = readMouse();
     context->mouseX = mouse.x;
     context->mouseY = mouse.y;
@@ -43,11 +51,11 @@ static bool pollPass(GuiContext* context, int32_t closeEnabled) {
     context->middleButton = advanceButton(context->middleButton, bits & MOUSE_MIDDLE);
     context->rightButton = advanceButton(context->rightButton, bits & MOUSE_RIGHT);
 
-    bool happened = context->mouseX != context->previousMouseX ||
-                    context->mouseY != context->previousMouseY ||
-                    context->leftButton != context->previousLeftButton ||
-                    context->middleButton != context->previousMiddleButton ||
-                    context->rightButton != context->previousRightButton || context->wheel != 0;
+    bool happened =
+        context->mouseX != context->previousMouseX || context->mouseY != context->previousMouseY ||
+        context->leftButton != context->previousLeftButton ||
+        context->middleButton != context->previousMiddleButton ||
+        context->rightButton != context->previousRightButton || context->wheel != 0 || resized;
 
     // the key, and the close button among the extended keys
     if (!context->key.empty()) {
@@ -110,12 +118,13 @@ void guiPoll(GuiContext* context, int32_t waitMode, int32_t closeEnabled) {
         context->chosenValue2 = 0;
         context->chosenByKey = 0;
     }
+    context->resized = 0;
     const bool sleeps = waitMode > 0 && (context->waitsForInput != 0 || context->desktopMode != 0);
     for (;;) {
         if (sleeps) waitForPass(context);
         else if (waitMode >= 0) sleepMs(1);
         const bool last = waitMode <= 0;
-        bool happened = pollPass(context, closeEnabled);
+        bool happened = pollPass(context, closeEnabled, waitMode >= 0);
         if (sleeps && context->wakeAt > 0 && timerSeconds() >= context->wakeAt) {
             context->wakeAt = 0;
             happened = true;

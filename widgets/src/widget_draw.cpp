@@ -14,6 +14,8 @@ namespace bevel {
 void widgetDraw(const Gadget* gadget, WidgetPicture picture) {
     const Image* background = gadget->images[IMAGE_BACKGROUND];
     screenLock();
+    // whatever its size, a gadget covers only its box
+    screenClip(gadget->x, gadget->y, gadget->width, gadget->height);
     if (gadget->state == STATE_HIDDEN) {
         imagePut(gadget->x, gadget->y, background, PUT_COPY);
     } else {
@@ -22,6 +24,7 @@ void widgetDraw(const Gadget* gadget, WidgetPicture picture) {
             imagePut(gadget->x, gadget->y, background, PUT_BLEND, theme.fadeAlpha);
         }
     }
+    screenUnclip();
     screenUnlock();
 }
 

@@ -7,7 +7,10 @@
 // the alpha byte of a colour is stored unchanged and the window shows RGB only.
 //
 //   Screen      screenOpen, screenClose, screenError, screenLock, screenUnlock,
-//               screenSetColours, screenClear, screenInfo, screenTextGrid, screenSetTitle
+//               screenSetColours, screenClear, screenInfo, screenTextGrid, screenSetTitle,
+//               screenClip, screenUnclip
+//   Resizing    screenOpenResizable, screenWidth, screenHeight, screenFollowWindow,
+//               screenResizeCount, screenSetFullScreen, screenFullScreen
 //   Drawing     drawLine, strokeRect, fillRect, setPixel, getPixel, drawText, drawText1252
 //   Images      imageCreate, imageDestroy, imageCapture, imagePut
 //   Input       MouseButtonBit, KeyByte, ScanCode, KEY_CLOSE_WINDOW, KEY_CTRL_*, KeyModifier,
@@ -131,6 +134,43 @@ int32_t screenTextGrid();  // text rows in bits 16-31, columns in bits 0-15
 // (draw/utf8.h; the system gets it as UTF-8): at once, and for every later screenOpen. Until it is
 // set the window is called after the program.
 void screenSetTitle(const std::string& text);
+// From now on drawing (the drawing operations, imagePut, screenClear) writes only inside the
+// rectangle (x, y, width, height) of the screen; nothing while it is empty. Reading
+// (getPixel, imageCapture) still sees the whole screen. One clip at a time: a new call
+// replaces it. The widgets draw each gadget inside its own box this way.
+void screenClip(int32_t x, int32_t y, int32_t width, int32_t height);
+void screenUnclip();  // drawing reaches the whole screen again
+
+// --- Resizing (a window the user may resize; screenOpen's window never changes its size) ----
+//
+// A resizable window keeps its scale: the screen is the window's size divided by the scale,
+// rounded down, at most 16384 x 16384 and never below the minimum (a window that a window
+// system let shrink further shows the screen's top left). When the window took a new
+// size, the next screenFollowWindow gives the screen that size: what was drawn stays at the
+// top left, cut at the new edges, the rest is the background colour (screenSetColours), and
+// the whole screen is shown. The poll (gui/poll.h) calls it and reports the change; the
+// program then draws what depends on the size again (gui/layout.h, layoutApply). Several
+// changes between two calls make one, to the last size.
+
+// As screenOpen, but the user may resize the window down to minWidth x minHeight (a width or
+// height below the minimum is raised to it, a minimum below 1 made 1), and the program may
+// make it full screen. A minimum larger than the display is cut to the display's size, so
+// the whole window can always be seen; a driver that cannot resize keeps the window as
+// opened. False, with screenError, when the window cannot be opened or a minimum is over 16384.
+bool screenOpenResizable(int32_t width, int32_t height, int32_t depth, int32_t minWidth,
+                         int32_t minHeight, int32_t scale = 1);
+int32_t screenWidth();   // the screen's width in pixels; 0 while none is open
+int32_t screenHeight();  // its height, as screenInfo
+// Gives the screen the window's new size, if it took one since the last call; whether it did.
+// Inside a lock, or when memory for the new size runs out, it waits for a later call (the
+// screen keeps its size, the window shows its top left).
+bool screenFollowWindow();
+int32_t screenResizeCount();  // how often the screen changed its size since it was opened
+// A resizable window to full screen (on nonzero) or back to the size it had; the new size
+// arrives as any other (screenFollowWindow). Returns 1 when the window system was asked, 0
+// for a window of fixed size or a display that cannot.
+int32_t screenSetFullScreen(int32_t on);
+int32_t screenFullScreen();  // 1 while full screen was asked for and not taken back, else 0
 
 // --- Drawing (solid, one pixel wide, both ends included, clipped) --------------------------
 

@@ -6,10 +6,12 @@
 // reads back what the program drew. A program that waits when no scripted input is left would
 // wait for ever; instead the wait throws HeadlessStall, which fails the test with a message.
 //
-//   Setup       headlessUse, headlessSetStallLimit, headlessSetTextRows, headlessSetFrameInterval
+//   Setup       headlessUse, headlessSetStallLimit, headlessSetTextRows, headlessSetFrameInterval,
+//               headlessSetDisplaySize
 //   Input       headlessSetMouse, headlessMouseOutside, headlessPushKey, headlessSetModifiers,
 //               headlessTurnWheel, headlessAtMouse, headlessAtKey, headlessAtModifiers,
 //               headlessAtWheel, headlessAt, headlessPendingInput
+//   Window      headlessResize, headlessAtResize, headlessWindow
 //   Clipboard   headlessSetClipboard, headlessClipboard
 //   Clock       headlessNow, headlessSleepCount, headlessWaitCount
 //   Output      headlessPresentCount, headlessShownPixel, headlessSavePng, headlessComparePng,
@@ -39,6 +41,9 @@ void headlessUse();
 void headlessSetStallLimit(double seconds);     // default 60 s of virtual time
 void headlessSetTextRows(int32_t rows);         // pretend text grid rows (0: height / 16)
 void headlessSetFrameInterval(double seconds);  // pretend display rate (default 0: every frame)
+// The pretend display's size: what full screen takes, and the most a minimum may ask for
+// (default 1920 x 1080; each side 1 .. 16384).
+void headlessSetDisplaySize(int32_t width, int32_t height);
 
 // --- Input ----------------------------------------------------------------------------------
 
@@ -59,6 +64,17 @@ void headlessAtWheel(double seconds, int32_t steps);
 // the screen (picture tools save the screen this way in the middle of a program's run).
 void headlessAt(double seconds, std::function<void()> action);
 bool headlessPendingInput();  // scripted events not yet applied, keys or wheel steps not yet read
+
+// --- Window (a window the user may resize, draw/display.h) ---------------------------------
+
+// The user gives the window width x height, as a window system would: kept within its
+// minimum and 16384; a window of fixed size, or one that is full screen, stays as it is. The
+// screen takes the size at the next screenFollowWindow (the next poll).
+void headlessResize(int32_t width, int32_t height);
+void headlessAtResize(double seconds, int32_t width, int32_t height);  // the same, scripted
+// Whether the open window may be resized; its minimum (cut to the display) and whether it
+// is full screen.
+bool headlessWindow(int32_t* minWidth, int32_t* minHeight, bool* fullScreen);
 
 // --- Clipboard (UTF-8, the system's side of clipboardGetText and clipboardSetText) ---------
 

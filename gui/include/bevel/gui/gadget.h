@@ -230,6 +230,9 @@ struct GuiContext {
     Timer* firstTimer = nullptr;  // the running timers, owned, in the order they were started
     int32_t lastTimer = 0;        // the number the last timer started was given
     int32_t firedTimer = 0;       // the timer that fired last in this call; 0 when none
+    // a window the user may resize (gui/poll.h)
+    int32_t resized = 0;        // 1 when the screen took a new size in this call, else 0
+    int32_t screenResizes = 0;  // the screen's resize count when it was made or last polled
 };
 
 // --- Lifetime -------------------------------------------------------------------------------

@@ -6,8 +6,19 @@
 // sleep, until one ends with something that happened (pointer moved, a button state
 // changed, a key was read, the close button was used, a gadget reported a change, a menu
 // entry was chosen or a timer reported, gui/timer.h; with desktop mode on, gui/dispatch.h,
-// also a turn of the wheel). Every pass fires the context's timers that are due after its
-// dispatch. The results are read from the context afterwards.
+// also a turn of the wheel; the screen took a new size). Every pass fires the context's timers
+// that are due after its dispatch. The results are read from the context afterwards.
+//
+// A window the user may resize (draw/display.h, screenOpenResizable): every pass of a poll
+// with waitMode 0 or above first gives the screen the window's new size (screenFollowWindow).
+// The context's resized is 1 after a poll in which the screen's size changed since this
+// context's last such poll, else 0; the program then lays its gadgets out again for
+// screenWidth() x screenHeight() (gui/layout.h) and draws what else depends on the size. The
+// new part of the screen is in the background colour; the gadgets have not moved. Many
+// resizes before the program looks again are one report, of the last size. Nested polls
+// (waitMode below 0) leave the size and resized alone, so nothing changes size while a
+// composite handles an event. A message box's polls follow the window too: the program's
+// context reports the change at its next poll.
 //
 // Sleeping until something happens: a program that waits in the poll still wakes every
 // millisecond. With waitsForInput on (guiSetWaitForInput, and in desktop mode) a waiting poll

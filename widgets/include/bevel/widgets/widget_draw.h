@@ -24,7 +24,8 @@ namespace bevel {
 
 using WidgetPicture = void (*)(const Gadget* gadget);  // draws the kind's active look
 
-// Locks the screen, draws the gadget by its state with picture for the active look, unlocks.
+// Locks the screen, draws the gadget by its state with picture for the active look, clipped to
+// the gadget's box (screenClip), so nothing it draws reaches past it at any size; unlocks.
 void widgetDraw(const Gadget* gadget, WidgetPicture picture);
 
 // The focus mark: every other pixel of the outline of the area (x, y, w, h) in the theme's
