@@ -182,7 +182,9 @@ TEST_F(DisplayTest, AClipLimitsDrawingAndNotReading) {
         for (int32_t y = 0; y < H; ++y) {
             for (int32_t x = 0; x < W; ++x) {
                 const bool inside = x >= 10 && x < 30 && y >= 12 && y < 20;
-                if (!inside) ASSERT_EQ(getPixel(seen, x, y), GREEN) << x << ", " << y;
+                if (!inside) {
+                    ASSERT_EQ(getPixel(seen, x, y), GREEN) << x << ", " << y;
+                }
                 if (inside && getPixel(seen, x, y) == RED) ++drawnInside;
             }
         }

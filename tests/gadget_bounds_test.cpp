@@ -13,6 +13,23 @@
 #include <bevel/draw/display.h>
 #include <bevel/draw/frames.h>
 #include <bevel/gui/gadget.h>
+#include <bevel/gui/gadget_text.h>
+#include <bevel/widgets/arrow_button.h>
+#include <bevel/widgets/check_box.h>
+#include <bevel/widgets/edit_view.h>
+#include <bevel/widgets/group_box.h>
+#include <bevel/widgets/label.h>
+#include <bevel/widgets/list_view.h>
+#include <bevel/widgets/progress_bar.h>
+#include <bevel/widgets/push_button.h>
+#include <bevel/widgets/radio_group.h>
+#include <bevel/widgets/scroll_bar.h>
+#include <bevel/widgets/scroll_track.h>
+#include <bevel/widgets/scrolled_list.h>
+#include <bevel/widgets/separator.h>
+#include <bevel/widgets/slider.h>
+#include <bevel/widgets/spin_box.h>
+#include <bevel/widgets/text_field.h>
 #include "kit/kind_look.h"
 #include "kit/widget_screen.h"
 
@@ -222,3 +239,288 @@ TEST_F(GadgetBoundsTest, TheKindLearnsItsNewBoxAfterItsBackground) {
 }
 
 }  // namespace
+
+// --- Every kind of the toolkit ----------------------------------------------------------------
+
+namespace {
+
+using Make = std::function<Gadget*(GuiContext* context, int32_t x, int32_t y, bool second)>;
+
+// One kind: how to make one at a first size and one at a second, and the pixels a box may have
+// beyond the second's size that its formula gives to no cell (0 for a kind of any size).
+struct KindCase {
+    const char* kind;
+    Make make;
+    int32_t slackWidth = 0, slackHeight = 0;
+};
+
+Gadget* filled(Gadget* g, int32_t lines) {
+    if (!g) return nullptr;
+    for (int32_t i = 1; i <= lines; ++i) gadgetAppendLine(g, "entry " + std::to_string(i * 37));
+    gadgetNotifyChange(g);
+    return g;
+}
+
+std::vector<KindCase> everyKind() {
+    return {
+        {"arrow button", [](GuiContext* c, int32_t x, int32_t y,
+                            bool) { return arrowButtonCreate(c, x, y, ARROW_RIGHT); }},
+        {"small arrow button", [](GuiContext* c, int32_t x, int32_t y,
+                                  bool) { return smallArrowButtonCreate(c, x, y, ARROW_DOWN); }},
+        {"scroll track across",
+         [](GuiContext* c, int32_t x, int32_t y, bool second) {
+             return scrollTrackCreate(c, x, y, second ? 210 : 90, 1, 100, 30, 20, 0);
+         }},
+        {"scroll track down",
+         [](GuiContext* c, int32_t x, int32_t y, bool second) {
+             return scrollTrackCreate(c, x, y, second ? 150 : 60, 1, 100, 70, 10, 1);
+         }},
+        {"scroll bar across",
+         [](GuiContext* c, int32_t x, int32_t y, bool second) {
+             return scrollBarCreate(c, x, y, second ? 240 : 70, 1, 50, 20, 5, 0);
+         }},
+        {"scroll bar down",
+         [](GuiContext* c, int32_t x, int32_t y, bool second) {
+             return scrollBarCreate(c, x, y, second ? 180 : 40, 0, 9, 3, 2, 1);
+         }},
+        {"list view",
+         [](GuiContext* c, int32_t x, int32_t y, bool second) {
+             Gadget* list = filled(listViewCreate(c, x, y, second ? 20 : 8, second ? 7 : 3), 12);
+             if (list) {
+                 listViewSetSelection(list, 4);
+                 listViewSetTopLine(list, 3);
+             }
+             return list;
+         },
+         7, 15},
+        {"scrolled list",
+         [](GuiContext* c, int32_t x, int32_t y, bool second) {
+             Gadget* list =
+                 filled(scrolledListCreate(c, x, y, second ? 16 : 6, second ? 9 : 3), 20);
+             if (list) scrolledListSelect(list, 12);
+             return list;
+         },
+         7, 15},
+        {"edit view",
+         [](GuiContext* c, int32_t x, int32_t y, bool second) {
+             Gadget* view =
+                 filled(editViewCreate(c, x, y, second ? 30 : 10, second ? 6 : 2, CURSOR_BAR), 9);
+             if (view) {
+                 gadgetSetCursor(view, 5, 4);
+                 editViewSetTopLine(view, 2);
+                 gadgetSetPressed(view, 1);  // the cursor shows
+             }
+             return view;
+         },
+         7, 15},
+        {"text field",
+         [](GuiContext* c, int32_t x, int32_t y, bool second) {
+             return textFieldCreate(c, x, y, second ? 24 : 5, "a text longer than the first box",
+                                    FILTER_ANY, 1, 0);
+         },
+         7, 9},
+        {"spin box",
+         [](GuiContext* c, int32_t x, int32_t y, bool second) {
+             return spinBoxCreate(c, x, y, second ? 7 : 2, -50, 5000, 1234);
+         },
+         7, 9},
+        {"push button",
+         [](GuiContext* c, int32_t x, int32_t y, bool second) {
+             return pushButtonCreate(c, x, y, second ? 140 : 0, "Press me");
+         }},
+        {"check box", [](GuiContext* c, int32_t x, int32_t y,
+                         bool) { return checkBoxCreate(c, x, y, "Ticked", 1); }},
+        {"radio group",
+         [](GuiContext* c, int32_t x, int32_t y, bool) {
+             return radioGroupCreate(c, x, y, {"One", "Two", "Three"}, 2);
+         }},
+        {"label",
+         [](GuiContext* c, int32_t x, int32_t y, bool second) {
+             return labelCreate(c, x, y, second ? 180 : 40, "Centred words", LABEL_CENTRE, 1);
+         }},
+        {"group box",
+         [](GuiContext* c, int32_t x, int32_t y, bool second) {
+             return groupBoxCreate(c, x, y, second ? 220 : 60, second ? 130 : 40, "Group");
+         }},
+        {"separator across",
+         [](GuiContext* c, int32_t x, int32_t y, bool second) {
+             return separatorCreate(c, x, y, second ? 200 : 30, SEPARATOR_ETCHED);
+         }},
+        {"separator down",
+         [](GuiContext* c, int32_t x, int32_t y, bool second) {
+             return separatorCreate(c, x, y, second ? 120 : 30, SEPARATOR_DOWN);
+         }},
+        {"slider across",
+         [](GuiContext* c, int32_t x, int32_t y, bool second) {
+             return sliderCreate(c, x, y, second ? 230 : 50, 0, 100, 40, 1, 0);
+         }},
+        {"slider down",
+         [](GuiContext* c, int32_t x, int32_t y, bool second) {
+             return sliderCreate(c, x, y, second ? 140 : 30, -5, 5, 2, 1, 1);
+         }},
+        {"progress bar",
+         [](GuiContext* c, int32_t x, int32_t y, bool second) {
+             return progressBarCreate(c, x, y, second ? 210 : 30, 100, 45, 1);
+         }},
+    };
+}
+
+// The box of the second gadget of a case, made aside where it draws nothing.
+GadgetSize secondSize(const KindCase& c) {
+    GuiContext* aside = guiContextCreate();
+    const Gadget* g = c.make(aside, 300, 200, true);
+    const GadgetSize size = g ? GadgetSize{g->width, g->height} : GadgetSize{0, 0};
+    guiContextFree(aside);
+    return size;
+}
+
+}  // namespace
+
+// Each kind made at one size and moved to another's box (and a little more, where its formula
+// leaves pixels over) looks, the whole screen over, as the one made there, in every state.
+TEST_F(GadgetBoundsTest, EveryKindMovedLooksAsIfMadeThere) {
+    void (*states[])(Gadget*) = {gadgetActivate, gadgetDisable, gadgetHide};
+    for (const KindCase& c : everyKind()) {
+        const GadgetSize to = secondSize(c);
+        ASSERT_GT(to.width, 0) << c.kind;
+        for (void (*state)(Gadget*) : states) {
+            SCOPED_TRACE(std::string(c.kind) + (state == gadgetActivate  ? ", active"
+                                                : state == gadgetDisable ? ", disabled"
+                                                                         : ", hidden"));
+            expectSameAsMadeThere([&](GuiContext* context, int32_t x,
+                                      int32_t y) { return c.make(context, x, y, x == 300); },
+                                  [&](Gadget* g) {
+                                      gadgetSetBounds(g, 300, 200, to.width + c.slackWidth,
+                                                      to.height + c.slackHeight);
+                                      EXPECT_EQ(g->width, to.width);
+                                      EXPECT_EQ(g->height, to.height);
+                                  },
+                                  state);
+        }
+    }
+}
+
+// In a box smaller than anything it was made for, down to none at all, a kind keeps to the box
+// it was given: the old place shows what was under it, and nothing is drawn outside the box.
+TEST_F(GadgetBoundsTest, EveryKindKeepsToATinyBox) {
+    struct Box {
+        int32_t width, height;
+    };
+    const Box boxes[] = {{0, 0},  {1, 1},  {2, 3},  {5, 4}, {9, 9},
+                         {17, 6}, {3, 30}, {40, 2}, {-7, 8}};
+    for (const KindCase& c : everyKind()) {
+        for (const Box& b : boxes) {
+            SCOPED_TRACE(std::string(c.kind) + " in " + std::to_string(b.width) + " x " +
+                         std::to_string(b.height));
+            themeInit(1);
+            stripes();
+            const std::vector<Colour> before = screenPixels();
+            GuiContext* context = guiContextCreate();
+            Gadget* g = c.make(context, 40, 30, false);
+            ASSERT_NE(g, nullptr);
+            gadgetActivate(g);
+            gadgetSetBounds(g, 300, 200, b.width, b.height);
+            EXPECT_GE(g->x, 300);
+            EXPECT_GE(g->y, 200);
+            EXPECT_LE(g->width, std::max(b.width, 0));
+            EXPECT_LE(g->height, std::max(b.height, 0));
+            gadgetDisable(g);  // drawn again, faded
+            gadgetActivate(g);
+            const std::vector<Colour> after = screenPixels();
+            for (int32_t y = 0; y < 600; ++y) {
+                for (int32_t x = 0; x < 800; ++x) {
+                    const bool inBox =
+                        x >= 300 && x < 300 + b.width && y >= 200 && y < 200 + b.height;
+                    const size_t i = static_cast<size_t>(y) * 800 + x;
+                    if (!inBox && after[i] != before[i]) {
+                        ADD_FAILURE() << "drawn at (" << x << ", " << y << ")";
+                        y = 600;
+                        break;
+                    }
+                }
+            }
+            guiContextFree(context);
+        }
+    }
+}
+
+// What each kind asks a layout for: its size as made, or its caption's formula as it is now.
+TEST_F(GadgetBoundsTest, EveryKindsNaturalSize) {
+    struct Case {
+        const char* kind;
+        std::function<Gadget*(GuiContext*)> make;
+        std::function<void(Gadget*)> change;  // after which the natural size is asked again
+        GadgetSize want, wantAfter;
+    };
+    const Case cases[] = {
+        {"push button, caption",
+         [](GuiContext* c) { return pushButtonCreate(c, 0, 0, 0, "OK"); },
+         [](Gadget* g) { gadgetSetCaption(g, "Longer caption"); },
+         {40, 26},
+         {136, 26}},
+        {"push button, width asked",
+         [](GuiContext* c) { return pushButtonCreate(c, 0, 0, 64, "OK"); },
+         [](Gadget* g) { gadgetSetCaption(g, "Longer caption"); },
+         {64, 26},
+         {136, 26}},
+        {"check box",
+         [](GuiContext* c) { return checkBoxCreate(c, 0, 0, "Sound", 0); },
+         [](Gadget* g) { gadgetSetCaption(g, "Sound and music"); },
+         {60, 20},
+         {140, 20}},
+        {"label, own width",
+         [](GuiContext* c) { return labelCreate(c, 0, 0, 0, "Name", LABEL_LEFT, 0); },
+         [](Gadget* g) { gadgetSetCaption(g, "A longer name"); },
+         {32, 16},
+         {104, 16}},
+        {"label, framed, width asked",
+         [](GuiContext* c) { return labelCreate(c, 0, 0, 100, "Name", LABEL_LEFT, 1); },
+         [](Gadget* g) { gadgetSetCaption(g, "A longer name"); },
+         {100, 22},
+         {100, 22}},
+        {"list view",
+         [](GuiContext* c) { return listViewCreate(c, 0, 0, 12, 6); },
+         [](Gadget* g) { gadgetSetBounds(g, 5, 5, 300, 300); },
+         {102, 102},
+         {102, 102}},
+        {"scrolled list, the bar's pixel below",
+         [](GuiContext* c) { return scrolledListCreate(c, 0, 0, 18, 14); },
+         [](Gadget* g) { gadgetSetBounds(g, 5, 5, 50, 50); },
+         {165, 231},
+         {165, 231}},
+        {"text field",
+         [](GuiContext* c) { return textFieldCreate(c, 0, 0, 20, "x", FILTER_ANY, 1, 0); },
+         [](Gadget* g) { gadgetSetBounds(g, 5, 5, 40, 22); },
+         {166, 22},
+         {166, 22}},
+        {"slider",
+         [](GuiContext* c) { return sliderCreate(c, 0, 0, 178, 0, 10, 5, 1, 0); },
+         [](Gadget* g) { gadgetSetBounds(g, 5, 5, 40, 20); },
+         {178, 20},
+         {178, 20}},
+        {"scroll bar",
+         [](GuiContext* c) { return scrollBarCreate(c, 0, 0, 100, 1, 9, 1, 1, 1); },
+         [](Gadget* g) { gadgetSetBounds(g, 5, 5, 15, 400); },
+         {15, 100},
+         {15, 100}},
+        {"radio group",
+         [](GuiContext* c) {
+             return radioGroupCreate(c, 0, 0, {"Small", "Large"}, 1);
+         },
+         [](Gadget*) {},
+         {60, 40},
+         {60, 40}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        Gadget* g = c.make(root);
+        ASSERT_NE(g, nullptr);
+        GadgetSize got = gadgetNaturalSize(g);
+        EXPECT_EQ(got.width, c.want.width);
+        EXPECT_EQ(got.height, c.want.height);
+        c.change(g);
+        got = gadgetNaturalSize(g);
+        EXPECT_EQ(got.width, c.wantAfter.width);
+        EXPECT_EQ(got.height, c.wantAfter.height);
+    }
+}

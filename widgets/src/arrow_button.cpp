@@ -17,17 +17,15 @@ namespace {
 // by a tenth of a second and more.
 double repeatStamp = 0.0;
 
-// What sets the two sizes apart: the box and where the triangle sits in it.
+// What sets the two sizes apart: the box and the triangle in it.
 struct ArrowButtonSize {
     int32_t longSide;   // along the direction of a left or right button
     int32_t shortSide;  // across it
     int32_t glyph;      // drawArrow's size: n + 1 pixels deep, 2n + 1 across
-    int32_t along;      // triangle offset along its direction, before the pressed shift
-    int32_t across;     // triangle offset across its direction
 };
 
-constexpr ArrowButtonSize NORMAL_SIZE = {16, 15, 4, 5, 3};
-constexpr ArrowButtonSize SMALL_SIZE = {10, 9, 2, 3, 2};
+constexpr ArrowButtonSize NORMAL_SIZE = {16, 15, 4};
+constexpr ArrowButtonSize SMALL_SIZE = {10, 9, 2};
 
 bool pointsSideways(int32_t direction) {
     return direction == ARROW_LEFT || direction == ARROW_RIGHT;
@@ -51,14 +49,17 @@ void drawArrowButtonPicture(const Gadget* button, const ArrowButtonSize& size) {
     int32_t direction = button->params[ARROW_BUTTON_DIRECTION];
     int32_t shift = button->pressed ? 1 : 0;
     int32_t towards = (direction == ARROW_LEFT || direction == ARROW_UP) ? -shift : shift;
-    int32_t along = size.along + towards;
     bool sideways = pointsSideways(direction);
+    // the triangle in the middle of the box, rounded towards the top left
+    const int32_t length = sideways ? button->width : button->height;
+    const int32_t breadth = sideways ? button->height : button->width;
+    const int32_t along = (length - (size.glyph + 1)) / 2 + towards;
+    const int32_t across = (breadth - (2 * size.glyph + 1)) / 2;
     drawFrame(button->x, button->y, button->width, button->height, 1);
     drawButtonFace(button->x + 1, button->y + 1, button->width - 2, button->height - 2,
                    theme.buttonColour, button->pressed);
-    drawArrow(button->x + (sideways ? along : size.across),
-              button->y + (sideways ? size.across : along), size.glyph, direction,
-              theme.glyphColour);
+    drawArrow(button->x + (sideways ? along : across), button->y + (sideways ? across : along),
+              size.glyph, direction, theme.glyphColour);
 }
 
 void normalPicture(const Gadget* button) { drawArrowButtonPicture(button, NORMAL_SIZE); }

@@ -35,7 +35,11 @@ int32_t toggle(Gadget* box) {
 
 // --- Make -----------------------------------------------------------------------------------
 
-const GadgetKind CHECK_BOX_KIND = {"check box", 0};
+static GadgetSize boxNaturalSize(const Gadget* box) {
+    return {choiceRowWidth(static_cast<int64_t>(box->caption.size())), choiceRowHeight()};
+}
+
+const GadgetKind CHECK_BOX_KIND = {"check box", 0, nullptr, boxNaturalSize};
 
 Gadget* checkBoxCreate(GuiContext* context, int32_t x, int32_t y, const std::string& caption,
                        int32_t value) {

@@ -99,7 +99,16 @@ bool desktop(const Gadget* view) { return view->context && view->context->deskto
 
 // --- Make -----------------------------------------------------------------------------------
 
-const GadgetKind EDIT_VIEW_KIND = {"edit view", 0};
+// A new box: the columns and rows that fit, and the top line back in range.
+static void editViewPlaced(Gadget* view) {
+    const TextBoxSize box = textBoxFit(view->width, view->height);
+    view->params[EDIT_VIEW_COLUMNS] = box.columns;
+    view->params[EDIT_VIEW_ROWS] = box.rows;
+    widgetTakeSize(view, box.width, box.height);
+    editViewScrollLines(view, 0);
+}
+
+const GadgetKind EDIT_VIEW_KIND = {"edit view", 0, editViewPlaced, nullptr};
 
 Gadget* editViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns, int32_t rows,
                        int32_t cursorStyle) {
@@ -126,6 +135,26 @@ Gadget* editViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t column
 void editViewSetLeftColumn(Gadget* view, int32_t column) {
     BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
     view->params[EDIT_VIEW_LEFT_COLUMN] = column;
+}
+
+int32_t editViewGetLeftColumn(const Gadget* view) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
+    return view->params[EDIT_VIEW_LEFT_COLUMN];
+}
+
+int32_t editViewGetTopLine(const Gadget* view) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
+    return view->params[EDIT_VIEW_TOP_LINE];
+}
+
+int32_t editViewGetColumns(const Gadget* view) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
+    return view->params[EDIT_VIEW_COLUMNS];
+}
+
+int32_t editViewGetRows(const Gadget* view) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
+    return view->params[EDIT_VIEW_ROWS];
 }
 
 void editViewSetTopLine(Gadget* view, int32_t line) {

@@ -29,7 +29,7 @@ void groupBoxPicture(const Gadget* box) {
 
 }  // namespace
 
-const GadgetKind GROUP_BOX_KIND = {"group box", 0};
+const GadgetKind GROUP_BOX_KIND = {"group box", 0, widgetPassThroughPlaced, nullptr};
 
 Gadget* groupBoxCreate(GuiContext* context, int32_t x, int32_t y, int32_t width, int32_t height,
                        const std::string& caption) {

@@ -41,11 +41,23 @@ void labelPicture(const Gadget* label) {
 
 // --- Make -----------------------------------------------------------------------------------
 
-const GadgetKind LABEL_KIND = {"label", 0};
+// The width it was asked for, or its text's own; one row.
+static GadgetSize labelNaturalSize(const Gadget* label) {
+    const int32_t margins = label->params[LABEL_FRAMED] == 1 ? 2 * TEXT_BOX_INSET : 0;
+    const int32_t asked = label->params[LABEL_WIDTH_ASKED];
+    const int64_t own = int64_t{FONT_WIDTH} * static_cast<int64_t>(label->caption.size()) + margins;
+    return {asked > 0
+                ? asked
+                : static_cast<int32_t>(std::min<int64_t>(own, std::numeric_limits<int32_t>::max())),
+            theme.fontHeight + margins};
+}
+
+const GadgetKind LABEL_KIND = {"label", 0, widgetPassThroughPlaced, labelNaturalSize};
 
 Gadget* labelCreate(GuiContext* context, int32_t x, int32_t y, int32_t width,
                     const std::string& text, int32_t align, int32_t framed) {
     const int32_t margins = framed != 0 ? 2 * TEXT_BOX_INSET : 0;
+    const int32_t asked = width;
     if (width <= 0) {
         width = static_cast<int32_t>(
             std::min<int64_t>(int64_t{FONT_WIDTH} * static_cast<int64_t>(text.size()) + margins,
@@ -56,6 +68,7 @@ Gadget* labelCreate(GuiContext* context, int32_t x, int32_t y, int32_t width,
     label->caption = text;
     label->params[LABEL_ALIGN] = align;
     label->params[LABEL_FRAMED] = framed != 0 ? 1 : 0;
+    label->params[LABEL_WIDTH_ASKED] = asked;
     return widgetRegisterPassThrough(label, labelDraw, labelEvent, labelDraw);
 }
 

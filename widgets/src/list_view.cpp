@@ -49,7 +49,16 @@ void listPicture(const Gadget* list) {
 
 // --- Make -----------------------------------------------------------------------------------
 
-const GadgetKind LIST_VIEW_KIND = {"list view", 0};
+// A new box: the columns and rows that fit, and the top line back in range.
+static void listPlaced(Gadget* list) {
+    const TextBoxSize box = textBoxFit(list->width, list->height);
+    list->params[LIST_VIEW_COLUMNS] = box.columns;
+    list->params[LIST_VIEW_ROWS] = box.rows;
+    widgetTakeSize(list, box.width, box.height);
+    listViewScrollLines(list, 0);
+}
+
+const GadgetKind LIST_VIEW_KIND = {"list view", 0, listPlaced, nullptr};
 
 Gadget* listViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns, int32_t rows) {
     const TextBoxSize box = textBoxSize(x, y, columns, rows);

@@ -44,7 +44,7 @@ void setValue(Gadget* bar, int32_t value) {
 
 // --- Make -----------------------------------------------------------------------------------
 
-const GadgetKind PROGRESS_BAR_KIND = {"progress bar", 0};
+const GadgetKind PROGRESS_BAR_KIND = {"progress bar", 0, widgetPassThroughPlaced, nullptr};
 
 Gadget* progressBarCreate(GuiContext* context, int32_t x, int32_t y, int32_t width, int32_t maximum,
                           int32_t value, int32_t showPercent) {

@@ -42,7 +42,17 @@ void buttonPicture(const Gadget* button) {
 
 // --- Make -----------------------------------------------------------------------------------
 
-const GadgetKind PUSH_BUTTON_KIND = {"push button", 0};
+// What the caption asks for, and at least the width the button was asked to have.
+static GadgetSize buttonNaturalSize(const Gadget* button) {
+    const int64_t natural =
+        int64_t{FONT_WIDTH} * static_cast<int64_t>(button->caption.size()) + CAPTION_MARGIN;
+    return {static_cast<int32_t>(std::min<int64_t>(
+                std::max<int64_t>(button->params[PUSH_BUTTON_WIDTH_ASKED], natural),
+                std::numeric_limits<int32_t>::max())),
+            theme.fontHeight + EXTRA_HEIGHT};
+}
+
+const GadgetKind PUSH_BUTTON_KIND = {"push button", 0, nullptr, buttonNaturalSize};
 
 Gadget* pushButtonCreate(GuiContext* context, int32_t x, int32_t y, int32_t width,
                          const std::string& caption) {
@@ -57,6 +67,7 @@ Gadget* pushButtonCreate(GuiContext* context, int32_t x, int32_t y, int32_t widt
     button->caption = caption;
     button->params[PUSH_BUTTON_DEFAULT] = 0;
     button->params[PUSH_BUTTON_FOCUSED] = 0;
+    button->params[PUSH_BUTTON_WIDTH_ASKED] = width;
     return gadgetRegister(button, pushButtonDraw, pushButtonEvent, pushButtonDraw);
 }
 

@@ -17,11 +17,28 @@ namespace {
 
 Gadget* trackOf(const Gadget* bar) { return bar->children[SCROLL_BAR_TRACK]; }
 
+// The parts along a bar of the given length: an arrow at each end, as long as a bar twice
+// SCROLL_BAR_ARROW_LENGTH allows, the track between them.
+void placeParts(Gadget* bar) {
+    const bool vertical = bar->params[SCROLL_BAR_VERTICAL] != 0;
+    const int32_t length = vertical ? bar->height : bar->width;
+    const int32_t thickness = vertical ? bar->width : bar->height;
+    const int32_t arrow = std::min(SCROLL_BAR_ARROW_LENGTH, length / 2);
+    const int32_t dx = vertical ? 0 : 1, dy = vertical ? 1 : 0;
+    auto place = [&](int32_t part, int32_t at, int32_t along) {
+        gadgetPlace(bar->children[part], bar->x + at * dx, bar->y + at * dy,
+                    vertical ? thickness : along, vertical ? along : thickness);
+    };
+    place(SCROLL_BAR_FIRST_ARROW, 0, arrow);
+    place(SCROLL_BAR_TRACK, arrow, length - 2 * arrow);
+    place(SCROLL_BAR_SECOND_ARROW, length - arrow, arrow);
+}
+
 }  // namespace
 
 // --- Make -----------------------------------------------------------------------------------
 
-const GadgetKind SCROLL_BAR_KIND = {"scroll bar", 0};
+const GadgetKind SCROLL_BAR_KIND = {"scroll bar", 0, placeParts, nullptr};
 
 Gadget* scrollBarCreate(GuiContext* context, int32_t x, int32_t y, int32_t length, int32_t minimum,
                         int32_t maximum, int32_t value, int32_t pageSize, int32_t vertical) {
@@ -30,6 +47,7 @@ Gadget* scrollBarCreate(GuiContext* context, int32_t x, int32_t y, int32_t lengt
                       : gadgetNew(context, &SCROLL_BAR_KIND, x, y, length, SCROLL_TRACK_THICKNESS);
     if (!bar) return nullptr;
     bar->params[SCROLL_BAR_POSITION] = value;
+    bar->params[SCROLL_BAR_VERTICAL] = vertical ? 1 : 0;
 
     // the parts, in the child context: offsets along the bar become x or y by orientation
     GuiContext* parts = guiContextCreate();
@@ -74,6 +92,11 @@ void scrollBarSetRange(Gadget* bar, int32_t minimum, int32_t maximum) {
     BEVEL_EXPECT_KIND(bar, &SCROLL_BAR_KIND);
     scrollTrackSetRange(trackOf(bar), minimum, maximum, 0);
     gadgetRedraw(trackOf(bar));
+}
+
+void scrollBarSetPageSize(Gadget* bar, int32_t pageSize) {
+    BEVEL_EXPECT_KIND(bar, &SCROLL_BAR_KIND);
+    scrollTrackSetPageSize(trackOf(bar), pageSize);
 }
 
 void scrollBarSetRangeAndValue(Gadget* bar, int32_t minimum, int32_t maximum, int32_t value) {

@@ -108,7 +108,16 @@ int32_t pointerAlong(const Gadget* track) {
 
 // --- Make -----------------------------------------------------------------------------------
 
-const GadgetKind SCROLL_TRACK_KIND = {"scroll track", 0};
+// A new length: the thumb's length and place for the same value.
+static void trackPlaced(Gadget* track) {
+    int32_t* p = track->params;
+    p[SCROLL_TRACK_THUMB_LENGTH] =
+        thumbLengthFor(trackLength(track), p[SCROLL_TRACK_MINIMUM], p[SCROLL_TRACK_MAXIMUM],
+                       p[SCROLL_TRACK_PAGE_SIZE]);
+    placeThumbFromValue(track);
+}
+
+const GadgetKind SCROLL_TRACK_KIND = {"scroll track", 0, trackPlaced, nullptr};
 
 Gadget* scrollTrackCreate(GuiContext* context, int32_t x, int32_t y, int32_t length,
                           int32_t minimum, int32_t maximum, int32_t value, int32_t pageSize,
@@ -159,6 +168,13 @@ void scrollTrackSetRange(Gadget* track, int32_t minimum, int32_t maximum, int32_
     p[SCROLL_TRACK_THUMB_LENGTH] = thumbLengthFor(trackLength(track), minimum, maximum, pageSize);
     p[SCROLL_TRACK_RANGE] = range;
     placeThumbFromValue(track);
+}
+
+void scrollTrackSetPageSize(Gadget* track, int32_t pageSize) {
+    BEVEL_EXPECT_KIND(track, &SCROLL_TRACK_KIND);
+    const int32_t* p = track->params;
+    scrollTrackSetRange(track, p[SCROLL_TRACK_MINIMUM], p[SCROLL_TRACK_MAXIMUM],
+                        std::max(pageSize, 1));
 }
 
 void scrollTrackMoveThumb(Gadget* track, int32_t position) {

@@ -11,6 +11,7 @@
 #include <bevel/widgets/scroll_bar.h>
 #include <bevel/widgets/scroll_track.h>
 #include <bevel/widgets/text_box.h>
+#include <bevel/widgets/widget_draw.h>
 #include "saturate.h"
 
 namespace bevel {
@@ -40,7 +41,26 @@ bool syncParts(Gadget* list) {
 
 // --- Make -----------------------------------------------------------------------------------
 
-const GadgetKind SCROLLED_LIST_KIND = {"scrolled list", 0};
+// A new box: the list view's columns and rows that fit beside the bar, the bar at its right
+// edge and one pixel longer, a page of the new rows, and the top line where the bar keeps it.
+static void scrolledListPlaced(Gadget* list) {
+    const TextBoxSize box = textBoxFit(list->width, list->height, SCROLL_TRACK_THICKNESS);
+    const int32_t barWidth = std::min(SCROLL_TRACK_THICKNESS, list->width - box.width);
+    const int32_t barLength = std::min(box.height + 1, list->height);  // within the box given
+    widgetTakeSize(list, box.width + barWidth, box.height);
+    gadgetPlace(viewOf(list), list->x, list->y, box.width, box.height);
+    gadgetPlace(barOf(list), list->x + box.width, list->y, barWidth, barLength);
+    scrollBarSetPageSize(barOf(list), box.rows);
+    listViewSetTopLine(viewOf(list), scrollBarGetValue(barOf(list)));
+}
+
+// The size it was made at and the pixel the bar reaches below it.
+static GadgetSize scrolledListNaturalSize(const Gadget* list) {
+    return {list->naturalWidth, list->naturalHeight + 1};
+}
+
+const GadgetKind SCROLLED_LIST_KIND = {"scrolled list", 0, scrolledListPlaced,
+                                       scrolledListNaturalSize};
 
 Gadget* scrolledListCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns,
                            int32_t rows) {

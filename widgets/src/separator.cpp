@@ -35,7 +35,7 @@ void separatorPicture(const Gadget* separator) {
 
 }  // namespace
 
-const GadgetKind SEPARATOR_KIND = {"separator", 0};
+const GadgetKind SEPARATOR_KIND = {"separator", 0, widgetPassThroughPlaced, nullptr};
 
 Gadget* separatorCreate(GuiContext* context, int32_t x, int32_t y, int32_t length, int32_t style) {
     length = std::max(length, 0);

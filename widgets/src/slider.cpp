@@ -140,7 +140,7 @@ int32_t handleKey(Gadget* slider) {
 
 // --- Make -----------------------------------------------------------------------------------
 
-const GadgetKind SLIDER_KIND = {"slider", 0};
+const GadgetKind SLIDER_KIND = {"slider", 0, placeThumbFromValue, nullptr};
 
 Gadget* sliderCreate(GuiContext* context, int32_t x, int32_t y, int32_t length, int32_t minimum,
                      int32_t maximum, int32_t value, int32_t step, int32_t vertical) {

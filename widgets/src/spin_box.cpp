@@ -7,6 +7,7 @@
 #include <string>
 
 #include <bevel/draw/display.h>
+#include <bevel/draw/theme.h>
 #include <bevel/gui/gadget_text.h>
 #include <bevel/gui/poll.h>
 #include <bevel/widgets/arrow_button.h>
@@ -108,7 +109,20 @@ int32_t handleKey(Gadget* spin) {
 
 // --- Make -----------------------------------------------------------------------------------
 
-const GadgetKind SPIN_BOX_KIND = {"spin box", 0};
+// A new box: the field's columns that fit beside the arrows in one row, the arrows at its right.
+static void spinPlaced(Gadget* spin) {
+    const TextBoxSize box = textBoxFit(spin->width, spin->height, ARROW_WIDTH);
+    const int32_t oneRow = std::min(theme.fontHeight + 2 * TEXT_BOX_INSET, spin->height);
+    const int32_t arrowWidth = std::min(ARROW_WIDTH, spin->width - box.width);
+    widgetTakeSize(spin, box.width + arrowWidth, oneRow);
+    const int32_t arrowHeight = std::min(ARROW_HEIGHT, spin->height);
+    gadgetPlace(fieldOf(spin), spin->x, spin->y, box.width, spin->height);
+    gadgetPlace(spin->children[SPIN_BOX_UP], spin->x + box.width, spin->y, arrowWidth, arrowHeight);
+    gadgetPlace(spin->children[SPIN_BOX_DOWN], spin->x + box.width,
+                spin->y + spin->height - arrowHeight, arrowWidth, arrowHeight);
+}
+
+const GadgetKind SPIN_BOX_KIND = {"spin box", 0, spinPlaced, nullptr};
 
 Gadget* spinBoxCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns, int32_t minimum,
                       int32_t maximum, int32_t value) {

@@ -1,6 +1,8 @@
 // The framed text box: size, the cell under the pointer, the frame.
 #include <bevel/widgets/text_box.h>
 
+#include <algorithm>
+
 #include <bevel/draw/frames.h>
 #include <bevel/draw/theme.h>
 #include <bevel/widgets/widget_draw.h>
@@ -26,6 +28,18 @@ TextBoxSize textBoxSize(int32_t x, int32_t y, int32_t columns, int32_t rows, int
     rows = widgetCellsThatFit(rows, fontHeight, 2 * TEXT_BOX_INSET + extraHeight, y);
     return {columns, rows, columns * FONT_WIDTH + 2 * TEXT_BOX_INSET,
             rows * fontHeight + 2 * TEXT_BOX_INSET};
+}
+
+TextBoxSize textBoxFit(int32_t width, int32_t height, int32_t extraWidth, int32_t extraHeight) {
+    const int64_t roomX = std::max<int64_t>(int64_t{width} - extraWidth, 0);
+    const int64_t roomY = std::max<int64_t>(int64_t{height} - extraHeight, 0);
+    const int32_t fontHeight = theme.fontHeight;
+    const int64_t columns = std::max<int64_t>((roomX - 2 * TEXT_BOX_INSET) / FONT_WIDTH, 0);
+    const int64_t rows =
+        fontHeight < 1 ? 0 : std::max<int64_t>((roomY - 2 * TEXT_BOX_INSET) / fontHeight, 0);
+    return {static_cast<int32_t>(columns), static_cast<int32_t>(rows),
+            static_cast<int32_t>(std::min(columns * FONT_WIDTH + 2 * TEXT_BOX_INSET, roomX)),
+            static_cast<int32_t>(std::min(rows * fontHeight + 2 * TEXT_BOX_INSET, roomY))};
 }
 
 int32_t textBoxRowAt(const Gadget* box, int32_t mouseY) {

@@ -1,12 +1,16 @@
 // The text field: construction, the filters, the key handling and the nested poll.
 #include <bevel/widgets/text_field.h>
 
+#include <algorithm>
+
 #include <bevel/draw/display.h>
+#include <bevel/draw/theme.h>
 #include <bevel/gui/gadget_text.h>
 #include <bevel/gui/poll.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/text_box.h>
+#include <bevel/widgets/widget_draw.h>
 
 namespace bevel {
 
@@ -163,7 +167,22 @@ int32_t desktopEvent(Gadget* field, int32_t event) {
 
 // --- Make -----------------------------------------------------------------------------------
 
-const GadgetKind TEXT_FIELD_KIND = {"text field", 0};
+// A new box: the columns that fit in one row, the view over the same box, and the text scrolled
+// as far left as the cursor stays in sight, as in a field made there.
+static void fieldPlaced(Gadget* field) {
+    const TextBoxSize box = textBoxFit(field->width, field->height);
+    const int32_t oneRow = std::min(theme.fontHeight + 2 * TEXT_BOX_INSET, field->height);
+    widgetTakeSize(field, box.width, oneRow);
+    Gadget* view = viewOf(field);
+    gadgetPlace(view, field->x, field->y, field->width, field->height);
+    const int64_t fromLeft =
+        int64_t{gadgetCursorColumn(field)} - editViewGetColumns(view) + 1;  // cursor in sight
+    if (editViewGetLeftColumn(view) > fromLeft)
+        editViewSetLeftColumn(view, static_cast<int32_t>(std::max<int64_t>(fromLeft, 1)));
+    editViewShowCursorColumn(view);
+}
+
+const GadgetKind TEXT_FIELD_KIND = {"text field", 0, fieldPlaced, nullptr};
 
 Gadget* textFieldCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns,
                         const std::string& text, int32_t filter, int32_t cursorAtEnd,

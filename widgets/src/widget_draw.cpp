@@ -97,6 +97,27 @@ Gadget* widgetRegisterPassThrough(Gadget* gadget, GadgetDrawHandler onDraw,
     return gadget;
 }
 
+void widgetPassThroughPlaced(Gadget* gadget) {
+    Image* mask = nullptr;
+    if (gadget->width >= 1 && gadget->height >= 1) {
+        mask = imageCreate(gadget->width, gadget->height);
+        if (!mask) return;
+    }
+    imageDestroy(gadget->images[IMAGE_SHAPE_MASK]);
+    gadget->images[IMAGE_SHAPE_MASK] = nullptr;
+    gadgetCaptureBackground(gadget);  // all of it: a mask would make it mask colour
+    gadget->images[IMAGE_SHAPE_MASK] = mask;
+}
+
+void widgetTakeSize(Gadget* gadget, int32_t width, int32_t height) {
+    width = std::clamp(width, 0, gadget->width);
+    height = std::clamp(height, 0, gadget->height);
+    if (width == gadget->width && height == gadget->height) return;
+    gadget->width = width;
+    gadget->height = height;
+    gadgetCaptureBackground(gadget);
+}
+
 int32_t widgetCellsThatFit(int32_t count, int32_t cellSize, int32_t margins, int32_t start) {
     if (cellSize < 1) return count;
     constexpr int64_t most = std::numeric_limits<int32_t>::max();

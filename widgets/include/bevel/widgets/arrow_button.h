@@ -6,7 +6,11 @@
 // Sizes (width x height):   ARROW_LEFT, ARROW_RIGHT   ARROW_UP, ARROW_DOWN
 //   arrow button                  16 x 15                  15 x 16
 //   small arrow button            10 x 9                    9 x 10
-// Any other direction gets the up/down size and draws no triangle.
+// Any other direction gets the up/down size and draws no triangle. The triangle (size n = 4,
+// or 2 for the small one: n + 1 pixels deep along its direction, 2n + 1 across) lies in the
+// middle of the box, at (length - n - 1) / 2 along it and (breadth - 2n - 1) / 2 across it,
+// rounded down: 5 and 3, or 3 and 2, at the sizes above. gadgetSetBounds (gui/gadget.h) gives
+// a button any size, the triangle in the middle of the new box.
 //
 // Slot layout:
 //   params[ARROW_BUTTON_DIRECTION]     where the triangle points: ARROW_LEFT .. ARROW_DOWN

@@ -10,6 +10,8 @@
 //   the tick, when the value is 1: drawCheckMark (x + 2, by + 2, textColour)
 //   the caption at (x + 18, y + (height - fontHeight) / 2) in textColour, cut to the width
 //   while focused: widgetDrawFocusMark (x + 16, y, 8 * n + 4, height)
+// gadgetSetBounds (gui/gadget.h) gives it any size, drawn by the same formulas; its natural
+// size (gadgetNaturalSize) is the size above for its caption as it is now.
 //
 // Slot layout:
 //   caption                     the text beside the box (gadgetSetCaption redraws it)

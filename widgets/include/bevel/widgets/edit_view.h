@@ -21,6 +21,10 @@
 // its top left at (x + 3, y + 3 + fontHeight * i); the buffer's column c (from 1) is drawn at
 // x + 3 + (c - leftColumn) * 8. The text is Windows-1252, drawn with drawTextAsTyped: the German
 // letters show as they were typed, and every other character too once textSetFullCodePage is on.
+// gadgetSetBounds (gui/gadget.h): the view takes the columns and rows that fit the new box and
+// their size (textBoxFit); a top line that leaves rows empty while lines above it are hidden
+// comes back until they fill the rows (editViewScrollLines by 0); the cursor stays where it is,
+// in view or not (editViewScrollToCursor brings it back).
 //
 // Slot layout:
 //   params[EDIT_VIEW_COLUMNS]       visible width in character cells
@@ -41,7 +45,8 @@
 //
 //   Constants   EditViewSlot, CursorStyle
 //   Make        EDIT_VIEW_KIND, editViewCreate
-//   Scroll      editViewSetLeftColumn, editViewSetTopLine, editViewShowCursorColumn,
+//   Scroll      editViewSetLeftColumn, editViewSetTopLine, editViewGetLeftColumn,
+//               editViewGetTopLine, editViewGetColumns, editViewGetRows, editViewShowCursorColumn,
 //               editViewShowCursorLine, editViewScrollToCursor, editViewScrollLines
 //   Handlers    editViewDraw, editViewEvent (onChange is gadgetIgnore)
 //   Selection   editViewHasSelection, editViewSelectedText, editViewSelectAll, editViewSelectNone,
@@ -86,6 +91,10 @@ Gadget* editViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t column
 // --- Scroll (none of these redraws) ---------------------------------------------------------
 
 void editViewSetLeftColumn(Gadget* view, int32_t column);  // stores leftColumn, unchecked
+int32_t editViewGetLeftColumn(const Gadget* view);         // leftColumn
+int32_t editViewGetTopLine(const Gadget* view);            // topLine
+int32_t editViewGetColumns(const Gadget* view);            // the visible columns
+int32_t editViewGetRows(const Gadget* view);               // the visible rows
 void editViewSetTopLine(Gadget* view, int32_t line);       // stores topLine, unchecked
 int32_t editViewShowCursorColumn(Gadget* view);  // scrolls sideways to the cursor; new leftColumn
 // Scrolls vertically to the cursor's line and, while the last line is in view too, pulls the

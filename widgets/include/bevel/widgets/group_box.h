@@ -10,6 +10,8 @@
 //     (textToFontCodePage): the groove's top edge runs through the middle of the caption,
 //     whose face-coloured patch starts at the box's top row y
 //   nothing while width or height - g is below 4
+// gadgetSetBounds (gui/gadget.h) gives it any size, drawn by the same formulas, its background
+// and mask made anew.
 //
 // Slot layout:
 //   caption                    the caption (gadgetSetCaption replaces it and redraws)

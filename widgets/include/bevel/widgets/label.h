@@ -11,11 +11,15 @@
 //   the text cut to the m bytes that fit (area width / 8), in textColour, at the area's left
 //     (LABEL_LEFT), at its left + (area width - 8 * m) / 2 (LABEL_CENTRE) or at its right
 //     - 8 * m (LABEL_RIGHT); drawn with drawTextAsTyped
+// gadgetSetBounds (gui/gadget.h) gives it any size, drawn by the same formulas (the text cut to
+// the new area, its background and its mask made anew); its natural size (gadgetNaturalSize) is
+// the size above for the width asked and the text as it is now.
 //
 // Slot layout:
 //   caption                    the text (gadgetSetCaption replaces it and redraws)
 //   params[LABEL_ALIGN]        a LabelAlign
 //   params[LABEL_FRAMED]       1: the sunken frame; 0: none
+//   params[LABEL_WIDTH_ASKED]  the width labelCreate was given; 0 or less: the text's own
 //   images[IMAGE_BACKGROUND]   the saved background
 //   images[IMAGE_SHAPE_MASK]   mask colour all over: the pointer passes through
 //
@@ -34,6 +38,7 @@ namespace bevel {
 enum LabelSlot : int32_t {
     LABEL_ALIGN = 0,
     LABEL_FRAMED = 1,
+    LABEL_WIDTH_ASKED = 2,
 };
 
 // Where the text lies in the label's box.

@@ -6,7 +6,9 @@
 //
 // Geometry, that of a framed text box (widgets/text_box.h): width = columns * 8 + 6, height =
 // rows * fontHeight + 6 (fontHeight of the theme when made). Text row i (from 0) has its top
-// left at (x + 3, y + 3 + fontHeight * i).
+// left at (x + 3, y + 3 + fontHeight * i). gadgetSetBounds (gui/gadget.h): the view takes the
+// columns and rows that fit the new box and their size (textBoxFit), and a top line that
+// leaves rows empty while entries above it are hidden comes back until they fill the rows.
 // Entries are Windows-1252 text, drawn with drawTextAsTyped: the German letters show as they
 // were typed, and every other character too once textSetFullCodePage is on.
 //

@@ -11,6 +11,8 @@
 //   when filled is 1 or more: fillGradient (x + 1, y + 1, filled, height - 2, selectionColour)
 //   with showPercent, the percentage and "%" (n bytes, while they fit in width - 6) in
 //     textColour at (x + (width - 8 * n) / 2, y + 3)
+// gadgetSetBounds (gui/gadget.h) gives it any size, drawn by the same formulas, its background
+// and mask made anew.
 //
 // Slot layout:
 //   params[PROGRESS_BAR_MAXIMUM]       what a full bar stands for; never below 0

@@ -11,12 +11,15 @@
 //   the caption in textColour at (x + (width - 8 * m) / 2 + s, y + (height - fontHeight) / 2
 //     + s), m = the bytes that fit, at most (width - 8) / 8, s = 1 while pressed, else 0
 //   while focused: widgetDrawFocusMark (x + 3, y + 3, width - 6, height - 6)
-// The caption is Windows-1252 text drawn with drawTextAsTyped.
+// The caption is Windows-1252 text drawn with drawTextAsTyped. gadgetSetBounds (gui/gadget.h)
+// gives it any size, drawn by the same formulas; its natural size (gadgetNaturalSize) is the
+// size above for its caption as it is now.
 //
 // Slot layout:
 //   caption                      the text on the button (gadgetSetCaption redraws it)
 //   params[PUSH_BUTTON_DEFAULT]  1: the context's default button (pushButtonSetDefault)
 //   params[PUSH_BUTTON_FOCUSED]  1 from taking the keyboard focus to EVENT_BLUR: the focus mark
+//   params[PUSH_BUTTON_WIDTH_ASKED]  the width pushButtonCreate was given
 //   pressed                      1 while the left button is held on it: the pressed face
 //   images[IMAGE_BACKGROUND]     the saved background
 //
@@ -45,6 +48,7 @@ namespace bevel {
 enum PushButtonSlot : int32_t {
     PUSH_BUTTON_DEFAULT = 0,
     PUSH_BUTTON_FOCUSED = 1,
+    PUSH_BUTTON_WIDTH_ASKED = 2,
 };
 
 // --- Make -----------------------------------------------------------------------------------

@@ -16,6 +16,7 @@
 //   the caption at (x + 18, row top + (r - fontHeight) / 2) in textColour
 //   while focused, around the chosen option's caption (the first's while none is chosen):
 //     widgetDrawFocusMark (x + 16, row top, 8 * its length + 4, r)
+// gadgetSetBounds (gui/gadget.h) gives it any size, the rows r high from its top as above.
 //
 // Slot layout:
 //   textBuffer, ownsTextBuffer 1   the captions, one line per option, in order; made by the

@@ -8,11 +8,15 @@
 //   first arrow        ARROW_UP at (x, y)              ARROW_LEFT at (x, y)
 //   track              (x, y + 16), length - 32        (x + 16, y), length - 32
 //   second arrow       ARROW_DOWN at (x, y + len - 16) ARROW_RIGHT at (x + len - 16, y)
+// gadgetSetBounds (gui/gadget.h): the bar takes any length and thickness, its parts the same
+// places for the new length; a bar shorter than 32 has arrows length / 2 long (rounded down)
+// and the track the rest.
 //
 // Slot layout:
 //   params[SCROLL_BAR_POSITION]           the value as the bar last read it from its track
 //                                         (the constructor's value at first)
 //   params[SCROLL_BAR_PREVIOUS_POSITION]  position at the start of the event being handled
+//   params[SCROLL_BAR_VERTICAL]           1: down; 0: across
 //   childContext                          owns the three parts
 //   children[SCROLL_BAR_FIRST_ARROW]      ARROW_UP or ARROW_LEFT
 //   children[SCROLL_BAR_TRACK]            the scroll track, which holds the value
@@ -26,7 +30,7 @@
 //   Constants   ScrollBarSlot, ScrollBarChild, SCROLL_BAR_ARROW_LENGTH
 //   Make        SCROLL_BAR_KIND, scrollBarCreate
 //   Value       scrollBarGetValue, scrollBarSetValue, scrollBarSetRange,
-//               scrollBarSetRangeAndValue
+//               scrollBarSetRangeAndValue, scrollBarSetPageSize
 //   Handlers    scrollBarEvent, scrollBarTurnWheel (onDraw and onChange are gadgetIgnore)
 #pragma once
 
@@ -39,6 +43,7 @@ namespace bevel {
 enum ScrollBarSlot : int32_t {
     SCROLL_BAR_POSITION = 0,
     SCROLL_BAR_PREVIOUS_POSITION = 1,
+    SCROLL_BAR_VERTICAL = 2,
 };
 
 enum ScrollBarChild : int32_t {
@@ -66,6 +71,9 @@ void scrollBarSetValue(Gadget* bar, int32_t value);  // the track's value (clamp
 void scrollBarSetRange(Gadget* bar, int32_t minimum, int32_t maximum);
 // The same, then the track's value (clamped); redrawn once.
 void scrollBarSetRangeAndValue(Gadget* bar, int32_t minimum, int32_t maximum, int32_t value);
+// The track's page size (below 1: 1), its range kept and its value clamped; not drawn, so a
+// kind's boundsChanged may call it.
+void scrollBarSetPageSize(Gadget* bar, int32_t pageSize);
 
 // --- Handlers -------------------------------------------------------------------------------
 

@@ -29,10 +29,14 @@
 // Rounding is to the nearest integer, halves to the even neighbour, of the exact quotient;
 // the products behind it are taken in 64 bits, so long lists and long tracks stay exact.
 //
+// gadgetSetBounds (gui/gadget.h): the new length along the track (any thickness across it);
+// the thumb's length and place are computed for it as for a track made that long, the value
+// and the range kept.
+//
 //   Constants   ScrollTrackSlot, SCROLL_TRACK_THICKNESS
 //   Make        SCROLL_TRACK_KIND, scrollTrackCreate
 //   Value       scrollTrackGetValue, scrollTrackSetValue, scrollTrackSetRange,
-//               scrollTrackMoveThumb, scrollTrackGetLastVisible
+//               scrollTrackSetPageSize, scrollTrackMoveThumb, scrollTrackGetLastVisible
 //   Mapping     scrollTrackThumbPosFor, scrollTrackRiseAt (shared with widgets/slider.h)
 //   Handlers    scrollTrackDraw, scrollTrackEvent (onChange is gadgetIgnore)
 #pragma once
@@ -76,6 +80,8 @@ void scrollTrackSetValue(Gadget* track, int32_t value);  // clamps, stores, plac
 // New minimum and maximum, and pageSize unless it is 0 or less; the value is clamped into the
 // new range, and the thumb's length and place recomputed.
 void scrollTrackSetRange(Gadget* track, int32_t minimum, int32_t maximum, int32_t pageSize);
+// scrollTrackSetRange with the minimum and maximum kept and a new pageSize (below 1: 1).
+void scrollTrackSetPageSize(Gadget* track, int32_t pageSize);
 // Puts the thumb's first pixel at position (clamped to 1 .. length - 1 - thumbLength), derives
 // the value from it (minimum when the thumb cannot move) and redraws.
 void scrollTrackMoveThumb(Gadget* track, int32_t position);

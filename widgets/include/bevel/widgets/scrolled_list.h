@@ -20,6 +20,11 @@
 //   scroll bar         (x + columns * 8 + 6, y), 15 by rows * fontHeight + 7 (one pixel longer
 //                      than the list, so it ends one pixel below the scrolled list's box)
 // The bar's value is the list view's topLine: 1 .. lines - rows + 1 (1 while all fit).
+// gadgetSetBounds (gui/gadget.h): the columns and rows that fit the new box beside the bar
+// (textBoxFit with 15 more across) and the size above for them, the bar's extra pixel only
+// where the box given has room for it; the bar's page is the new rows, and the top line stays
+// as far as the bar's range keeps it. Its natural size (gadgetNaturalSize) is the size it was
+// made at and that one pixel more down, so a layout leaves room for the whole bar.
 //
 // Slot layout:
 //   params[SCROLLED_LIST_CLICKED]     1 when, in the event being handled, the list view

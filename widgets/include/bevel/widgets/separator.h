@@ -7,6 +7,8 @@
 //   SEPARATOR_DOWN     drawSeparator (x, y, length, 1): S(F, -c) left of S(F, c/2)
 //   SEPARATOR_ETCHED   drawEtchedLine (x, y, length): S(F, -c) over S(F, c); nothing for a
 //                      length of 0
+// gadgetSetBounds (gui/gadget.h): the length is the new width (down: height), the thickness
+// whatever the box has; its background and mask are made anew.
 //
 // Slot layout:
 //   params[SEPARATOR_STYLE]    a SeparatorStyle (any other value is made SEPARATOR_ACROSS)

@@ -19,6 +19,8 @@
 //     length - 4, 2) in shadeColour (faceColour, -contrast / 6), the scroll track's shade
 //   the thumb: drawThumbFace (x + thumbPos, y + 1, 11, 18, buttonColour, pressed)
 //   while focused: widgetDrawFocusMark (x, y, width, height)
+// gadgetSetBounds (gui/gadget.h): the length is the new width (down: height), as given, and
+// the thumb goes where the value puts it on the new travel.
 //
 // Slot layout:
 //   params[SLIDER_MINIMUM]      the smallest value

@@ -18,6 +18,9 @@
 // y + fontHeight - 4) pointing down. The spin box covers both: width = columns * 8 + 15,
 // height = fontHeight + 6. Its parts draw themselves (widgets/text_field.h,
 // widgets/arrow_button.h); while the spin box has the focus the field shows its bar cursor.
+// gadgetSetBounds (gui/gadget.h): the columns that fit the new box beside the arrows
+// (textBoxFit with 9 more across) in one row, the size above for them, the parts in the same
+// places (the down arrow at the bottom: y + height - 10).
 //
 // Slot layout:
 //   params[SPIN_BOX_MINIMUM]    the smallest value

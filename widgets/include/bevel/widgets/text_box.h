@@ -9,7 +9,7 @@
 // y + 3 + fontHeight * r, cell c (from 0) its left at x + 3 + 8 * c.
 //
 //   Constants   TEXT_BOX_INSET, TEXT_BOX_FACE
-//   Size        TextBoxSize, textBoxSize
+//   Size        TextBoxSize, textBoxSize, textBoxFit
 //   Pointer     textBoxRowAt, textBoxCellAt
 //   Drawing     textBoxDrawFrame
 #pragma once
@@ -39,6 +39,12 @@ struct TextBoxSize {
 // 32-bit coordinates; counts that fit come back unchanged.
 TextBoxSize textBoxSize(int32_t x, int32_t y, int32_t columns, int32_t rows, int32_t extraWidth = 0,
                         int32_t extraHeight = 0);
+// The most cells whose box, with extraWidth and extraHeight pixels more for parts beside it,
+// fits in width x height: columns = (width - extraWidth - 6) / 8, rows = (height - extraHeight
+// - 6) / fontHeight, none below 0 (and no rows while fontHeight is 0); the box's size is their
+// formula, cut to width - extraWidth and height - extraHeight when even no cells fit.
+TextBoxSize textBoxFit(int32_t width, int32_t height, int32_t extraWidth = 0,
+                       int32_t extraHeight = 0);
 
 // --- Pointer --------------------------------------------------------------------------------
 

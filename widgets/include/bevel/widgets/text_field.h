@@ -12,7 +12,9 @@
 // the filter. Enter and the loss of the focus end the selection.
 //
 // Geometry: a framed text box of one row (widgets/text_box.h), columns * 8 + 6 by
-// fontHeight + 6; the edit view covers the same box.
+// fontHeight + 6; the edit view covers the same box. gadgetSetBounds (gui/gadget.h): the
+// columns that fit the new box (textBoxFit) and one row, the view over the same box, the text
+// scrolled as in a field made there: as far left as keeps the cursor in sight.
 //
 // Slot layout:
 //   params[TEXT_FIELD_FILTER]             a CharacterFilter: what typing may insert

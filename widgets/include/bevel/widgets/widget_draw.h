@@ -14,6 +14,7 @@
 //   Focus       widgetSetFocused, widgetTakeReport
 //   Pointer     widgetFollowPress, widgetRegisterPassThrough
 //   Geometry    widgetCellsThatFit
+//   Bounds      widgetPassThroughPlaced, widgetTakeSize
 #pragma once
 
 #include <cstdint>
@@ -60,5 +61,15 @@ Gadget* widgetRegisterPassThrough(Gadget* gadget, GadgetDrawHandler onDraw,
 // raised to the fewest whose size does), so no sum over the box can overflow. Counts that
 // fit come back unchanged; a cellSize below 1 leaves the count alone.
 int32_t widgetCellsThatFit(int32_t count, int32_t cellSize, int32_t margins, int32_t start);
+
+// --- Bounds (the kinds' boundsChanged hooks, gui/gadget.h) ---------------------------------
+
+// The boundsChanged of a kind registered with widgetRegisterPassThrough: the whole background
+// of the new box saved again, without the mask, and a mask of the new size (the old one stays
+// when memory for it runs out).
+void widgetPassThroughPlaced(Gadget* gadget);
+// For a kind whose size is a formula of what fits: the gadget takes width x height, cut to the
+// box it was given, and saves its background again when that made it smaller.
+void widgetTakeSize(Gadget* gadget, int32_t width, int32_t height);
 
 }  // namespace bevel
