@@ -58,31 +58,31 @@ protected:
 }  // namespace
 
 TEST_F(GalleryTest, EveryKindWorksWithTheMouse) {
-    click(50, 66);           // OK
-    click(130, 66);          // Cancel
-    click(29, 107);          // the left arrow
-    click(47, 107);          // the right one
-    click(68, 104);          // the small up arrow
-    click(80, 106);          // the small down arrow
-    click(290, 64);          // Sound: off
-    click(290, 90);          // Music: on
-    click(390, 104);         // Large
-    drag(672, 64, 720, 64);  // the volume's thumb, 48 pixels on
+    click(44, 66);           // OK
+    click(112, 66);          // Cancel
+    click(28, 95);           // the left arrow
+    click(48, 95);           // the right one
+    click(64, 96);           // the small up arrow
+    click(77, 96);           // the small down arrow
+    click(322, 64);          // Sound: off
+    click(322, 92);          // Music: on
+    click(420, 104);         // Large
+    drag(685, 64, 728, 64);  // the volume's thumb, 43 pixels on
     click(770, 64);          // the trough after the thumb: a page
-    click(642, 122);         // the count's up arrow
-    click(642, 134);         // its down arrow
-    click(60, 230);          // Cherry
-    click(220, 230);         // Blue
-    click(366, 439);         // the zoom bar's right arrow
-    click(300, 465);         // the hue track after its thumb: a page of 1
-    click(620, 200);         // the name field, after its text
+    click(663, 116);         // the count's up arrow
+    click(663, 128);         // its down arrow
+    click(60, 218);          // Cherry
+    click(320, 218);         // Blue
+    click(396, 473);         // the zoom bar's right arrow
+    click(300, 497);         // the hue track after its thumb: a page of 1
+    click(620, 187);         // the name field, after its text
     user.keys("!");
     user.key(ENTER_KEY);
-    click(433, 248);  // the notes, line 2, column 3
-    click(210, 66);   // Ask...: the question's No
+    click(454, 230);  // the notes, line 2, column 3
+    click(192, 66);   // Ask...: the question's No
     click(400, 324);
     choose(70, 30);  // View > Disable the buttons
-    click(50, 66);   // OK, disabled: nothing
+    click(44, 66);   // OK, disabled: nothing
     choose(70, 50);  // View > Enable the buttons
     choose(20, 30);  // File > About, and its OK
     click(400, 330);
@@ -120,17 +120,17 @@ TEST_F(GalleryTest, EveryKindWorksWithTheMouse) {
               "menu \"File\": Quit\n"
               "message box \"Quit\": No\n");
     // what the window shows at the end: Sound without its tick, Music with it, the ball in
-    // Large's ring, the volume at 79 filling floor(234 * 79 / 100) = 184 pixels of the bar
-    EXPECT_EQ(getPixel(285, 64), WHITE);
-    EXPECT_EQ(getPixel(285, 90), TEXT);
-    EXPECT_NE(getPixel(381, 103), WHITE);
-    EXPECT_EQ(getPixel(381, 83), WHITE);
-    EXPECT_NE(getPixel(542 + 184, 94), WHITE);
-    EXPECT_EQ(getPixel(542 + 185, 94), WHITE);
+    // Large's ring, the volume at 79 filling floor(213 * 79 / 100) = 168 pixels of the bar
+    EXPECT_EQ(getPixel(319, 64), WHITE);
+    EXPECT_EQ(getPixel(319, 92), TEXT);
+    EXPECT_NE(getPixel(415, 103), WHITE);
+    EXPECT_EQ(getPixel(415, 83), WHITE);
+    EXPECT_NE(getPixel(565 + 168, 92), WHITE);
+    EXPECT_EQ(getPixel(565 + 169, 92), WHITE);
     // and the echo shows the last line, in the text colour inside its frame
     bool ink = false;
     for (int32_t x = 13; x < 21; ++x)
-        for (int32_t y = 513; y < 529; ++y) ink |= getPixel(x, y) == TEXT;
+        for (int32_t y = 543; y < 559; ++y) ink |= getPixel(x, y) == TEXT;
     EXPECT_TRUE(ink);
 }
 
@@ -190,8 +190,8 @@ TEST_F(GalleryTest, EveryKindThatTakesKeysWorksWithTheKeyboard) {
               "text field \"Name\": Bevel!\n"
               "push button \"OK\": clicked\n"
               "edit view \"Notes\": line 1, column 2\n");
-    // the full volume fills the bar (234 pixels inside its frame at 542, 84)
-    EXPECT_NE(getPixel(542 + 234, 94), WHITE);
+    // the full volume fills the bar (213 pixels inside its frame at 565, 82)
+    EXPECT_NE(getPixel(565 + 213, 92), WHITE);
 }
 
 // File > Quit ends the program once its question is answered Yes (Enter, the default); the
@@ -205,7 +205,7 @@ TEST_F(GalleryTest, QuitAsksFirstAndTheCloseButtonEndsItEvenDuringAQuestion) {
 
     headlessUse();
     user = ScriptedUser();
-    click(210, 66);  // Ask...
+    click(192, 66);  // Ask...
     user.close();
     EXPECT_EQ(run(), "push button \"Ask...\": clicked\nmessage box \"Question\": Cancel\n");
     EXPECT_EQ(status, 0);

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -270,3 +271,88 @@ TEST_F(NotepadTest, AFileThatCannotBeReadEndsItWithAReason) {
 }
 
 }  // namespace
+
+// --- A window that resizes ----------------------------------------------------------------------
+
+namespace {
+
+// Whether any pixel of the box (corners included) has the colour.
+bool anyPixel(int32_t x0, int32_t y0, int32_t x1, int32_t y1, Colour colour) {
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x)
+            if (getPixel(x, y) == colour) return true;
+    return false;
+}
+
+// "" when the screen shows notepad laid out for its size: the bars' four arrows at the right
+// and bottom edges, their triangles in black, the status line's text in the bottom 20 rows and
+// the edit view's white face from the menu bar down to where the bars begin.
+std::string laidOutFor(int32_t width, int32_t height) {
+    if (screenWidth() != width || screenHeight() != height) {
+        return "the screen is " + std::to_string(screenWidth()) + " x " +
+               std::to_string(screenHeight());
+    }
+    constexpr Colour BLACK = 0x00000000, WHITE = 0x00FFFFFF;
+    const int32_t barX = width - 15, barY = height - 20 - 15;
+    if (!anyPixel(barX, MENU_BAR_HEIGHT, width - 1, MENU_BAR_HEIGHT + 15, BLACK))
+        return "no up arrow at the top right";
+    if (!anyPixel(barX, barY - 16, width - 1, barY - 1, BLACK))
+        return "no down arrow above the bar across";
+    if (!anyPixel(0, barY, 15, barY + 14, BLACK)) return "no left arrow at the bottom left";
+    if (!anyPixel(barX - 16, barY, barX - 1, barY + 14, BLACK))
+        return "no right arrow left of the corner";
+    if (!anyPixel(8, height - 18, 8 * 20, height - 3, BLACK)) return "no status line at the bottom";
+    if (getPixel(width / 2, height / 2) != WHITE) return "no text area in the middle";
+    if (getPixel(barX - 16, barY - 20) != WHITE) return "no text area near the bars";
+    return "";
+}
+
+}  // namespace
+
+// The window made larger, smaller than its minimum, in a storm of a hundred sizes within a
+// second, full screen with F11 and back: after each, the view and its bars fill the window
+// and the status line is at its bottom; the text is still all there.
+TEST_F(NotepadTest, FollowsEveryResizeAndFullScreen) {
+    std::string text;
+    for (int i = 1; i <= 80; ++i) text += "line " + std::to_string(i) + "\n";
+    write("doc.txt", text);
+    struct Step {
+        std::function<void(double)> act;
+        int32_t width, height;
+    };
+    const std::string F11 = keyExtendedBytes(SCAN_F11);
+    const Step steps[] = {
+        {[](double at) { headlessAtResize(at, 1000, 700); }, 1000, 700},
+        {[](double at) { headlessAtResize(at, 300, 200); }, 640, 480},  // the minimum
+        {[](double at) {
+             for (int i = 0; i < 100; ++i)
+                 headlessAtResize(at + 0.01 * i, 640 + 7 * i, 480 + 3 * i);
+         },
+         640 + 7 * 99, 480 + 3 * 99},
+        {[&](double at) { headlessAtKey(at, F11); }, 1920, 1080},
+        {[&](double at) { headlessAtKey(at, F11); }, 640 + 7 * 99, 480 + 3 * 99},
+    };
+    headlessAt(0.05, [] {
+        int32_t minWidth, minHeight;
+        bool full;
+        EXPECT_TRUE(headlessWindow(&minWidth, &minHeight, &full));
+        EXPECT_EQ(minWidth, 640);
+        EXPECT_EQ(minHeight, 480);
+    });
+    double at = 0.1;
+    for (const Step& step : steps) {
+        step.act(at);
+        at += 1.2;
+        headlessAt(at, [&step] {
+            SCOPED_TRACE(std::to_string(step.width) + " x " + std::to_string(step.height));
+            EXPECT_EQ(laidOutFor(step.width, step.height), "");
+        });
+        at += 0.1;
+    }
+    headlessAtKey(at, keyByte(KEY_CTRL_A));
+    headlessAtKey(at + 0.1, keyByte(KEY_CTRL_C));
+    headlessAtKey(at + 0.2, CLOSE_KEY);
+    ProgramRun r = run("doc.txt");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(headlessClipboard(), text);
+}

@@ -459,6 +459,7 @@ protected:
         windowWidth = width;
         windowHeight = height;
         Clock::time_point begin = Clock::now();
+        window.clear();  // a program started before in this test had a window of its own
         while (window.empty()) {
             ToolResult found = runTool(
                 {"xdotool", "search", "--onlyvisible", "--pid", std::to_string(pid)}, environment);
@@ -505,6 +506,15 @@ protected:
     }
 
     void key(const std::string& keysym) { xdo({"key", keysym}); }
+
+    // The window system gives the window a new size; the screenshots are taken at that size.
+    void resizeTo(int32_t width, int32_t height) {
+        // at the screen's top left, so that all of a larger window is on the screen to be seen
+        xdo({"windowmove", window, "0", "0", "windowsize", window, std::to_string(width),
+             std::to_string(height)});
+        windowWidth = width;
+        windowHeight = height;
+    }
 
     // The window's close button: only a WM_DELETE_WINDOW message makes SDL report it.
     void closeWindow() {
@@ -964,6 +974,121 @@ TEST_F(WindowTest, NotepadsTitleNamesTheFileAndMarksUnsavedChanges) {
     EXPECT_EQ(finish(), 0);
 }
 
+// --- Windows the window system resizes ---------------------------------------------------------
+
+// "" when some pixel of the box (corners included) has the colour.
+std::string anyPixelIs(const Shot& shot, int32_t x0, int32_t y0, int32_t x1, int32_t y1,
+                       uint32_t want, const char* what) {
+    for (int32_t y = y0; y <= y1; ++y)
+        for (int32_t x = x0; x <= x1; ++x)
+            if (shot.at(x, y) == want) return "";
+    return std::string("no ") + what + " in (" + std::to_string(x0) + ", " + std::to_string(y0) +
+           ") .. (" + std::to_string(x1) + ", " + std::to_string(y1) + ")";
+}
+
+// "" when notepad is laid out for a window of width x height: the status line's first word
+// in its last 20 rows, the scroll bars' arrows (their black triangles) at the right and bottom
+// edges, and the text area's white between them.
+std::string padLaidOut(const Shot& s, int32_t width, int32_t height) {
+    const int32_t barX = width - 15, barY = height - 20 - 15;
+    std::string wrong = cellsShow(s, 8, height - 18, "doc.txt", BLACK, FACE, FONT_WINDOWS_1252);
+    if (wrong.empty()) wrong = anyPixelIs(s, barX, 20, width - 1, 35, BLACK, "up arrow");
+    if (wrong.empty())
+        wrong = anyPixelIs(s, barX, barY - 16, width - 1, barY - 1, BLACK, "down arrow");
+    if (wrong.empty()) wrong = anyPixelIs(s, 0, barY, 15, barY + 14, BLACK, "left arrow");
+    if (wrong.empty())
+        wrong = anyPixelIs(s, barX - 16, barY, barX - 1, barY + 14, BLACK, "right arrow");
+    if (wrong.empty()) wrong = pixelIs(s, barX - 20, barY - 20, WHITE, "the text near the bars");
+    return wrong;
+}
+
+// The window system gives notepad and the gallery new sizes (xdotool, no window manager, so
+// nothing holds a window to its minimum but the program itself), many at once: each time the
+// status line and the scroll bars, or the gallery's groups, are where the layout puts them for
+// the window's size.
+TEST_F(WindowTest, NotepadAndTheGalleryFollowTheWindowSystemsResizes) {
+    std::string text;
+    for (int i = 1; i <= 60; ++i) text += "line " + std::to_string(i) + "\n";
+    { std::ofstream(directory / "doc.txt", std::ios::binary) << text; }
+    ASSERT_NO_FATAL_FAILURE(start(NOTEPAD_PATH, 800, 600, {"doc.txt"}));
+    waitForScreen("notepad at 800 x 600", [](const Shot& s) { return padLaidOut(s, 800, 600); });
+    struct Size {
+        int32_t width, height;
+    };
+    for (const Size size : {Size{1000, 700}, Size{640, 480}, Size{900, 520}}) {
+        resizeTo(size.width, size.height);
+        waitForScreen(
+            "notepad at " + std::to_string(size.width) + " x " + std::to_string(size.height),
+            [size](const Shot& s) { return padLaidOut(s, size.width, size.height); });
+    }
+    // a hundred sizes in one go, ending at 820 x 610
+    std::vector<std::string> storm;
+    for (int i = 0; i < 100; ++i) {
+        for (const std::string& word : {std::string("windowsize"), window,
+                                        std::to_string(700 + 3 * i), std::to_string(500 + i)})
+            storm.push_back(word);
+    }
+    xdo(storm);
+    resizeTo(820, 610);
+    waitForScreen("notepad after the storm", [](const Shot& s) { return padLaidOut(s, 820, 610); });
+    // smaller than its minimum: the program stays at 640 x 480, of which the window shows the
+    // top left; back at a size it can take, it fills it
+    resizeTo(400, 300);
+    waitForScreen("the menu bar in a window too small", [](const Shot& s) {
+        return cellsShow(s, 16, 2, "File", BLACK, FACE, FONT_WINDOWS_1252);
+    });
+    resizeTo(700, 500);
+    waitForScreen("notepad at 700 x 500", [](const Shot& s) { return padLaidOut(s, 700, 500); });
+    closeWindow();  // nothing changed: it ends without asking
+    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(readFile(directory / "doc.txt"), text);
+
+    // the gallery, larger: its groups reach the window's right edge less the margin of 10, the
+    // echo label sits above the hint at the bottom
+    ASSERT_NO_FATAL_FAILURE(start(GALLERY_PATH, 800, 600));
+    resizeTo(1024, 640);
+    waitForScreen("the gallery at 1024 x 640", [](const Shot& s) {
+        std::string wrong = pixelIs(s, 1012, 100, DARK_EDGE, "the Values group's groove");
+        if (wrong.empty()) wrong = pixelIs(s, 1012, 300, DARK_EDGE, "the Text group's groove");
+        if (wrong.empty()) wrong = pixelIs(s, 10, 580, DARK_EDGE, "the echo's frame");
+        if (wrong.empty()) wrong = pixelIs(s, 1013, 601, WHITE, "the echo's light edge");
+        if (wrong.empty()) wrong = cellsShow(s, 216, 614, "Tab", BLACK, FACE, FONT_WINDOWS_1252);
+        return wrong;
+    });
+    closeWindow();
+    EXPECT_EQ(finish(), 0);
+}
+
+// Full screen is the window manager's to give: with one running (jwm, on a configuration of
+// its own with nothing but the windows), F11 makes notepad fill the X server's 1024 x 768
+// screen, laid out for it, and F11 again brings it back to 800 x 600.
+TEST_F(WindowTest, NotepadGoesFullScreenWithF11AndBack) {
+    ASSERT_TRUE(installed("jwm")) << "jwm is not installed (tools/deps installs it)";
+    { std::ofstream(directory / ".jwmrc") << "<?xml version=\"1.0\"?>\n<JWM></JWM>\n"; }
+    std::vector<std::string> wmEnvironment = environment;
+    wmEnvironment.push_back("HOME=" + directory.string());
+    struct Manager {  // ended with its process group when the test ends, however it ends
+        pid_t group;
+        ~Manager() { endGroup(group); }
+    } manager{spawn({"jwm"}, directory, wmEnvironment, -1, -1)};
+    std::string text;
+    for (int i = 1; i <= 60; ++i) text += "line " + std::to_string(i) + "\n";
+    { std::ofstream(directory / "doc.txt", std::ios::binary) << text; }
+    ASSERT_NO_FATAL_FAILURE(start(NOTEPAD_PATH, 800, 600, {"doc.txt"}));
+    waitForScreen("notepad at 800 x 600", [](const Shot& s) { return padLaidOut(s, 800, 600); });
+    key("F11");
+    windowWidth = 1024;
+    windowHeight = 768;
+    waitForScreen("notepad full screen", [](const Shot& s) { return padLaidOut(s, 1024, 768); });
+    key("F11");
+    windowWidth = 800;
+    windowHeight = 600;
+    waitForScreen("notepad back at 800 x 600",
+                  [](const Shot& s) { return padLaidOut(s, 800, 600); });
+    closeWindow();
+    EXPECT_EQ(finish(), 0);
+}
+
 // --- gallery --------------------------------------------------------------------------------
 
 // OK at (22, 54), Music's box at (282, 84), Large's ring at (376, 98), the volume's thumb at
@@ -975,42 +1100,42 @@ TEST_F(WindowTest, GalleryClicksAButtonACheckBoxARadioButtonDragsTheSliderAndAns
     ASSERT_NO_FATAL_FAILURE(start(GALLERY_PATH, 800, 600));
     waitForScreen("the gallery", [](const Shot& s) {
         std::string wrong = pixelIs(s, 22, 54, DARK_EDGE, "OK's frame");
-        if (wrong.empty()) wrong = pixelIs(s, 85, 54, DARK_EDGE, "the default button's corner");
-        if (wrong.empty()) wrong = pixelIs(s, 285, 90, WHITE, "Music without its tick");
+        if (wrong.empty()) wrong = pixelIs(s, 67, 54, DARK_EDGE, "the default button's corner");
+        if (wrong.empty()) wrong = pixelIs(s, 319, 92, WHITE, "Music without its tick");
         return wrong;
     });
 
-    press(50, 66);
+    press(44, 66);
     waitForOutput("push button \"OK\": clicked\n");
-    press(290, 90);
+    press(322, 92);
     waitForOutput("push button \"OK\": clicked\ncheck box \"Music\": on\n");
-    press(390, 104);
+    press(420, 104);
     waitForOutput(
         "push button \"OK\": clicked\ncheck box \"Music\": on\n"
         "radio buttons \"Size\": Large\n");
     waitForScreen("the tick and the ball", [](const Shot& s) {
-        std::string wrong = pixelIs(s, 285, 90, BLACK, "Music's tick");
-        if (wrong.empty()) wrong = pixelIs(s, 381, 104, SELECTION, "the ball in Large's ring");
-        if (wrong.empty()) wrong = pixelIs(s, 381, 84, WHITE, "Medium's empty ring");
+        std::string wrong = pixelIs(s, 319, 92, BLACK, "Music's tick");
+        if (wrong.empty()) wrong = pixelIs(s, 415, 104, SELECTION, "the ball in Large's ring");
+        if (wrong.empty()) wrong = pixelIs(s, 415, 84, WHITE, "Medium's empty ring");
         return wrong;
     });
 
-    // the thumb taken in its middle and dragged 48 pixels on: nearest(114 * 100 / 165) = 69,
-    // which fills floor(234 * 69 / 100) = 161 pixels of the bar
-    xdo({"mousemove", "--window", window, "672", "64", "mousedown", "1", "sleep", "0.1",
-         "mousemove", "--window", window, "720", "64", "sleep", "0.1", "mouseup", "1"});
+    // the thumb taken in its middle and dragged 43 pixels on: nearest(101 * 100 / 146) = 69,
+    // which fills floor(213 * 69 / 100) = 146 pixels of the bar
+    xdo({"mousemove", "--window", window, "685", "64", "mousedown", "1", "sleep", "0.1",
+         "mousemove", "--window", window, "728", "64", "sleep", "0.1", "mouseup", "1"});
     const std::string before =
         "push button \"OK\": clicked\ncheck box \"Music\": on\n"
         "radio buttons \"Size\": Large\nslider \"Volume\": 69\n";
     waitForOutput(before);
     waitForScreen("the bar at 69", [](const Shot& s) {
-        std::string wrong = pixelIs(s, 543 + 161, 94, WHITE, "the bar past its fill");
-        if (wrong.empty() && s.at(543 + 160, 94) == WHITE)
+        std::string wrong = pixelIs(s, 566 + 146, 92, WHITE, "the bar past its fill");
+        if (wrong.empty() && s.at(566 + 145, 92) == WHITE)
             wrong = "the bar's last filled column is white";
         return wrong;
     });
 
-    press(210, 66);  // Ask...: the question opens over the edit view
+    press(192, 66);  // Ask...: the question opens over the edit view
     waitForOutput(before + "push button \"Ask...\": clicked\n");
     waitForScreen("the question", [](const Shot& s) {
         std::string wrong = pixelIs(s, 300, 252, TITLE_TOP, "the title bar");

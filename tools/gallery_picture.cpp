@@ -27,14 +27,14 @@ int main(int argc, char** argv) {
         headlessAtMouse(next(), x, y, MOUSE_LEFT);
         headlessAtMouse(next(), x, y, 0);
     };
-    click(290, 90);                                // Music
-    click(390, 104);                               // Large
-    headlessAtMouse(next(), 672, 64, MOUSE_LEFT);  // the volume's thumb, taken in its middle
-    headlessAtMouse(next(), 720, 64, MOUSE_LEFT);  // and dragged 48 pixels on
-    headlessAtMouse(next(), 720, 64, 0);
-    click(60, 230);   // Cherry, the third fruit
-    click(220, 225);  // Blue, the third colour
-    click(620, 200);  // the name field, after its text
+    click(322, 92);                                // Music
+    click(420, 104);                               // Large
+    headlessAtMouse(next(), 685, 64, MOUSE_LEFT);  // the volume's thumb, taken in its middle
+    headlessAtMouse(next(), 728, 64, MOUSE_LEFT);  // and dragged 43 pixels on
+    headlessAtMouse(next(), 728, 64, 0);
+    click(60, 218);   // Cherry, the third fruit
+    click(320, 218);  // Blue, the third colour
+    click(620, 187);  // the name field, after its text
     headlessAtKey(next(), " ");
     headlessAtKey(next(), "2");
     bool taken = false;

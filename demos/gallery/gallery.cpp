@@ -10,6 +10,7 @@
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/gadget.h>
 #include <bevel/gui/gadget_text.h>
+#include <bevel/gui/layout.h>
 #include <bevel/gui/menu.h>
 #include <bevel/gui/poll.h>
 #include <bevel/widgets/arrow_button.h>
@@ -35,8 +36,10 @@ using namespace bevel;
 
 namespace {
 
-constexpr int32_t WIDTH = 800;
+constexpr int32_t WIDTH = 800;  // the window at the start; the user may resize it
 constexpr int32_t HEIGHT = 600;
+constexpr int32_t MIN_WIDTH = 640;
+constexpr int32_t MIN_HEIGHT = 480;
 
 // The menus' entries report their menu in value1 and their place in value2, both from 1.
 enum Choice : int32_t { ABOUT = 1, QUIT = 2, DISABLE = 1, ENABLE = 2 };
@@ -61,6 +64,7 @@ struct Gallery {
     Gadget* volume = nullptr;
     Gadget* level = nullptr;
     Gadget* echo = nullptr;
+    Layout layout;     // every gadget's place, for any size of the window
     bool made = true;  // false once a constructor ran out of memory
 };
 
@@ -107,70 +111,179 @@ Gadget* fill(Gadget* list, const std::vector<std::string>& lines) {
 
 // --- The layout ------------------------------------------------------------------------------
 
-// Each group box is made before what it holds, so it is drawn first and they over it.
+constexpr int32_t GAP = 8;       // between two gadgets, and two groups
+constexpr int32_t MARGIN = 10;   // around the window's content and inside a group
+constexpr int32_t CAPTION = 24;  // a group's first row, under its caption
+
+// A group box, made before what it will hold and drawn behind it; its content goes within
+// the margins (layoutAdd).
+Layout group(Gallery& g, GuiContext* root, const char* caption) {
+    Layout box = layoutColumn();
+    box.gadget = keep(g, groupBoxCreate(root, 0, 0, 0, 0, caption));
+    box.paddingLeft = box.paddingRight = box.paddingBottom = MARGIN;
+    box.paddingTop = CAPTION;
+    return box;
+}
+
+// A cell of a gadget at its natural size, centred down its row.
+Layout centred(Gadget* gadget) { return layoutGadget(gadget, ALIGN_START, ALIGN_CENTRE); }
+
+// Every gadget, made where the layout puts it, and the layout. Each group box is made before
+// what it holds, so it is drawn first and they over it. Made at (0, 0): the layout places them
+// before anything is drawn.
 void makeGadgets(Gallery& g, GuiContext* root) {
-    keep(g, groupBoxCreate(root, 10, 30, 250, 126, "Buttons"));
-    g.buttonsFirst =
-        keep(g, pushButtonCreate(root, 22, 54, 64, "OK"), "push button", "OK", clicked);
+    // Buttons: three push buttons, then the arrows that repeat while held
+    Layout pushes = layoutRow(GAP);
+    Layout arrows = layoutRow(4);
+    Layout buttons = layoutColumn(GAP);
+    Layout buttonsGroup = group(g, root, "Buttons");
+    g.buttonsFirst = keep(g, pushButtonCreate(root, 0, 0, 48, "OK"), "push button", "OK", clicked);
     if (g.buttonsFirst) pushButtonSetDefault(g.buttonsFirst, 1);
-    keep(g, pushButtonCreate(root, 94, 54, 0, "Cancel"), "push button", "Cancel", clicked);
-    g.ask = keep(g, pushButtonCreate(root, 174, 54, 0, "Ask..."), "push button", "Ask...", clicked);
-    keep(g, arrowButtonCreate(root, 22, 100, ARROW_LEFT), "arrow button", "Left", fired);
-    keep(g, arrowButtonCreate(root, 40, 100, ARROW_RIGHT), "arrow button", "Right", fired);
-    keep(g, smallArrowButtonCreate(root, 64, 100, ARROW_UP), "small arrow button", "Up", fired);
-    g.buttonsLast = keep(g, smallArrowButtonCreate(root, 76, 102, ARROW_DOWN), "small arrow button",
+    layoutAdd(pushes, centred(g.buttonsFirst));
+    layoutAdd(pushes, centred(keep(g, pushButtonCreate(root, 0, 0, 0, "Cancel"), "push button",
+                                   "Cancel", clicked)));
+    g.ask = keep(g, pushButtonCreate(root, 0, 0, 0, "Ask..."), "push button", "Ask...", clicked);
+    layoutAdd(pushes, centred(g.ask));
+    layoutAdd(arrows, centred(keep(g, arrowButtonCreate(root, 0, 0, ARROW_LEFT), "arrow button",
+                                   "Left", fired)));
+    layoutAdd(arrows, centred(keep(g, arrowButtonCreate(root, 0, 0, ARROW_RIGHT), "arrow button",
+                                   "Right", fired)));
+    layoutAdd(arrows, centred(keep(g, smallArrowButtonCreate(root, 0, 0, ARROW_UP),
+                                   "small arrow button", "Up", fired)));
+    g.buttonsLast = keep(g, smallArrowButtonCreate(root, 0, 0, ARROW_DOWN), "small arrow button",
                          "Down", fired);
-    keep(g, labelCreate(root, 96, 99, 0, "hold to repeat", LABEL_LEFT, 0));
+    layoutAdd(arrows, centred(g.buttonsLast));
+    layoutAdd(arrows,
+              centred(keep(g, labelCreate(root, 0, 0, 0, "hold to repeat", LABEL_LEFT, 0))));
+    layoutAdd(buttons, std::move(pushes));
+    layoutAdd(buttons, std::move(arrows));
+    layoutAdd(buttonsGroup, std::move(buttons), 1);
 
-    keep(g, groupBoxCreate(root, 270, 30, 250, 126, "Choices"));
-    keep(g, checkBoxCreate(root, 282, 54, "Sound", 1), "check box", "Sound", onOff);
-    keep(g, checkBoxCreate(root, 282, 80, "Music", 0), "check box", "Music", onOff);
-    keep(g, separatorCreate(root, 360, 52, 92, SEPARATOR_DOWN));
-    keep(g, radioGroupCreate(root, 376, 54, {"Small", "Medium", "Large"}, 2), "radio buttons",
-         "Size", chosenOption);
+    // Choices: two check boxes, a groove, the radio buttons
+    Layout choicesGroup = group(g, root, "Choices");
+    Layout checks = layoutColumn(GAP);
+    layoutAdd(checks, centred(keep(g, checkBoxCreate(root, 0, 0, "Sound", 1), "check box", "Sound",
+                                   onOff)));
+    layoutAdd(checks, centred(keep(g, checkBoxCreate(root, 0, 0, "Music", 0), "check box", "Music",
+                                   onOff)));
+    Layout choices = layoutRow(GAP + GAP);
+    layoutAdd(choices, std::move(checks));
+    layoutAdd(choices, layoutGadget(keep(g, separatorCreate(root, 0, 0, 0, SEPARATOR_DOWN)),
+                                    ALIGN_START, ALIGN_FILL));
+    layoutAdd(choices,
+              layoutGadget(keep(g, radioGroupCreate(root, 0, 0, {"Small", "Medium", "Large"}, 2),
+                                "radio buttons", "Size", chosenOption),
+                           ALIGN_START, ALIGN_START));
+    layoutAdd(choicesGroup, std::move(choices), 1);
 
-    keep(g, groupBoxCreate(root, 530, 30, 260, 126, "Values"));
-    keep(g, labelCreate(root, 542, 56, 0, "Volume", LABEL_LEFT, 0));
-    g.volume = keep(g, sliderCreate(root, 600, 54, 178, 0, 100, 40, 1, 0), "slider", "Volume",
-                    sliderValue);
-    g.level = keep(g, progressBarCreate(root, 542, 84, 236, 100, 40, 1));
-    keep(g, labelCreate(root, 542, 122, 0, "Count", LABEL_LEFT, 0));
-    keep(g, spinBoxCreate(root, 600, 118, 4, 0, 99, 7), "spin box", "Count", spinValue);
+    // Values: the slider and the bar it fills, a spin box; the slider and the bar stretch
+    Layout valuesGroup = group(g, root, "Values");
+    Layout values = layoutGrid(GAP);
+    values.columnStretch = {0, 1};
+    layoutAddAt(values, centred(keep(g, labelCreate(root, 0, 0, 0, "Volume", LABEL_LEFT, 0))), 0,
+                0);
+    g.volume =
+        keep(g, sliderCreate(root, 0, 0, 100, 0, 100, 40, 1, 0), "slider", "Volume", sliderValue);
+    layoutAddAt(values, layoutGadget(g.volume), 1, 0);
+    g.level = keep(g, progressBarCreate(root, 0, 0, 100, 100, 40, 1));
+    layoutAddAt(values, layoutGadget(g.level), 0, 1, 2, 1);
+    layoutAddAt(values, centred(keep(g, labelCreate(root, 0, 0, 0, "Count", LABEL_LEFT, 0))), 0, 2);
+    layoutAddAt(
+        values,
+        centred(keep(g, spinBoxCreate(root, 0, 0, 4, 0, 99, 7), "spin box", "Count", spinValue)), 1,
+        2);
+    layoutAdd(valuesGroup, std::move(values), 1);
 
-    keep(g, groupBoxCreate(root, 10, 166, 380, 320, "Lists"));
-    keep(g,
-         fill(scrolledListCreate(root, 22, 190, 18, 14),
-              {"Apple", "Banana", "Cherry", "Damson", "Elderberry", "Fig", "Grape", "Hazelnut",
-               "Kiwi", "Lemon", "Mango", "Nectarine", "Orange", "Pear", "Quince", "Raspberry",
-               "Strawberry", "Tangerine"}),
-         "scrolled list", "Fruits", selectedFruit);
-    keep(g,
-         fill(listViewCreate(root, 200, 190, 12, 6),
-              {"Red", "Green", "Blue", "Cyan", "Magenta", "Yellow"}),
-         "list view", "Colours", selectedColour);
-    keep(g, labelCreate(root, 22, 434, 0, "Zoom", LABEL_LEFT, 0));
-    keep(g, scrollBarCreate(root, 80, 432, 295, 1, 100, 1, 10, 0), "scroll bar", "Zoom", barValue);
-    keep(g, labelCreate(root, 22, 460, 0, "Hue", LABEL_LEFT, 0));
-    keep(g, scrollTrackCreate(root, 80, 458, 295, 0, 359, 0, 1, 0), "scroll track", "Hue",
-         trackValue);
+    // Lists: the scrolled list grows with the window; a bar and a track below
+    Layout listsGroup = group(g, root, "Lists");
+    Layout lists = layoutColumn(GAP);
+    Layout pair = layoutRow(GAP + GAP);
+    layoutAdd(
+        pair,
+        layoutGadget(keep(g,
+                          fill(scrolledListCreate(root, 0, 0, 18, 8),
+                               {"Apple", "Banana", "Cherry", "Damson", "Elderberry", "Fig", "Grape",
+                                "Hazelnut", "Kiwi", "Lemon", "Mango", "Nectarine", "Orange", "Pear",
+                                "Quince", "Raspberry", "Strawberry", "Tangerine"}),
+                          "scrolled list", "Fruits", selectedFruit)),
+        1);
+    layoutAdd(pair, layoutGadget(keep(g,
+                                      fill(listViewCreate(root, 0, 0, 12, 6),
+                                           {"Red", "Green", "Blue", "Cyan", "Magenta", "Yellow"}),
+                                      "list view", "Colours", selectedColour),
+                                 ALIGN_START, ALIGN_START));
+    layoutAdd(lists, std::move(pair), 1);
+    Layout bars = layoutGrid(GAP);
+    bars.columnStretch = {0, 1};
+    layoutAddAt(bars, centred(keep(g, labelCreate(root, 0, 0, 0, "Zoom", LABEL_LEFT, 0))), 0, 0);
+    layoutAddAt(bars,
+                layoutGadget(keep(g, scrollBarCreate(root, 0, 0, 200, 1, 100, 1, 10, 0),
+                                  "scroll bar", "Zoom", barValue),
+                             ALIGN_FILL, ALIGN_CENTRE),
+                1, 0);
+    layoutAddAt(bars, centred(keep(g, labelCreate(root, 0, 0, 0, "Hue", LABEL_LEFT, 0))), 0, 1);
+    layoutAddAt(bars,
+                layoutGadget(keep(g, scrollTrackCreate(root, 0, 0, 200, 0, 359, 0, 1, 0),
+                                  "scroll track", "Hue", trackValue),
+                             ALIGN_FILL, ALIGN_CENTRE),
+                1, 1);
+    layoutAdd(lists, std::move(bars));
+    layoutAdd(listsGroup, std::move(lists), 1);
 
-    keep(g, groupBoxCreate(root, 400, 166, 390, 320, "Text"));
-    keep(g, labelCreate(root, 412, 194, 0, "Name", LABEL_LEFT, 0));
-    keep(g, textFieldCreate(root, 460, 190, 20, "Bevel", FILTER_ANY, 1, 0), "text field", "Name",
-         fieldText);
-    keep(g,
-         fill(editViewCreate(root, 412, 224, 44, 15, CURSOR_BAR),
-              {"Notes: an edit view.", "A press puts the cursor under the pointer;",
-               "with the focus, the keys edit the text."}),
-         "edit view", "Notes", cursorPlace);
+    // Text: a field for a name, the notes below it taking the rest
+    Layout textGroup = group(g, root, "Text");
+    Layout text = layoutColumn(GAP);
+    Layout name = layoutRow(GAP);
+    layoutAdd(name, centred(keep(g, labelCreate(root, 0, 0, 0, "Name", LABEL_LEFT, 0))));
+    layoutAdd(name,
+              layoutGadget(keep(g, textFieldCreate(root, 0, 0, 20, "Bevel", FILTER_ANY, 1, 0),
+                                "text field", "Name", fieldText),
+                           ALIGN_FILL, ALIGN_START),
+              1);
+    layoutAdd(text, std::move(name));
+    layoutAdd(text,
+              layoutGadget(
+                  keep(g,
+                       fill(editViewCreate(root, 0, 0, 30, 5, CURSOR_BAR),
+                            {"Notes: an edit view.", "A press puts the cursor under the pointer;",
+                             "with the focus, the keys edit the text."}),
+                       "edit view", "Notes", cursorPlace)),
+              1);
+    layoutAdd(textGroup, std::move(text), 1);
 
-    keep(g, separatorCreate(root, 10, 498, 780, SEPARATOR_ETCHED));
-    g.echo = keep(g, labelCreate(root, 10, 510, 780,
-                                 "Try every gadget: what it reports shows here.", LABEL_LEFT, 1));
-    keep(g,
-         labelCreate(root, 10, 544, 780,
-                     "Tab and Shift+Tab move the focus; Enter clicks OK; File > Quit asks first.",
-                     LABEL_CENTRE, 0));
+    // the window: the groups in two rows, the second growing; what happened, and a hint
+    g.layout = layoutColumn(0, MARGIN);
+    Layout top = layoutRow(GAP);
+    layoutAdd(top, std::move(buttonsGroup), 1);
+    layoutAdd(top, std::move(choicesGroup), 1);
+    layoutAdd(top, std::move(valuesGroup), 1);
+    Layout middle = layoutRow(GAP);
+    layoutAdd(middle, std::move(listsGroup), 1);
+    layoutAdd(middle, std::move(textGroup), 1);
+    layoutAdd(g.layout, std::move(top));
+    layoutAdd(g.layout, layoutSpace(0, GAP));
+    layoutAdd(g.layout, std::move(middle), 1);
+    layoutAdd(g.layout, layoutSpace(0, GAP + 4));
+    layoutAdd(g.layout, layoutGadget(keep(g, separatorCreate(root, 0, 0, 0, SEPARATOR_ETCHED))));
+    layoutAdd(g.layout, layoutSpace(0, GAP + 2));
+    g.echo = keep(g, labelCreate(root, 0, 0, 0, "Try every gadget: what it reports shows here.",
+                                 LABEL_LEFT, 1));
+    layoutAdd(g.layout, layoutGadget(g.echo));
+    layoutAdd(g.layout, layoutSpace(0, GAP + 4));
+    layoutAdd(g.layout,
+              layoutGadget(keep(g, labelCreate(root, 0, 0, 0,
+                                               "Tab and Shift+Tab move the focus; Enter clicks OK; "
+                                               "File > Quit asks first.",
+                                               LABEL_CENTRE, 0))));
+}
+
+// Everything where the window's size puts it, under the menu bar.
+void layOut(const Gallery& g, GuiContext* root) {
+    screenLock();
+    screenClear();
+    layoutApply(g.layout, 0, MENU_BAR_HEIGHT, screenWidth(), screenHeight() - MENU_BAR_HEIGHT);
+    menuBarDraw(root, screenWidth());
+    screenUnlock();
 }
 
 bool makeMenus(GuiContext* root) {
@@ -245,7 +358,7 @@ int galleryRun(std::FILE* out) {
     theme.contrast = 128;
     theme.fadeAlpha = 168;
     screenSetTitle("Bevel gallery");
-    if (!screenOpen(WIDTH, HEIGHT, 32)) {
+    if (!screenOpenResizable(WIDTH, HEIGHT, 32, MIN_WIDTH, MIN_HEIGHT)) {
         std::fprintf(stderr, "gallery: cannot open a window: %s\n", screenError().c_str());
         return 1;
     }
@@ -259,9 +372,11 @@ int galleryRun(std::FILE* out) {
         std::fprintf(stderr, "gallery: out of memory\n");
         return 1;
     }
-    // everything drawn once; Tab, the wheel and the full code page of desktop mode on
+    // placed while still hidden, then drawn once; Tab, the wheel and the full code page of
+    // desktop mode on
+    layoutApply(g.layout, 0, MENU_BAR_HEIGHT, screenWidth(), screenHeight() - MENU_BAR_HEIGHT);
     gadgetActivateRange(root->firstGadget, root->lastGadget);
-    menuBarDraw(root, WIDTH);
+    menuBarDraw(root, screenWidth());
     guiSetMenusEnabled(root, 1);
     guiSetDesktopMode(root, 1);
 
@@ -269,6 +384,10 @@ int galleryRun(std::FILE* out) {
     while (!quit && !root->closeRequested) {
         guiPoll(root, 1, 1);      // wait for the next input; the close button sets closeRequested
         pushButtonDefault(root);  // an Enter no gadget took clicks OK
+        if (root->resized) layOut(g, root);
+        if (root->keyExtended != 0 && root->keyCode == SCAN_F11) {
+            screenSetFullScreen(screenFullScreen() ? 0 : 1);
+        }
         if (root->changedGadget) changed(g, root, out, root->changedGadget);
         if (const MenuEntry* entry = root->chosenEntry) {
             root->chosenEntry = nullptr;  // written once; the core keeps it until the button is up

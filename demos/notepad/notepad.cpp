@@ -1,6 +1,6 @@
 // notepad: one edit view with its two scroll bars, a menu bar and a status line, all in a root
 // context with desktop mode on; the loop keeps the bars and the status line in line with the
-// view after every poll.
+// view after every poll, and lays the window out again whenever it takes a new size.
 #include "notepad.h"
 
 #ifdef _WIN32
@@ -25,6 +25,7 @@
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/gadget.h>
 #include <bevel/gui/gadget_text.h>
+#include <bevel/gui/layout.h>
 #include <bevel/gui/menu.h>
 #include <bevel/gui/poll.h>
 #include <bevel/text/text_buffer.h>
@@ -39,8 +40,10 @@ namespace {
 
 // --- Layout: the menu bar, the view with a bar at its right and one below, the status line ---
 
-constexpr int32_t WIDTH = 800;
+constexpr int32_t WIDTH = 800;  // the window at the start; the user may resize it
 constexpr int32_t HEIGHT = 600;
+constexpr int32_t MIN_WIDTH = 640;
+constexpr int32_t MIN_HEIGHT = 480;
 constexpr int32_t BAR = 15;            // a scroll bar's thickness
 constexpr int32_t STATUS_HEIGHT = 20;  // the status line at the bottom
 constexpr int32_t VIEW_X = 0;
@@ -163,6 +166,7 @@ struct Notepad {
     Gadget* view = nullptr;
     Gadget* down = nullptr;    // the vertical bar: the view's top line
     Gadget* across = nullptr;  // the bar below: its left column
+    Layout layout;             // the view and its bars between the menu bar and the status line
     std::string status;        // as last drawn
     std::string title;         // as last given to the window
     int32_t shownLines = 0, shownTop = 0, shownWidest = 0, shownLeft = 0;  // as the bars show
@@ -191,6 +195,14 @@ bool makeParts(Notepad* pad) {
     pad->down = scrollBarCreate(pad->root, WIDTH - BAR, VIEW_Y, view->height, 1, 1, 1, ROWS, 1);
     pad->across =
         scrollBarCreate(pad->root, VIEW_X, VIEW_Y + view->height, view->width, 1, 1, 1, COLUMNS, 0);
+    // the view takes all the room the bars leave; a bar at the right edge, one at the bottom
+    pad->layout = layoutGrid();
+    pad->layout.columnStretch = {1, 0};
+    pad->layout.rowStretch = {1, 0};
+    layoutAddAt(pad->layout, layoutGadget(pad->view), 0, 0);
+    layoutAddAt(pad->layout, layoutGadget(pad->down), 1, 0);
+    layoutAddAt(pad->layout, layoutGadget(pad->across), 0, 1);
+    layoutAddAt(pad->layout, layoutSpace(BAR, BAR), 1, 1);
     return pad->down && pad->across && addMenus(pad->root);
 }
 
@@ -215,9 +227,9 @@ void showStatus(Notepad* pad) {
                                (changed ? "    changed" : "");
     if (status == pad->status) return;
     pad->status = status;
-    const int32_t top = HEIGHT - STATUS_HEIGHT;
+    const int32_t top = screenHeight() - STATUS_HEIGHT;
     screenLock();
-    drawFilledBox(0, top, WIDTH, STATUS_HEIGHT, theme.faceColour);
+    drawFilledBox(0, top, screenWidth(), STATUS_HEIGHT, theme.faceColour);
     drawTextAsTyped(8, top + 2, status, theme.textColour);
     screenUnlock();
 }
@@ -241,6 +253,25 @@ void followView(Notepad* pad) {
         pad->shownLeft = left;
     }
     showStatus(pad);
+}
+
+// Everything where the window's size puts it: the parts between the menu bar and the status
+// line, the menu bar across the top, the status line at the bottom, the cursor in view.
+void layOut(Notepad* pad) {
+    const int32_t width = screenWidth(), height = screenHeight();
+    screenLock();
+    screenClear();  // what was drawn at the old size, the status line too
+    layoutApply(pad->layout, 0, MENU_BAR_HEIGHT, width, height - MENU_BAR_HEIGHT - STATUS_HEIGHT);
+    const int32_t top = editViewGetTopLine(pad->view), left = editViewGetLeftColumn(pad->view);
+    editViewScrollToCursor(pad->view);
+    if (editViewGetTopLine(pad->view) != top || editViewGetLeftColumn(pad->view) != left) {
+        gadgetRedraw(pad->view);
+    }
+    menuBarDraw(pad->root, width);
+    pad->status.clear();  // drawn again by followView
+    pad->shownLines = pad->shownTop = pad->shownWidest = pad->shownLeft = 0;
+    followView(pad);
+    screenUnlock();
 }
 
 // The bars moved by the user move the view.
@@ -367,7 +398,7 @@ int notepadRun(int argc, char** argv) {
     theme.customColours = 0;
     theme.contrast = 128;
     theme.fadeAlpha = 168;
-    if (!screenOpen(WIDTH, HEIGHT, 32)) {
+    if (!screenOpenResizable(WIDTH, HEIGHT, 32, MIN_WIDTH, MIN_HEIGHT)) {
         std::fprintf(stderr, "notepad: cannot open a window: %s\n", screenError().c_str());
         return 1;
     }
@@ -382,10 +413,13 @@ int notepadRun(int argc, char** argv) {
     bytes.clear();
     gadgetSetCursor(pad.view, 1, 1);
     pad.document.savedRevision = editViewRevision(pad.view);
+    // placed while still hidden, so nothing is drawn twice
+    layoutApply(pad.layout, 0, MENU_BAR_HEIGHT, screenWidth(),
+                screenHeight() - MENU_BAR_HEIGHT - STATUS_HEIGHT);
     gadgetActivate(pad.view);
     gadgetActivate(pad.down);
     gadgetActivate(pad.across);
-    menuBarDraw(pad.root, WIDTH);
+    menuBarDraw(pad.root, screenWidth());
     guiFocus(pad.root, pad.view);
     followView(&pad);
 
@@ -398,7 +432,11 @@ int notepadRun(int argc, char** argv) {
             root->chosenEntry =
                 nullptr;  // carried out once; the core keeps it till the button is up
         }
+        if (root->keyExtended != 0 && root->keyCode == SCAN_F11) {
+            screenSetFullScreen(screenFullScreen() ? 0 : 1);
+        }
         followBars(&pad, root->changedGadget);
+        if (root->resized) layOut(&pad);
         followView(&pad);
         if (root->closeRequested) {
             end = end || mayEnd(&pad);

@@ -1,9 +1,13 @@
-// notepad: a plain-text editor in an 800x600 window for the file named on its command line,
-// with everything desktop mode gives (gui/dispatch.h): the wheel, selection by Shift and by
-// dragging, the clipboard, undo. A menu bar holds File (Save, Quit) and Edit (Undo, Cut, Copy,
-// Paste, Select all); Ctrl+S saves too. The status line shows the cursor's line and column
-// and whether the text changed since it was opened or saved; the window is called after the
-// file ("letter.txt - notepad"), with a star in front while the text has unsaved changes.
+// notepad: a plain-text editor for the file named on its command line, with everything desktop
+// mode gives (gui/dispatch.h): the wheel, selection by Shift and by dragging, the clipboard,
+// undo. A menu bar holds File (Save, Quit) and Edit (Undo, Cut, Copy, Paste, Select all);
+// Ctrl+S saves too. The status line shows the cursor's line and column and whether the text
+// changed since it was opened or saved; the window is called after the file ("letter.txt -
+// notepad"), with a star in front while the text has unsaved changes.
+//
+// Its window opens at 800x600; the user may resize it down to 640x480, and F11 makes it full
+// screen and back: the edit view fills what the menu bar and the status line leave, its scroll
+// bars at the right and bottom edges.
 //
 // The file is kept as it was: a file of UTF-8 whose every character Windows-1252 has is edited
 // as those characters and saved as UTF-8 again; any other file is edited byte for byte. Its

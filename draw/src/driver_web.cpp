@@ -23,9 +23,10 @@
 // made beside the canvas when the page has none); pressing it delivers the close key.
 //
 // A window the user may resize is the canvas in a frame with the browser's resize grip at its
-// bottom right corner: dragging it is dragging the window's corner, and the canvas takes the
-// frame's size (in whole logical pixels, not below the minimum) at the program's next poll.
-// Full screen puts that frame on the whole screen, where the canvas takes the screen's size.
+// bottom right corner, in a margin of the frame's own, off the canvas: dragging it is dragging
+// the window's corner, and the canvas takes the frame's size inside that margin (in whole
+// logical pixels, not below the minimum) at the program's next poll. Full screen puts that
+// frame on the whole screen, where the canvas takes the screen's size.
 //
 // The clipboard: a page may not read the system's clipboard at will, only when the user
 // pastes. So Ctrl+V is left to the browser, whose paste event hands over the system's text
@@ -221,10 +222,11 @@ EM_JS(int, webResizable, (int minWidth, int minHeight, int scale), {
     var web = Module["bevelWeb"];
     if (!web || typeof ResizeObserver === "undefined") return 0;
     var canvas = web.canvas;
+    // the grip sits in the frame's corner, in a margin of its own beside and below the canvas
     var frame = document.createElement("div");
     frame.id = "screen-frame";
-    frame.style.cssText = "display: inline-block; position: relative; overflow: hidden; " +
-                          "resize: both; vertical-align: top; background: #000";
+    frame.style.cssText = "display: inline-block; overflow: hidden; resize: both; " +
+                          "vertical-align: top; padding: 0 12px 12px 0; background: #ccc";
     frame.style.minWidth = minWidth * scale + "px";
     frame.style.minHeight = minHeight * scale + "px";
     frame.style.width = canvas.style.width;
@@ -232,9 +234,10 @@ EM_JS(int, webResizable, (int minWidth, int minHeight, int scale), {
     canvas.parentNode.insertBefore(frame, canvas);
     frame.appendChild(canvas);
     var shown = [ canvas.width, canvas.height ];
-    web.observer = new ResizeObserver(function() {
-        var w = Math.max(Math.floor(frame.clientWidth / scale), minWidth, 1);
-        var h = Math.max(Math.floor(frame.clientHeight / scale), minHeight, 1);
+    web.observer = new ResizeObserver(function(entries) {
+        var box = entries[entries.length - 1].contentRect;  // inside the grip's margin
+        var w = Math.max(Math.floor(box.width / scale), minWidth, 1);
+        var h = Math.max(Math.floor(box.height / scale), minHeight, 1);
         if (w === shown[0] && h === shown[1]) return;
         shown = [ w, h ];
         _bevelWebResize(w, h);

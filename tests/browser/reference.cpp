@@ -33,6 +33,7 @@
 
 #include "editdemo.h"
 #include "fielddemo.h"
+#include "form.h"
 #include "gallery.h"
 #include "input_probe.h"
 #include "listdemo.h"
@@ -55,6 +56,7 @@ const std::map<std::string, Program> PROGRAMS = {
     {"editdemo", [](std::vector<char*>&) { return editDemoRun(); }},
     {"menudemo", [](std::vector<char*>&) { return menuDemoRun(); }},
     {"gallery", [](std::vector<char*>&) { return galleryRun(stdout); }},
+    {"form", [](std::vector<char*>&) { return formRun(stdout); }},
     {"notepad",
      [](std::vector<char*>& argv) {
          return notepadRun(static_cast<int>(argv.size()) - 1, argv.data());
@@ -66,10 +68,10 @@ const std::map<std::string, Program> PROGRAMS = {
 
 struct Step {
     std::string verb;        // type, press, hold, release, move, down, up, click, wheel, paste,
-                             // close, picture
+                             // close, picture, resize
     std::string text;        // type, paste: the characters; press: the key; picture: a name
     uint32_t modifiers = 0;  // press, hold, release: WebModifier bits
-    int32_t x = 0, y = 0;    // move, down, up, click, wheel
+    int32_t x = 0, y = 0;    // move, down, up, click, wheel; resize: the width and the height
     double delta = 0;        // wheel: the DOM's deltaY, in pixels
 };
 
@@ -141,7 +143,7 @@ bool readScenarios(const std::string& path, std::vector<Scenario>* scenarios, st
                 if (verb != "press") step.text = m == "Ctrl" ? "Control" : m;  // the modifier's key
             }
         } else if (verb == "move" || verb == "down" || verb == "up" || verb == "click" ||
-                   verb == "wheel") {
+                   verb == "wheel" || verb == "resize") {
             if (!(args >> step.x >> step.y) || (verb == "wheel" && !(args >> step.delta))) {
                 *error = where + verb + " needs X and Y" + (verb == "wheel" ? " and a delta" : "");
                 return false;
@@ -204,6 +206,11 @@ public:
     }
     void present(const Colour* pixels, int32_t width, int32_t height,
                  const PixelRect& changed) override {
+        if (width != width_ || height != height_) {  // the canvas took the frame's new size
+            width_ = width;
+            height_ = height;
+            frame_.assign(static_cast<size_t>(width) * height, 0xFF000000);
+        }
         for (int32_t y = changed.y0; y <= changed.y1; ++y) {
             for (int32_t x = changed.x0; x <= changed.x1; ++x) {
                 frame_[static_cast<size_t>(y) * width + x] =
@@ -253,6 +260,13 @@ public:
     }
     double seconds() override { return inner_->seconds(); }
     int32_t textRows(int32_t height) override { return inner_->textRows(height); }
+    bool setResizable(int32_t* minWidth, int32_t* minHeight) override {
+        return inner_->setResizable(minWidth, minHeight);
+    }
+    bool resized(int32_t* width, int32_t* height) override {
+        return inner_->resized(width, height);
+    }
+    bool setFullScreen(bool on) override { return inner_->setFullScreen(on); }
 
     // The last frame presented, once: at screenClose, or when the program returned.
     void keepFinal() {
@@ -335,6 +349,8 @@ std::vector<std::pair<double, std::string>> script(const Scenario& scenario) {
             headlessAtKey(at += STEP_SECONDS, keyExtendedBytes(KEY_CLOSE_WINDOW));
         } else if (step.verb == "picture") {
             pictures.push_back({at + SETTLE_SECONDS, step.text});
+        } else if (step.verb == "resize") {  // the user drags the frame's grip
+            headlessAtResize(at += STEP_SECONDS, step.x, step.y);
         }
     }
     return pictures;

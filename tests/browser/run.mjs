@@ -70,7 +70,7 @@ function readScenarios(path) {
         else if (["type", "picture", "paste", "clipboard"].includes(verb)) s.steps.push({ verb, text: rest });
         else if (verb === "press") s.steps.push({ verb, key: words[0], modifiers: words.slice(1) });
         else if (verb === "hold" || verb === "release") s.steps.push({ verb, modifier: words[0] });
-        else if (["move", "down", "up", "click"].includes(verb)) s.steps.push({ verb, x: Number(words[0]), y: Number(words[1]) });
+        else if (["move", "down", "up", "click", "resize"].includes(verb)) s.steps.push({ verb, x: Number(words[0]), y: Number(words[1]) });
         else if (verb === "wheel") s.steps.push({ verb, x: Number(words[0]), y: Number(words[1]), delta: Number(words[2]) });
         else if (verb === "close") s.steps.push({ verb });
         else throw new Error(`${path}:${index + 1}: no step ${verb}`);
@@ -140,10 +140,11 @@ async function play(browser, scenario, site, reference, work) {
         const state = () => page.evaluate("document.documentElement.dataset.state");
         await page.waitFor(async () => (await state()) === "running" && (await page.evaluate("document.getElementById('screen').width > 0")),
                            START_SECONDS, `${scenario.program} to open its canvas`);
-        const canvas = await page.evaluate(`(() => {
+        const canvasNow = () => page.evaluate(`(() => {
             const c = document.getElementById("screen"), r = c.getBoundingClientRect();
             return { x: r.left, y: r.top, width: r.width, height: r.height, pixels: c.width, rows: c.height };
         })()`);
+        let canvas = await canvasNow();
         for (const v of [canvas.x, canvas.y, canvas.width, canvas.height]) {
             if (v * scenario.scale !== Math.round(v * scenario.scale)) throw new Error(`the canvas is not on whole pixels: ${JSON.stringify(canvas)}`);
         }
@@ -202,6 +203,15 @@ async function play(browser, scenario, site, reference, work) {
                 await act(() => page.move(x, y));
                 await act(() => page.down(x, y));
                 await act(() => page.up(x, y));
+            } else if (step.verb === "resize") {
+                // the user drags the grip of the canvas's frame until the canvas is the size given
+                await act(() => page.evaluate(`(() => {
+                    const f = document.getElementById("screen-frame");
+                    f.style.width = "${step.x * scenario.scale}px";
+                    f.style.height = "${step.y * scenario.scale}px";
+                })()`));
+                await page.waitFor(async () => { canvas = await canvasNow(); return canvas.pixels === step.x && canvas.rows === step.y; },
+                                   PICTURE_SECONDS, `the canvas at ${step.x}x${step.y}`);
             } else if (step.verb === "picture") {
                 const want = referencePicture(step.text);
                 let last = "";

@@ -1,8 +1,9 @@
 // The GUI under a fuzzer: one context holding a gadget of every kind and a menu bar, on the
 // headless display, fed a script decoded from the input: the pointer inside and outside the
 // window and at the ends of 32 bits, button bits, keys (characters, extended keys, the close
-// button), modifiers and the wheel, polls, the clock, desktop mode, and the kinds' own setters and
-// state changes with any values. After every step each kind's stated invariants are checked; a
+// button), modifiers and the wheel, polls, the clock, desktop mode, the window resized and made
+// full screen, gadgets moved and resized to any box, and the kinds' own setters and state
+// changes with any values. After every step each kind's stated invariants are checked; a
 // broken one aborts with what broke.
 #include <algorithm>
 #include <cstdint>
@@ -205,9 +206,10 @@ void checkSlider(const Gadget* slider) {
     require(p[SLIDER_MINIMUM] <= p[SLIDER_VALUE] && p[SLIDER_VALUE] <= p[SLIDER_MAXIMUM],
             "value out of range", p[SLIDER_VALUE]);
     require(p[SLIDER_STEP] >= 1, "a step below 1", p[SLIDER_STEP]);
+    // made at least as long as the thumb, and shorter only when given less (gadgetSetBounds)
     int64_t length = p[SLIDER_VERTICAL] ? slider->height : slider->width;
-    require(length >= SLIDER_THUMB_LENGTH + 2, "shorter than the thumb", length);
-    int64_t travel = length - SLIDER_THUMB_LENGTH - 2;
+    require(length >= 0, "a negative length", length);
+    int64_t travel = std::max<int64_t>(length - SLIDER_THUMB_LENGTH - 2, 0);
     require(1 <= p[SLIDER_THUMB_POS] && p[SLIDER_THUMB_POS] <= travel + 1, "thumb outside",
             p[SLIDER_THUMB_POS]);
     require(slider->pressed == 0 || slider->pressed == 1, "pressed", slider->pressed);
@@ -340,12 +342,14 @@ struct Run {
     bool everClosable = false;   // a poll allowed the close button
     MessageBox* box = nullptr;   // a message box asking, polled instead of the root
     std::vector<Colour> screen;  // the screen before the box opened
+    int32_t resizes = 0;         // the screen's resize count when the box opened
 };
 
+// The screen's pixels, at whatever size it has now.
 std::vector<Colour> screenPixels() {
     std::vector<Colour> pixels;
-    for (int32_t y = 0; y < SCREEN_HEIGHT; ++y)
-        for (int32_t x = 0; x < SCREEN_WIDTH; ++x) pixels.push_back(getPixel(x, y));
+    for (int32_t y = 0; y < screenHeight(); ++y)
+        for (int32_t x = 0; x < screenWidth(); ++x) pixels.push_back(getPixel(x, y));
     return pixels;
 }
 
@@ -355,6 +359,7 @@ void openMessageBox(Run& run, FuzzInput& in) {
     std::vector<std::string> buttons;
     for (int32_t i = in.below(5); i > 0; --i) buttons.push_back(in.bytes(10));
     run.screen = screenPixels();
+    run.resizes = screenResizeCount();
     run.box = messageBoxOpen(run.root, title, text, buttons);
     trace("messageBoxOpen(root, \"%s\", \"%s\", %zu buttons)", printable(title).c_str(),
           printable(text).c_str(), buttons.size());
@@ -365,17 +370,19 @@ void openMessageBox(Run& run, FuzzInput& in) {
     require(b->count ==
                 std::min<int32_t>(static_cast<int32_t>(buttons.size()), MESSAGE_BOX_MOST_BUTTONS),
             "buttons", b->count);
-    require(b->x >= 0 && b->y >= 0 && b->x + b->width <= SCREEN_WIDTH &&
-                b->y + b->height <= SCREEN_HEIGHT,
+    require(b->x >= 0 && b->y >= 0 && b->x + b->width <= screenWidth() &&
+                b->y + b->height <= screenHeight(),
             "the panel outside the screen");
 }
 
-// The box is put away: the screen is as it was before it opened, nothing else having drawn.
+// The box is put away: the screen is as it was before it opened, nothing else having drawn
+// (unless the window took another size meanwhile: then the program lays out anew).
 void closeMessageBox(Run& run) {
     trace("messageBoxClose(box)");
     messageBoxClose(run.box);
     run.box = nullptr;
     fuzzSubject = "message box";
+    if (screenResizeCount() != run.resizes) return;
     require(screenPixels() == run.screen, "the screen under the box was not put back");
 }
 
@@ -860,8 +867,51 @@ enum Step {
     CLIPBOARD,
     DEFAULT_BUTTON,
     MESSAGE,
+    RESIZE,
+    BOUNDS,
     STEPS
 };
+
+// The user gives the window a size (the headless window keeps it within 1 .. 16384 and its
+// minimum of 1 x 1), or full screen on or off; the next waiting poll takes it.
+void resizeWindow(FuzzInput& in) {
+    if (in.below(8) == 0) {
+        const int32_t on = in.below(2);
+        trace("screenSetFullScreen(%d)", on);
+        screenSetFullScreen(on);
+        return;
+    }
+    const int32_t w = in.below(4) == 0 ? in.between(-5, 20) : in.between(1, 1200);
+    const int32_t h = in.below(4) == 0 ? in.between(-5, 20) : in.between(1, 900);
+    trace("resize to %d x %d", w, h);
+    headlessResize(w, h);
+}
+
+// A gadget moved and resized to any box, the ends of 32 bits included: afterwards it and all
+// its parts lie inside the box (a box reaching past 32 bits ends at INT32_MAX).
+void moveGadget(Run& run, FuzzInput& in) {
+    Entry& e = pick(run, in);
+    const bool far = in.below(6) == 0;
+    const int32_t x = far ? in.int32() : in.between(-60, SCREEN_WIDTH + 20);
+    const int32_t y = far ? in.int32() : in.between(-60, SCREEN_HEIGHT + 20);
+    const int32_t w = far ? in.int32() : in.between(-5, SCREEN_WIDTH);
+    const int32_t h = far ? in.int32() : in.between(-5, SCREEN_HEIGHT);
+    trace("gadgetSetBounds(%s, %d, %d, %d, %d)", e.name, x, y, w, h);
+    gadgetSetBounds(e.gadget, x, y, w, h);
+    fuzzSubject = e.name;
+    const int64_t right = int64_t{x} + std::max(w, 0), bottom = int64_t{y} + std::max(h, 0);
+    std::vector<const Gadget*> pending = {e.gadget};
+    while (!pending.empty()) {
+        const Gadget* g = pending.back();
+        pending.pop_back();
+        require(g->x >= x && g->y >= y && int64_t{g->x} + g->width <= right &&
+                    int64_t{g->y} + g->height <= bottom,
+                "a box or a part outside the box given", g->width);
+        if (!g->childContext) continue;
+        for (const Gadget* child : g->children)
+            if (child) pending.push_back(child);
+    }
+}
 
 }  // namespace
 
@@ -873,7 +923,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     theme.customColours = in.below(2);
     theme.contrast = in.byte();
     theme.fadeAlpha = in.byte();
-    if (!screenOpen(SCREEN_WIDTH, SCREEN_HEIGHT, 32)) broken("no headless screen");
+    if (!screenOpenResizable(SCREEN_WIDTH, SCREEN_HEIGHT, 32, 1, 1)) broken("no headless screen");
     themeInit(1);
     Run run;
     run.root = guiContextCreate();
@@ -893,7 +943,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         int32_t step = in.below(STEPS);
         // while a box asks, the program only waits for it: nothing else may draw meanwhile
         if (run.box && step != MOVE && step != BUTTONS && step != OUTSIDE && step != KEY &&
-            step != MODIFIERS && step != WHEEL && step != POLL && step != CLOCK)
+            step != MODIFIERS && step != WHEEL && step != POLL && step != CLOCK && step != RESIZE)
             continue;
         switch (step) {
             case MOVE:
@@ -934,6 +984,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
             case MESSAGE:
                 if (!run.box) openMessageBox(run, in);
+                break;
+            case RESIZE:
+                resizeWindow(in);
+                break;
+            case BOUNDS:
+                moveGadget(run, in);
                 break;
             case CLOCK: {
                 int32_t ms = in.between(1, 1200);

@@ -38,8 +38,9 @@ int32_t clampValue(const Gadget* slider, int64_t value) {
 void placeThumbFromValue(Gadget* slider) {
     int32_t* p = slider->params;
     const int64_t risen = int64_t{p[SLIDER_VALUE]} - p[SLIDER_MINIMUM];
-    p[SLIDER_THUMB_POS] =
-        saturate(scrollTrackThumbPosFor(risen, rangeOf(slider), travelOf(slider)));
+    // a slider given less length than the thumb's keeps it at its start
+    p[SLIDER_THUMB_POS] = saturate(
+        scrollTrackThumbPosFor(risen, rangeOf(slider), std::max<int64_t>(travelOf(slider), 0)));
 }
 
 // The value moved to `value` (clamped), the thumb with it; whether it changed.

@@ -20,7 +20,8 @@
 //   the thumb: drawThumbFace (x + thumbPos, y + 1, 11, 18, buttonColour, pressed)
 //   while focused: widgetDrawFocusMark (x, y, width, height)
 // gadgetSetBounds (gui/gadget.h): the length is the new width (down: height), as given, and
-// the thumb goes where the value puts it on the new travel.
+// the thumb goes where the value puts it on the new travel; a length below 13 leaves the thumb
+// at 1, cut at the slider's end.
 //
 // Slot layout:
 //   params[SLIDER_MINIMUM]      the smallest value
