@@ -1059,6 +1059,30 @@ TEST_F(WindowTest, NotepadAndTheGalleryFollowTheWindowSystemsResizes) {
     EXPECT_EQ(finish(), 0);
 }
 
+// Whether a window manager announced itself on the display's root window (the EWMH check
+// property) within ten seconds.
+bool windowManagerRunning(const std::string& displayName) {
+    Display* display = XOpenDisplay(displayName.c_str());
+    if (!display) return false;
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    bool found = false;
+    const Clock::time_point begin = Clock::now();
+    while (!found && secondsSince(begin) < 10) {
+        Atom type;
+        int format;
+        unsigned long count, after;
+        unsigned char* data = nullptr;
+        if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False,
+                               AnyPropertyType, &type, &format, &count, &after, &data) == Success) {
+            found = count > 0;
+            if (data) XFree(data);
+        }
+        if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    XCloseDisplay(display);
+    return found;
+}
+
 // Full screen is the window manager's to give: with one running (jwm, on a configuration of
 // its own with nothing but the windows), F11 makes notepad fill the X server's 1024 x 768
 // screen, laid out for it, and F11 again brings it back to 800 x 600.
@@ -1071,6 +1095,7 @@ TEST_F(WindowTest, NotepadGoesFullScreenWithF11AndBack) {
         pid_t group;
         ~Manager() { endGroup(group); }
     } manager{spawn({"jwm"}, directory, wmEnvironment, -1, -1)};
+    ASSERT_TRUE(windowManagerRunning(server.display)) << "jwm did not take over the screen";
     std::string text;
     for (int i = 1; i <= 60; ++i) text += "line " + std::to_string(i) + "\n";
     { std::ofstream(directory / "doc.txt", std::ios::binary) << text; }
@@ -1091,8 +1116,8 @@ TEST_F(WindowTest, NotepadGoesFullScreenWithF11AndBack) {
 
 // --- gallery --------------------------------------------------------------------------------
 
-// OK at (22, 54), Music's box at (282, 84), Large's ring at (376, 98), the volume's thumb at
-// 667 .. 677 on the slider at (600, 54), its bar inside (543, 85); the question's panel at
+// OK at (20, 54), Music's box at (316, 86), Large's ring at (410, 98), the volume's thumb at
+// 680 .. 690 on the slider at (621, 54), its bar inside (566, 83); the question's panel at
 // (268, 250), its No button from (364, 312).
 constexpr uint32_t TITLE_TOP = 0x73BFFF;  // the title bar's first row: the selection colour + 64
 
@@ -1158,7 +1183,7 @@ TEST_F(WindowTest, GalleryTogglesACheckBoxForEveryOneOf2000FastClicks) {
     waitForScreen("the gallery",
                   [](const Shot& s) { return pixelIs(s, 22, 54, DARK_EDGE, "OK's frame"); });
     waitForTitle("Bevel gallery");
-    xdo({"mousemove", "--window", window, "290", "64", "click", "--repeat", "2000", "--delay", "1",
+    xdo({"mousemove", "--window", window, "322", "64", "click", "--repeat", "2000", "--delay", "1",
          "1"});
     std::string want;
     for (int i = 0; i < 1000; ++i) want += "check box \"Sound\": off\ncheck box \"Sound\": on\n";

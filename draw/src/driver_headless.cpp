@@ -270,7 +270,10 @@ private:
         frontRead_ = false;
     }
 
-    bool unread() const { return arrived_ || !keys_.empty() || wheel_ != 0 || !changes_.empty(); }
+    // a new size of the window counts too: the program has to follow it
+    bool unread() const {
+        return arrived_ || !keys_.empty() || wheel_ != 0 || !changes_.empty() || resizePending_;
+    }
 
     void applyDueInput() {
         while (!script_.empty() && script_.front().atMicros <= nowMicros_) {

@@ -521,7 +521,7 @@ private:
     // Input the program has not seen: events since the last wait, keys, changes, wheel steps.
     bool unread() const {
         return arrived_ || !keys_.keys.empty() || !mouseChanges_.empty() || wheel_ != 0 ||
-               (sampleQueued_ && !sampleRead_);
+               (sampleQueued_ && !sampleRead_) || resizePending_;
     }
 
     // Draws the whole screen into a (new) window surface, the rest of it black.

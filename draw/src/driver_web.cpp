@@ -23,7 +23,7 @@
 // made beside the canvas when the page has none); pressing it delivers the close key.
 //
 // A window the user may resize is the canvas in a frame with the browser's resize grip at its
-// bottom right corner, in a margin of the frame's own, off the canvas: dragging it is dragging
+// bottom right corner, in a margin of the frame's own right of the canvas: dragging it is dragging
 // the window's corner, and the canvas takes the frame's size inside that margin (in whole
 // logical pixels, not below the minimum) at the program's next poll. Full screen puts that
 // frame on the whole screen, where the canvas takes the screen's size.
@@ -222,11 +222,11 @@ EM_JS(int, webResizable, (int minWidth, int minHeight, int scale), {
     var web = Module["bevelWeb"];
     if (!web || typeof ResizeObserver === "undefined") return 0;
     var canvas = web.canvas;
-    // the grip sits in the frame's corner, in a margin of its own beside and below the canvas
+    // the grip sits in the frame's bottom right corner, in a margin of its own beside the canvas
     var frame = document.createElement("div");
     frame.id = "screen-frame";
     frame.style.cssText = "display: inline-block; overflow: hidden; resize: both; " +
-                          "vertical-align: top; padding: 0 12px 12px 0; background: #ccc";
+                          "vertical-align: top; padding: 0 12px 0 0; background: #ccc";
     frame.style.minWidth = minWidth * scale + "px";
     frame.style.minHeight = minHeight * scale + "px";
     frame.style.width = canvas.style.width;
@@ -487,7 +487,7 @@ private:
     bool unread() const {
         return !keys_.keys.empty() || !mouseChanges_.empty() || wheel_ != 0 ||
                (sampleQueued_ && !sampleRead_) ||
-               (sampled_.x != pointer_.x || sampled_.y != pointer_.y);
+               (sampled_.x != pointer_.x || sampled_.y != pointer_.y) || resizePending_;
     }
 
     bool open_ = false;
