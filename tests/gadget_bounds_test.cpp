@@ -180,8 +180,8 @@ TEST_F(GadgetBoundsTest, SizesOutOfRangeAreCutAsTheHeaderSays) {
         int32_t wantWidth, wantHeight;
     };
     const Case cases[] = {
-        {10, 10, -5, 20, 0, 20},      {10, 10, 20, -1, 20, 0}, {10, 10, 0, 0, 0, 0},
-        {MOST - 9, 5, 100, 4, 10, 4}, {5, MOST, 4, 100, 4, 1}, {-30, -40, 50, 60, 50, 60},
+        {10, 10, -5, 20, 0, 20},     {10, 10, 20, -1, 20, 0}, {10, 10, 0, 0, 0, 0},
+        {MOST - 9, 5, 100, 4, 9, 4}, {5, MOST, 4, 100, 4, 0}, {-30, -40, 50, 60, 50, 60},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y) + ", " +

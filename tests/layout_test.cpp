@@ -204,13 +204,13 @@ TEST(Layout, BadInputGetsTheStatedResult) {
         EXPECT_EQ(cellRects(row, 0, 0, 30, 10), (std::vector<Rect>{{0, 0, 0, 10}, {0, 0, 30, 10}}));
     }
     {
-        SCOPED_TRACE("a box past 32 bits ends at INT32_MAX");
+        SCOPED_TRACE("a box whose far edge would pass 32 bits ends at INT32_MAX");
         Layout row = layoutRow();
         layoutAdd(row, space(10, 10), 1);
         EXPECT_EQ(cellRects(row, MOST - 4, MOST - 1, 1000, 1000)[0],
-                  (Rect{MOST - 4, MOST - 1, 5, 2}));
+                  (Rect{MOST - 4, MOST - 1, 4, 1}));
         row.paddingLeft = 10;
-        EXPECT_EQ(cellRects(row, MOST - 4, MOST - 1, 1000, 1000)[0], (Rect{MOST, MOST - 1, 0, 2}));
+        EXPECT_EQ(cellRects(row, MOST - 4, MOST - 1, 1000, 1000)[0], (Rect{MOST, MOST - 1, 0, 1}));
     }
     {
         SCOPED_TRACE("grid cells off the grid or on a taken place get no room");

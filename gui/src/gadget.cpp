@@ -225,9 +225,11 @@ void gadgetCaptureBackground(Gadget* gadget) {
 
 namespace {
 
-// A size below 0 is 0; one that would take the far edge past INT32_MAX ends there.
+// A size below 0 is 0; one that would take the far edge (start + extent) past INT32_MAX ends
+// there, so that no sum over the box overflows.
 int32_t extentFrom(int32_t start, int32_t extent) {
-    const int64_t most = int64_t{std::numeric_limits<int32_t>::max()} - start + 1;
+    const int64_t most = std::min<int64_t>(int64_t{std::numeric_limits<int32_t>::max()} - start,
+                                           std::numeric_limits<int32_t>::max());
     return static_cast<int32_t>(std::clamp<int64_t>(extent, 0, std::max<int64_t>(most, 0)));
 }
 

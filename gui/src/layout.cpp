@@ -346,8 +346,8 @@ std::vector<LayoutRect> layoutCompute(const Layout& layout, int32_t x, int32_t y
     const std::vector<Node> nodes = flatten(layout);
     std::vector<LayoutRect> rects(nodes.size());
     // the box given, cut to 32-bit coordinates
-    const int64_t w = std::clamp<int64_t>(width, 0, atLeastZero(MOST - x + 1));
-    const int64_t h = std::clamp<int64_t>(height, 0, atLeastZero(MOST - y + 1));
+    const int64_t w = std::clamp<int64_t>(width, 0, std::min(atLeastZero(MOST - x), MOST));
+    const int64_t h = std::clamp<int64_t>(height, 0, std::min(atLeastZero(MOST - y), MOST));
     rects[0] = {&layout, x, y, static_cast<int32_t>(w), static_cast<int32_t>(h)};
     std::vector<int64_t> columns, rows, weights, columnStarts, rowStarts;
     for (size_t i = 0; i < nodes.size(); ++i) {

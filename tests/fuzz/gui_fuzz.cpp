@@ -887,15 +887,16 @@ void resizeWindow(FuzzInput& in) {
     headlessResize(w, h);
 }
 
-// A gadget moved and resized to any box, the ends of 32 bits included: afterwards it and all
-// its parts lie inside the box (a box reaching past 32 bits ends at INT32_MAX).
+// A gadget moved and resized to any place, the ends of 32 bits included, at sizes up to twice
+// the screen's (larger ones would only ask for backgrounds no memory holds): afterwards it and
+// all its parts lie inside the box (a box whose far edge passes INT32_MAX ends there).
 void moveGadget(Run& run, FuzzInput& in) {
     Entry& e = pick(run, in);
     const bool far = in.below(6) == 0;
     const int32_t x = far ? in.int32() : in.between(-60, SCREEN_WIDTH + 20);
     const int32_t y = far ? in.int32() : in.between(-60, SCREEN_HEIGHT + 20);
-    const int32_t w = far ? in.int32() : in.between(-5, SCREEN_WIDTH);
-    const int32_t h = far ? in.int32() : in.between(-5, SCREEN_HEIGHT);
+    const int32_t w = in.between(-5, 2 * SCREEN_WIDTH);
+    const int32_t h = in.between(-5, 2 * SCREEN_HEIGHT);
     trace("gadgetSetBounds(%s, %d, %d, %d, %d)", e.name, x, y, w, h);
     gadgetSetBounds(e.gadget, x, y, w, h);
     fuzzSubject = e.name;

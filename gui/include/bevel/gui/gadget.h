@@ -292,12 +292,12 @@ void gadgetCaptureBackground(Gadget* gadget);
 // --- Bounds ---------------------------------------------------------------------------------
 //
 // A gadget may be moved and resized after it was made. Its new box is what its constructor
-// would give a gadget made there: a width or height below 0 is made 0, and a box reaching past
-// the 32-bit coordinates is cut to end at INT32_MAX. The kind's boundsChanged then fits what
-// depends on the size to the new box; a kind whose size is a formula of its cells takes the
-// cells that fit and the size of their formula, never more than the box. Gadgets that overlap
-// its old or new box are not drawn again: gadgetSetBoundsList (or gui/layout.h) moves a whole
-// set of them in the order that keeps each one's background right.
+// would give a gadget made there: a width or height below 0 is made 0, and a box whose far
+// edge (x + width, y + height) would pass INT32_MAX is cut to end there. The kind's boundsChanged
+// then fits what depends on the size to the new box; a kind whose size is a formula of its cells
+// takes the cells that fit and the size of their formula, never more than the box. Gadgets that
+// overlap its old or new box are not drawn again: gadgetSetBoundsList (or gui/layout.h) moves a
+// whole set of them in the order that keeps each one's background right.
 
 // One move of gadgetSetBoundsList.
 struct GadgetBounds {

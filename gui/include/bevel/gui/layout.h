@@ -46,7 +46,7 @@
 // / 2 rounded down, or at its end. The layout itself fills the box it is applied to.
 //
 // Bad input has a stated result: a box, a padding, a spacing, a space or a stretch below 0
-// counts as 0; a box reaching past the 32-bit coordinates ends at INT32_MAX; a grid cell at a
+// counts as 0; a box whose far edge (x + width) would pass INT32_MAX ends there; a grid cell at a
 // negative place, with a span below 1, reaching past LAYOUT_GRID_LIMIT, or on a place an
 // earlier cell of its grid holds, gets no room (a 0 x 0 rectangle at its box's top left). So
 // no two cells of a box overlap and every cell lies inside its box, whatever the input.
