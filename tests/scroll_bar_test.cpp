@@ -204,6 +204,22 @@ TEST_F(ScrollBarTest, SettersMoveTheTrackAloneAndThePositionCatchesUpLater) {
     EXPECT_EQ(value(), 1);
 }
 
+// The position a setter leaves behind: an arrow's step from a set value back to exactly that
+// position is no change the bar reports, and yet the value moved, so the thumb must move too.
+TEST_F(ScrollBarTest, AnArrowStepBackToTheLastReadPositionStillMovesTheThumb) {
+    Gadget* track = bar->children[SCROLL_BAR_TRACK];
+    scrollBarSetRange(bar, 1, 100);  // values 1 .. 81
+    scrollBarSetValue(bar, 2);
+    ASSERT_EQ(bar->params[SCROLL_BAR_POSITION], 1);  // as last read
+    EXPECT_FALSE(click(167, 15));                    // the up arrow: 2 to 1, the old position
+    EXPECT_EQ(value(), 1);
+    ASSERT_EQ(track->params[SCROLL_TRACK_THUMB_POS], 1);
+    ASSERT_EQ(track->params[SCROLL_TRACK_THUMB_LENGTH], 59);
+    // drawn at the top of the trough again, not still from 4 down
+    EXPECT_EQ(getPixel(161, 26 + 1), LIGHT_EDGE);
+    EXPECT_EQ(getPixel(161, 26 + 1 + 59), TROUGH);
+}
+
 TEST_F(ScrollBarTest, KeysBlurAndIdleEventsDoNotPollTheParts) {
     for (int32_t event : {EVENT_NONE, EVENT_KEY, EVENT_BLUR}) {
         headlessSetMouse(167, 325, MOUSE_LEFT);

@@ -576,6 +576,82 @@ void textBufferAppendLine(TextBuffer* buffer, const std::string& text) {
     growWidest(buffer, line);
 }
 
+bool textBufferInsertLine(TextBuffer* buffer, int32_t lineNumber, const std::string& text) {
+    const int32_t count = textBufferLineCount(buffer);
+    if (lineNumber < 1 || lineNumber > int64_t{count} + 1) return false;
+    TextLine* const next = textBufferFindLine(buffer, lineNumber);  // null: after the last
+    TextLine* line = newRecord(buffer);
+    if (!line) return false;
+    try {
+        line->text = text;  // before the line is linked, so a failure leaves the list alone
+    } catch (const std::bad_alloc&) {
+        freeRecord(buffer, line);
+        if (!buffer->firstLine) {
+            storeFree(buffer->store);  // a buffer without lines has no store
+            buffer->store = nullptr;
+        }
+        return false;
+    }
+    line->previous = next ? next->previous : buffer->lastLine;
+    line->next = next;
+    if (line->previous) line->previous->next = line;
+    else buffer->firstLine = line;
+    if (next) next->previous = line;
+    else buffer->lastLine = line;
+    if (count == 0) {
+        buffer->currentLine = line;
+        buffer->column = 1;
+    }
+    growWidest(buffer, line);
+    renumberFrom(buffer, line);
+    return true;
+}
+
+bool textBufferRemoveLine(TextBuffer* buffer, int32_t lineNumber) {
+    TextLine* line = textBufferFindLine(buffer, lineNumber);
+    if (!line) return false;
+    if (line == buffer->firstLine && line == buffer->lastLine) {
+        freeLines(buffer);
+        return true;
+    }
+    TextLine* const following = line->next;
+    if (buffer->currentLine == line) {
+        buffer->currentLine = following ? following : line->previous;
+        buffer->column = 1;
+    }
+    unlinkAndFree(buffer, line);
+    renumberFrom(buffer, following);
+    return true;
+}
+
+bool textBufferSetLines(TextBuffer* buffer, const std::vector<std::string>& lines) {
+    // the new lines in a buffer of their own first, so that a shortage leaves the old ones
+    TextBuffer fresh;
+    textBufferInit(&fresh);
+    bool made = true;
+    try {
+        for (size_t i = 0; made && i < lines.size(); ++i) {
+            TextLine* line = textBufferAddEmptyLine(&fresh);
+            made = line != nullptr;
+            if (made) {
+                line->text = lines[i];
+                growWidest(&fresh, line);
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        made = false;
+    }
+    if (!made) {
+        freeLines(&fresh);
+        return false;
+    }
+    freeLines(buffer);
+    *buffer = fresh;  // the lines and their store change hands
+    buffer->currentLine = buffer->firstLine;
+    buffer->column = 1;
+    return true;
+}
+
 // --- Ranges ---------------------------------------------------------------------------------
 
 namespace {

@@ -12,6 +12,7 @@
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/gadget_text.h>
 #include <bevel/text/text_buffer.h>
+#include <bevel/widgets/list_place.h>
 #include <bevel/widgets/text_box.h>
 #include <bevel/widgets/widget_draw.h>
 #include "saturate.h"
@@ -45,6 +46,17 @@ void listPicture(const Gadget* list) {
         widgetDrawFocusMark(list->x + 1, list->y + 1, list->width - 2, list->height - 2);
 }
 
+ListPlace placeOf(const Gadget* list) {
+    return {list->params[LIST_VIEW_SELECTED_LINE], list->params[LIST_VIEW_TOP_LINE]};
+}
+
+// The place after an edit, and the list drawn with it.
+void showPlace(Gadget* list, ListPlace place) {
+    list->params[LIST_VIEW_SELECTED_LINE] = place.selected;
+    list->params[LIST_VIEW_TOP_LINE] = place.top;
+    gadgetRedraw(list);
+}
+
 }  // namespace
 
 // --- Make -----------------------------------------------------------------------------------
@@ -76,6 +88,41 @@ Gadget* listViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t column
     list->params[LIST_VIEW_ROWS] = box.rows;
     list->params[LIST_VIEW_TOP_LINE] = 1;
     return gadgetRegister(list, listViewDraw, listViewEvent, gadgetIgnore);
+}
+
+// --- Entries --------------------------------------------------------------------------------
+
+bool listViewInsertEntry(Gadget* list, int32_t n, const std::string& text) {
+    BEVEL_EXPECT_KIND(list, &LIST_VIEW_KIND);
+    if (!textBufferInsertLine(list->textBuffer, n, text)) return false;
+    showPlace(list, listPlaceInserted(placeOf(list), n, gadgetLineCount(list),
+                                      list->params[LIST_VIEW_ROWS]));
+    return true;
+}
+
+bool listViewSetEntry(Gadget* list, int32_t n, const std::string& text) {
+    BEVEL_EXPECT_KIND(list, &LIST_VIEW_KIND);
+    TextLine* line = gadgetFindLine(list, n);
+    if (!line) return false;
+    gadgetSetLineText(list, line, text);
+    showPlace(list, placeOf(list));
+    return true;
+}
+
+bool listViewRemoveEntry(Gadget* list, int32_t n) {
+    BEVEL_EXPECT_KIND(list, &LIST_VIEW_KIND);
+    if (!textBufferRemoveLine(list->textBuffer, n)) return false;
+    showPlace(list, listPlaceRemoved(placeOf(list), n, gadgetLineCount(list),
+                                     list->params[LIST_VIEW_ROWS]));
+    return true;
+}
+
+bool listViewSetEntries(Gadget* list, const std::vector<std::string>& texts) {
+    BEVEL_EXPECT_KIND(list, &LIST_VIEW_KIND);
+    if (!textBufferSetLines(list->textBuffer, texts)) return false;
+    showPlace(list,
+              listPlaceKept(placeOf(list), gadgetLineCount(list), list->params[LIST_VIEW_ROWS]));
+    return true;
 }
 
 // --- Selection ------------------------------------------------------------------------------

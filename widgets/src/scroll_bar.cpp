@@ -136,21 +136,26 @@ int32_t scrollBarEvent(Gadget* bar, int32_t event) {
     // the parts get their own press, hold and release events
     guiPoll(bar->childContext, -1, 0);
     const Gadget* changed = bar->childContext->changedGadget;
+    bool stepped = false;
     if (changed) {
         p[SCROLL_BAR_POSITION] = scrollTrackGetValue(track);
         int32_t step = changed == bar->children[SCROLL_BAR_FIRST_ARROW]    ? -1
                        : changed == bar->children[SCROLL_BAR_SECOND_ARROW] ? 1
                                                                            : 0;
         if (step != 0) {  // an arrow fired: one step, as far as the track allows
-            int64_t next = int64_t{p[SCROLL_BAR_POSITION]} + step;
+            const int32_t before = p[SCROLL_BAR_POSITION];
+            int64_t next = int64_t{before} + step;
             scrollTrackSetValue(track, saturate(next));
             p[SCROLL_BAR_POSITION] = scrollTrackGetValue(track);
+            stepped = p[SCROLL_BAR_POSITION] != before;
         }
     }
-    if (p[SCROLL_BAR_POSITION] == previous) return 0;
-    // a track that changed has drawn itself; after an arrow's step the bar draws it
-    if (changed != track) gadgetRedraw(track);
-    return 1;
+    const bool moved = p[SCROLL_BAR_POSITION] != previous;
+    // a track that changed has drawn itself; after an arrow's step the bar draws it, also a
+    // step back to the position it last read (the setters leave that behind), which is no
+    // change to report and yet moves the thumb
+    if ((moved || stepped) && changed != track) gadgetRedraw(track);
+    return moved ? 1 : 0;
 }
 
 }  // namespace bevel

@@ -7,6 +7,7 @@
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/gadget_text.h>
 #include <bevel/gui/poll.h>
+#include <bevel/widgets/list_place.h>
 #include <bevel/widgets/list_view.h>
 #include <bevel/widgets/scroll_bar.h>
 #include <bevel/widgets/scroll_track.h>
@@ -35,6 +36,15 @@ bool syncParts(Gadget* list) {
         gadgetRedraw(viewOf(list));
     }
     return clicked;
+}
+
+// After the view's entries changed: the bar's range follows them, its value the view's top.
+bool followEntries(Gadget* list, bool changed) {
+    if (changed) {
+        scrollBarSetRangeAndValue(barOf(list), 1, gadgetLineCount(list),
+                                  listViewGetTopLine(viewOf(list)));
+    }
+    return changed;
 }
 
 }  // namespace
@@ -87,6 +97,33 @@ Gadget* scrolledListCreate(GuiContext* context, int32_t x, int32_t y, int32_t co
     list->textBuffer = viewOf(list)->textBuffer;
     list->ownsTextBuffer = 0;
     return gadgetRegister(list, scrolledListDraw, scrolledListEvent, scrolledListChange);
+}
+
+// --- Entries --------------------------------------------------------------------------------
+
+bool scrolledListInsertEntry(Gadget* list, int32_t n, const std::string& text) {
+    BEVEL_EXPECT_KIND(list, &SCROLLED_LIST_KIND);
+    return followEntries(list, listViewInsertEntry(viewOf(list), n, text));
+}
+
+bool scrolledListSetEntry(Gadget* list, int32_t n, const std::string& text) {
+    BEVEL_EXPECT_KIND(list, &SCROLLED_LIST_KIND);
+    return listViewSetEntry(viewOf(list), n, text);  // the number of entries stays
+}
+
+bool scrolledListRemoveEntry(Gadget* list, int32_t n) {
+    BEVEL_EXPECT_KIND(list, &SCROLLED_LIST_KIND);
+    return followEntries(list, listViewRemoveEntry(viewOf(list), n));
+}
+
+bool scrolledListSetEntries(Gadget* list, const std::vector<std::string>& texts) {
+    BEVEL_EXPECT_KIND(list, &SCROLLED_LIST_KIND);
+    return followEntries(list, listViewSetEntries(viewOf(list), texts));
+}
+
+void scrolledListSetKeepPlace(Gadget* list, int32_t keep) {
+    BEVEL_EXPECT_KIND(list, &SCROLLED_LIST_KIND);
+    list->params[SCROLLED_LIST_KEEP_PLACE] = keep != 0 ? 1 : 0;
 }
 
 // --- Selection ------------------------------------------------------------------------------
@@ -198,10 +235,16 @@ int32_t scrolledListEvent(Gadget* list, int32_t event) {
 
 void scrolledListChange(Gadget* list) {
     BEVEL_EXPECT_KIND(list, &SCROLLED_LIST_KIND);
-    listViewSetSelection(viewOf(list), 0);
-    scrollBarSetRangeAndValue(barOf(list), 1, gadgetLineCount(list), 1);
-    listViewSetTopLine(viewOf(list), 1);
-    gadgetRedraw(viewOf(list));
+    Gadget* view = viewOf(list);
+    ListPlace place;  // nothing selected, from the first entry
+    if (list->params[SCROLLED_LIST_KEEP_PLACE] != 0) {
+        place = listPlaceKept({listViewGetSelection(view), listViewGetTopLine(view)},
+                              gadgetLineCount(list), listViewGetRows(view));
+    }
+    listViewSetSelection(view, place.selected);
+    scrollBarSetRangeAndValue(barOf(list), 1, gadgetLineCount(list), place.top);
+    listViewSetTopLine(view, place.top);
+    gadgetRedraw(view);
 }
 
 }  // namespace bevel

@@ -28,6 +28,7 @@
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/group_box.h>
 #include <bevel/widgets/label.h>
+#include <bevel/widgets/list_place.h>
 #include <bevel/widgets/list_view.h>
 #include <bevel/widgets/menu_bar.h>
 #include <bevel/widgets/message_box.h>

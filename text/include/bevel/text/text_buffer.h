@@ -25,7 +25,8 @@
 //   Whole text  TEXT_SIZE_LIMIT, TEXT_PIPE_WAIT_MS, textBufferSetText, textBufferLoadFile,
 //               textBufferSaveFile, textBufferGetText
 //   Lines       textBufferGetLine, textBufferGetLineText, textBufferSetLine,
-//               textBufferSetLineText, textBufferAppendLine
+//               textBufferSetLineText, textBufferAppendLine, textBufferInsertLine,
+//               textBufferRemoveLine, textBufferSetLines
 //   Ranges      textBufferExtractRange, textBufferDeleteRange, textBufferInsertRange
 //   List        textLineCreate, textBufferAddEmptyLine, textBufferInsertLineAfter,
 //               textBufferRenumber (the building blocks of the operations above)
@@ -33,6 +34,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace bevel {
 
@@ -147,6 +149,18 @@ void textBufferSetLineText(TextBuffer* buffer, TextLine* line,
                            const std::string& text);  // column untouched
 void textBufferAppendLine(TextBuffer* buffer,
                           const std::string& text);  // first line gets the cursor
+// A new line holding the text, numbered lineNumber: before that line, or after the last for
+// line count + 1 (a buffer without lines takes it as its first, with the cursor). The cursor
+// stays on its line. False, with nothing changed, for any other number or when memory is short.
+bool textBufferInsertLine(TextBuffer* buffer, int32_t lineNumber, const std::string& text);
+// Takes the line out, the lines after it moving up one. The cursor on it goes to column 1 of the
+// line that takes its number, or of the new last line; the only line gone leaves no lines (as
+// textBufferClear). False, with nothing changed, when there is no such line.
+bool textBufferRemoveLine(TextBuffer* buffer, int32_t lineNumber);
+// Replaces the lines by these, one line each, byte for byte (no tabs expanded, no separator
+// looked for; none: no lines); cursor at line 1, column 1. False, with the buffer as it was,
+// when memory is short.
+bool textBufferSetLines(TextBuffer* buffer, const std::vector<std::string>& lines);
 
 // --- Ranges ---------------------------------------------------------------------------------
 

@@ -22,16 +22,21 @@
 //                                    over everything else
 //   textBuffer, ownsTextBuffer 1     the entries, made by the constructor, freed with the view
 //   images[IMAGE_BACKGROUND]         the saved background
-// Fill and read the entries through the gadget text interface (gui/gadget_text.h).
+// Fill and read the entries through the gadget text interface (gui/gadget_text.h), which
+// leaves the selection and the top line alone, or by number with the Entries calls, which keep
+// them on their entries by the rule of widgets/list_place.h.
 //
 //   Constants   ListViewSlot
 //   Make        LIST_VIEW_KIND, listViewCreate
+//   Entries     listViewInsertEntry, listViewSetEntry, listViewRemoveEntry, listViewSetEntries
 //   Selection   listViewGetSelection, listViewSetSelection
 //   Scroll      listViewGetTopLine, listViewSetTopLine, listViewGetRows, listViewScrollLines
 //   Handlers    listViewDraw, listViewEvent (onChange is gadgetIgnore)
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <bevel/gui/gadget.h>
 
@@ -52,6 +57,19 @@ extern const GadgetKind LIST_VIEW_KIND;  // "list view"; every function below ex
 // columns and rows are cut to what 32-bit coordinates can hold (widgetCellsThatFit). Not
 // drawn; null when memory runs out (nothing is left behind).
 Gadget* listViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns, int32_t rows);
+
+// --- Entries --------------------------------------------------------------------------------
+//
+// Each moves the selection and the top line by the rule of widgets/list_place.h and redraws;
+// false, with nothing changed, for a number outside the entries or when memory is short.
+
+// A new entry n, before the one there; n = entries + 1 appends.
+bool listViewInsertEntry(Gadget* list, int32_t n, const std::string& text);
+bool listViewSetEntry(Gadget* list, int32_t n, const std::string& text);  // entry n's text
+bool listViewRemoveEntry(Gadget* list, int32_t n);                        // entry n taken out
+// Every entry anew, one a text, byte for byte; the selection and top line keep their numbers
+// where those still exist.
+bool listViewSetEntries(Gadget* list, const std::vector<std::string>& texts);
 
 // --- Selection ------------------------------------------------------------------------------
 

@@ -25,7 +25,9 @@
 //                                         its parts do, as the state setters reach them)
 //
 // The setters work on the track alone and redraw it; position catches up at the next event
-// in which a part reports a change.
+// in which a part reports a change. So the result compares with the value last read: after a
+// setter, an arrow's step may report more than one step, or nothing when it steps back to
+// exactly that value; the thumb is drawn where the value is either way.
 //
 //   Constants   ScrollBarSlot, ScrollBarChild, SCROLL_BAR_ARROW_LENGTH
 //   Make        SCROLL_BAR_KIND, scrollBarCreate

@@ -5,6 +5,12 @@
 // It reports a change (result 1) only when a press selected an entry; scrolling, by the
 // arrows, the trough or the thumb, is handled inside and reports nothing.
 //
+// The change notification clears the selection and shows the list from its first entry. A
+// program that edits entries by number instead (the Entries calls) keeps the selection and
+// the top line on their entries by the rule of widgets/list_place.h, and needs no
+// notification; after scrolledListSetKeepPlace(list, 1) the notification too keeps them where
+// their numbers still exist.
+//
 // Desktop mode (gui/dispatch.h): the wheel over the list or its bar scrolls it WHEEL_LINES
 // entries a step, reporting nothing. The list takes the keyboard focus (by a press or by Tab)
 // and shows it with the focus mark inside the list view's frame (the view's pressed is 1 while
@@ -27,6 +33,8 @@
 // made at and that one pixel more down, so a layout leaves room for the whole bar.
 //
 // Slot layout:
+//   params[SCROLLED_LIST_KEEP_PLACE]  1: the change notification keeps the selection and the
+//                                     top line (scrolledListSetKeepPlace); 0, as made: clears
 //   params[SCROLLED_LIST_CLICKED]     1 when, in the event being handled, the list view
 //                                     reported a selection; else 0
 //   childContext                      owns the two parts
@@ -37,18 +45,23 @@
 //
 //   Constants   ScrolledListSlot, ScrolledListChild
 //   Make        SCROLLED_LIST_KIND, scrolledListCreate
+//   Entries     scrolledListInsertEntry, scrolledListSetEntry, scrolledListRemoveEntry,
+//               scrolledListSetEntries, scrolledListSetKeepPlace
 //   Selection   scrolledListGetSelection, scrolledListSelect
 //   Handlers    scrolledListSync, scrolledListDraw, scrolledListEvent, scrolledListKey,
 //               scrolledListChange
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 #include <bevel/gui/gadget.h>
 
 namespace bevel {
 
 enum ScrolledListSlot : int32_t {
+    SCROLLED_LIST_KEEP_PLACE = 0,
     SCROLLED_LIST_CLICKED = 15,
 };
 
@@ -66,6 +79,20 @@ extern const GadgetKind SCROLLED_LIST_KIND;  // "scrolled list"; every function 
 // memory runs out (nothing is left behind).
 Gadget* scrolledListCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns,
                            int32_t rows);
+
+// --- Entries --------------------------------------------------------------------------------
+//
+// As the list view's (widgets/list_view.h), with the bar's range following the entries: each
+// moves the selection and the top line by the rule of widgets/list_place.h and redraws; false,
+// with nothing changed, for a number outside the entries or when memory is short.
+
+bool scrolledListInsertEntry(Gadget* list, int32_t n, const std::string& text);    // n+1: append
+bool scrolledListSetEntry(Gadget* list, int32_t n, const std::string& text);       // entry n's text
+bool scrolledListRemoveEntry(Gadget* list, int32_t n);                             // entry n goes
+bool scrolledListSetEntries(Gadget* list, const std::vector<std::string>& texts);  // all anew
+// 1: gadgetNotifyChange keeps the selection and the top line where their numbers still exist
+// (listPlaceKept); 0, as made: it clears the selection and shows the first entry.
+void scrolledListSetKeepPlace(Gadget* list, int32_t keep);
 
 // --- Selection ------------------------------------------------------------------------------
 
@@ -87,7 +114,8 @@ int32_t scrolledListEvent(Gadget* list, int32_t event);
 // key, or a list without entries, 0.
 int32_t scrolledListKey(Gadget* list);
 // After the entries changed: nothing selected, the bar's range 1 .. lines with value 1, the
-// list shown from its first line.
+// list shown from its first line. With keep place set: the bar's range 1 .. lines, the
+// selection and the top line kept by listPlaceKept.
 void scrolledListChange(Gadget* list);
 
 }  // namespace bevel
