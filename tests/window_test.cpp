@@ -1040,7 +1040,7 @@ TEST_F(WindowTest, NotepadAndTheGalleryFollowTheWindowSystemsResizes) {
     resizeTo(700, 500);
     waitForScreen("notepad at 700 x 500", [](const Shot& s) { return padLaidOut(s, 700, 500); });
     closeWindow();  // nothing changed: it ends without asking
-    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(finish(), 0) << output();
     EXPECT_EQ(readFile(directory / "doc.txt"), text);
 
     // the gallery, larger: its groups reach the window's right edge less the margin of 10, the
