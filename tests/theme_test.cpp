@@ -1,9 +1,11 @@
 // The theme: shading arithmetic, the rounding of contrast-derived amounts, the font cell
-// height for a screen, and what themeInit sets and leaves alone.
+// height for a screen, what themeInit sets and leaves alone, the standard look, and the note
+// a debug build gives a program that left the contrast at 0.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -177,6 +179,46 @@ TEST_F(ThemeInit, CustomColoursChangeNothingButTheFontHeight) {
     EXPECT_EQ(theme.faceColour, 0x22222222u);
     expectArea(0, 0, W - 1, H - 1, 0x22222222);
     EXPECT_EQ(differences(), "");
+}
+
+// The standard look is the three values the programs set, and nothing else changes.
+TEST(ThemeSetStandard, SetsContrastFadeAndDefaultColoursOnly) {
+    const Theme custom = {7, 9, 1, 14, 0x11111111, 0x22222222, 0x33333333, 0x44444444, 0x55555555};
+    theme = custom;
+    themeSetStandard();
+    Theme want = custom;
+    want.contrast = 128;
+    want.fadeAlpha = 168;
+    want.customColours = 0;
+    EXPECT_EQ(std::memcmp(&theme, &want, sizeof want), 0);
+    theme = Theme{};
+}
+
+// A program that never set the theme gets contrast 0 and a flat picture. A debug build says
+// why on standard error, once for the program's whole run, and never for a theme with a
+// contrast; a release build says nothing. Each run is a fresh process, so that no earlier
+// test has already been told.
+TEST(ThemeInitNote, ContrastZeroIsToldOnceInADebugBuild) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const auto run = [](bool standard) {
+        headlessUse();
+        if (!screenOpen(96, 64, 32)) std::exit(2);
+        theme = Theme{};
+        if (standard) themeSetStandard();
+        themeInit(1);
+        themeInit(0);  // a second time: nothing more
+        screenClose();
+        std::exit(0);
+    };
+    EXPECT_EXIT(run(true), ::testing::ExitedWithCode(0), "^$") << "the standard look";
+#ifdef NDEBUG
+    EXPECT_EXIT(run(false), ::testing::ExitedWithCode(0), "^$");
+#else
+    EXPECT_EXIT(run(false), ::testing::ExitedWithCode(0),
+                "^bevel: themeInit: theme.contrast is 0, so every frame and bevel is drawn in its "
+                "base colour and nothing looks raised or sunken; call themeSetStandard\\(\\) "
+                "before themeInit for the standard look, or set theme.contrast\n$");
+#endif
 }
 
 }  // namespace

@@ -109,9 +109,7 @@ void clear(const Form& f) {
 }  // namespace
 
 int formRun(std::FILE* out) {
-    theme.customColours = 0;
-    theme.contrast = 128;
-    theme.fadeAlpha = 168;
+    themeSetStandard();
     if (!screenOpenResizable(480, 320, 32, 360, 240)) {
         std::fprintf(stderr, "form: cannot open a window: %s\n", screenError().c_str());
         return 1;

@@ -353,10 +353,7 @@ bool chosen(const Gallery& g, GuiContext* root, std::FILE* out, const MenuEntry*
 }  // namespace
 
 int galleryRun(std::FILE* out) {
-    // the theme: default colours, contrast and fade
-    theme.customColours = 0;
-    theme.contrast = 128;
-    theme.fadeAlpha = 168;
+    themeSetStandard();
     screenSetTitle("Bevel gallery");
     if (!screenOpenResizable(WIDTH, HEIGHT, 32, MIN_WIDTH, MIN_HEIGHT)) {
         std::fprintf(stderr, "gallery: cannot open a window: %s\n", screenError().c_str());

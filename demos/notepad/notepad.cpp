@@ -395,9 +395,7 @@ int notepadRun(int argc, char** argv) {
     if (pad.document.utf8) bytes = textFromUtf8(bytes);
 
     // the look, the window, the parts
-    theme.customColours = 0;
-    theme.contrast = 128;
-    theme.fadeAlpha = 168;
+    themeSetStandard();
     if (!screenOpenResizable(WIDTH, HEIGHT, 32, MIN_WIDTH, MIN_HEIGHT)) {
         std::fprintf(stderr, "notepad: cannot open a window: %s\n", screenError().c_str());
         return 1;

@@ -6,12 +6,32 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace bevel {
 
 Theme theme;
 
+void themeSetStandard() {
+    theme.contrast = THEME_STANDARD_CONTRAST;
+    theme.fadeAlpha = THEME_STANDARD_FADE_ALPHA;
+    theme.customColours = 0;
+}
+
 void themeInit(int32_t clearScreen) {
+#ifndef NDEBUG
+    // contrast 0 is what a program gets that never set the theme: say so once, since every
+    // frame then silently loses its shades
+    static bool told = false;
+    if (theme.contrast == 0 && !told) {
+        told = true;
+        std::fputs(
+            "bevel: themeInit: theme.contrast is 0, so every frame and bevel is drawn in "
+            "its base colour and nothing looks raised or sunken; call themeSetStandard() "
+            "before themeInit for the standard look, or set theme.contrast\n",
+            stderr);
+    }
+#endif
     const bool utf8 = textGetUtf8() != 0;
     theme.fontHeight = utf8 ? fontCellHeight() : fontHeightForScreen();
     theme.fontWidth = utf8 ? fontCellWidth() : FONT_WIDTH;

@@ -67,9 +67,7 @@ void show(Palette& p, Colour colour) {
 
 int paletteRun(std::FILE* out) {
     // the look, then the window
-    theme.customColours = 0;
-    theme.contrast = 128;
-    theme.fadeAlpha = 168;
+    themeSetStandard();
     if (!screenOpen(400, 220, 32)) {
         std::fprintf(stderr, "palette: cannot open a window: %s\n", screenError().c_str());
         return 1;

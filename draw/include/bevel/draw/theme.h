@@ -6,10 +6,21 @@
 // (draw/utf8.h) it is the cell of the font size set, fontCellWidth() x fontCellHeight().
 //
 // A program sets contrast, fadeAlpha and customColours, opens the screen, then calls
-// themeInit once; afterwards the toolkit only reads the theme.
+// themeInit once; afterwards the toolkit only reads the theme. All three start at 0, which
+// draws every frame and bevel in its base colour, flat: themeSetStandard sets the standard
+// look instead (contrast THEME_STANDARD_CONTRAST, fadeAlpha THEME_STANDARD_FADE_ALPHA, the
+// default colours), which every program here uses:
+//
+//     themeSetStandard();
+//     screenOpen(640, 480, 32);
+//     themeInit(1);
+//
+// In a build without NDEBUG, themeInit with contrast 0 says on standard error, the first time,
+// why nothing will look raised or sunken.
 //
 //   Record      Theme, theme
-//   Setup       themeInit, fontHeightForScreen
+//   Setup       THEME_STANDARD_CONTRAST, THEME_STANDARD_FADE_ALPHA, themeSetStandard,
+//               themeInit, fontHeightForScreen
 //   Shading     shadeColour, contrastOver
 #pragma once
 
@@ -36,6 +47,11 @@ struct Theme {
 extern Theme
     theme;  // the one theme, all zero (fontWidth 8) until the program and themeInit fill it
 
+constexpr int32_t THEME_STANDARD_CONTRAST = 128;    // the standard look's contrast
+constexpr int32_t THEME_STANDARD_FADE_ALPHA = 168;  // ... and its fade of disabled gadgets
+// contrast := THEME_STANDARD_CONTRAST, fadeAlpha := THEME_STANDARD_FADE_ALPHA, customColours
+// := 0; nothing else (themeInit follows, as for any theme).
+void themeSetStandard();
 // Sets the font cell, the default colours unless customColours, and with clearScreen nonzero
 // makes them the screen colours and clears the screen to faceColour. Needs an open screen. A
 // program that changed the UTF-8 font's size calls it again (themeInit(0)) for the new cell.
