@@ -147,6 +147,37 @@ TEST(WebKeysTest, CtrlLettersGiveTheControlBytesOfTheSdlWindow) {
     EXPECT_EQ(hex(webKeyDownKeys("Tab", WEB_SHIFT, false)), hex({"\x09"}));
 }
 
+// Esc and then Tab (or Shift+Tab, with the Shift key's own keydown between) leave the canvas;
+// any other key between, or a Tab without the Esc, keeps the Tab the program's.
+TEST(WebKeysTest, EscThenTabLeavesTheCanvas) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<const char*, uint32_t>> keydowns;  // the last one is asked about
+        bool leaves;
+    };
+    const Case cases[] = {
+        {"Esc, Tab", {{"Escape", 0}, {"Tab", 0}}, true},
+        {"Esc, Shift, Shift+Tab", {{"Escape", 0}, {"Shift", WEB_SHIFT}, {"Tab", WEB_SHIFT}}, true},
+        {"Tab alone", {{"Tab", 0}}, false},
+        {"Esc, a, Tab", {{"Escape", 0}, {"a", 0}, {"Tab", 0}}, false},
+        {"Esc, Tab, Tab: the second is the program's",
+         {{"Escape", 0}, {"Tab", 0}, {"Tab", 0}},
+         false},
+        {"Esc, Enter", {{"Escape", 0}, {"Enter", 0}}, false},
+    };
+    for (bool controlCodes : {false, true}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (controlCodes ? ", control codes on" : ""));
+            bool afterEscape = false, leaves = false;
+            for (const auto& [key, modifiers] : c.keydowns) {
+                leaves =
+                    webKeyLeavesCanvas(webKeyDownKeys(key, modifiers, controlCodes), &afterEscape);
+            }
+            EXPECT_EQ(leaves, c.leaves);
+        }
+    }
+}
+
 TEST(WebKeysTest, TheModifierBitsAreBevelsAndMetaAndAltGrAreDropped) {
     for (const ModifierPair& modifiers : MODIFIERS) {
         SCOPED_TRACE(modifiers.name);

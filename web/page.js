@@ -1,20 +1,28 @@
 // The page around one program of the browser build, run before the program (--pre-js): its
 // standard output and error go to the console and to the page, its current directory is kept
-// in the browser's storage (IndexedDB) and listed with a download link per file, its exit
-// status is shown, ?arg=... in the address become its command line arguments, and a file
-// chosen from the computer is added to the folder.
+// in the browser's storage (IndexedDB), a folder for each program, and listed with a download
+// link per file, its end is shown, ?arg=... in the address become its command line arguments
+// (a program of a file whose page names one in data-new-file, notepad's "untitled.txt", gets
+// without them the first such name its folder does not hold yet: a new empty text), and a file
+// chosen from the computer is added to the folder. A hint beside the canvas (#hint) goes at
+// the first key.
 //
 // The page tells its state in attributes of <html> as well, for scripts that drive it:
 // data-state "loading", "running" or "ended"; data-exit-status once ended; data-storage
 // "saving" or "saved".
 
 (function () {
-  var FOLDER = "/files";  // the program's current directory, in the browser's storage
   var root = document.documentElement;
+  // the program's current directory, in the browser's storage: one for each program, so that
+  // one program's files neither show on another's page nor are overwritten by it
+  var program = root.dataset.program || location.pathname.replace(/^.*\//, "").replace(/\.html$/, "");
+  var FOLDER = "/files/" + (program || "program");
   var output = document.getElementById("output");
   var status = document.getElementById("status");
   var fileList = document.getElementById("files");
   var upload = document.getElementById("upload");
+  var hint = document.getElementById("hint");
+  if (hint && !hint.textContent) hint.hidden = true;
 
   function setState(state, text) {
     root.dataset.state = state;
@@ -40,6 +48,23 @@
   };
   Module["arguments"] = new URLSearchParams(location.search).getAll("arg");
 
+  // "untitled.txt", else "untitled-2.txt", and so on: a name the folder does not hold yet
+  function newFileName(name) {
+    var dot = name.lastIndexOf(".");
+    var stem = dot > 0 ? name.slice(0, dot) : name, ending = dot > 0 ? name.slice(dot) : "";
+    for (var n = 2; FS.analyzePath(FOLDER + "/" + name).exists; ++n) name = stem + "-" + n + ending;
+    return name;
+  }
+
+  // the hint says what to do until the program's first key
+  window.addEventListener("keydown", function () {
+    if (hint && root.dataset.state === "running") hint.hidden = true;
+  });
+
+  function sizeText(bytes) {
+    return bytes === 1 ? "1 byte" : bytes.toLocaleString("en") + " bytes";
+  }
+
   // --- Storage: the current directory, saved to IndexedDB after every change -------------
 
   var saving = false, changedWhileSaving = false;
@@ -56,7 +81,7 @@
     root.dataset.storage = "saving";
     FS.syncfs(false, function (error) {
       saving = false;
-      if (error) Module["printErr"]("the files could not be kept in the browser's storage: " + error);
+      if (error) Module["printErr"]("Your files could not be kept in this browser's storage: " + error);
       if (changedWhileSaving) {
         changedWhileSaving = false;
         save();
@@ -94,11 +119,11 @@
         save();
       });
       item.appendChild(link);
-      item.appendChild(document.createTextNode(" (" + FS.stat(path).size + " bytes)"));
+      item.appendChild(document.createTextNode(" (" + sizeText(FS.stat(path).size) + ")"));
       item.appendChild(remove);
       fileList.appendChild(item);
     });
-    if (!names.length) fileList.innerHTML = "<li class=\"note\">none yet</li>";
+    if (!names.length) fileList.innerHTML = "<li class=\"note\">No files yet.</li>";
   }
 
   function inFolder(path) {
@@ -121,14 +146,19 @@
   }
 
   Module["preRun"] = [function () {
+    FS.mkdir("/files");
     FS.mkdir(FOLDER);
     FS.mount(IDBFS, {}, FOLDER);
     FS.chdir(FOLDER);
     addRunDependency("storage");
     FS.syncfs(true, function (error) {
-      if (error) Module["printErr"]("the browser's storage could not be read: " + error);
+      if (error) Module["printErr"]("Your files could not be read from this browser's storage: " + error);
       root.dataset.storage = "saved";
       listFiles();
+      // the same array the runtime hands to main, which has not started yet
+      if (root.dataset.newFile && !Module["arguments"].length) {
+        Module["arguments"].push(newFileName(root.dataset.newFile));
+      }
       removeRunDependency("storage");
     });
     // Every change to the folder is saved soon after: a file written and closed, renamed
@@ -149,7 +179,7 @@
   // --- The program's life ---------------------------------------------------------------
 
   Module["onRuntimeInitialized"] = function () {
-    setState("running", "running");
+    setState("running", "Running");
     // After main's first sleep the runtime only sees the value main returned while it was
     // being suspended, so the status it would report at the end is always 0: note main's
     // own result when main really returns. And main may come back from a wait that no timer
@@ -169,12 +199,13 @@
   };
   Module["onExit"] = function (code) {
     root.dataset.exitStatus = String(code);
-    setState("ended", "ended with exit status " + code);
+    setState("ended", code === 0 ? "The program has ended." :
+                      "The program has ended with an error (exit status " + code + ").");
     save();
   };
   Module["onAbort"] = function (what) {
     root.dataset.exitStatus = "abort";
-    setState("ended", "stopped by an error: " + what);
+    setState("ended", "The program stopped after an error: " + what);
   };
-  setState("loading", "loading");
+  setState("loading", "Loading…");
 })();

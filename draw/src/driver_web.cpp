@@ -3,8 +3,18 @@
 //
 // The canvas holds the screen at its logical size and is shown that many CSS pixels large
 // (times the scale), drawn `image-rendering: pixelated`, so a page at a device pixel ratio of
-// 2 shows every pixel as a sharp 2 x 2 block. A present copies the changed rectangle into an
-// RGBA copy of the screen and puts only that rectangle into the canvas.
+// 2 shows every pixel as a sharp 2 x 2 block. On a page narrower than that (a phone) a window
+// of fixed size is shown smaller, to fit the page's width, and smoothly scaled, since below
+// one CSS pixel a pixel no longer has a sharp block of its own; the page says so (#scaled).
+// A window the user may resize keeps to the page's width instead, down to its minimum. A
+// present copies the changed rectangle into an RGBA copy of the screen and puts only that
+// rectangle into the canvas.
+//
+// The page stays usable around the program. The keyboard is the program's while the canvas
+// has the focus (or nothing has); Esc and then Tab or Shift+Tab hand the Tab to the browser,
+// which moves the focus on (webKeyLeavesCanvas; the page says how). The wheel over the canvas
+// scrolls the page until the program first reads the wheel (readWheel; a desktop-mode poll
+// does), and from then on is the program's.
 //
 // The program's loop runs unchanged: built with ASYNCIFY, sleep() hands the browser back its
 // thread, and the page's events arrive only then. So every reading between two waits agrees
@@ -124,11 +134,10 @@ EM_JS(int, webOpen, (int width, int height, int scale, char* keyText, int keyTex
     listen(canvas, "pointerup", pointer);
     listen(canvas, "pointercancel", pointer);  // the browser took the pointer: buttons up
     listen(canvas, "contextmenu", function(event) { event.preventDefault(); });
-    function elsewhere(event) {  // typing meant for another part of the page
+    function elsewhere(event) {  // typing meant for another part of the page: a field, a link
         var target = event.target;
-        return event.isComposing ||
-               (target && (target.isContentEditable ||
-                           /^(INPUT|TEXTAREA|SELECT)$/.test(target.tagName)));
+        return event.isComposing || (target && target !== canvas && target !== document.body &&
+                                     target !== document.documentElement);
     }
     function modifiers(event) {
         return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |
@@ -148,7 +157,8 @@ EM_JS(int, webOpen, (int width, int height, int scale, char* keyText, int keyTex
         wake();  // the modifiers held changed
     });
     listen(canvas, "wheel", function(event) {
-        event.preventDefault();  // the canvas scrolls its own content, not the page
+        if (!web.wheelTaken) return;  // a program that never read the wheel leaves it to the page
+        event.preventDefault();       // the canvas scrolls its own content, not the page
         _bevelWebWheel(event.deltaY, event.deltaMode);
         wake();
     });
@@ -169,9 +179,28 @@ EM_JS(int, webOpen, (int width, int height, int scale, char* keyText, int keyTex
         canvas.focus();
         wake();
     });
+    // a window of fixed size narrower than the page is shown smaller, smoothly
+    web.fit = function() {
+        var width = canvas.width * scale, height = canvas.height * scale;
+        var room = canvas.parentNode ? canvas.parentNode.clientWidth : 0;
+        var shrink = !web.frame && room > 0 && room < width ? room / width : 1;
+        canvas.style.width = Math.floor(width * shrink) + "px";
+        canvas.style.height = Math.floor(height * shrink) + "px";
+        canvas.style.imageRendering = shrink < 1 ? "auto" : "pixelated";
+        var note = document.getElementById("scaled");
+        if (note) note.hidden = shrink === 1;
+    };
+    listen(window, "resize", web.fit);
+    web.fit();
     Module["bevelWeb"] = web;
     canvas.focus();
     return 1;
+});
+
+// From now on the wheel over the canvas is the program's, not the page's.
+EM_JS(void, webTakeWheel, (), {
+    var web = Module["bevelWeb"];
+    if (web) web.wheelTaken = true;
 });
 
 // Puts the rectangle (x, y, w, h) of the RGBA screen copy at rgba into the canvas.
@@ -226,7 +255,8 @@ EM_JS(int, webResizable, (int minWidth, int minHeight, int scale), {
     var frame = document.createElement("div");
     frame.id = "screen-frame";
     frame.style.cssText = "display: inline-block; overflow: hidden; resize: both; " +
-                          "vertical-align: top; padding: 0 12px 0 0; background: #ccc";
+                          "vertical-align: top; padding: 0 12px 0 0; background: #ccc; " +
+                          "max-width: calc(100% - 12px)";
     frame.style.minWidth = minWidth * scale + "px";
     frame.style.minHeight = minHeight * scale + "px";
     frame.style.width = canvas.style.width;
@@ -254,8 +284,7 @@ EM_JS(void, webSetCanvasSize, (int width, int height, int scale), {
     if (!web) return;
     web.canvas.width = width;
     web.canvas.height = height;
-    web.canvas.style.width = width * scale + "px";
-    web.canvas.style.height = height * scale + "px";
+    web.fit();
     web.image = null;
 });
 
@@ -307,6 +336,7 @@ public:
         pointer_ = sampled_ = {-1, -1, -1};  // outside until the pointer first moves
         wheel_ = 0;
         wheelRest_ = 0;
+        wheelTaken_ = afterEscape_ = false;
         return true;
     }
 
@@ -362,6 +392,10 @@ public:
     int32_t modifiers() override { return keys_.reported; }
 
     int32_t wheel() override {
+        if (open_ && !wheelTaken_) {
+            wheelTaken_ = true;
+            webTakeWheel();
+        }
         int32_t steps = wheel_;
         wheel_ = 0;
         return steps;
@@ -442,12 +476,14 @@ public:
 
     // What the page does with the keydown: KEY_OURS, the browser leaves it alone; KEY_PASTE
     // (Ctrl+V), the browser goes on to its paste event, which brings the clipboard's text
-    // before the program is woken; KEY_NOT_OURS, a key that gives no bytes.
+    // before the program is woken; KEY_NOT_OURS, a key that gives no bytes, or the Tab that
+    // leaves the canvas.
     int32_t keyDown(uint32_t modifiers) {
         if (!open_) return KEY_NOT_OURS;
         keyText_[KEY_TEXT_SIZE - 1] = '\0';
         keys_.held = webModifiers(modifiers);
         std::vector<std::string> keys = webKeyDownKeys(keyText_, modifiers, controlCodes_);
+        if (webKeyLeavesCanvas(keys, &afterEscape_)) return KEY_NOT_OURS;
         bool paste = keys.size() == 1 && keys[0] == std::string(1, static_cast<char>(KEY_CTRL_V));
         for (std::string& key : keys) keyQueuePush(&keys_, std::move(key));
         return keys.empty() ? KEY_NOT_OURS : paste ? KEY_PASTE : KEY_OURS;
@@ -503,7 +539,9 @@ private:
     int32_t wheel_ = 0;     // steps not yet read
     double wheelRest_ = 0;  // less than a step, turned so far
     bool controlCodes_ = false;
-    std::string clipboard_;  // UTF-8: pasted into the page, or set by the program, last
+    bool wheelTaken_ = false;   // the program has read the wheel: the page no longer scrolls
+    bool afterEscape_ = false;  // the last keydown that gave keys gave Esc (webKeyLeavesCanvas)
+    std::string clipboard_;     // UTF-8: pasted into the page, or set by the program, last
     std::deque<MouseState> mouseChanges_;  // pointer readings not yet taken, oldest first
     MouseState pointer_ = {-1, -1, -1};    // the pointer as the last event left it
     MouseState sampled_ = {-1, -1, -1};    // what mouse() reports until the next wait

@@ -96,6 +96,14 @@ std::vector<std::string> webKeyDownKeys(const char* key, uint32_t modifiers, boo
     return keys;
 }
 
+bool webKeyLeavesCanvas(const std::vector<std::string>& keys, bool* afterEscape) {
+    if (keys.empty()) return false;  // a modifier alone, on the way to Shift+Tab
+    const bool tab = keys.size() == 1 && (keys[0] == "\x09" || keys[0] == "\xFF\x0F");
+    const bool leaves = tab && *afterEscape;
+    *afterEscape = keys.size() == 1 && keys[0] == "\x1B";
+    return leaves;
+}
+
 int32_t webModifiers(uint32_t modifiers) {
     return static_cast<int32_t>(modifiers & (MODIFIER_SHIFT | MODIFIER_CTRL | MODIFIER_ALT));
 }

@@ -4,7 +4,7 @@
 // pointer position on the canvas becomes the logical MouseState, and a wheel event's delta
 // becomes steps. No browser is needed to call them.
 //
-//   Keys      WebModifier, webKeyDownKeys, webKeyDownBytes, webModifiers
+//   Keys      WebModifier, webKeyDownKeys, webKeyDownBytes, webModifiers, webKeyLeavesCanvas
 //   Pointer   webMouseState, webWheelSteps
 #pragma once
 
@@ -40,6 +40,11 @@ std::vector<std::string> webKeyDownKeys(const char* key, uint32_t modifiers,
 // (keySetControlCodes) also Ctrl+letter without Alt as 1 .. 26 and Shift+Tab as 255, 15.
 std::string webKeyDownBytes(const char* key, uint32_t modifiers, bool controlCodes = false);
 int32_t webModifiers(uint32_t modifiers);  // the KeyModifier bits of WebModifier bits
+// A keyboard user leaves the canvas by Esc, then Tab or Shift+Tab (the page says so): true for
+// the keys of a keydown that are Tab or Shift+Tab when the last keydown that gave keys gave Esc
+// alone. *afterEscape carries that from one keydown to the next. The program does not get such
+// a Tab: the browser moves the focus on with it.
+bool webKeyLeavesCanvas(const std::vector<std::string>& keys, bool* afterEscape);
 
 // --- Pointer --------------------------------------------------------------------------------
 

@@ -11,7 +11,9 @@
 // The display driver here is the headless one wrapped in a model of the page: keys are
 // scripted as the page's keydown events and translated when the program reads them, by the
 // browser driver's own table and with the control codes as the program set them, and every
-// frame presented is kept, so the pictures are what the canvas is handed.
+// frame presented is kept, so the pictures are what the canvas is handed. As on the page, the
+// Tab after an Esc leaves the canvas (webKeyLeavesCanvas), whose keys then go elsewhere until
+// a press on it, and the wheel turned before the program first reads it scrolls the page.
 
 #include <unistd.h>
 
@@ -63,6 +65,19 @@ const std::map<std::string, Program> PROGRAMS = {
      }},
     {"input_probe", [](std::vector<char*>&) { return inputProbeRun(); }},
 };
+
+// A program of a file whose page opens a new one when the address names none, as page.js picks
+// its name: this one, else the stem with -2, -3 ... before the ending, the first not yet there.
+const std::map<std::string, std::string> NEW_FILE = {{"notepad", "untitled.txt"}};
+
+std::string newFileName(const fs::path& folder, const std::string& name) {
+    const fs::path first(name);
+    std::string pick = name;
+    for (int32_t n = 2; fs::exists(folder / pick); ++n) {
+        pick = first.stem().string() + "-" + std::to_string(n) + first.extension().string();
+    }
+    return pick;
+}
 
 // --- Scenarios ------------------------------------------------------------------------------
 
@@ -156,7 +171,9 @@ bool readScenarios(const std::string& path, std::vector<Scenario>* scenarios, st
             scenarios->back().given.push_back({file, unescape(bytes)});
             continue;
         } else if (verb == "scale" || verb == "output" || verb == "file" || verb == "exit" ||
-                   verb == "clipboard" || verb == "title") {
+                   verb == "clipboard" || verb == "title" || verb == "shows" || verb == "hides" ||
+                   verb == "focused" || verb == "scrolled" || verb == "width" ||
+                   verb == "elsewhere") {
             continue;  // only the browser's side needs these
         } else if (verb != "close") {
             *error = where + "no step " + verb;
@@ -224,6 +241,7 @@ public:
     MouseState mouse() override {
         MouseState m = inner_->mouse();
         if (m.x < 0 || m.y < 0 || m.x >= width_ || m.y >= height_) return {-1, -1, -1};
+        if (m.buttons != 0) away_ = false;  // a press gives the canvas the focus again
         return m;
     }
     std::string key() override {
@@ -238,13 +256,23 @@ public:
             if (next[0] == '\1') continue;
             std::vector<std::string> keys =
                 webKeyDownKeys(next.c_str() + 2, modifiers, controlCodes_);
+            if (away_) continue;  // the browser's: the focus is elsewhere on the page
+            if (webKeyLeavesCanvas(keys, &afterEscape_)) {
+                away_ = true;
+                continue;
+            }
             if (keys.empty()) continue;  // a keydown that gives no key
             keyModifiers_ = heldModifiers_;
             return keys.front();  // a keydown gives one key at most
         }
     }
     int32_t modifiers() override { return keyModifiers_; }
-    int32_t wheel() override { return inner_->wheel(); }
+    int32_t wheel() override {
+        const int32_t steps = inner_->wheel();
+        if (wheelTaken_) return steps;
+        wheelTaken_ = true;  // what was turned before scrolled the page
+        return 0;
+    }
     void setControlCodes(bool on) override {
         controlCodes_ = on;
         inner_->setControlCodes(on);
@@ -293,6 +321,9 @@ private:
     int32_t heldModifiers_ = 0;
     int32_t keyModifiers_ = 0;
     bool controlCodes_ = false;
+    bool afterEscape_ = false;
+    bool away_ = false;  // the Tab after an Esc took the focus away
+    bool wheelTaken_ = false;
     bool finalKept_ = false;
     bool failed_ = false;
 };
@@ -372,6 +403,10 @@ bool run(const Scenario& scenario, const fs::path& output) {
     }
     std::vector<std::string> words = {scenario.program};
     words.insert(words.end(), scenario.arguments.begin(), scenario.arguments.end());
+    const auto newFile = NEW_FILE.find(scenario.program);
+    if (words.size() == 1 && newFile != NEW_FILE.end()) {
+        words.push_back(newFileName(directory / "files", newFile->second));
+    }
     std::vector<char*> argv;
     for (std::string& word : words) argv.push_back(word.data());
     argv.push_back(nullptr);

@@ -56,12 +56,16 @@ function readScenarios(path) {
         const words = rest.split(" ").filter(Boolean);
         if (verb === "scenario") {
             scenarios.push({ name: words[0], program: words[1], arguments: words.slice(2), given: [],
-                             scale: 1, steps: [], output: [], files: [], exit: null });
+                             scale: 1, width: 1000, elsewhere: [], steps: [], output: [], files: [], exit: null });
             return;
         }
         const s = scenarios[scenarios.length - 1];
         if (!s) throw new Error(`${path}:${index + 1}: a step before the first scenario`);
         if (verb === "scale") s.scale = Number(words[0]);
+        else if (verb === "width") s.width = Number(words[0]);
+        else if (verb === "elsewhere") s.elsewhere.push(words[0]);
+        else if (["shows", "hides", "focused"].includes(verb)) s.steps.push({ verb, text: rest });
+        else if (verb === "scrolled") s.steps.push({ verb });
         else if (verb === "output") s.output.push(rest);
         else if (verb === "exit") s.exit = String(Number(words[0]));
         else if (verb === "title") s.title = rest;
@@ -99,6 +103,11 @@ function difference(shot, reference, scale) {
     return count ? `${count} pixels differ, ${first}` : "";
 }
 
+// A file's size as the page lists it.
+function sizeText(bytes) {
+    return bytes === 1 ? "1 byte" : `${bytes.toLocaleString("en")} bytes`;
+}
+
 // --- One scenario ---------------------------------------------------------------------------
 
 const CDP_MODIFIERS = { Alt: 1, Ctrl: 2, Meta: 4, Shift: 8 };
@@ -111,7 +120,7 @@ async function play(browser, scenario, site, reference, work) {
     const downloads = mkdtempSync(join(tmpdir(), "bevel-downloads-"));
     try {
         // smaller than the page, so that a key or the wheel reaching the page would scroll it
-        const page = await browser.newPage(1000, 800, scenario.scale, browserContextId);
+        const page = await browser.newPage(scenario.width, 800, scenario.scale, browserContextId);
         // the system's clipboard, as a page that has the focus may use it
         await browser.send("Browser.grantPermissions", { permissions: ["clipboardReadWrite", "clipboardSanitizedWrite"], browserContextId });
         await page.send("Emulation.setFocusEmulationEnabled", { enabled: true });
@@ -131,7 +140,7 @@ async function play(browser, scenario, site, reference, work) {
                 const path = join(downloads, file.name);
                 writeFileSync(path, file.bytes);
                 await page.send("DOM.setFileInputFiles", { files: [path], nodeId });
-                await page.waitFor(async () => (await page.evaluate(`document.getElementById("files").textContent`)).includes(`${file.name} (${file.bytes.length} bytes)`),
+                await page.waitFor(async () => (await page.evaluate(`document.getElementById("files").textContent`)).includes(`${file.name} (${sizeText(file.bytes.length)})`),
                                    END_SECONDS, `${file.name} to be added to the storage`);
                 rmSync(path);
             }
@@ -149,6 +158,16 @@ async function play(browser, scenario, site, reference, work) {
             if (v * scenario.scale !== Math.round(v * scenario.scale)) throw new Error(`the canvas is not on whole pixels: ${JSON.stringify(canvas)}`);
         }
         const at = (x, y) => [canvas.x + (x + 0.5) * canvas.width / canvas.pixels, canvas.y + (y + 0.5) * canvas.height / canvas.rows];
+        // A window wider than the page is shown smaller and smoothed: no pixel is compared then,
+        // but the canvas must fit the page, keep its proportions, and the page say why.
+        const shrunk = canvas.width < canvas.pixels * 1;
+        if (shrunk) {
+            expect(canvas.x + canvas.width <= scenario.width, `the canvas reaches ${canvas.x + canvas.width}, past the page's ${scenario.width}`);
+            expect(Math.abs(canvas.height - canvas.width * canvas.rows / canvas.pixels) <= 1, `the canvas is shown ${canvas.width}x${canvas.height} for ${canvas.pixels}x${canvas.rows}`);
+            expect(await page.evaluate(`!document.getElementById("scaled").hidden`), "the page does not say the window is shown smaller");
+        } else {
+            expect(await page.evaluate(`document.getElementById("scaled").hidden`), "the page says the window is shown smaller, at its size");
+        }
         const shot = async () => decodePng(await page.screenshot({ x: canvas.x, y: canvas.y, width: canvas.width, height: canvas.height }));
         const referencePicture = (name) => decodePng(readFileSync(join(reference, `${name}.png`)));
 
@@ -212,6 +231,34 @@ async function play(browser, scenario, site, reference, work) {
                 })()`));
                 await page.waitFor(async () => { canvas = await canvasNow(); return canvas.pixels === step.x && canvas.rows === step.y; },
                                    PICTURE_SECONDS, `the canvas at ${step.x}x${step.y}`);
+            } else if (step.verb === "shows" || step.verb === "hides") {
+                const want = step.verb === "shows";
+                try {
+                    await page.waitFor(async () => (await page.evaluate("document.body.innerText")).includes(step.text) === want,
+                                       PICTURE_SECONDS, `the page to ${want ? "show" : "no longer show"} ${JSON.stringify(step.text)}`);
+                } catch (error) {
+                    failures.push(error.message);
+                }
+            } else if (step.verb === "focused") {
+                // the element that has the keyboard, by its id
+                const focused = () => page.evaluate("document.activeElement ? document.activeElement.id : ''");
+                try {
+                    await page.waitFor(async () => (await focused()) === step.text, PICTURE_SECONDS, `#${step.text} to have the focus`);
+                } catch {
+                    failures.push(`#${JSON.stringify(await focused())} has the focus, not #${step.text}`);
+                }
+            } else if (step.verb === "scrolled") {
+                // the wheel reached the page, which scrolled down; back to the top for what follows
+                try {
+                    await page.waitFor(async () => (await page.evaluate("window.scrollY")) > 0, PICTURE_SECONDS, "the page to scroll");
+                } catch (error) {
+                    failures.push(error.message);
+                }
+                await page.evaluate("window.scrollTo(0, 0)");
+                await page.waitFor(async () => (await page.evaluate("window.scrollY")) === 0, PICTURE_SECONDS, "the page back at its top");
+                canvas = await canvasNow();
+            } else if (step.verb === "picture" && shrunk) {
+                // smoothed: nothing to compare pixel for pixel
             } else if (step.verb === "picture") {
                 const want = referencePicture(step.text);
                 let last = "";
@@ -231,7 +278,7 @@ async function play(browser, scenario, site, reference, work) {
 
         await page.waitFor(async () => (await state()) === "ended", END_SECONDS, `${scenario.program} to end`);
         const finalShot = await shot();
-        const finalDifference = difference(finalShot, referencePicture("final"), scenario.scale);
+        const finalDifference = shrunk ? "" : difference(finalShot, referencePicture("final"), scenario.scale);
         if (finalDifference) {
             writeFileSync(join(work, "final.browser.png"), await page.screenshot({ x: canvas.x, y: canvas.y, width: canvas.width, height: canvas.height }));
             failures.push(`the last picture: ${finalDifference} (the browser's is ${join(work, "final.browser.png")})`);
@@ -291,8 +338,18 @@ async function play(browser, scenario, site, reference, work) {
                                START_SECONDS, "the stored files to be read after a reload");
             const listed = await page.evaluate(`[...document.querySelectorAll("#files li")].map((li) => li.textContent)`);
             for (const file of scenario.files) {
-                const entry = `${file.name} (${file.bytes.length} bytes)`;
+                const entry = `${file.name} (${sizeText(file.bytes.length)})`;
                 expect(listed.some((text) => text.startsWith(entry)), `after a reload the page lists ${JSON.stringify(listed)}, not ${entry}`);
+            }
+        }
+        // each program has a folder of its own: another program's page lists none of these files
+        for (const other of scenario.elsewhere) {
+            await page.goto(pathToFileURL(join(site, `${other}.html`)).href);
+            await page.waitFor(async () => (await page.evaluate("document.documentElement.dataset.storage")) === "saved",
+                               START_SECONDS, `${other}'s page to read its storage`);
+            const listed = await page.evaluate(`[...document.querySelectorAll("#files a")].map((a) => a.textContent)`);
+            for (const file of scenario.files) {
+                expect(!listed.includes(file.name), `${other}'s page lists ${file.name}, which ${scenario.program} saved`);
             }
         }
         await page.close();
