@@ -3,6 +3,8 @@
 // once keep each one's background right; natural sizes; sizes out of range.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -427,16 +429,25 @@ TEST_F(GadgetBoundsTest, EveryKindKeepsToATinyBox) {
             gadgetDisable(g);  // drawn again, faded
             gadgetActivate(g);
             const std::vector<Colour> after = screenPixels();
+            // each row outside the box, whole or in the two parts left and right of it
             for (int32_t y = 0; y < 600; ++y) {
-                for (int32_t x = 0; x < 800; ++x) {
-                    const bool inBox =
-                        x >= 300 && x < 300 + b.width && y >= 200 && y < 200 + b.height;
-                    const size_t i = static_cast<size_t>(y) * 800 + x;
-                    if (!inBox && after[i] != before[i]) {
-                        ADD_FAILURE() << "drawn at (" << x << ", " << y << ")";
-                        y = 600;
+                const bool rowInBox = b.width > 0 && y >= 200 && y < 200 + b.height;
+                const int32_t parts[2][2] = {{0, rowInBox ? 300 : 800},
+                                             {rowInBox ? 300 + b.width : 800, 800}};
+                int32_t drawnAt = -1;
+                for (const auto& part : parts) {
+                    const auto row = static_cast<std::ptrdiff_t>(y) * 800;
+                    const auto first = after.begin() + row + part[0];
+                    const auto last = after.begin() + row + part[1];
+                    const auto differs = std::mismatch(first, last, before.begin() + row + part[0]);
+                    if (differs.first != last) {
+                        drawnAt = static_cast<int32_t>(differs.first - (after.begin() + row));
                         break;
                     }
+                }
+                if (drawnAt >= 0) {
+                    ADD_FAILURE() << "drawn at (" << drawnAt << ", " << y << ")";
+                    break;
                 }
             }
             guiContextFree(context);

@@ -43,6 +43,17 @@ inline void expectedFocusMark(int32_t x, int32_t y, int32_t w, int32_t h) {
 // The screen's pixels in a box, row by row.
 inline std::vector<Colour> boxPixels(int32_t x, int32_t y, int32_t w, int32_t h) {
     std::vector<Colour> out;
+    if (w <= 0 || h <= 0) return out;
+    // a box on the screen in one copy: a getPixel a pixel made the whole-screen checks slow
+    if (x >= 0 && y >= 0 && x + w <= screenWidth() && y + h <= screenHeight()) {
+        if (Image* image = imageCreate(w, h)) {
+            imageCapture(x, y, x + w - 1, y + h - 1, image);
+            out.assign(image->pixels, image->pixels + static_cast<size_t>(w) * h);
+            imageDestroy(image);
+            return out;
+        }
+    }
+    out.reserve(static_cast<size_t>(w) * h);
     for (int32_t r = 0; r < h; ++r)
         for (int32_t c = 0; c < w; ++c) out.push_back(getPixel(x + c, y + r));
     return out;
