@@ -387,6 +387,8 @@ std::string pixelIs(const Shot& shot, int32_t x, int32_t y, uint32_t want, const
            hex(got) + ", not " + hex(want);
 }
 
+std::string padLaidOut(const Shot& s, int32_t width, int32_t height);  // with notepad's tests
+
 // --- The fixture ----------------------------------------------------------------------------
 
 class WindowTest : public ::testing::Test {
@@ -514,6 +516,21 @@ protected:
              std::to_string(height)});
         windowWidth = width;
         windowHeight = height;
+    }
+
+    // F11 makes notepad cover the X server's 1024 x 768 screen, laid out for it, and F11 again
+    // brings it back to width x height.
+    void padFullScreenAndBack(int32_t width, int32_t height) {
+        key("F11");
+        windowWidth = 1024;
+        windowHeight = 768;
+        waitForScreen("notepad full screen",
+                      [](const Shot& s) { return padLaidOut(s, 1024, 768); });
+        key("F11");
+        windowWidth = width;
+        windowHeight = height;
+        waitForScreen("notepad back at " + std::to_string(width) + " x " + std::to_string(height),
+                      [=](const Shot& s) { return padLaidOut(s, width, height); });
     }
 
     // The window's close button: only a WM_DELETE_WINDOW message makes SDL report it.
@@ -1101,15 +1118,7 @@ TEST_F(WindowTest, NotepadGoesFullScreenWithF11AndBack) {
     { std::ofstream(directory / "doc.txt", std::ios::binary) << text; }
     ASSERT_NO_FATAL_FAILURE(start(NOTEPAD_PATH, 800, 600, {"doc.txt"}));
     waitForScreen("notepad at 800 x 600", [](const Shot& s) { return padLaidOut(s, 800, 600); });
-    key("F11");
-    windowWidth = 1024;
-    windowHeight = 768;
-    waitForScreen("notepad full screen", [](const Shot& s) { return padLaidOut(s, 1024, 768); });
-    key("F11");
-    windowWidth = 800;
-    windowHeight = 600;
-    waitForScreen("notepad back at 800 x 600",
-                  [](const Shot& s) { return padLaidOut(s, 800, 600); });
+    padFullScreenAndBack(800, 600);
     closeWindow();
     EXPECT_EQ(finish(), 0);
 }
@@ -1441,6 +1450,26 @@ TEST_F(WineWindowTest, FielddemoExeEditsTheFieldAndSavesItWhenClosed) {
     EXPECT_EQ(readFile(directory / "stdout"), "");
 }
 
+// Runs notepad on doc.txt on the headless display after the actions scripted for `user`, and
+// holds the window's picture against the screen as they leave it; then Ctrl+S saves and the
+// close ends it without asking. Returns what showsTheHeadlessPicture found.
+std::string notepadPictureBeforeSaving(ScriptedUser& user, const Shot& shot) {
+    char program[] = "notepad", file[] = "doc.txt";
+    char* argv[] = {program, file, nullptr};
+    std::string picture = "not drawn";
+    headlessAt(user.next(), [&] { picture = showsTheHeadlessPicture(shot); });
+    headlessAtModifiers(user.next(), MODIFIER_CTRL);
+    user.key(keyByte(KEY_CTRL_S));
+    headlessAtModifiers(user.next(), 0);
+    user.close();
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(notepadRun(2, argv), 0);
+    testing::internal::GetCapturedStdout();
+    testing::internal::GetCapturedStderr();
+    return picture;
+}
+
 TEST_F(WineWindowTest, NotepadExeTypesSelectsCopiesScrollsPastesAndSavesTheFileAsItCame) {
     ASSERT_TRUE(installed("xclip")) << "xclip is not installed (tools/deps installs it)";
     std::string text = "alpha beta\r\n";
@@ -1497,27 +1526,76 @@ TEST_F(WineWindowTest, NotepadExeTypesSelectsCopiesScrollsPastesAndSavesTheFileA
         headlessAtModifiers(user.next(), MODIFIER_CTRL);
         user.key(keyByte(KEY_CTRL_V));
         headlessAtModifiers(user.next(), 0);
-        char program[] = "notepad", file[] = "doc.txt";
-        char* argv[] = {program, file, nullptr};
-        // the picture before the save, which the window was taken before too; saved, the close
-        // ends it without asking
-        std::string picture = "not drawn";
-        headlessAt(user.next(), [&] { picture = showsTheHeadlessPicture(shot); });
-        headlessAtModifiers(user.next(), MODIFIER_CTRL);
-        user.key(keyByte(KEY_CTRL_S));
-        headlessAtModifiers(user.next(), 0);
-        user.close();
-        testing::internal::CaptureStdout();
-        testing::internal::CaptureStderr();
-        EXPECT_EQ(notepadRun(2, argv), 0);
-        testing::internal::GetCapturedStdout();
-        testing::internal::GetCapturedStderr();
-        EXPECT_EQ(picture, "");
+        EXPECT_EQ(notepadPictureBeforeSaving(user, shot), "");
     }
 
     closeWindow();  // saved: it ends without asking
     EXPECT_EQ(finish(), 0);
 }
+
+// The Win32 driver's own tests (tests/windows/win32_window_test.cpp), which need a window:
+// its title, its waits, every pointer change, resizes and full screen, message by message.
+TEST_F(WineWindowTest, TheWin32DriversOwnTestsPassInARealWindow) {
+    const fs::path tests = fs::path(BEVEL_WINDOWS_TESTS) / "windows_win32_window_test.exe";
+    ASSERT_TRUE(fs::exists(tests)) << tests << " is not built (tools/windows builds it)";
+    ToolResult run = runTool({BEVEL_WINE, tests.string()}, environment, 240);
+    EXPECT_TRUE(run.ok) << run.error << "\n" << run.output;
+    EXPECT_NE(run.output.find("[  PASSED  ]"), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find("FAILED"), std::string::npos) << run.output;
+}
+
+// The gallery's title, and clicks faster than its passes: every one of 2,000 on the Sound
+// check box, a millisecond apart, toggles it, in order, while the program sleeps until input.
+TEST_F(WineWindowTest, GalleryExeIsCalledByItsTitleAndTogglesForEveryOneOf2000FastClicks) {
+    ASSERT_NO_FATAL_FAILURE(startExe("gallery", 800, 600));
+    waitForScreen("the gallery",
+                  [](const Shot& s) { return pixelIs(s, 22, 54, DARK_EDGE, "OK's frame"); });
+    waitForTitle("Bevel gallery");
+    xdo({"mousemove", "--window", window, "322", "64", "click", "--repeat", "2000", "--delay", "1",
+         "1"});
+    std::string want;
+    for (int i = 0; i < 1000; ++i)
+        want += "check box \"Sound\": off\r\ncheck box \"Sound\": on\r\n";
+    waitForOutput(want);
+    closeWindow();
+    EXPECT_EQ(finish(), 0);
+}
+
+// notepad.exe's title names its file and marks unsaved changes; the window system gives it
+// new sizes (xdotool, no window manager) and it lays itself out for each, as the headless
+// display draws it at that size; F11 makes it cover the X server's 1024 x 768 screen and
+// brings it back to the size it had.
+TEST_F(WineWindowTest, NotepadExeNamesItsFileFollowsResizesAndGoesFullScreenWithF11) {
+    std::string text;
+    for (int i = 1; i <= 60; ++i) text += "line " + std::to_string(i) + "\n";
+    { std::ofstream(directory / "doc.txt", std::ios::binary) << text; }
+    ASSERT_NO_FATAL_FAILURE(startExe("notepad", 800, 600, {"doc.txt"}));
+    waitForTitle("doc.txt - notepad");
+    type("x");
+    waitForTitle("*doc.txt - notepad");
+    resizeTo(1000, 700);
+    Shot shot = waitForScreen("notepad at 1000 x 700",
+                              [](const Shot& s) { return padLaidOut(s, 1000, 700); });
+    {
+        ScratchDirectory elsewhere;
+        { std::ofstream("doc.txt", std::ios::binary) << text; }
+        headlessUse();
+        ScriptedUser user;
+        user.key("x");
+        headlessAtResize(user.next(), 1000, 700);
+        EXPECT_EQ(notepadPictureBeforeSaving(user, shot), "");
+    }
+    resizeTo(640, 480);
+    waitForScreen("notepad at 640 x 480", [](const Shot& s) { return padLaidOut(s, 640, 480); });
+    padFullScreenAndBack(640, 480);
+
+    key("ctrl+s");
+    waitForTitle("doc.txt - notepad");
+    EXPECT_EQ(readFile(directory / "doc.txt"), "x" + text);
+    closeWindow();  // saved: it ends without asking
+    EXPECT_EQ(finish(), 0);
+}
+
 #endif  // BEVEL_WINDOWS_PROGRAMS
 
 }  // namespace

@@ -19,6 +19,10 @@ set(BEVEL_POSIX_ONLY_TESTS window_test sdl_keys_test web_keys_test win32_keys_te
 # Tests that start themselves again as a second process, with a main of their own.
 set(BEVEL_TESTS_WITH_OWN_MAIN windows_file_system_test)
 
+# Tests that open a real window: built here, run by the Wine window tests in an X server of
+# their own (tests/window_test.cpp), since this run has no display.
+set(BEVEL_TESTS_IN_A_WINDOW windows_win32_window_test)
+
 file(GLOB BEVEL_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
      ${CMAKE_CURRENT_SOURCE_DIR}/windows/*_test.cpp)
 foreach(source ${BEVEL_TEST_SOURCES})
@@ -44,6 +48,9 @@ foreach(source ${BEVEL_TEST_SOURCES})
   string(REGEX REPLACE "_test$" "" subject ${name})
   if(TARGET ${subject}_app)
     target_link_libraries(${name} PRIVATE ${subject}_app)
+  endif()
+  if(name IN_LIST BEVEL_TESTS_IN_A_WINDOW)
+    continue()
   endif()
   add_test(NAME windows.${name} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
   set_tests_properties(windows.${name} PROPERTIES LABELS windows)

@@ -1,6 +1,7 @@
-// The real window on Windows, on the Win32 API alone: a window of fixed size whose client
-// area shows the screen through StretchDIBits, the window's messages turned into buffered
-// keys and the pointer, and the performance counter for time.
+// The real window on Windows, on the Win32 API alone: a window of fixed size (or, when the
+// program asks, one the user may resize or make full screen) whose client area shows the
+// screen through StretchDIBits, the window's messages turned into buffered keys and the
+// pointer, and the performance counter for time.
 //
 // The screen's pixels (0xAARRGGBB, little-endian) are already the bytes of a top-down 32-bit
 // device-independent bitmap, so a present copies the changed rectangle into the driver's
@@ -10,7 +11,16 @@
 // the pointer is sampled once per wait: all readings between two sleeps agree, and a press
 // and release that arrive together are read in two passes. A sleep waits on the thread's
 // message queue (MsgWaitForMultipleObjects) until its time is up, serving the window's
-// messages meanwhile, so the window stays responsive and an idle program costs nothing.
+// messages meanwhile, so the window stays responsive. A program that sleeps until something
+// happens (wait) blocks there until an input message or its deadline, so an idle program
+// costs nothing; messages that are not input (painting, the system's own) are served and the
+// wait goes on. With every change kept (setEveryChange) no press or release is dropped and a
+// reading that came from the changes is kept until it was read.
+//
+// A resizable window takes a sizing frame and a minimum track size; full screen is a popup
+// over the whole monitor, the window's place kept for the way back. The window's new client
+// size reaches the display through resized(), and the frames that follow have that size;
+// until one does, the part of the window the screen does not cover is black.
 //
 // The process is made DPI-aware before its first window, so the window is as many device
 // pixels as asked; a scale of 0 is chosen from the system's DPI.
@@ -27,6 +37,7 @@
 #include <windowsx.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <deque>
 #include <vector>
@@ -48,10 +59,14 @@ static_assert(W32_BACK == VK_BACK && W32_TAB == VK_TAB && W32_RETURN == VK_RETUR
 namespace {
 
 constexpr size_t MOUSE_CHANGE_LIMIT = 256;  // pointer changes nobody reads, likewise
+// ... while every change is to reach the program: a minute of clicks at a thousand a second
+constexpr size_t EVERY_CHANGE_LIMIT = 65536;
 constexpr double SAMPLE_SECONDS = 0.02;
 constexpr int64_t WINDOW_SIZE_LIMIT = 16384;
 constexpr double DEFAULT_FRAME_INTERVAL = 1.0 / 60.0;
 constexpr DWORD WINDOW_STYLE = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+constexpr DWORD RESIZABLE_STYLE = WINDOW_STYLE | WS_THICKFRAME | WS_MAXIMIZEBOX;
+constexpr DWORD FULL_SCREEN_STYLE = WS_POPUP;
 constexpr int32_t CLIPBOARD_TRIES = 10;  // another program may hold the clipboard a moment
 const wchar_t* const WINDOW_CLASS = L"BevelWindow";
 
@@ -119,6 +134,8 @@ public:
         // Waits of a millisecond last about that, not the system's default tick of 15.6 ms.
         timeBeginPeriod(1);
         mouseChanges_.clear();
+        sampleQueued_ = sampleRead_ = false;
+        arrived_ = false;
         keyState_ = modifiersNow();
         keyQueueReset(&keys_, win32Modifiers(keyState_));
         wheel_ = wheelRest_ = 0;
@@ -152,6 +169,9 @@ public:
         frame_ = {};
         keyQueueReset(&keys_, 0);
         mouseChanges_.clear();
+        sampleQueued_ = sampleRead_ = false;
+        arrived_ = false;
+        resizable_ = resizePending_ = fullScreen_ = false;
         keyState_ = 0;
         wheel_ = wheelRest_ = 0;
         inside_ = false;
@@ -160,7 +180,16 @@ public:
 
     void present(const Colour* pixels, int32_t width, int32_t height,
                  const PixelRect& changed) override {
-        if (!window_ || width != width_ || height != height_) return;
+        if (!window_) return;
+        bool whole = false;
+        if (width != width_ || height != height_) {
+            // the display took the size the window was given: all of it is drawn anew
+            if (!resizable_) return;
+            frame_.assign(static_cast<size_t>(width) * height, 0xFF000000);
+            width_ = width;
+            height_ = height;
+            whole = true;
+        }
         PixelRect r = {std::max(changed.x0, 0), std::max(changed.y0, 0),
                        std::min(changed.x1, width - 1), std::min(changed.y1, height - 1)};
         if (r.empty()) return;
@@ -171,6 +200,7 @@ public:
         }
         HDC dc = GetDC(window_);
         if (!dc) return;
+        if (whole) blackenOutside(dc);
         show(dc, r);
         ReleaseDC(window_, dc);
     }
@@ -181,6 +211,7 @@ public:
         if (!window_) return {-1, -1, -1};
         refresh();
         if (seconds() - sampledAt_ >= SAMPLE_SECONDS) sample();
+        sampleRead_ = true;
         return sampled_;
     }
 
@@ -201,6 +232,13 @@ public:
     }
 
     void setControlCodes(bool on) override { controlCodes_ = on; }
+
+    void setTitle(const std::string& utf8) override {
+        std::wstring title;
+        if (window_ && win32Wide(utf8, &title)) SetWindowTextW(window_, title.c_str());
+    }
+
+    void setEveryChange(bool on) override { everyChange_ = on; }
 
     std::string clipboard() override {
         if (!window_ || !IsClipboardFormatAvailable(CF_UNICODETEXT) || !openClipboard()) return "";
@@ -244,8 +282,35 @@ public:
             refresh();
             sample();
         }
-        if (milliseconds > 0) wait(milliseconds);
+        if (milliseconds > 0) serve(milliseconds);
         pumpedSinceWait_ = false;
+        arrived_ = false;
+    }
+
+    void wait(double until) override {
+        if (!window_) {
+            sleep(1);
+            return;
+        }
+        refresh();
+        // each wake serves the messages; only input, or the deadline, ends the wait
+        while (!unread()) {
+            const double left = until - seconds();
+            if (left <= 0) break;
+            const DWORD ms = std::isinf(until)
+                                 ? INFINITE
+                                 : static_cast<DWORD>(std::min(std::ceil(left * 1000.0), 1e9));
+            const DWORD woke =
+                MsgWaitForMultipleObjectsEx(0, nullptr, ms, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+            if (woke == WAIT_FAILED) {
+                Sleep(1);  // the wait itself failed: the caller's loop comes back
+                pump();
+                break;
+            }
+            pump();
+        }
+        arrived_ = false;
+        sample();
     }
 
     double seconds() override {
@@ -257,6 +322,67 @@ public:
         LARGE_INTEGER now;
         QueryPerformanceCounter(&now);
         return static_cast<double>(now.QuadPart) / frequency;
+    }
+
+    bool setResizable(int32_t* minWidth, int32_t* minHeight) override {
+        if (!window_) return false;
+        // a minimum the display cannot show would leave part of the window off it
+        RECT area = {0, 0, 0, 0}, frame = {0, 0, 0, 0};
+        AdjustWindowRectEx(&frame, RESIZABLE_STYLE, FALSE, 0);
+        if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) {
+            const int32_t usableWidth = (area.right - area.left) - (frame.right - frame.left);
+            const int32_t usableHeight = (area.bottom - area.top) - (frame.bottom - frame.top);
+            if (usableWidth > 0 && usableHeight > 0) {
+                *minWidth = std::max(std::min(*minWidth, usableWidth / scale_), 1);
+                *minHeight = std::max(std::min(*minHeight, usableHeight / scale_), 1);
+            }
+        }
+        minWidth_ = *minWidth;
+        minHeight_ = *minHeight;
+        resizable_ = true;
+        // the sizing frame around the same client area
+        setStyle(RESIZABLE_STYLE);
+        RECT outer = {0, 0, windowWidth_, windowHeight_};
+        AdjustWindowRectEx(&outer, RESIZABLE_STYLE, FALSE, 0);
+        SetWindowPos(window_, nullptr, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+        return true;
+    }
+
+    bool resized(int32_t* width, int32_t* height) override {
+        if (!window_ || !resizable_) return false;
+        refresh();
+        if (!resizePending_) return false;
+        resizePending_ = false;
+        *width = std::max(windowWidth_ / scale_, 1);
+        *height = std::max(windowHeight_ / scale_, 1);
+        return true;
+    }
+
+    bool setFullScreen(bool on) override {
+        if (!window_ || !resizable_) return false;
+        if (on == fullScreen_) return true;
+        if (on) {
+            MONITORINFO monitor = {};
+            monitor.cbSize = sizeof monitor;
+            placement_.length = sizeof placement_;
+            if (!GetWindowPlacement(window_, &placement_) ||
+                !GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor)) {
+                return false;
+            }
+            const RECT& m = monitor.rcMonitor;
+            setStyle(FULL_SCREEN_STYLE);
+            SetWindowPos(window_, HWND_TOP, m.left, m.top, m.right - m.left, m.bottom - m.top,
+                         SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+        } else {
+            setStyle(RESIZABLE_STYLE);
+            SetWindowPlacement(window_, &placement_);  // where and how large it was
+            SetWindowPos(
+                window_, nullptr, 0, 0, 0, 0,
+                SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOOWNERZORDER | SWP_FRAMECHANGED);
+        }
+        fullScreen_ = on;
+        return true;
     }
 
     // The window's messages; see handle.
@@ -304,6 +430,8 @@ private:
         width_ = width;
         height_ = height;
         scale_ = scale;
+        windowWidth_ = width * scale;
+        windowHeight_ = height * scale;
         HWND window = CreateWindowExW(0, WINDOW_CLASS, programName().c_str(), WINDOW_STYLE, x, y,
                                       outerWidth, outerHeight, nullptr, nullptr, instance, nullptr);
         if (!window) {
@@ -337,7 +465,7 @@ private:
     }
 
     // Waits the milliseconds out, serving the window's messages as they come.
-    void wait(int32_t milliseconds) {
+    void serve(int32_t milliseconds) {
         if (!window_) {
             Sleep(static_cast<DWORD>(milliseconds));
             return;
@@ -362,6 +490,11 @@ private:
         if (!bytes.empty()) keyQueuePush(&keys_, std::move(bytes));
     }
 
+    // The window's style, shown at once; it stays visible.
+    void setStyle(DWORD style) {
+        SetWindowLongPtrW(window_, GWL_STYLE, static_cast<LONG_PTR>(style | WS_VISIBLE));
+    }
+
     // The keys held as a key message left them: for its translation and the keys it types.
     void noteKeyState(uint32_t state) {
         keyState_ = state;
@@ -373,7 +506,8 @@ private:
         TrackMouseEvent(&track);
     }
 
-    // One message of the window; true when it was handled and *result is the answer.
+    // One message of the window; true when it was handled and *result is the answer. Input
+    // that changes what the program reads counts as arrived, and ends a wait.
     bool handle(UINT message, WPARAM w, LPARAM l, LRESULT* result) {
         *result = 0;
         switch (message) {
@@ -382,6 +516,7 @@ private:
                 return true;
             case WM_KEYDOWN:
             case WM_SYSKEYDOWN:
+                arrived_ = true;
                 noteKeyState(modifiersNow());
                 addKey(win32KeyDownBytes(static_cast<uint32_t>(w), keyState_, controlCodes_));
                 // Alt+F4 goes on to become the close button; F10 and Alt alone do not open
@@ -389,18 +524,26 @@ private:
                 return !(message == WM_SYSKEYDOWN && w == VK_F4);
             case WM_KEYUP:
             case WM_SYSKEYUP:
+                arrived_ = true;
                 noteKeyState(modifiersNow());
                 return true;
             case WM_CHAR:
             case WM_SYSCHAR: {
+                arrived_ = true;
                 int32_t byte = text_.take(static_cast<char16_t>(w));
                 if (byte >= 0) addKey(std::string(1, static_cast<char>(byte)));
                 return true;
             }
             case WM_KILLFOCUS:
+                arrived_ = true;
                 noteKeyState(keyState_ & W32_NUM_LOCK);  // the keys come up where we do not see it
                 return false;
             case WM_MOUSEMOVE:
+                // the system repeats a move where nothing moved (a window changed under it)
+                if (!inside_ || pointerX_ != GET_X_LPARAM(l) || pointerY_ != GET_Y_LPARAM(l) ||
+                    buttons_ != buttonsOf(w)) {
+                    arrived_ = true;
+                }
                 pointerX_ = GET_X_LPARAM(l);
                 pointerY_ = GET_Y_LPARAM(l);
                 buttons_ = buttonsOf(w);
@@ -411,6 +554,7 @@ private:
                 }
                 return true;
             case WM_MOUSELEAVE:
+                arrived_ = true;
                 inside_ = false;
                 noteMouseChange();
                 return true;
@@ -420,6 +564,7 @@ private:
             case WM_LBUTTONUP:
             case WM_RBUTTONUP:
             case WM_MBUTTONUP:
+                arrived_ = true;
                 pointerX_ = GET_X_LPARAM(l);
                 pointerY_ = GET_Y_LPARAM(l);
                 buttons_ = buttonsOf(w);
@@ -430,17 +575,33 @@ private:
                 return true;
             case WM_CAPTURECHANGED:
                 if (buttons_ && reinterpret_cast<HWND>(l) != window_) {
+                    arrived_ = true;
                     buttons_ = 0;  // taken away: the buttons count as released
                     noteMouseChange();
                 }
                 return true;
             case WM_MOUSEWHEEL:
+                arrived_ = true;
                 wheel_ += win32WheelSteps(GET_WHEEL_DELTA_WPARAM(w), &wheelRest_);
+                return true;
+            case WM_SIZE:
+                // minimized, the window keeps its size for the program
+                if (w != SIZE_MINIMIZED &&
+                    (LOWORD(l) != windowWidth_ || HIWORD(l) != windowHeight_)) {
+                    windowWidth_ = LOWORD(l);
+                    windowHeight_ = HIWORD(l);
+                    if (resizable_) resizePending_ = true;
+                }
+                return true;
+            case WM_GETMINMAXINFO:
+                if (!resizable_) return false;
+                limitSize(reinterpret_cast<MINMAXINFO*>(l));
                 return true;
             case WM_PAINT: {
                 PAINTSTRUCT paint;
                 HDC dc = BeginPaint(window_, &paint);
                 if (dc) {
+                    blackenOutside(dc);
                     show(dc, {0, 0, width_ - 1, height_ - 1});
                     EndPaint(window_, &paint);
                 }
@@ -458,21 +619,57 @@ private:
         return win32MouseState(pointerX_, pointerY_, buttons_, inside_, scale_, width_, height_);
     }
 
-    // The next reading: the oldest change not yet read, else the pointer as it is now.
+    // The next reading: the oldest change not yet read, else the pointer as it is now. With
+    // every change kept, a change nobody has read yet stays the reading.
     void sample() {
+        sampledAt_ = seconds();
+        if (everyChange_ && sampleQueued_ && !sampleRead_) return;
+        sampleQueued_ = !mouseChanges_.empty();
+        sampleRead_ = false;
         if (mouseChanges_.empty()) {
             sampled_ = pointer();
         } else {
             sampled_ = mouseChanges_.front();
             mouseChanges_.pop_front();
         }
-        sampledAt_ = seconds();
     }
 
     // Button changes and crossings are kept until read, so that none is missed.
     void noteMouseChange() {
-        if (mouseChanges_.size() >= MOUSE_CHANGE_LIMIT) mouseChanges_.pop_front();
+        const size_t limit = everyChange_ ? EVERY_CHANGE_LIMIT : MOUSE_CHANGE_LIMIT;
+        if (mouseChanges_.size() >= limit) mouseChanges_.pop_front();
         mouseChanges_.push_back(pointer());
+    }
+
+    // The user makes the window no smaller than the program's minimum, with the frame of the
+    // style it has now.
+    void limitSize(MINMAXINFO* limits) const {
+        const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(window_, GWL_STYLE));
+        RECT outer = {0, 0, minWidth_ * scale_, minHeight_ * scale_};
+        AdjustWindowRectEx(&outer, style, FALSE, 0);
+        limits->ptMinTrackSize.x = outer.right - outer.left;
+        limits->ptMinTrackSize.y = outer.bottom - outer.top;
+    }
+
+    // Input the program has not seen: messages since the last wait, keys, changes, wheel steps.
+    bool unread() const {
+        return arrived_ || !keys_.keys.empty() || !mouseChanges_.empty() || wheel_ != 0 ||
+               (sampleQueued_ && !sampleRead_) || resizePending_;
+    }
+
+    // Paints the part of the client area the screen does not cover black: a window larger than
+    // the screen the display has taken so far.
+    void blackenOutside(HDC dc) {
+        RECT client;
+        if (!GetClientRect(window_, &client)) return;
+        const LONG right = int64_t{width_} * scale_ > client.right ? client.right : width_ * scale_;
+        const LONG bottom =
+            int64_t{height_} * scale_ > client.bottom ? client.bottom : height_ * scale_;
+        const HBRUSH black = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+        const RECT beside = {right, 0, client.right, client.bottom};
+        const RECT below = {0, bottom, right, client.bottom};
+        if (beside.left < beside.right) FillRect(dc, &beside, black);
+        if (below.top < below.bottom) FillRect(dc, &below, black);
     }
 
     // Sends the rectangle of the driver's copy of the screen to the window, each pixel as a
@@ -506,6 +703,14 @@ private:
     int32_t width_ = 0;
     int32_t height_ = 0;
     int32_t scale_ = 1;
+    int32_t windowWidth_ = 0;  // the client area, in device pixels
+    int32_t windowHeight_ = 0;
+    bool resizable_ = false;      // the program asked for a window the user may resize
+    bool resizePending_ = false;  // it took a size that resized() has not reported yet
+    bool fullScreen_ = false;
+    int32_t minWidth_ = 1;  // the smallest the user may make it, in logical pixels
+    int32_t minHeight_ = 1;
+    WINDOWPLACEMENT placement_ = {};  // where it was before full screen
     double frameInterval_ = DEFAULT_FRAME_INTERVAL;
     std::vector<Colour> frame_;  // the screen as last presented, for WM_PAINT
     KeyQueue keys_;              // typed and not yet read
@@ -516,6 +721,10 @@ private:
     bool controlCodes_ = false;
     std::deque<MouseState> mouseChanges_;  // pointer readings not yet taken, oldest first
     MouseState sampled_ = {-1, -1, -1};    // what mouse() reports until the next sample
+    bool sampleQueued_ = false;            // sampled_ is one of the changes
+    bool sampleRead_ = false;              // mouse() reported sampled_
+    bool everyChange_ = false;             // no change is dropped (setEveryChange)
+    bool arrived_ = false;                 // input came since the last wait or sleep
     double sampledAt_ = 0.0;
     bool pumpedSinceWait_ = false;
     double pumpedAt_ = 0.0;
