@@ -172,9 +172,11 @@ void checkTextField(const Gadget* field, int32_t filterKept) {
     bool focused = field->context->focusGadget == field;
     require(view->pressed == (focused ? 1 : 0),
             "the cursor shows without the focus, or not with it", view->pressed);
+    // a box too narrow for one cell (gadgetSetBounds) has nothing in sight, the cursor neither
     int64_t column = gadgetCursorColumn(field), left = view->params[EDIT_VIEW_LEFT_COLUMN];
-    require(left <= column && column < left + view->params[EDIT_VIEW_COLUMNS],
-            "the cursor out of sight", column);
+    const int32_t columns = view->params[EDIT_VIEW_COLUMNS];
+    require(columns == 0 || (left <= column && column < left + columns), "the cursor out of sight",
+            column);
     if (filterKept != FILTER_INTEGER) return;
     std::string text = textFieldGetText(field);
     size_t minus = 0;
