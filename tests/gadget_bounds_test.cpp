@@ -31,7 +31,10 @@
 #include <bevel/widgets/separator.h>
 #include <bevel/widgets/slider.h>
 #include <bevel/widgets/spin_box.h>
+#include <bevel/widgets/switch.h>
+#include <bevel/widgets/table_view.h>
 #include <bevel/widgets/text_field.h>
+#include <bevel/widgets/tree_view.h>
 #include "kit/kind_look.h"
 #include "kit/widget_screen.h"
 
@@ -97,8 +100,15 @@ std::string firstDifference(const std::vector<Colour>& got, const std::vector<Co
     return "";
 }
 
+struct KindCase;
+
 class GadgetBoundsTest : public WidgetTest {
 protected:
+    // Each kind of the list moved to another's box looks as the one made there; and each keeps
+    // to a box smaller than anything it was made for (the tests below).
+    void expectMovesLookAsMadeThere(const std::vector<KindCase>& kinds);
+    void expectKeepToATinyBox(const std::vector<KindCase>& kinds);
+
     // The screen after `make` at its first place and `move`, against the screen after `make`
     // at the second place, both on the stripes, each with `state` applied.
     void expectSameAsMadeThere(const std::function<Gadget*(GuiContext*, int32_t, int32_t)>& make,
@@ -263,6 +273,24 @@ Gadget* filled(Gadget* g, int32_t lines) {
     return g;
 }
 
+// A table's cells and a tree's nodes: every one named by its place.
+const char* numberedCell(void*, int32_t row, int32_t column) {
+    static std::string text;
+    text = std::to_string(row);  // appended, not summed: the Windows compiler misreads a sum
+    text += ':';
+    text += std::to_string(column);
+    return text.c_str();
+}
+void threeChildren(void*, TreeNodeId node, std::vector<TreeChild>& children) {
+    if (node >= 100) return;
+    for (TreeNodeId i = 1; i <= 3; ++i) children.push_back({node * 10 + i, 1});
+}
+const char* nodeCaption(void*, TreeNodeId node) {
+    static std::string text;
+    text = "node " + std::to_string(node);
+    return text.c_str();
+}
+
 std::vector<KindCase> everyKind() {
     return {
         {"arrow button", [](GuiContext* c, int32_t x, int32_t y,
@@ -367,6 +395,39 @@ std::vector<KindCase> everyKind() {
     };
 }
 
+// Further kinds, in a list of its own so that neither list's test runs long under the
+// sanitizers.
+std::vector<KindCase> moreKinds() {
+    return {
+        {"switch",
+         [](GuiContext* c, int32_t x, int32_t y, bool) { return switchCreate(c, x, y, "On", 1); }},
+        {"table view",
+         [](GuiContext* c, int32_t x, int32_t y, bool second) {
+             Gadget* table = tableViewCreate(c, x, y, second ? 260 : 80, second ? 170 : 70,
+                                             numberedCell, nullptr);
+             if (!table) return table;
+             tableViewAddColumn(table, "Name", 90, TABLE_ALIGN_LEFT);
+             tableViewAddColumn(table, "Size", 120, TABLE_ALIGN_RIGHT);
+             tableViewSetRowCount(table, 40);
+             tableViewSetSort(table, 1, TABLE_SORT_DESCENDING);
+             tableViewSelect(table, 30);
+             tableViewSetTopRow(table, 27);  // where either size would show it
+             return table;
+         }},
+        {"tree view",
+         [](GuiContext* c, int32_t x, int32_t y, bool second) {
+             Gadget* tree = treeViewCreate(c, x, y, second ? 200 : 60, second ? 150 : 50,
+                                           threeChildren, nodeCaption, nullptr);
+             if (!tree) return tree;
+             treeViewOpen(tree, 1);
+             treeViewOpen(tree, 3);
+             treeViewSelect(tree, 6);
+             treeViewSetTopRow(tree, 2);
+             return tree;
+         }},
+    };
+}
+
 // The box of the second gadget of a case, made aside where it draws nothing.
 GadgetSize secondSize(const KindCase& c) {
     GuiContext* aside = guiContextCreate();
@@ -380,9 +441,9 @@ GadgetSize secondSize(const KindCase& c) {
 
 // Each kind made at one size and moved to another's box (and a little more, where its formula
 // leaves pixels over) looks, the whole screen over, as the one made there, in every state.
-TEST_F(GadgetBoundsTest, EveryKindMovedLooksAsIfMadeThere) {
+void GadgetBoundsTest::expectMovesLookAsMadeThere(const std::vector<KindCase>& kinds) {
     void (*states[])(Gadget*) = {gadgetActivate, gadgetDisable, gadgetHide};
-    for (const KindCase& c : everyKind()) {
+    for (const KindCase& c : kinds) {
         const GadgetSize to = secondSize(c);
         ASSERT_GT(to.width, 0) << c.kind;
         for (void (*state)(Gadget*) : states) {
@@ -404,13 +465,13 @@ TEST_F(GadgetBoundsTest, EveryKindMovedLooksAsIfMadeThere) {
 
 // In a box smaller than anything it was made for, down to none at all, a kind keeps to the box
 // it was given: the old place shows what was under it, and nothing is drawn outside the box.
-TEST_F(GadgetBoundsTest, EveryKindKeepsToATinyBox) {
+void GadgetBoundsTest::expectKeepToATinyBox(const std::vector<KindCase>& kinds) {
     struct Box {
         int32_t width, height;
     };
     const Box boxes[] = {{0, 0},  {1, 1},  {2, 3},  {5, 4}, {9, 9},
                          {17, 6}, {3, 30}, {40, 2}, {-7, 8}};
-    for (const KindCase& c : everyKind()) {
+    for (const KindCase& c : kinds) {
         for (const Box& b : boxes) {
             SCOPED_TRACE(std::string(c.kind) + " in " + std::to_string(b.width) + " x " +
                          std::to_string(b.height));
@@ -454,6 +515,16 @@ TEST_F(GadgetBoundsTest, EveryKindKeepsToATinyBox) {
         }
     }
 }
+
+TEST_F(GadgetBoundsTest, EveryKindMovedLooksAsIfMadeThere) {
+    expectMovesLookAsMadeThere(everyKind());
+}
+TEST_F(GadgetBoundsTest, MoreKindsMovedLookAsIfMadeThere) {
+    expectMovesLookAsMadeThere(moreKinds());
+}
+
+TEST_F(GadgetBoundsTest, EveryKindKeepsToATinyBox) { expectKeepToATinyBox(everyKind()); }
+TEST_F(GadgetBoundsTest, MoreKindsKeepToATinyBox) { expectKeepToATinyBox(moreKinds()); }
 
 // What each kind asks a layout for: its size as made, or its caption's formula as it is now.
 TEST_F(GadgetBoundsTest, EveryKindsNaturalSize) {
@@ -521,6 +592,30 @@ TEST_F(GadgetBoundsTest, EveryKindsNaturalSize) {
          [](Gadget*) {},
          {60, 40},
          {60, 40}},
+        {"table view, its columns across and the height made at",
+         [](GuiContext* c) {
+             Gadget* table = tableViewCreate(c, 0, 0, 200, 120, numberedCell, nullptr);
+             if (table) tableViewAddColumn(table, "Name", 150, TABLE_ALIGN_LEFT);
+             return table;
+         },
+         [](Gadget* g) {
+             tableViewAddColumn(g, "Size", 90, TABLE_ALIGN_RIGHT);
+             gadgetSetBounds(g, 5, 5, 100, 300);
+         },
+         {167, 120},
+         {257, 120}},
+        {"table view, no columns",
+         [](GuiContext* c) { return tableViewCreate(c, 0, 0, 10, 300, numberedCell, nullptr); },
+         [](Gadget* g) { tableViewAddColumn(g, "N", 8, TABLE_ALIGN_LEFT); },
+         {63, 300},
+         {63, 300}},
+        {"tree view",
+         [](GuiContext* c) {
+             return treeViewCreate(c, 0, 0, 140, 90, threeChildren, nodeCaption, nullptr);
+         },
+         [](Gadget* g) { gadgetSetBounds(g, 5, 5, 300, 40); },
+         {140, 90},
+         {140, 90}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);

@@ -26,7 +26,9 @@
 #include <bevel/widgets/slider.h>
 #include <bevel/widgets/spin_box.h>
 #include <bevel/widgets/switch.h>
+#include <bevel/widgets/table_view.h>
 #include <bevel/widgets/text_field.h>
+#include <bevel/widgets/tree_view.h>
 #include "kit/failing_allocator.h"
 #include "kit/widget_screen.h"
 
@@ -90,6 +92,19 @@ const Kind KINDS[] = {
      [](Gadget* spin) { EXPECT_EQ(gadgetGetLine(spin, 1), "7"); }},
     {"switch", [](GuiContext* c) { return switchCreate(c, 10, 10, "Wi-Fi", 1); }, 1,
      [](Gadget* toggle) { EXPECT_EQ(switchGetValue(toggle), 1); }},
+    // the table, its own record, its child context and the two bars' five each
+    {"table view",
+     [](GuiContext* c) { return tableViewCreate(c, 10, 10, 300, 200, nullptr, nullptr); }, 13,
+     [](Gadget* table) {
+         EXPECT_TRUE(tableViewAddColumn(table, "Name", 100, TABLE_ALIGN_LEFT));
+         tableViewSetRowCount(table, 3);
+         tableViewSelect(table, 2);
+         EXPECT_EQ(tableViewGetSelection(table), 2);
+     }},
+    // the tree, its own record, its child context and the bar's five
+    {"tree view",
+     [](GuiContext* c) { return treeViewCreate(c, 10, 10, 200, 200, nullptr, nullptr, nullptr); },
+     8, [](Gadget* tree) { EXPECT_EQ(treeViewRowCount(tree), 0); }},
 };
 
 }  // namespace

@@ -37,6 +37,7 @@ void gadgetFree(Gadget* gadget) {
         delete gadget->textBuffer;
     }
     delete gadget->history;
+    if (gadget->kindData && gadget->kind->freeData) gadget->kind->freeData(gadget);
     guiContextFree(gadget->childContext);
     delete gadget;
 }

@@ -21,7 +21,10 @@
 #include <bevel/gui/gadget.h>
 #include <bevel/gui/poll.h>
 #include <bevel/gui/timer.h>
+#include <bevel/widgets/scroll_bar.h>
 #include <bevel/widgets/switch.h>
+#include <bevel/widgets/table_view.h>
+#include <bevel/widgets/tree_view.h>
 
 #include "fuzz_input.h"
 #include "fuzz_script.h"
@@ -35,7 +38,7 @@ constexpr int32_t SCREEN_HEIGHT = 360;
 
 // --- The gadgets of one run ------------------------------------------------------------------
 
-enum Kind { SWITCH };
+enum Kind { SWITCH, TABLE, TREE };
 
 struct Entry {
     const char* name;
@@ -72,6 +75,51 @@ void timerFired(GuiContext*, int32_t number, void* data) {
     else found->moment += (now - found->moment) / found->period * found->period + found->period;
 }
 
+// The table's data: a text per cell made from the input, some of them null, one long, asked
+// for by place.
+struct TableCells {
+    std::vector<std::string> texts;  // the texts the cells take in turn
+    std::string longText = std::string(70000, 'W');
+};
+TableCells tableCells;
+
+const char* tableCell(void* data, int32_t row, int32_t column) {
+    const TableCells& cells = *static_cast<const TableCells*>(data);
+    if (cells.texts.empty()) return nullptr;
+    const int64_t at = (int64_t{row} * 7 + column) % static_cast<int64_t>(cells.texts.size() + 2);
+    if (at == static_cast<int64_t>(cells.texts.size())) return nullptr;
+    if (at == static_cast<int64_t>(cells.texts.size()) + 1) return cells.longText.c_str();
+    return cells.texts[static_cast<size_t>(at)].c_str();
+}
+
+// The tree's hierarchy: node n has up to `fan` children n * 8 + 1 .. n * 8 + fan (while below
+// 2^40), the top 1 .. fan; `era` changes which of them exist and which have captions, as
+// folders come and go on a disk.
+struct TreeNodes {
+    int32_t fan = 3;
+    int32_t era = 0;
+};
+TreeNodes treeNodes;
+
+bool exists(const TreeNodes& nodes, TreeNodeId node) { return (node + nodes.era) % 5 != 0; }
+
+void treeChildren(void* data, TreeNodeId node, std::vector<TreeChild>& out) {
+    const TreeNodes& nodes = *static_cast<const TreeNodes*>(data);
+    if (node >= (TreeNodeId{1} << 40)) return;
+    for (int32_t i = 1; i <= nodes.fan; ++i) {
+        const TreeNodeId child = node * 8 + static_cast<TreeNodeId>(i);
+        if (exists(nodes, child)) out.push_back({child, static_cast<int32_t>(child % 3)});
+    }
+}
+
+const char* treeCaption(void* data, TreeNodeId node) {
+    static std::string text;
+    const TreeNodes& nodes = *static_cast<const TreeNodes*>(data);
+    if (!exists(nodes, node)) return nullptr;
+    text = std::to_string(node);
+    return text.c_str();
+}
+
 bool add(Run& run, const char* name, Kind kind, Gadget* gadget) {
     if (!gadget) return false;
     run.gadgets.push_back({name, kind, gadget});
@@ -84,9 +132,22 @@ Entry& pick(Run& run, FuzzInput& in) {
 
 bool build(Run& run, FuzzInput& in) {
     GuiContext* root = run.root;
+    treeNodes.fan = in.between(0, 8);
+    treeNodes.era = 0;
+    tableCells.texts.clear();
+    for (int32_t i = in.below(6); i > 0; --i) tableCells.texts.push_back(in.bytes(30));
+    Gadget* table = tableViewCreate(root, 8, 40, in.between(-10, 300), in.between(-10, 200),
+                                    in.below(8) ? tableCell : nullptr, &tableCells);
     const bool made =
-        add(run, "switch", SWITCH, switchCreate(root, 8, 8, in.bytes(12), in.value()));
+        add(run, "switch", SWITCH, switchCreate(root, 8, 8, in.bytes(12), in.value())) &&
+        add(run, "table", TABLE, table) &&
+        add(run, "tree", TREE,
+            treeViewCreate(root, 320, 40, in.between(-10, 150), in.between(-10, 300),
+                           in.below(8) ? treeChildren : nullptr, treeCaption, &treeNodes));
     if (!made) return false;
+    for (int32_t i = in.below(5); i > 0; --i)
+        if (!tableViewAddColumn(table, in.bytes(12), in.value(), in.below(4))) return false;
+    tableViewSetRowCount(table, in.between(-2, 3000));
     gadgetActivateRange(root->firstGadget, root->lastGadget);
     return true;
 }
@@ -127,6 +188,76 @@ void checkSwitch(const Gadget* toggle) {
     checkFocusSlot(toggle, SWITCH_FOCUSED);
 }
 
+// The selection is runs of rows inside the table; cursor, anchor and top row in range; the
+// bar follows the top row; what the press holds is one of the four.
+void checkTable(const Gadget* table) {
+    const int32_t* p = table->params;
+    const int32_t rows = tableViewGetRowCount(table);
+    require(rows >= 0, "rows below 0", rows);
+    for (int32_t slot : {TABLE_VIEW_CURSOR, TABLE_VIEW_ANCHOR})
+        require(p[slot] == TABLE_VIEW_NONE || (p[slot] >= 0 && p[slot] < rows),
+                "a row out of range", p[slot]);
+    const int32_t inView = std::max(tableViewRowsInView(table), 1);
+    require(p[TABLE_VIEW_TOP_ROW] >= 0 && p[TABLE_VIEW_TOP_ROW] <= std::max(rows - inView, 0),
+            "top row", p[TABLE_VIEW_TOP_ROW]);
+    require(scrollBarGetValue(table->children[TABLE_VIEW_VERTICAL_BAR]) == p[TABLE_VIEW_TOP_ROW],
+            "the bar and the top row differ");
+    require(p[TABLE_VIEW_LEFT] >= 0, "scrolled left of the first column", p[TABLE_VIEW_LEFT]);
+    require(p[TABLE_VIEW_PRESS] >= TABLE_PRESS_NONE && p[TABLE_VIEW_PRESS] <= TABLE_PRESS_EDGE,
+            "press", p[TABLE_VIEW_PRESS]);
+    require(p[TABLE_VIEW_SORT_COLUMN] == TABLE_VIEW_NONE ||
+                (p[TABLE_VIEW_SORT_COLUMN] >= 0 &&
+                 p[TABLE_VIEW_SORT_COLUMN] < tableViewColumnCount(table)),
+            "sort column", p[TABLE_VIEW_SORT_COLUMN]);
+    for (int32_t c = 0; c < tableViewColumnCount(table); ++c) {
+        const int32_t width = tableViewGetColumnWidth(table, c);
+        require(width >= TABLE_COLUMN_LEAST_WIDTH && width <= TABLE_COLUMN_MOST_WIDTH,
+                "a column's width", width);
+    }
+    int64_t counted = 0;
+    int32_t last = TABLE_VIEW_NONE;
+    for (int32_t r = tableViewNextSelected(table, TABLE_VIEW_NONE); r != TABLE_VIEW_NONE;
+         r = tableViewNextSelected(table, r)) {
+        require(r > last && r < rows && tableViewIsSelected(table, r), "a selected row", r);
+        last = r;
+        ++counted;
+    }
+    require(counted == tableViewSelectedCount(table), "the selected count", counted);
+    if (p[TABLE_VIEW_MULTIPLE] == 0) require(counted <= 1, "many rows where one is allowed");
+    checkFocusSlot(table, TABLE_VIEW_FOCUSED);
+}
+
+// The open rows are an outline: the first at depth 0, each at most one deeper than the one
+// before, an open row's next one deeper; selection, top row and bar in range.
+void checkTree(const Gadget* tree) {
+    const int32_t* p = tree->params;
+    const int32_t rows = treeViewRowCount(tree);
+    for (int32_t r = 0; r < rows; ++r) {
+        const int32_t depth = treeViewRowDepth(tree, r);
+        require(depth >= 0 && depth <= (r == 0 ? 0 : treeViewRowDepth(tree, r - 1) + 1),
+                "a row out of the outline", r);
+        require(treeViewRowNode(tree, r) != TREE_VIEW_TOP, "the top as a row", r);
+        if (treeViewRowIsOpen(tree, r)) {
+            require(treeViewRowHasChildren(tree, r), "open without a mark", r);
+            require(r + 1 < rows && treeViewRowDepth(tree, r + 1) == depth + 1,
+                    "open with nothing under it", r);
+        } else if (r + 1 < rows) {
+            require(treeViewRowDepth(tree, r + 1) <= depth, "closed with rows under it", r);
+        }
+    }
+    require(p[TREE_VIEW_SELECTED] == TREE_VIEW_NONE ||
+                (p[TREE_VIEW_SELECTED] >= 0 && p[TREE_VIEW_SELECTED] < rows),
+            "selection", p[TREE_VIEW_SELECTED]);
+    const int32_t inView = std::max(treeViewRowsInView(tree), 1);
+    require(p[TREE_VIEW_TOP_ROW] >= 0 && p[TREE_VIEW_TOP_ROW] <= std::max(rows - inView, 0),
+            "top row", p[TREE_VIEW_TOP_ROW]);
+    require(scrollBarGetValue(tree->children[TREE_VIEW_BAR]) == p[TREE_VIEW_TOP_ROW],
+            "the bar and the top row differ");
+    require(p[TREE_VIEW_PRESS] >= TREE_PRESS_NONE && p[TREE_VIEW_PRESS] <= TREE_PRESS_MARK, "press",
+            p[TREE_VIEW_PRESS]);
+    checkFocusSlot(tree, TREE_VIEW_FOCUSED);
+}
+
 void check(const Run& run) {
     fuzzSubject = "timers";
     for (const Expected& e : run.timers)
@@ -140,6 +271,12 @@ void check(const Run& run) {
         switch (e.kind) {
             case SWITCH:
                 checkSwitch(g);
+                break;
+            case TABLE:
+                checkTable(g);
+                break;
+            case TREE:
+                checkTree(g);
                 break;
         }
     }
@@ -173,6 +310,101 @@ std::string keyFrom(FuzzInput& in) {
             return keyExtendedBytes(in.byte());
         default:
             return std::string(1, static_cast<char>(in.byte()));
+    }
+}
+
+void callTable(Gadget* g, const char* name, FuzzInput& in) {
+    int32_t a = 0, b = 0;
+    std::string text;
+    switch (in.below(10)) {
+        case 0:
+            a = in.below(4) ? in.between(-2, 3000) : in.value();
+            trace("%s: tableViewSetRowCount(%d)", name, a);
+            tableViewSetRowCount(g, a);
+            break;
+        case 1:
+            a = in.between(-1, 6), b = in.value();
+            trace("%s: tableViewSetColumnWidth(%d, %d)", name, a, b);
+            tableViewSetColumnWidth(g, a, b);
+            break;
+        case 2:
+            if (tableViewColumnCount(g) >= 8) break;
+            text = in.bytes(12), a = in.value(), b = in.below(4);
+            trace("%s: tableViewAddColumn(\"%s\", %d, %d)", name, printable(text).c_str(), a, b);
+            tableViewAddColumn(g, text, a, b);
+            break;
+        case 3:
+            a = in.value();
+            trace("%s: tableViewSelect(%d)", name, a);
+            tableViewSelect(g, a);
+            break;
+        case 4:
+            a = in.value(), b = in.value();
+            trace("%s: tableViewSelectRange(%d, %d)", name, a, b);
+            tableViewSelectRange(g, a, b, in.below(2));
+            break;
+        case 5:
+            a = in.value();
+            trace("%s: tableViewSetTopRow(%d)", name, a);
+            tableViewSetTopRow(g, a);
+            break;
+        case 6:
+            a = in.value();
+            trace("%s: tableViewShowRow(%d)", name, a);
+            tableViewShowRow(g, a);
+            break;
+        case 7:
+            a = in.between(-2, 8), b = in.value();
+            trace("%s: tableViewSetSort(%d, %d)", name, a, b);
+            tableViewSetSort(g, a, b);
+            break;
+        case 8:
+            a = in.below(2);
+            trace("%s: tableViewSetMultiple(%d)", name, a);
+            tableViewSetMultiple(g, a);
+            break;
+        default:
+            trace("%s: gadgetNotifyChange", name);
+            gadgetNotifyChange(g);
+            break;
+    }
+}
+
+void callTree(Gadget* g, const char* name, FuzzInput& in) {
+    // most rows stay few, so the checks stay quick: opening goes only so deep
+    const int32_t row = in.below(4) ? in.between(-1, treeViewRowCount(g)) : in.value();
+    switch (in.below(7)) {
+        case 0:
+            if (treeViewRowCount(g) > 3000) break;
+            trace("%s: treeViewOpen(%d)", name, row);
+            treeViewOpen(g, row);
+            break;
+        case 1:
+            trace("%s: treeViewClose(%d)", name, row);
+            treeViewClose(g, row);
+            break;
+        case 2:
+            if (treeViewRowCount(g) > 3000) break;
+            trace("%s: treeViewReload(%d)", name, row);
+            treeViewReload(g, row);
+            break;
+        case 3:
+            trace("%s: treeViewSelect(%d)", name, row);
+            treeViewSelect(g, row);
+            break;
+        case 4:
+            trace("%s: treeViewSetTopRow(%d)", name, row);
+            treeViewSetTopRow(g, row);
+            break;
+        case 5:  // the program's nodes change: some vanish, others appear
+            treeNodes.era = in.below(5);
+            trace("%s: the nodes' era is %d, gadgetNotifyChange", name, treeNodes.era);
+            gadgetNotifyChange(g);
+            break;
+        default:
+            trace("%s: treeViewFindRow(%d)", name, row);
+            treeViewFindRow(g, treeViewRowNode(g, row), row - 1);
+            break;
     }
 }
 
@@ -214,6 +446,12 @@ void call(Run& run, FuzzInput& in) {
                 trace("%s: gadgetSetCaption(\"%s\")", name, printable(text).c_str());
                 gadgetSetCaption(g, text);
             }
+            break;
+        case TABLE:
+            callTable(g, name, in);
+            break;
+        case TREE:
+            callTree(g, name, in);
             break;
     }
 }

@@ -42,6 +42,8 @@
 #include <bevel/widgets/slider.h>
 #include <bevel/widgets/spin_box.h>
 #include <bevel/widgets/switch.h>
+#include <bevel/widgets/table_view.h>
 #include <bevel/widgets/text_box.h>
 #include <bevel/widgets/text_field.h>
+#include <bevel/widgets/tree_view.h>
 #include <bevel/widgets/widget_draw.h>

@@ -22,9 +22,10 @@
 //
 // Ownership: a context owns its gadgets and, through them, every non-null image, each
 // textBuffer with ownsTextBuffer exactly 1 (made with new and textBufferInit; freed with
-// textBufferDestroy and delete), each history (made with new), each childContext with all it
-// holds, its menus with their entries and images (gui/menu.h), its menuBarImage and its timers
-// (gui/timer.h). Gadgets are never removed singly; guiContextFree frees the whole tree.
+// textBufferDestroy and delete), each history (made with new), each kindData (freed by its
+// kind's freeData), each childContext with all it holds, its menus with their entries and
+// images (gui/menu.h), its menuBarImage and its timers (gui/timer.h). Gadgets are never
+// removed singly; guiContextFree frees the whole tree.
 //
 // Handlers: an empty slot does nothing (an empty onEvent counts as returning 0).
 //
@@ -123,7 +124,8 @@ struct GadgetSize {
 };
 
 // What a gadget is, shared by every gadget of the kind; never copied (its address is the kind).
-// The two hooks are optional; a kind without them is moved and sized by the rules of Bounds.
+// The hooks are optional; a kind without the first two is moved and sized by the rules of
+// Bounds.
 struct GadgetKind {
     const char* name = "gadget";  // what messages call it: "slider", "text field"
     int32_t role = 0;             // what it is to assistive technology; 0: not said
@@ -133,6 +135,9 @@ struct GadgetKind {
     // The size its content asks for (a button's caption, a list's rows); null: the size it was
     // made at (naturalWidth, naturalHeight).
     GadgetSize (*naturalSize)(const Gadget* gadget) = nullptr;
+    // Frees the gadget's kindData, the record of a kind whose state does not fit the slots (a
+    // table's columns); called as the gadget is freed, when kindData is not null.
+    void (*freeData)(Gadget* gadget) = nullptr;
 };
 extern const GadgetKind GADGET_KIND;  // the kind of a gadget made without a kind of its own
 
@@ -162,6 +167,7 @@ struct Gadget {
     const GadgetKind* kind = &GADGET_KIND;   // what it is; set by gadgetNew, never changed
     int32_t naturalWidth = 0;                // the size gadgetNew made it at: what a layout
     int32_t naturalHeight = 0;               // asks for unless the kind has a naturalSize
+    void* kindData = nullptr;                // the kind's own record, owned: its freeData frees it
 };
 
 // The gadgets of a window, or of a composite's parts, with the input of the current poll and

@@ -12,7 +12,7 @@
 //
 //   Drawing     widgetDraw, widgetDrawFocusMark
 //   Focus       widgetSetFocused, widgetTakeReport
-//   Pointer     widgetFollowPress, widgetRegisterPassThrough
+//   Pointer     WIDGET_DOUBLE_CLICK, widgetFollowPress, widgetRegisterPassThrough
 //   Geometry    widgetCellsThatFit
 //   Bounds      widgetPassThroughPlaced, widgetTakeSize
 #pragma once
@@ -24,6 +24,10 @@
 namespace bevel {
 
 using WidgetPicture = void (*)(const Gadget* gadget);  // draws the kind's active look
+
+// Seconds from one click to the next on the same place that make them a double click (the
+// table's and the tree's rows).
+constexpr double WIDGET_DOUBLE_CLICK = 0.4;
 
 // Locks the screen, draws the gadget by its state with picture for the active look, clipped to
 // the gadget's box (screenClip), so nothing it draws reaches past it at any size; unlocks.
