@@ -331,6 +331,9 @@ TEST_F(TableViewTest, DesktopModeSelectsManyRowsWithShiftAndCtrl) {
     EXPECT_EQ(selection(), (std::set<int32_t>{5}));
     clickAt(100, rowY(7), MODIFIER_SHIFT);
     EXPECT_EQ(selection(), (std::set<int32_t>{7}));
+    tableViewSelectRange(table, 2, 9, 1);  // the program's range: its last row alone
+    EXPECT_EQ(selection(), (std::set<int32_t>{9}));
+    EXPECT_EQ(tableViewGetSelection(table), 9);
 }
 
 TEST_F(TableViewTest, ADoubleClickInDesktopModeActivatesTheRow) {
@@ -463,6 +466,12 @@ TEST_F(TableViewTest, TheBarsAndTheWheelScroll) {
     const Gadget* down = table->children[TABLE_VIEW_VERTICAL_BAR];
     const int32_t arrowX = down->x + 7, arrowY = down->y + down->height - 8;
     EXPECT_FALSE(clickAt(arrowX, arrowY));  // the down arrow: a row, not reported
+    EXPECT_EQ(tableViewGetTopRow(table), 1);
+    EXPECT_TRUE(shows({.top = 1, .focused = true}));
+    // the up arrow back to the value the bar last read, after a setter: the bar does not
+    // report that step, and the table still follows it
+    tableViewSetTopRow(table, 2);
+    clickAt(arrowX, down->y + 8);
     EXPECT_EQ(tableViewGetTopRow(table), 1);
     EXPECT_TRUE(shows({.top = 1, .focused = true}));
     headlessTurnWheel(-2);  // towards the user: down six rows

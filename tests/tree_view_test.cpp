@@ -327,6 +327,14 @@ TEST_F(TreeViewTest, ManyRowsScrollAndCloseWithTheSelectionKept) {
     gadgetActivate(tree);
     ASSERT_TRUE(treeViewOpen(tree, 1));  // etc, with 100,000 children
     EXPECT_EQ(treeViewRowCount(tree), 100'004);
+    // the bar's up arrow back to the value it last read, after a setter: unreported by the
+    // bar, followed by the tree
+    const Gadget* bar = tree->children[TREE_VIEW_BAR];
+    clickAt(bar->x + 7, bar->y + bar->height - 8);
+    EXPECT_EQ(treeViewGetTopRow(tree), 1);
+    treeViewSetTopRow(tree, 2);
+    clickAt(bar->x + 7, bar->y + 8);
+    EXPECT_EQ(treeViewGetTopRow(tree), 1);
     guiSetDesktopMode(root, 1);
     ASSERT_TRUE(guiFocus(root, tree));
     at(600, 500, 0, END_KEY);

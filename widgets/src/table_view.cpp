@@ -643,12 +643,16 @@ int32_t key(Gadget* table) {
 void pollBars(Gadget* table) {
     int32_t* p = table->params;
     guiPoll(table->childContext, -1, 0);
+    // a bar reports a step against the value it last read, so a step back to that value after
+    // a setter moved its thumb but went unreported: the values themselves say so
     const Gadget* changed = table->childContext->changedGadget;
-    if (changed == verticalBar(table)) {
+    if (changed == verticalBar(table) ||
+        scrollBarGetValue(verticalBar(table)) != p[TABLE_VIEW_TOP_ROW]) {
         p[TABLE_VIEW_TOP_ROW] =
             std::clamp(scrollBarGetValue(verticalBar(table)), 0, topMost(table));
         gadgetRedraw(table);
-    } else if (changed == acrossBar(table)) {
+    } else if (changed == acrossBar(table) ||
+               scrollBarGetValue(acrossBar(table)) != p[TABLE_VIEW_LEFT] / cellWidth()) {
         const int32_t before = p[TABLE_VIEW_LEFT];
         followAcrossBar(table);
         if (p[TABLE_VIEW_LEFT] != before) gadgetRedraw(table);
@@ -864,6 +868,10 @@ void tableViewSelectRange(Gadget* table, int32_t first, int32_t last, int32_t ad
     BEVEL_EXPECT_KIND(table, &TABLE_VIEW_KIND);
     const int32_t rows = rowsOf(table);
     if (rows == 0) return;
+    if (table->params[TABLE_VIEW_MULTIPLE] == 0) {  // one row at most
+        first = last;
+        add = 0;
+    }
     const int32_t from = std::clamp(std::min(first, last), 0, rows - 1);
     const int32_t to = std::clamp(std::max(first, last), 0, rows - 1);
     try {

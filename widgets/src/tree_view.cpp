@@ -384,7 +384,11 @@ int32_t key(Gadget* tree) {
 
 void pollBar(Gadget* tree) {
     guiPoll(tree->childContext, -1, 0);
-    if (tree->childContext->changedGadget != barOf(tree)) return;
+    // the bar reports a step against the value it last read, so a step back to that value
+    // after a setter moved the thumb but went unreported: the value itself says so
+    if (tree->childContext->changedGadget != barOf(tree) &&
+        scrollBarGetValue(barOf(tree)) == tree->params[TREE_VIEW_TOP_ROW])
+        return;
     tree->params[TREE_VIEW_TOP_ROW] = std::clamp(scrollBarGetValue(barOf(tree)), 0, topMost(tree));
     gadgetRedraw(tree);
 }

@@ -256,7 +256,7 @@ int32_t tableViewNextSelected(const Gadget* table, int32_t after);
 void tableViewSelect(Gadget* table, int32_t row);
 // Selects first .. last (in either order, cut to the rows there are) as well as what was
 // selected (add nonzero) or instead of it; the cursor goes to last; redrawn. Without room for
-// the run, the selection stays as it was.
+// the run, the selection stays as it was. With tableViewSetMultiple off, last alone instead.
 void tableViewSelectRange(Gadget* table, int32_t first, int32_t last, int32_t add);
 // Nonzero (the default): many rows may be selected in desktop mode; 0: one at most (the
 // selection is cut to the cursor row).
