@@ -32,6 +32,7 @@
 #include <bevel/widgets/slider.h>
 #include <bevel/widgets/spin_box.h>
 #include <bevel/widgets/switch.h>
+#include <bevel/widgets/tab_view.h>
 #include <bevel/widgets/table_view.h>
 #include <bevel/widgets/text_field.h>
 #include <bevel/widgets/tree_view.h>
@@ -413,6 +414,15 @@ std::vector<KindCase> moreKinds() {
              tableViewSelect(table, 30);
              tableViewSetTopRow(table, 27);  // where either size would show it
              return table;
+         }},
+        {"tab view",
+         [](GuiContext* c, int32_t x, int32_t y, bool second) {
+             Gadget* tabs = tabViewCreate(c, x, y, second ? 300 : 70, second ? 160 : 40);
+             if (!tabs) return tabs;
+             tabViewAddPage(tabs, "General");
+             tabViewAddPage(tabs, "Sound");
+             tabViewChoose(tabs, 1);
+             return tabs;
          }},
         {"tree view",
          [](GuiContext* c, int32_t x, int32_t y, bool second) {

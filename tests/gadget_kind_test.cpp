@@ -54,6 +54,7 @@ TEST_F(WidgetTest, EveryGadgetKnowsItsKind) {
         {&TABLE_VIEW_KIND, "table view", tableViewCreate(root, 0, 0, 200, 100, nullptr, nullptr)},
         {&TREE_VIEW_KIND, "tree view",
          treeViewCreate(root, 0, 0, 100, 100, nullptr, nullptr, nullptr)},
+        {&TAB_VIEW_KIND, "tab view", tabViewCreate(root, 0, 0, 200, 100)},
         {&SWATCH_KIND, "swatch", swatchCreate(root, 0, 0, 20, 0xFF0000)},
         {&DIAL_KIND, "dial", dialCreate(root)},
     };
@@ -290,6 +291,19 @@ TEST_F(WidgetTest, AKindsFunctionStopsOnAnotherKind) {
         {"treeViewGetChangedNode", [](Gadget* g) { treeViewGetChangedNode(g); }, "a tree view"},
         {"treeViewDraw", [](Gadget* g) { treeViewDraw(g); }, "a tree view"},
         {"treeViewEvent", [](Gadget* g) { treeViewEvent(g, EVENT_PRESS); }, "a tree view"},
+
+        {"tabViewAddPage", [](Gadget* g) { tabViewAddPage(g, "x"); }, "a tab view"},
+        {"tabViewPageCount", [](Gadget* g) { tabViewPageCount(g); }, "a tab view"},
+        {"tabViewGetPage", [](Gadget* g) { tabViewGetPage(g, 0); }, "a tab view"},
+        {"tabViewGetCaption", [](Gadget* g) { tabViewGetCaption(g, 0); }, "a tab view"},
+        {"tabViewPageBox", [](Gadget* g) { tabViewPageBox(g); }, "a tab view"},
+        {"tabViewTabAt", [](Gadget* g) { tabViewTabAt(g, 5, 5); }, "a tab view"},
+        {"tabViewGetChosen", [](Gadget* g) { tabViewGetChosen(g); }, "a tab view"},
+        {"tabViewChoose", [](Gadget* g) { tabViewChoose(g, 0); }, "a tab view"},
+        {"tabViewGetChange", [](Gadget* g) { tabViewGetChange(g); }, "a tab view"},
+        {"tabViewGetChangedGadget", [](Gadget* g) { tabViewGetChangedGadget(g); }, "a tab view"},
+        {"tabViewDraw", [](Gadget* g) { tabViewDraw(g); }, "a tab view"},
+        {"tabViewEvent", [](Gadget* g) { tabViewEvent(g, EVENT_PRESS); }, "a tab view"},
 
         {"swatchGetColour", [](Gadget* g) { swatchGetColour(g); }, "a swatch"},
         {"swatchSetColour", [](Gadget* g) { swatchSetColour(g, 0xFF); }, "a swatch"},

@@ -26,6 +26,7 @@
 #include <bevel/widgets/slider.h>
 #include <bevel/widgets/spin_box.h>
 #include <bevel/widgets/switch.h>
+#include <bevel/widgets/tab_view.h>
 #include <bevel/widgets/table_view.h>
 #include <bevel/widgets/text_field.h>
 #include <bevel/widgets/tree_view.h>
@@ -105,6 +106,14 @@ const Kind KINDS[] = {
     {"tree view",
      [](GuiContext* c) { return treeViewCreate(c, 10, 10, 200, 200, nullptr, nullptr, nullptr); },
      8, [](Gadget* tree) { EXPECT_EQ(treeViewRowCount(tree), 0); }},
+    // the view and its own record; the pages come later
+    {"tab view", [](GuiContext* c) { return tabViewCreate(c, 10, 10, 300, 200); }, 2,
+     [](Gadget* tabs) {
+         GuiContext* page = tabViewAddPage(tabs, "General");
+         ASSERT_NE(page, nullptr);
+         EXPECT_NE(checkBoxCreate(page, 20, 40, "Sound", 1), nullptr);
+         EXPECT_EQ(tabViewGetChosen(tabs), 0);
+     }},
 };
 
 }  // namespace

@@ -82,6 +82,15 @@ void guiDispatch(GuiContext* context) {
         const bool tab = context->keyExtended == 0 && context->keyCode == KEY_TAB;
         const bool backTab = context->keyExtended != 0 && context->keyCode == SCAN_BACK_TAB;
         if (tab || backTab) {
+            // a focus gadget with parts of its own (a tab view's page) may take it first
+            Gadget* focus = context->focusGadget;
+            const int32_t kept = focus && focus->state == STATE_ACTIVE && focus->kind->focusTab
+                                     ? focus->kind->focusTab(focus)
+                                     : 0;
+            if (kept > 0) {
+                if (kept == 2) context->changedGadget = focus;
+                return;
+            }
             guiFocusNext(context, backTab ? 1 : 0);
             return;
         }

@@ -101,6 +101,7 @@ Gadget* gadgetRegister(Gadget* gadget, GadgetDrawHandler onDraw, GadgetEventHand
     gadget->onChange = onChange;
     gadgetCaptureBackground(gadget);
     guiAddGadget(gadget->context, gadget);
+    if (gadget->childContext) gadget->childContext->parent = gadget->context;
     return gadget;
 }
 
@@ -182,7 +183,7 @@ void gadgetSetPressed(Gadget* gadget, int32_t value) {
 }
 
 void gadgetRedraw(Gadget* gadget) {
-    if (gadget->onDraw) gadget->onDraw(gadget);
+    if (gadget->onDraw && guiContextShown(gadget->context)) gadget->onDraw(gadget);
 }
 
 void gadgetNotifyChange(Gadget* gadget) {
@@ -198,6 +199,16 @@ void gadgetIgnore(Gadget*) {}
 
 int32_t gadgetCallEvent(Gadget* gadget, int32_t event) {
     return gadget->onEvent ? gadget->onEvent(gadget, event) : 0;
+}
+
+// --- Shown ----------------------------------------------------------------------------------
+
+void guiSetPutAway(GuiContext* context, int32_t value) { context->putAway = value; }
+
+bool guiContextShown(const GuiContext* context) {
+    for (; context; context = context->parent)
+        if (context->putAway != 0) return false;
+    return true;
 }
 
 // --- Background -----------------------------------------------------------------------------
@@ -244,7 +255,7 @@ void eraseTree(Gadget* gadget) {
     }
     // a hidden gadget shows its background already; putting it back again could cover what
     // was drawn over it since. Outside a shape the saved pixels are mask colour, left alone.
-    if (gadget->state != STATE_HIDDEN) {
+    if (gadget->state != STATE_HIDDEN && guiContextShown(gadget->context)) {
         imagePut(gadget->x, gadget->y, gadget->images[IMAGE_BACKGROUND], PUT_BLEND, 255);
     }
 }
@@ -297,6 +308,29 @@ void gadgetSetBoundsList(const GadgetBounds* moves, int32_t count) {
         if (!last[i] || !m.gadget) continue;
         gadgetPlace(m.gadget, m.x, m.y, m.width, m.height);
         drawTree(m.gadget);
+    }
+    screenUnlock();
+}
+
+namespace {
+
+// The gadget, then its parts in slot order, each saving what is under it before it draws.
+void captureAndDrawTree(Gadget* gadget) {
+    gadgetCaptureBackground(gadget);
+    gadgetRedraw(gadget);
+    if (!gadget->childContext) return;
+    for (Gadget* child : gadget->children) {
+        if (child) captureAndDrawTree(child);
+    }
+}
+
+}  // namespace
+
+void guiContextDraw(GuiContext* context) {
+    if (!guiContextShown(context)) return;
+    screenLock();
+    for (Gadget* gadget = context->firstGadget; gadget; gadget = gadget->next) {
+        captureAndDrawTree(gadget);
     }
     screenUnlock();
 }

@@ -21,8 +21,10 @@
 #include <bevel/gui/gadget.h>
 #include <bevel/gui/poll.h>
 #include <bevel/gui/timer.h>
+#include <bevel/widgets/check_box.h>
 #include <bevel/widgets/scroll_bar.h>
 #include <bevel/widgets/switch.h>
+#include <bevel/widgets/tab_view.h>
 #include <bevel/widgets/table_view.h>
 #include <bevel/widgets/tree_view.h>
 
@@ -38,7 +40,7 @@ constexpr int32_t SCREEN_HEIGHT = 360;
 
 // --- The gadgets of one run ------------------------------------------------------------------
 
-enum Kind { SWITCH, TABLE, TREE };
+enum Kind { SWITCH, TABLE, TREE, TABS };
 
 struct Entry {
     const char* name;
@@ -130,6 +132,19 @@ Entry& pick(Run& run, FuzzInput& in) {
     return run.gadgets[static_cast<size_t>(in.below(static_cast<int32_t>(run.gadgets.size())))];
 }
 
+// A page with a check box and a switch in its box, each made active (drawn only while shown).
+bool addPage(Gadget* tabs, FuzzInput& in) {
+    GuiContext* page = tabViewAddPage(tabs, in.bytes(10));
+    if (!page) return false;
+    const TabPageBox box = tabViewPageBox(tabs);
+    Gadget* tick = checkBoxCreate(page, box.x + 4, box.y + 4, in.bytes(8), in.value());
+    Gadget* toggle = switchCreate(page, box.x + 4, box.y + 30, in.bytes(8), in.value());
+    if (!tick || !toggle) return false;
+    gadgetActivate(tick);
+    gadgetActivate(toggle);
+    return true;
+}
+
 bool build(Run& run, FuzzInput& in) {
     GuiContext* root = run.root;
     treeNodes.fan = in.between(0, 8);
@@ -145,6 +160,11 @@ bool build(Run& run, FuzzInput& in) {
             treeViewCreate(root, 320, 40, in.between(-10, 150), in.between(-10, 300),
                            in.below(8) ? treeChildren : nullptr, treeCaption, &treeNodes));
     if (!made) return false;
+    Gadget* tabs = tabViewCreate(root, 100, 200, in.between(-10, 400), in.between(-10, 150));
+    if (!add(run, "tabs", TABS, tabs)) return false;
+    for (int32_t i = in.below(4); i > 0; --i) {
+        if (!addPage(tabs, in)) return false;
+    }
     for (int32_t i = in.below(5); i > 0; --i)
         if (!tableViewAddColumn(table, in.bytes(12), in.value(), in.below(4))) return false;
     tableViewSetRowCount(table, in.between(-2, 3000));
@@ -229,6 +249,23 @@ void checkTable(const Gadget* table) {
 
 // The open rows are an outline: the first at depth 0, each at most one deeper than the one
 // before, an open row's next one deeper; selection, top row and bar in range.
+// One page chosen while there are pages, and only it shown while the view is not hidden.
+void checkTabs(const Gadget* tabs) {
+    const int32_t pages = tabViewPageCount(tabs), chosen = tabViewGetChosen(tabs);
+    require(pages == 0 ? chosen == TAB_VIEW_NONE : chosen >= 0 && chosen < pages, "chosen", chosen);
+    for (int32_t i = 0; i < pages; ++i) {
+        const GuiContext* page = tabViewGetPage(tabs, i);
+        checkContext(page);
+        if (guiContextShown(tabs->context) && tabs->state != STATE_HIDDEN) {
+            require(guiContextShown(page) == (i == chosen), "a page shown but not chosen", i);
+        } else {
+            require(!guiContextShown(page), "a page of a view not shown is shown", i);
+        }
+        if (i != chosen) require(!page->focusGadget, "the focus on a page put away", i);
+    }
+    checkFocusSlot(tabs, TAB_VIEW_FOCUSED);
+}
+
 void checkTree(const Gadget* tree) {
     const int32_t* p = tree->params;
     const int32_t rows = treeViewRowCount(tree);
@@ -277,6 +314,9 @@ void check(const Run& run) {
                 break;
             case TREE:
                 checkTree(g);
+                break;
+            case TABS:
+                checkTabs(g);
                 break;
         }
     }
@@ -452,6 +492,16 @@ void call(Run& run, FuzzInput& in) {
             break;
         case TREE:
             callTree(g, name, in);
+            break;
+        case TABS:
+            if (in.below(4) == 0) {
+                trace("%s: tabViewAddPage", name);
+                addPage(g, in);
+            } else {
+                a = in.between(-2, 5);
+                trace("%s: tabViewChoose(%d)", name, a);
+                tabViewChoose(g, a);
+            }
             break;
     }
 }

@@ -12,6 +12,7 @@
 namespace bevel {
 
 void widgetDraw(const Gadget* gadget, WidgetPicture picture) {
+    if (!guiContextShown(gadget->context)) return;  // a page put away
     const Image* background = gadget->images[IMAGE_BACKGROUND];
     screenLock();
     // whatever its size, a gadget covers only its box

@@ -42,6 +42,7 @@
 #include <bevel/widgets/slider.h>
 #include <bevel/widgets/spin_box.h>
 #include <bevel/widgets/switch.h>
+#include <bevel/widgets/tab_view.h>
 #include <bevel/widgets/table_view.h>
 #include <bevel/widgets/text_box.h>
 #include <bevel/widgets/text_field.h>

@@ -26,7 +26,11 @@
 //     last pressed gadget is not the focus gadget, which only a press can bring about there);
 //   - Tab and Shift+Tab (KEY_EXTENDED, SCAN_BACK_TAB) move the focus to the next or previous
 //     gadget in registration order that is active and takes it, wrapping at the ends; they
-//     are not sent as keys, and stay in the context's key for the program;
+//     are not sent as keys, and stay in the context's key for the program. A focus gadget
+//     whose kind has a focusTab hook (gui/gadget.h) is asked first: one that moved the focus
+//     among its own parts (a tab view among its page's gadgets) answers 1 and keeps the focus,
+//     2 when that also changed what it reports (another page, for Ctrl+Tab), which makes it
+//     changedGadget; 0 lets the context move the focus on;
 //   - readKey delivers Ctrl+letter and Shift+Tab (keySetControlCodes is switched with it);
 //   - readMouse keeps every press and release, however fast (mouseSetEveryChange too), and a
 //     waiting poll sleeps until something happens (gui/poll.h);

@@ -45,6 +45,7 @@
 //               ...Range forms of all four
 //   Handlers    gadgetGetPressed, gadgetSetPressed, gadgetRedraw, gadgetNotifyChange,
 //               gadgetSetCaption, gadgetIgnore, gadgetCallEvent
+//   Shown       guiSetPutAway, guiContextShown, guiContextDraw
 //   Background  gadgetCaptureBackground
 //   Bounds      GadgetSize, GadgetBounds, gadgetSetBounds, gadgetSetBoundsList, gadgetPlace,
 //               gadgetNaturalSize
@@ -138,6 +139,10 @@ struct GadgetKind {
     // Frees the gadget's kindData, the record of a kind whose state does not fit the slots (a
     // table's columns); called as the gadget is freed, when kindData is not null.
     void (*freeData)(Gadget* gadget) = nullptr;
+    // Desktop mode's Tab or Shift+Tab (Ctrl with them too) for the focus gadget of a kind with
+    // parts that take the focus themselves (gui/dispatch.h): 1 when it moved the focus among
+    // them, 2 when that also changed what it reports; 0 lets the context move the focus on.
+    int32_t (*focusTab)(Gadget* gadget) = nullptr;
 };
 extern const GadgetKind GADGET_KIND;  // the kind of a gadget made without a kind of its own
 
@@ -239,6 +244,9 @@ struct GuiContext {
     // a window the user may resize (gui/poll.h)
     int32_t resized = 0;        // 1 when the screen took a new size in this call, else 0
     int32_t screenResizes = 0;  // the screen's resize count when it was made or last polled
+    // pages (widgets/tab_view.h): a context whose gadgets are kept but not shown
+    GuiContext* parent = nullptr;  // the context of the composite that owns it (gadgetRegister)
+    int32_t putAway = 0;           // nonzero: no gadget of it, or of its parts, draws
 };
 
 // --- Lifetime -------------------------------------------------------------------------------
@@ -252,8 +260,9 @@ Gadget* gadgetNew(GuiContext* context, const GadgetKind* kind, int32_t x, int32_
                   int32_t height);
 // The same of GADGET_KIND, for a program's kind that names no record of its own.
 Gadget* gadgetNew(GuiContext* context, int32_t x, int32_t y, int32_t width, int32_t height);
-// Installs the three handlers, saves the background, registers the gadget in its context and
-// returns it (still hidden). The last step of every constructor.
+// Installs the three handlers, saves the background, registers the gadget in its context (and
+// makes that the parent of its childContext) and returns it (still hidden). The last step of
+// every constructor.
 Gadget* gadgetRegister(Gadget* gadget, GadgetDrawHandler onDraw, GadgetEventHandler onEvent,
                        GadgetChangeHandler onChange);
 void gadgetFree(Gadget* gadget);  // frees an unregistered gadget and all it owns; null is fine
@@ -281,13 +290,28 @@ void gadgetRestoreStateRange(Gadget* first, Gadget* last);
 
 // --- Handlers -------------------------------------------------------------------------------
 
-int32_t gadgetGetPressed(const Gadget* gadget);                  // the gadget's pressed
-void gadgetSetPressed(Gadget* gadget, int32_t value);            // stores pressed, then onDraw
-void gadgetRedraw(Gadget* gadget);                               // calls onDraw
-void gadgetNotifyChange(Gadget* gadget);                         // calls onChange
+int32_t gadgetGetPressed(const Gadget* gadget);        // the gadget's pressed
+void gadgetSetPressed(Gadget* gadget, int32_t value);  // stores pressed, then onDraw
+void gadgetRedraw(Gadget* gadget);        // calls onDraw, unless its context is not shown (Shown)
+void gadgetNotifyChange(Gadget* gadget);  // calls onChange
 void gadgetSetCaption(Gadget* gadget, const std::string& text);  // copies the text, then onChange
 void gadgetIgnore(Gadget* gadget);                       // does nothing: the do-nothing handler
 int32_t gadgetCallEvent(Gadget* gadget, int32_t event);  // calls onEvent; 0 when the slot is empty
+
+// --- Shown ----------------------------------------------------------------------------------
+//
+// A context can be put away (a tab view's pages but the one chosen): its gadgets keep their
+// states and take their calls, but nothing draws them (gadgetRedraw, the state setters,
+// gadgetSetBounds and widgetDraw check), nor their parts, whose contexts have it as a parent.
+// When it is taken out again guiContextDraw shows them as they now are.
+
+void guiSetPutAway(GuiContext* context, int32_t value);  // stores putAway; draws nothing
+// Whether the context's gadgets are drawn: neither it nor a parent of it is put away.
+bool guiContextShown(const GuiContext* context);
+// Each gadget of the context in turn, then its parts, takes what is now under it as its
+// background (a page shown again may lie over another picture than when it was made) and is
+// drawn in its state as a state setter would; nothing when the context is not shown.
+void guiContextDraw(GuiContext* context);
 
 // --- Background -----------------------------------------------------------------------------
 

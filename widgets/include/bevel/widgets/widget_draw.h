@@ -30,7 +30,8 @@ using WidgetPicture = void (*)(const Gadget* gadget);  // draws the kind's activ
 constexpr double WIDGET_DOUBLE_CLICK = 0.4;
 
 // Locks the screen, draws the gadget by its state with picture for the active look, clipped to
-// the gadget's box (screenClip), so nothing it draws reaches past it at any size; unlocks.
+// the gadget's box (screenClip), so nothing it draws reaches past it at any size; unlocks;
+// nothing for a gadget whose context is not shown (gui/gadget.h).
 void widgetDraw(const Gadget* gadget, WidgetPicture picture);
 
 // The focus mark: every other pixel of the outline of the area (x, y, w, h) in the theme's
