@@ -29,6 +29,7 @@
 
 #include <bevel/draw/display.h>
 #include "font.h"
+#include "kit/child.h"
 
 #ifdef BEVEL_WINDOWS_PROGRAMS
 #include <bevel/draw/headless.h>
@@ -869,6 +870,36 @@ TEST_F(WindowTest, EditdemoKeepsRunningWhenItsWindowIsClosed) {
     key("Escape");
     EXPECT_EQ(finish(), 0);
     EXPECT_EQ(saved(), "ab");
+}
+
+// An event sent to a window that is gone costs the program nothing. SDL ends its own waits by
+// sending its window such an event over a second connection, and one the X server took after
+// the program had closed the window ended the program with status 1 after a clean close. Here
+// a connection of the program's own sends one to a window that never was, the SDL window open.
+TEST_F(WindowTest, AnEventSentToAWindowThatIsGoneDoesNotEndTheProgram) {
+    ASSERT_GT(server.pid, 0) << server.error;
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        setenv("DISPLAY", server.display.c_str(), 1);
+        setenv("SDL_VIDEODRIVER", "x11", 1);
+        unsetenv("WAYLAND_DISPLAY");
+        if (!screenOpen(160, 120, 32)) _exit(3);
+        Display* display = XOpenDisplay(server.display.c_str());
+        if (!display) _exit(4);
+        XEvent event;
+        std::memset(&event, 0, sizeof event);
+        event.xclient.type = ClientMessage;
+        event.xclient.format = 8;
+        XSendEvent(display, XAllocID(display), False, NoEventMask, &event);  // an id never used
+        XSync(display, False);  // the server's BadWindow arrives here
+        XCloseDisplay(display);
+        screenClose();
+        _exit(0);
+    }
+    const int status = waitForChild(child);
+    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "3: no window, 4: no connection, 1: ended by the error";
 }
 
 // A key held since before the window had the focus is not a key for the program: the X server

@@ -40,10 +40,44 @@
 #include "sdl_keys.h"
 
 #include <SDL_syswm.h>  // last: on X11 it brings Xlib, whose macros (KeyPress, None) clash above
+#if defined(SDL_VIDEO_DRIVER_X11)
+#include <X11/Xproto.h>  // X_SendEvent
+#include <dlfcn.h>
+#endif
 
 namespace bevel {
 
 namespace {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+// SDL ends a wait of its own by sending the window an event over a second connection to the X
+// server. When the window is gone before the server takes that event (the program closed it
+// meanwhile), the server answers BadWindow, and Xlib's default handler then ends the program
+// with status 1 as SDL closes that connection, after a close that went well. An event sent to
+// a window that is gone is lost harmlessly, so that one error is dropped; every other goes on
+// to the handler there was before, which for Xlib's own ends the program as before.
+using XErrorHandlerFunction = int (*)(Display*, XErrorEvent*);
+XErrorHandlerFunction previousXErrorHandler = nullptr;
+
+int onXError(Display* display, XErrorEvent* error) {
+    if (error->error_code == BadWindow && error->request_code == X_SendEvent) return 0;
+    return previousXErrorHandler ? previousXErrorHandler(display, error) : 0;
+}
+
+// Once, before SDL's video starts: SDL's own handler then passes errors on to this one and
+// puts it back when it stops. Xlib is reached through the library SDL loads, so Bevel links
+// no X library of its own; without one nothing changes.
+void dropErrorsOfEventsToLostWindows() {
+    static bool done = false;
+    if (done) return;
+    done = true;
+    void* xlib = dlopen("libX11.so.6", RTLD_NOW | RTLD_LOCAL);  // kept open, as SDL keeps it
+    if (!xlib) return;
+    using SetHandler = XErrorHandlerFunction (*)(XErrorHandlerFunction);
+    if (auto set = reinterpret_cast<SetHandler>(dlsym(xlib, "XSetErrorHandler")))
+        previousXErrorHandler = set(onXError);
+}
+#endif
 
 constexpr size_t MOUSE_CHANGE_LIMIT = 256;  // pointer changes nobody reads, likewise
 // ... while every change is to reach the program: a minute of clicks at a thousand a second
@@ -329,6 +363,9 @@ private:
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
             onlyX11 = true;
         }
+#endif
+#if defined(SDL_VIDEO_DRIVER_X11)
+        dropErrorsOfEventsToLostWindows();
 #endif
         if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
             *why = onlyX11 ? noDisplayReason() : SDL_GetError();
