@@ -9,6 +9,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "font.h"
 #include "notepad.h"
 
+#include "kit/random_edits.h"
 #include "kit/user.h"
 
 #ifdef _WIN32
@@ -34,7 +36,7 @@ int32_t cellY(int32_t line) { return MENU_BAR_HEIGHT + 3 + 16 * (line - 1) + 4; 
 
 const std::string CTRL_A = keyByte(KEY_CTRL_A), CTRL_C = keyByte(KEY_CTRL_C),
                   CTRL_S = keyByte(KEY_CTRL_S), CTRL_V = keyByte(KEY_CTRL_V),
-                  CTRL_Z = keyByte(KEY_CTRL_Z);
+                  CTRL_X = keyByte(KEY_CTRL_X), CTRL_Z = keyByte(KEY_CTRL_Z);
 
 std::string readBack(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
@@ -144,6 +146,94 @@ TEST_F(NotepadTest, EveryFileComesBackByteForByte) {
         ProgramRun r = run("same.txt");
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(readBack("same.txt"), c.bytes);
+    }
+}
+
+// Undo, and a cut or a copy pasted inside the program, give back the very bytes: line ends
+// of another kind inside a line, tabs, control bytes, DEL and the bytes Windows-1252 leaves
+// undefined, in a file of bytes and in one of UTF-8.
+TEST_F(NotepadTest, UndoAndPastesInsideTheProgramKeepEveryByte) {
+    std::string controls;
+    for (int c = 0; c < 32; ++c) controls += static_cast<char>(c);
+    const struct {
+        const char* name;
+        std::string bytes;
+    } files[] = {
+        {"CR LF with a bare LF", "a\r\nb\nc"},
+        {"CR LF, every control byte, DEL, the undefined bytes",
+         "tab\there\r\n" + controls + "\x7F\x81\x8D\x8F\x90\x9D\r\nend\r\n"},
+        {"UTF-8 with LF, a tab and a CR inside a line", "caf\xC3\xA9\tx\ry\nz\n"},
+        {"LF with a CR LF inside", "one\nt\r\nwo"},
+    };
+    const struct {
+        const char* name;
+        std::vector<std::string> keys;
+        bool twice;  // the text ends up twice over
+    } scripts[] = {
+        {"select all, type, undo", {CTRL_A, keyByte('x'), CTRL_Z}, false},
+        {"cut all, undo", {CTRL_A, CTRL_X, CTRL_Z}, false},
+        {"cut all, paste", {CTRL_A, CTRL_X, CTRL_V}, false},
+        {"copy all, paste over all", {CTRL_A, CTRL_C, CTRL_A, CTRL_V}, false},
+        {"copy all, paste at the end", {CTRL_A, CTRL_C, RIGHT_KEY, CTRL_V}, true},
+    };
+    for (const auto& file : files) {
+        for (const auto& script : scripts) {
+            SCOPED_TRACE(std::string(file.name) + ": " + script.name);
+            write("exact.txt", file.bytes);
+            headlessUse();
+            headlessSetStallLimit(2);
+            ScriptedUser u{0.05};
+            for (const std::string& k : script.keys) u.key(k);
+            u.key(CTRL_S);
+            u.close();
+            ProgramRun r = run("exact.txt");
+            EXPECT_EQ(r.status, 0);
+            EXPECT_EQ(readBack("exact.txt"), script.twice ? file.bytes + file.bytes : file.bytes);
+        }
+    }
+}
+
+// The same over random files (every byte value, every mix of line ends) and random scripts of
+// edits played in the window, every step then undone and the text saved: the file is as it
+// was. And all of it cut and pasted back, saved: the same again.
+TEST_F(NotepadTest, RandomEditsUndoneLeaveTheFileAsItWas) {
+    for (uint32_t seed = 1; seed <= 60; ++seed) {
+        std::mt19937 random(seed);
+        const std::string bytes = randomFileBytes(random, 6, 16);
+        const std::vector<EditStep> script = randomEditScript(random, 40, 4, 30);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ": " + describe(script));
+        for (bool cutAndPaste : {false, true}) {
+            write("random.txt", bytes);
+            headlessUse();
+            headlessSetStallLimit(2);
+            ScriptedUser u{0.05};
+            if (!cutAndPaste) {
+                for (const EditStep& step : script) {
+                    const double at = u.next();
+                    if (step.foreign)
+                        headlessAt(at, [&step] { headlessSetClipboard(step.foreignText); });
+                    headlessAtModifiers(at, step.modifiers);
+                    if (step.key.empty()) {
+                        headlessAtMouse(at, cellX(1 + step.cell), cellY(1 + step.row), MOUSE_LEFT);
+                        headlessAtMouse(u.next(), cellX(1 + step.cell), cellY(1 + step.row), 0);
+                    } else {
+                        headlessAtKey(at, step.key);
+                    }
+                    headlessAtModifiers(at, 0);
+                }
+                for (size_t i = 0; i <= script.size(); ++i) u.key(CTRL_Z);
+            } else {
+                u.key(CTRL_A);
+                u.key(CTRL_X);
+                u.key(CTRL_V);
+            }
+            u.key(CTRL_S);
+            u.close();
+            ProgramRun r = run("random.txt");
+            ASSERT_EQ(r.status, 0);
+            ASSERT_EQ(readBack("random.txt"), bytes) << (cutAndPaste ? "cut and pasted" : "undone");
+            ASSERT_FALSE(headlessPendingInput()) << "every step was played";
+        }
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/text_field.h>
 #include "kit/draws.h"
+#include "kit/random_edits.h"
 #include "kit/widget_screen.h"
 
 using namespace bevel;
@@ -217,17 +219,17 @@ TEST_F(TextEditingTest, TheEditViewSelectsCopiesPastesAndUndoes) {
          "",
          "-",
          "kept"},
-        {"Ctrl+V pastes every line, tabs as spaces, any line end",
+        {"Ctrl+V pastes every line of another program's text, any line end, other bytes kept",
          two,
          1,
          3,
          {key(CTRL_V)},
-         {"abp", "q z", "r\x80?cdef", "ghij"},
+         {"abp", "q\tz\x01", "r\x80?cdef", "ghij"},
          3,
          4,
          "",
          "-",
-         "p\r\nq\tz\nr€ж"},
+         "p\r\nq\tz\x01\rr€ж"},
         {"Ctrl+V replaces the selection",
          two,
          2,
@@ -459,6 +461,60 @@ TEST_F(TextEditingTest, TheSelectionCallsTellWhatIsSelected) {
     }
 }
 
+// Whatever a user does, undoing every step gives back the text byte for byte, and a cut of all
+// of it pasted back is the same text: on random texts of every byte value (line feeds and
+// carriage returns inside lines too) under random scripts of typing, erasing, moving,
+// selecting, cutting, copying and pasting, the program's own text and another program's.
+TEST_F(TextEditingTest, UndoingEveryStepAndPastingACutGiveBackEveryByte) {
+    constexpr int32_t COLUMNS = 12, ROWS = 4;
+    auto linesOf = [](const Gadget* view) {
+        std::vector<std::string> lines;
+        for (int32_t i = 1; i <= gadgetLineCount(view); ++i)
+            lines.push_back(gadgetGetLine(view, i));
+        return lines;
+    };
+    auto play = [&](const std::vector<EditStep>& script) {
+        for (const EditStep& step : script) {
+            if (step.foreign) headlessSetClipboard(step.foreignText);
+            headlessSetModifiers(step.modifiers);
+            if (step.key.empty()) {
+                const int32_t x = VX + 3 + 8 * step.cell + 2, y = VY + 3 + 16 * step.row + 4;
+                pass(x, y, MOUSE_LEFT);
+                pass(x, y, 0);
+            } else {
+                headlessPushKey(step.key);
+                pass(300, 500, 0);
+            }
+            headlessSetModifiers(0);
+        }
+    };
+    for (uint32_t seed = 1; seed <= 300; ++seed) {
+        std::mt19937 random(seed);
+        const std::vector<std::string> text = randomLines(random, 8, 20);
+        const std::vector<EditStep> script = randomEditScript(random, 60, ROWS, COLUMNS);
+        SCOPED_TRACE("seed " + std::to_string(seed) + ": " + describe(script));
+        Gadget* view = editViewCreate(root, VX, VY, COLUMNS, ROWS, CURSOR_BAR);
+        ASSERT_NE(view, nullptr);
+        for (const std::string& line : text) gadgetAppendLine(view, line);
+        gadgetActivate(view);
+        ASSERT_TRUE(guiFocus(root, view));
+
+        play(script);
+        while (editViewUndo(view)) {
+        }
+        ASSERT_EQ(linesOf(view), text) << "every step undone";
+        ASSERT_EQ(editViewRevision(view), 0) << "the revision of the text as it began";
+
+        if (text != std::vector<std::string>{""}) {  // an empty text has nothing to cut
+            headlessSetClipboard("from elsewhere");
+            play(keySteps({CTRL_A, CTRL_X, CTRL_V}));
+            ASSERT_EQ(linesOf(view), text) << "all of it cut and pasted back";
+        }
+        gadgetHide(view);
+        root->focusGadget = nullptr;
+    }
+}
+
 // The one-line field: its filter judges typed and pasted characters against the text as it
 // will be, a paste takes the first line only, Up and Down do nothing.
 TEST_F(TextEditingTest, TheTextFieldSelectsAndPastesThroughItsFilter) {
@@ -534,6 +590,17 @@ TEST_F(TextEditingTest, TheTextFieldSelectsAndPastesThroughItsFilter) {
           "",
           "12"},
          FILTER_INTEGER},
+        {{"a cut pasted back keeps its bytes, the ones the system's clipboard cannot hold too",
+          {"a\x81\xE9"},
+          1,
+          1,
+          {key(CTRL_A), key(CTRL_X), key(CTRL_V)},
+          {"a\x81\xE9"},
+          1,
+          4,
+          "",
+          "a?\xC3\xA9"},
+         FILTER_ANY},
         {{"Up and Down move nothing, Shift or not",
           digits,
           1,

@@ -705,6 +705,14 @@ void textBufferDeleteRange(TextBuffer* buffer, int32_t fromLine, int32_t fromCol
                            int32_t toColumn) {
     if (!buffer->firstLine) return;
     auto [from, to] = rangeEnds(buffer, fromLine, fromColumn, toLine, toColumn);
+    buffer->currentLine = from.line;
+    buffer->column = from.column;
+    if (from.line == to.line) {
+        // within one line the rest moves up in place: no copy of a long line
+        from.line->text.erase(static_cast<size_t>(from.column - 1),
+                              static_cast<size_t>(to.column - from.column));
+        return;
+    }
     // the first line keeps what stands before the range and takes what follows it
     std::string rest = to.line->text.substr(static_cast<size_t>(to.column - 1));
     while (from.line->next && from.line != to.line) {
@@ -715,32 +723,87 @@ void textBufferDeleteRange(TextBuffer* buffer, int32_t fromLine, int32_t fromCol
     }
     from.line->text.resize(static_cast<size_t>(from.column - 1));
     from.line->text += rest;
-    buffer->currentLine = from.line;
-    buffer->column = from.column;
     growWidest(buffer, from.line);
     renumberFrom(buffer, from.line->next);
 }
 
 bool textBufferInsertRange(TextBuffer* buffer, const std::string& text,
                            const std::string& separator) {
-    if (!ensureFirstLine(buffer)) return false;
-    settleColumn(buffer);
-    // the pieces between separators; the first joins the cursor's line, each other one a new line
-    std::vector<std::string> pieces;
+    return textBufferInsertPiece(buffer, textPieceSplit(text, separator));
+}
+
+// --- Pieces ---------------------------------------------------------------------------------
+
+TextPiece textPieceSplit(const std::string& text, const std::string& separator) {
+    TextPiece piece;
+    piece.bytes.reserve(text.size());
     for (size_t start = 0;;) {
-        size_t end = separator.empty() ? std::string::npos : text.find(separator, start);
+        const size_t end = separator.empty() ? std::string::npos : text.find(separator, start);
         if (end == std::string::npos) {
-            pieces.push_back(text.substr(start));
-            break;
+            piece.bytes.append(text, start);
+            return piece;
         }
-        pieces.push_back(text.substr(start, end - start));
+        piece.bytes.append(text, start, end - start);
+        piece.breaks.push_back(piece.bytes.size());
         start = end + separator.size();
     }
-    // the new lines first, empty, so that a shortage of memory leaves the text as it was
+}
+
+std::string textPieceJoin(const TextPiece& piece, const std::string& separator) {
+    std::string text;
+    text.reserve(piece.bytes.size() + piece.breaks.size() * separator.size());
+    size_t start = 0;
+    for (size_t end : piece.breaks) {
+        text.append(piece.bytes, start, end - start);
+        text += separator;
+        start = end;
+    }
+    text.append(piece.bytes, start);
+    return text;
+}
+
+TextPiece textBufferCopyRange(const TextBuffer* buffer, int32_t fromLine, int32_t fromColumn,
+                              int32_t toLine, int32_t toColumn) {
+    TextPiece piece;
+    if (!buffer->firstLine) return piece;
+    auto [from, to] = rangeEnds(buffer, fromLine, fromColumn, toLine, toColumn);
+    const size_t start = static_cast<size_t>(from.column - 1);
+    if (from.line == to.line) {
+        piece.bytes.assign(from.line->text, start, static_cast<size_t>(to.column - from.column));
+        return piece;
+    }
+    size_t size = from.line->text.size() - start + static_cast<size_t>(to.column - 1);
+    size_t lines = 1;
+    for (const TextLine* line = from.line->next; line != to.line; line = line->next, ++lines)
+        size += line->text.size();
+    piece.bytes.reserve(size);
+    piece.breaks.reserve(lines);
+    piece.bytes.append(from.line->text, start);
+    for (const TextLine* line = from.line->next; line != to.line; line = line->next) {
+        piece.breaks.push_back(piece.bytes.size());
+        piece.bytes += line->text;
+    }
+    piece.breaks.push_back(piece.bytes.size());
+    piece.bytes.append(to.line->text, 0, static_cast<size_t>(to.column - 1));
+    return piece;
+}
+
+bool textBufferInsertPiece(TextBuffer* buffer, const TextPiece& piece) {
+    if (!ensureFirstLine(buffer)) return false;
+    settleColumn(buffer);
     TextLine* line = buffer->currentLine;
+    const size_t cut = static_cast<size_t>(buffer->column - 1);
+    const std::string& bytes = piece.bytes;
+    if (piece.breaks.empty()) {
+        line->text.insert(cut, bytes);
+        buffer->column = lengthOf(cut + bytes.size()) + 1;
+        growWidest(buffer, line);
+        return true;
+    }
+    // the new lines first, empty, so that a shortage of memory leaves the text as it was
     TextLine* const following = line->next;
     TextLine* after = line;
-    for (size_t i = 1; i < pieces.size(); ++i) {
+    for (size_t i = 0; i < piece.breaks.size(); ++i) {
         TextLine* fresh = after == buffer->lastLine ? textBufferAddEmptyLine(buffer)
                                                     : linkNewAfter(buffer, after);
         if (!fresh) {
@@ -749,23 +812,23 @@ bool textBufferInsertRange(TextBuffer* buffer, const std::string& text,
         }
         after = fresh;
     }
-
-    const size_t cut = static_cast<size_t>(buffer->column - 1);
-    std::string rest = line->text.substr(cut);
+    // the last new line takes the piece's last line and the rest of the cursor's line
+    const size_t lastStart = piece.breaks.back();
+    after->text.reserve(bytes.size() - lastStart + line->text.size() - cut);
+    after->text.assign(bytes, lastStart);
+    buffer->column = lengthOf(after->text.size()) + 1;
+    after->text.append(line->text, cut);
     line->text.resize(cut);
-    line->text += pieces.front();
+    line->text.append(bytes, 0, piece.breaks.front());
     growWidest(buffer, line);
-    TextLine* fill = line;
-    for (size_t i = 1; i < pieces.size(); ++i) {
-        fill = fill->next;
-        fill->text = std::move(pieces[i]);
+    TextLine* fill = line->next;
+    for (size_t i = 1; i < piece.breaks.size(); ++i, fill = fill->next) {
+        fill->text.assign(bytes, piece.breaks[i - 1], piece.breaks[i] - piece.breaks[i - 1]);
         growWidest(buffer, fill);
     }
-    buffer->currentLine = after;
-    buffer->column = lengthOf(after->text.size()) + 1;
-    after->text += rest;
     growWidest(buffer, after);
-    if (after != line) renumberFrom(buffer, line->next);
+    buffer->currentLine = after;
+    renumberFrom(buffer, line->next);
     return true;
 }
 

@@ -7,22 +7,29 @@ namespace bevel {
 
 namespace {
 
-constexpr char LINE_END = '\n';
-
 struct Place {
     int32_t line;
     int32_t column;
     bool operator==(const Place&) const = default;
 };
 
-// Where the cursor stands after text was inserted at place.
-Place after(Place place, const std::string& text) {
-    const size_t lastEnd = text.rfind(LINE_END);
-    if (lastEnd == std::string::npos) {
-        return {place.line, place.column + static_cast<int32_t>(text.size())};
-    }
-    const int32_t breaks = static_cast<int32_t>(std::count(text.begin(), text.end(), LINE_END));
-    return {place.line + breaks, static_cast<int32_t>(text.size() - lastEnd)};
+// Where the cursor stands after the piece was inserted at place.
+Place after(Place place, const TextPiece& piece) {
+    if (piece.breaks.empty())
+        return {place.line, place.column + static_cast<int32_t>(piece.bytes.size())};
+    return {place.line + static_cast<int32_t>(piece.breaks.size()),
+            static_cast<int32_t>(piece.bytes.size() - piece.breaks.back()) + 1};
+}
+
+bool isEmpty(const TextPiece& piece) { return piece.bytes.empty() && piece.breaks.empty(); }
+
+// The second piece's first line joined to the first's last.
+TextPiece joined(const TextPiece& first, const TextPiece& second) {
+    TextPiece piece = first;
+    const size_t shift = first.bytes.size();
+    piece.bytes += second.bytes;
+    for (size_t at : second.breaks) piece.breaks.push_back(at + shift);
+    return piece;
 }
 
 Place cursorOf(const TextBuffer* buffer) {
@@ -34,22 +41,21 @@ bool merge(TextEdit& last, const TextEdit& edit) {
     if (edit.kind != last.kind || edit.kind == EDIT_OTHER) return false;
     const Place start = {edit.line, edit.column};
     if (edit.kind == EDIT_TYPING) {
-        if (!edit.removed.empty() || edit.inserted.find(LINE_END) != std::string::npos)
-            return false;
+        if (!isEmpty(edit.removed) || !edit.inserted.breaks.empty()) return false;
         if (start != after({last.line, last.column}, last.inserted)) return false;
-        last.inserted += edit.inserted;
+        last.inserted.bytes += edit.inserted.bytes;
         return true;
     }
-    if (!edit.inserted.empty() || !last.inserted.empty()) return false;
+    if (!isEmpty(edit.inserted) || !isEmpty(last.inserted)) return false;
     if (edit.kind == EDIT_ERASE_BACK &&
         after(start, edit.removed) == Place{last.line, last.column}) {
-        last.removed = edit.removed + last.removed;
+        last.removed = joined(edit.removed, last.removed);
         last.line = edit.line;
         last.column = edit.column;
         return true;
     }
     if (edit.kind == EDIT_ERASE_FORWARD && start == Place{last.line, last.column}) {
-        last.removed += edit.removed;
+        last.removed = joined(last.removed, edit.removed);
         return true;
     }
     return false;
@@ -58,19 +64,18 @@ bool merge(TextEdit& last, const TextEdit& edit) {
 }  // namespace
 
 bool textHistoryReplace(TextHistory* history, TextBuffer* buffer, int32_t fromLine,
-                        int32_t fromColumn, int32_t toLine, int32_t toColumn,
-                        const std::string& text, int32_t kind) {
+                        int32_t fromColumn, int32_t toLine, int32_t toColumn, const TextPiece& text,
+                        int32_t kind) {
     const Place before = cursorOf(buffer);
-    std::string removed = textBufferExtractRange(buffer, fromLine, fromColumn, toLine, toColumn,
-                                                 std::string(1, LINE_END));
-    if (removed.empty() && text.empty()) return false;
+    TextPiece removed = textBufferCopyRange(buffer, fromLine, fromColumn, toLine, toColumn);
+    if (isEmpty(removed) && isEmpty(text)) return false;
     if (buffer->firstLine) {
         textBufferDeleteRange(buffer, fromLine, fromColumn, toLine,
                               toColumn);  // cursor to the start
     }
     const Place start = buffer->firstLine ? cursorOf(buffer) : Place{1, 1};
-    if (!textBufferInsertRange(buffer, text, std::string(1, LINE_END))) {
-        textBufferInsertRange(buffer, removed, std::string(1, LINE_END));  // the old text again
+    if (!textBufferInsertPiece(buffer, text)) {
+        textBufferInsertPiece(buffer, removed);  // the old text again
         textBufferSetCursor(buffer, before.line, before.column);
         return false;
     }
@@ -86,14 +91,21 @@ bool textHistoryReplace(TextHistory* history, TextBuffer* buffer, int32_t fromLi
     return true;
 }
 
+bool textHistoryReplace(TextHistory* history, TextBuffer* buffer, int32_t fromLine,
+                        int32_t fromColumn, int32_t toLine, int32_t toColumn,
+                        const std::string& text, int32_t kind) {
+    return textHistoryReplace(history, buffer, fromLine, fromColumn, toLine, toColumn,
+                              textPieceSplit(text, "\n"), kind);
+}
+
 bool textHistoryUndo(TextHistory* history, TextBuffer* buffer) {
     if (!textHistoryCanUndo(history)) return false;
     const TextEdit& edit = history->edits.back();
     const Place end = after({edit.line, edit.column}, edit.inserted);
     if (buffer->firstLine)
         textBufferDeleteRange(buffer, edit.line, edit.column, end.line, end.column);
-    if (!textBufferInsertRange(buffer, edit.removed, std::string(1, LINE_END))) {
-        textBufferInsertRange(buffer, edit.inserted, std::string(1, LINE_END));
+    if (!textBufferInsertPiece(buffer, edit.removed)) {
+        textBufferInsertPiece(buffer, edit.inserted);
         return false;
     }
     textBufferSetCursor(buffer, edit.cursorLine, edit.cursorColumn);

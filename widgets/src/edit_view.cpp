@@ -465,13 +465,15 @@ bool editViewDragTo(Gadget* view, int32_t mouseX, int32_t mouseY) {
 
 namespace {
 
+TextPiece lineBreak() { return {"", {0}}; }  // what Enter puts in
+
 TextHistory* historyOf(Gadget* view) {
     if (!view->history) view->history = new (std::nothrow) TextHistory();
     return view->history;  // null when memory is short: the edit still happens, without undo
 }
 
-// The selection, or the empty range at the cursor, replaced by text; the anchor goes.
-bool replaceSelection(Gadget* view, const std::string& text, int32_t kind) {
+// The selection, or the empty range at the cursor, replaced by the piece; the anchor goes.
+bool replaceSelection(Gadget* view, const TextPiece& text, int32_t kind) {
     const auto [start, end] = selectionOf(view);
     editViewSelectNone(view);
     return textHistoryReplace(historyOf(view), view->textBuffer, start.line, start.column, end.line,
@@ -494,7 +496,8 @@ bool eraseAtCursor(Gadget* view, bool backwards) {
         else return false;
     }
     return textHistoryReplace(historyOf(view), view->textBuffer, from.line, from.column, to.line,
-                              to.column, "", backwards ? EDIT_ERASE_BACK : EDIT_ERASE_FORWARD);
+                              to.column, TextPiece(),
+                              backwards ? EDIT_ERASE_BACK : EDIT_ERASE_FORWARD);
 }
 
 // The line the selection lies in, as it would be without it, and where it begins.
@@ -508,47 +511,91 @@ std::pair<std::string, int32_t> lineWithoutSelection(const Gadget* view) {
             start.column};
 }
 
-// Clipboard text made fit for the buffer: line ends of every system as "\n", tabs as spaces
-// to the next tab stop of their line, other control characters dropped; for a single line,
-// only the first line.
-std::string pastable(const std::string& text, int32_t column, bool singleLine) {
-    std::string out;
-    int64_t at = column;  // the column the next character takes
+// --- The program's clipboard ----------------------------------------------------------------
+//
+// What the program copied is kept here as it was, every byte and every line, beside the text
+// the system's clipboard was given for other programs. A paste takes the kept piece while the
+// system's clipboard still holds that text, so a cut and a paste inside the program give the
+// same bytes back; once another program has copied something, its text is taken instead.
+
+struct ProgramClip {
+    TextPiece piece;     // what was copied, exactly
+    std::string system;  // what clipboardGetText gives while the system holds our copy
+    bool held = false;
+};
+
+ProgramClip& programClip() {
+    static ProgramClip clip;
+    return clip;
+}
+
+// Puts the piece on the system's clipboard, its lines joined by "\n", and keeps it.
+bool clipSet(TextPiece piece) {
+    ProgramClip& clip = programClip();
+    clip.held = false;
+    const std::string text = textPieceJoin(piece, "\n");
+    if (!clipboardSetText(text)) return false;
+    clip.system = textFromUtf8(textToUtf8(text));  // as the system gives it back
+    clip.piece = std::move(piece);
+    clip.held = true;
+    return true;
+}
+
+// Another program's text, cut into lines at each of the line ends systems use ("\r\n", "\r",
+// "\n"); every other byte stays as it came.
+TextPiece systemPiece(const std::string& text) {
+    TextPiece piece;
+    piece.bytes.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(text[i]);
-        if (c == '\r' || c == '\n') {
-            if (singleLine) break;
-            if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
-            out += '\n';
-            at = 1;
-        } else if (c == '\t') {
-            const int64_t stop = ((at - 1) / TAB_WIDTH + 1) * TAB_WIDTH + 1;
-            out.append(static_cast<size_t>(stop - at), ' ');
-            at = stop;
-        } else if (c >= KEY_SPACE && c != 0x7F) {
-            out += static_cast<char>(c);
-            ++at;
+        const char c = text[i];
+        if (c != '\r' && c != '\n') {
+            piece.bytes += c;
+            continue;
         }
+        if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+        piece.breaks.push_back(piece.bytes.size());
     }
-    return out;
+    return piece;
+}
+
+// What a paste puts in: the program's own copy while the system still holds it, else the
+// system's text.
+TextPiece clipGet() {
+    ProgramClip& clip = programClip();
+    std::string text = clipboardGetText();
+    if (clip.held && text == clip.system) return clip.piece;
+    return systemPiece(text);
 }
 
 bool paste(Gadget* view, bool singleLine, EditViewFilter filter, const Gadget* owner) {
     auto [line, column] = lineWithoutSelection(view);
-    std::string text = pastable(clipboardGetText(), column, singleLine);
+    TextPiece piece = clipGet();
+    if (singleLine && !piece.breaks.empty()) {
+        piece.bytes.resize(piece.breaks.front());
+        piece.breaks.clear();
+    }
     if (filter) {
-        // each character judged as if typed, after those before it went in
-        std::string accepted;
-        for (char c : text) {
+        // each character judged as if typed, after those before it went in; a line end is no
+        // character and passes (only a multi-line view has them)
+        TextPiece accepted;
+        size_t next = 0;
+        for (size_t i = 0; i < piece.bytes.size(); ++i) {
+            for (; next < piece.breaks.size() && piece.breaks[next] == i; ++next) {
+                accepted.breaks.push_back(accepted.bytes.size());
+                line.clear();
+                column = 1;
+            }
+            const char c = piece.bytes[i];
             if (!filter(owner, static_cast<unsigned char>(c), line, column)) continue;
             line.insert(static_cast<size_t>(column - 1), 1, c);
-            accepted += c;
+            accepted.bytes += c;
             ++column;
         }
-        text = std::move(accepted);
+        for (; next < piece.breaks.size(); ++next) accepted.breaks.push_back(accepted.bytes.size());
+        piece = std::move(accepted);
     }
-    if (text.empty()) return false;
-    return replaceSelection(view, text, EDIT_OTHER);
+    if (piece.bytes.empty() && piece.breaks.empty()) return false;
+    return replaceSelection(view, piece, EDIT_OTHER);
 }
 
 // A move of the cursor by a key; with Shift the selection follows it, without it ends.
@@ -618,7 +665,7 @@ int32_t editViewKey(Gadget* view, const GuiContext* context, int32_t singleLine,
                 return 1;
             }
             case SCAN_DELETE:
-                return (selected ? replaceSelection(view, "", EDIT_OTHER)
+                return (selected ? replaceSelection(view, TextPiece(), EDIT_OTHER)
                                  : eraseAtCursor(view, false))
                            ? 1
                            : 0;
@@ -629,11 +676,12 @@ int32_t editViewKey(Gadget* view, const GuiContext* context, int32_t singleLine,
 
     switch (code) {
         case KEY_BACKSPACE:
-            return (selected ? replaceSelection(view, "", EDIT_OTHER) : eraseAtCursor(view, true))
+            return (selected ? replaceSelection(view, TextPiece(), EDIT_OTHER)
+                             : eraseAtCursor(view, true))
                        ? 1
                        : 0;
         case KEY_ENTER:
-            return multiLine && replaceSelection(view, "\n", EDIT_OTHER) ? 1 : 0;
+            return multiLine && replaceSelection(view, lineBreak(), EDIT_OTHER) ? 1 : 0;
         case KEY_CTRL_A:
             if (!buffer->firstLine) return 0;
             setAnchor(view, {1, 1});
@@ -642,7 +690,7 @@ int32_t editViewKey(Gadget* view, const GuiContext* context, int32_t singleLine,
         case KEY_CTRL_C:
             return editViewCopy(view) ? 1 : 0;
         case KEY_CTRL_X:
-            return editViewCopy(view) && replaceSelection(view, "", EDIT_OTHER) ? 1 : 0;
+            return editViewCopy(view) && replaceSelection(view, TextPiece(), EDIT_OTHER) ? 1 : 0;
         case KEY_CTRL_V:
             return paste(view, !multiLine, filter, owner) ? 1 : 0;
         case KEY_CTRL_Z:
@@ -663,18 +711,20 @@ int32_t editViewKey(Gadget* view, const GuiContext* context, int32_t singleLine,
         const std::string none;
         if (!filter(owner, code, line ? line->text : none, cursorOf(view).column)) return 0;
     }
-    return replaceSelection(view, context->key, EDIT_TYPING) ? 1 : 0;
+    return replaceSelection(view, TextPiece{context->key, {}}, EDIT_TYPING) ? 1 : 0;
 }
 
 bool editViewCopy(Gadget* view) {
     BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
     if (!editViewHasSelection(view)) return false;
-    return clipboardSetText(editViewSelectedText(view));
+    const auto [start, end] = selectionOf(view);
+    return clipSet(
+        textBufferCopyRange(view->textBuffer, start.line, start.column, end.line, end.column));
 }
 
 bool editViewCut(Gadget* view) {
     BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
-    if (!editViewCopy(view) || !replaceSelection(view, "", EDIT_OTHER)) return false;
+    if (!editViewCopy(view) || !replaceSelection(view, TextPiece(), EDIT_OTHER)) return false;
     editViewScrollToCursor(view);
     gadgetRedraw(view);
     return true;

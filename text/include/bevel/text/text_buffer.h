@@ -28,10 +28,13 @@
 //               textBufferSetLineText, textBufferAppendLine, textBufferInsertLine,
 //               textBufferRemoveLine, textBufferSetLines
 //   Ranges      textBufferExtractRange, textBufferDeleteRange, textBufferInsertRange
+//   Pieces      TextPiece, textPieceSplit, textPieceJoin, textPieceLineCount,
+//               textBufferCopyRange, textBufferInsertPiece
 //   List        textLineCreate, textBufferAddEmptyLine, textBufferInsertLineAfter,
 //               textBufferRenumber (the building blocks of the operations above)
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -181,6 +184,33 @@ void textBufferDeleteRange(TextBuffer* buffer, int32_t fromLine, int32_t fromCol
 // first line. False, with the text as it was, when memory for the new lines runs out.
 bool textBufferInsertRange(TextBuffer* buffer, const std::string& text,
                            const std::string& separator);
+
+// --- Pieces ---------------------------------------------------------------------------------
+
+// A piece of text held exactly: the bytes of its lines one after another, and where each line
+// after the first begins. No byte is reserved as a line end, so a line may hold "\n" or "\r"
+// like any other byte, and a piece taken out of a buffer goes back in byte for byte with its
+// lines where they were: what the clipboard and undo keep.
+struct TextPiece {
+    std::string bytes;           // every line's bytes, nothing between them
+    std::vector<size_t> breaks;  // offsets in bytes where lines 2, 3 ... begin, ascending
+};
+
+// The text cut at every separator (which goes); an empty separator cuts nothing.
+TextPiece textPieceSplit(const std::string& text, const std::string& separator);
+std::string textPieceJoin(const TextPiece& piece, const std::string& separator);  // the reverse
+// How many lines the piece holds: one more than its breaks, so an empty piece is one empty line.
+inline size_t textPieceLineCount(const TextPiece& piece) { return piece.breaks.size() + 1; }
+
+// The range's lines as a piece (positions as textBufferExtractRange takes them); an empty
+// piece without lines.
+TextPiece textBufferCopyRange(const TextBuffer* buffer, int32_t fromLine, int32_t fromColumn,
+                              int32_t toLine, int32_t toColumn);
+// Inserts the piece at the cursor, its first line joining the cursor's line and each other
+// line a new one, and puts the cursor after it; a buffer without lines gets its first line.
+// False, with the text as it was, when memory for the new lines runs out. Inserting within
+// one line moves the line's rest once, so typing into a long line costs no copy of it.
+bool textBufferInsertPiece(TextBuffer* buffer, const TextPiece& piece);
 
 // --- List operations ------------------------------------------------------------------------
 

@@ -1,7 +1,8 @@
 // Edits of a text buffer that can be taken back: every edit is one replacement of a range by
 // a text, recorded with the text it took out, so that undo puts the old text back. Typing a
 // run of characters, and deleting a run backwards or forwards, counts as one edit. The texts
-// hold "\n" between lines. A revision number tells whether the text changed since a moment
+// are pieces (text_buffer.h), so undo puts back every byte and every line where it was. A
+// revision number tells whether the text changed since a moment
 // the caller noted (a save, say): undo brings the number back with the text.
 //
 //   Records     TextEdit, TextHistory, TextEditKind
@@ -28,8 +29,8 @@ enum TextEditKind : int32_t {
 struct TextEdit {
     int32_t line;            // where both texts begin
     int32_t column;          // as line
-    std::string removed;     // what the edit took out
-    std::string inserted;    // what it put in
+    TextPiece removed;       // what the edit took out
+    TextPiece inserted;      // what it put in
     int32_t cursorLine;      // the cursor before the edit, where undo puts it back
     int32_t cursorColumn;    // as cursorLine
     int32_t kind;            // TextEditKind
@@ -46,10 +47,14 @@ struct TextHistory {
 
 constexpr size_t TEXT_HISTORY_LIMIT = 200;  // edits kept; older ones cannot be undone
 
-// Replaces the range (as textBufferDeleteRange takes it) by the text, split at "\n", and puts
-// the cursor after it; a buffer without lines gets its first line. Records the edit in the
-// history when one is given, merged into the last one where kind says so. Returns whether
-// the text changed; false when memory ran out (the text is then as it was) or nothing did.
+// Replaces the range (as textBufferDeleteRange takes it) by the piece and puts the cursor
+// after it; a buffer without lines gets its first line. Records the edit in the history when
+// one is given, merged into the last one where kind says so. Returns whether the text
+// changed; false when memory ran out (the text is then as it was) or nothing did.
+bool textHistoryReplace(TextHistory* history, TextBuffer* buffer, int32_t fromLine,
+                        int32_t fromColumn, int32_t toLine, int32_t toColumn, const TextPiece& text,
+                        int32_t kind);
+// The same with a text whose lines are split at "\n".
 bool textHistoryReplace(TextHistory* history, TextBuffer* buffer, int32_t fromLine,
                         int32_t fromColumn, int32_t toLine, int32_t toColumn,
                         const std::string& text, int32_t kind);

@@ -10,11 +10,17 @@
 // a press places the cursor, Shift+press and a drag select; Ctrl+A selects all; typing, Enter,
 // Backspace and Delete edit, replacing the selection; Ctrl+C copies, Ctrl+X cuts, Ctrl+V pastes
 // every line of the clipboard; Ctrl+Z undoes the last edit, back through up to
-// TEXT_HISTORY_LIMIT of them. The view scrolls to keep the cursor in sight, and the wheel
-// scrolls it three lines a step. Each edit and move is reported (result 1), so the program can
-// follow the view. The selection is drawn in the selection colour with white text. The text
-// field uses the same selection and editing for its one line (editViewKey). A program that
-// changes the text itself afterwards calls editViewForgetEdits, as undo works on positions.
+// TEXT_HISTORY_LIMIT of them. Copying and undo are exact: the program keeps what it copied
+// byte for byte with its lines, so a paste inside the program gives back every byte (a CR or
+// LF inside a line, a tab, a control byte, one Windows-1252 leaves undefined) where it was, and
+// undo puts back the very bytes an edit took. The system's clipboard gets the copy in UTF-8 with
+// "\n" between lines; another program's text comes from it as clipboardGetText converts it, cut
+// into lines at "\r\n", "\r" and "\n", every other byte kept. The view scrolls to keep the cursor
+// in sight, and the wheel scrolls it three lines a step. Each edit and move is reported (result 1),
+// so the program can follow the view. The selection is drawn in the selection colour with white
+// text. The text field uses the same selection and editing for its one line (editViewKey). A
+// program that changes the text itself afterwards calls editViewForgetEdits, as undo works on
+// positions.
 //
 // Geometry, that of a framed text box (widgets/text_box.h): width = columns * 8 + 6, height =
 // rows * fontHeight + 6. Text row i (from 0) has
