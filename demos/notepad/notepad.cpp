@@ -3,16 +3,7 @@
 // view after every poll, and lays the window out again whenever it takes a new size.
 #include "notepad.h"
 
-#ifdef _WIN32
-#include <filesystem>
-#else
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +20,7 @@
 #include <bevel/gui/menu.h>
 #include <bevel/gui/poll.h>
 #include <bevel/text/text_buffer.h>
+#include <bevel/text/text_file.h>
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/menu_bar.h>
 #include <bevel/widgets/message_box.h>
@@ -59,104 +51,9 @@ enum Command : int32_t { SAVE = 1, QUIT, UNDO, CUT, COPY, PASTE, SELECT_ALL };
 
 struct Document {
     std::string name;           // as given on the command line
-    std::string separator;      // the line end: "\r\n" or "\n"
-    bool utf8 = true;           // saved as UTF-8 (else byte for byte)
+    TextFileFormat format;      // as the file was found, and as it is saved
     int32_t savedRevision = 0;  // the view's revision when it was last opened or saved
 };
-
-// Reads the whole file; a file that does not exist gives "" and *exists false. False with the
-// reason when it cannot be read.
-#ifdef _WIN32
-// Windows: the name is UTF-8, the system's names are UTF-16, so the file is opened by its
-// path (wide towards the system) through the C library.
-bool readFile(const std::string& name, std::string* bytes, bool* exists, std::string* reason) {
-    namespace fs = std::filesystem;
-    *exists = false;
-    const fs::path path(std::u8string(name.begin(), name.end()));
-    std::error_code error;
-    const fs::file_status status = fs::status(path, error);
-    if (status.type() == fs::file_type::not_found) return true;
-    if (fs::is_directory(status)) {
-        *reason = std::strerror(EISDIR);
-        return false;
-    }
-    std::FILE* file = _wfopen(path.c_str(), L"rb");
-    if (!file) {
-        if (errno == ENOENT) return true;
-        *reason = std::strerror(errno);
-        return false;
-    }
-    *exists = true;
-    char chunk[1 << 16];
-    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) {
-        if (bytes->size() + got > TEXT_SIZE_LIMIT) {
-            *reason = "larger than a text can be";
-            std::fclose(file);
-            return false;
-        }
-        bytes->append(chunk, got);
-    }
-    const bool failed = std::ferror(file);
-    if (failed) *reason = std::strerror(errno);
-    std::fclose(file);
-    return !failed;
-}
-#else
-bool readFile(const std::string& name, std::string* bytes, bool* exists, std::string* reason) {
-    *exists = false;
-    const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == ENOENT) return true;
-        *reason = std::strerror(errno);
-        return false;
-    }
-    *exists = true;
-    struct stat about;
-    if (fstat(fd, &about) != 0) {
-        *reason = std::strerror(errno);
-        close(fd);
-        return false;
-    }
-    if (!S_ISREG(about.st_mode)) {  // a pipe or a device has no end to read to
-        *reason = S_ISDIR(about.st_mode) ? std::strerror(EISDIR) : "not a regular file";
-        close(fd);
-        return false;
-    }
-    if (static_cast<uint64_t>(about.st_size) > TEXT_SIZE_LIMIT) {
-        *reason = "larger than a text can be";
-        close(fd);
-        return false;
-    }
-    char chunk[1 << 16];
-    for (;;) {
-        const ssize_t got = read(fd, chunk, sizeof chunk);
-        if (got == 0) break;
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            *reason = std::strerror(errno);
-            close(fd);
-            return false;
-        }
-        bytes->append(chunk, static_cast<size_t>(got));
-    }
-    close(fd);
-    return true;
-}
-
-#endif
-
-// How the file's bytes become the text: UTF-8 that Windows-1252 can hold in full is decoded,
-// everything else is taken byte for byte, so that saving gives the same bytes back.
-void readEncoding(const std::string& bytes, bool exists, Document* document) {
-    const size_t firstEnd = bytes.find('\n');
-    document->separator =
-        firstEnd != std::string::npos && firstEnd > 0 && bytes[firstEnd - 1] == '\r' ? "\r\n"
-                                                                                     : "\n";
-    bool high = false;
-    for (unsigned char c : bytes) high |= c >= 0x80;
-    // a new file, or one in plain ASCII, is UTF-8 as well as anything else
-    document->utf8 = !exists || !high || textToUtf8(textFromUtf8(bytes)) == bytes;
-}
 
 // --- The window's parts ----------------------------------------------------------------------
 
@@ -290,26 +187,12 @@ void followBars(Notepad* pad, const Gadget* changed) {
 
 // --- Saving and asking -----------------------------------------------------------------------
 
-// Writes the text to the file (through a new file renamed over it); says why in a message box
+// Writes the text to the file as it was found (text/text_file.h); says why in a message box
 // when that fails. Whether the file now holds the text.
 bool save(Notepad* pad) {
     Document& document = pad->document;
     std::string reason;
-    bool saved;
-    if (!document.utf8) {
-        saved =
-            textBufferSaveFile(pad->view->textBuffer, document.name, document.separator, &reason);
-    } else {
-        // the same lines in UTF-8, in a buffer of their own for the save
-        TextBuffer encoded;
-        textBufferInit(&encoded);
-        for (const TextLine* line = pad->view->textBuffer->firstLine; line; line = line->next)
-            textBufferAppendLine(&encoded, textToUtf8(line->text));
-        saved = textBufferLineCount(&encoded) == gadgetLineCount(pad->view)
-                    ? textBufferSaveFile(&encoded, document.name, document.separator, &reason)
-                    : (reason = "out of memory", false);
-        textBufferDestroy(&encoded);
-    }
+    const bool saved = textFileSave(pad->view->textBuffer, document.name, document.format, &reason);
     if (saved) {
         document.savedRevision = editViewRevision(pad->view);
         showStatus(pad);
@@ -385,30 +268,39 @@ int notepadRun(int argc, char** argv) {
     pad.document.name = argv[1];
 
     // the file first: a program that cannot read it opens no window
-    std::string bytes, reason;
-    bool exists;
-    if (!readFile(pad.document.name, &bytes, &exists, &reason)) {
+    TextBuffer text;
+    textBufferInit(&text);
+    std::string reason;
+    if (!textFileLoad(&text, pad.document.name, &pad.document.format, &reason)) {
         std::fprintf(stderr, "notepad: cannot read %s: %s\n", argv[1], reason.c_str());
         return 1;
     }
-    readEncoding(bytes, exists, &pad.document);
-    if (pad.document.utf8) bytes = textFromUtf8(bytes);
+    // the line after a final line end is shown, as an editor's reader expects, and the save
+    // ends the text there
+    TextFileFormat& format = pad.document.format;
+    if (format.finalLineEnd == 1 || !text.firstLine) textBufferAppendLine(&text, "");
+    format.finalLineEnd = 0;
 
     // the look, the window, the parts
     themeSetStandard();
     if (!screenOpenResizable(WIDTH, HEIGHT, 32, MIN_WIDTH, MIN_HEIGHT)) {
+        textBufferDestroy(&text);
         std::fprintf(stderr, "notepad: cannot open a window: %s\n", screenError().c_str());
         return 1;
     }
     themeInit(1);
     pad.root = guiContextCreate();
-    if (!pad.root || !makeParts(&pad)) return fail("out of memory", &pad);
+    const bool made = pad.root && makeParts(&pad);
+    if (!made || !text.firstLine) {
+        textBufferDestroy(&text);
+        return fail(made ? "out of memory for the text of " + pad.document.name : "out of memory",
+                    &pad);
+    }
     guiSetDesktopMode(pad.root, 1);
     guiSetMenusEnabled(pad.root, 1);
-    if (!textBufferInsertRange(pad.view->textBuffer, bytes, pad.document.separator)) {
-        return fail("out of memory for the text of " + pad.document.name, &pad);
-    }
-    bytes.clear();
+    // the loaded lines change hands, no copy
+    textBufferDestroy(pad.view->textBuffer);
+    *pad.view->textBuffer = text;
     gadgetSetCursor(pad.view, 1, 1);
     pad.document.savedRevision = editViewRevision(pad.view);
     // placed while still hidden, so nothing is drawn twice

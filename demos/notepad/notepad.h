@@ -9,12 +9,13 @@
 // screen and back: the edit view fills what the menu bar and the status line leave, its scroll
 // bars at the right and bottom edges.
 //
-// The file is kept as it was: a file of UTF-8 whose every character Windows-1252 has is edited
-// as those characters and saved as UTF-8 again; any other file is edited byte for byte. Its
-// line ends ("\r\n" when the first line ends so, else "\n") and tabs stay. A file that does not
-// exist is a new empty text, made at the first save. Saving goes to a new file that replaces
-// the old one only when complete; a save that fails says why in a message box and changes
-// nothing. The close button or Quit with unsaved changes asks first.
+// The file is kept as it was (text/text_file.h): a file of UTF-8 whose every character
+// Windows-1252 has is edited as those characters and saved as UTF-8 again; any other file is
+// edited byte for byte. Its line ends ("\n", "\r\n" or "\r", the kind most lines end with;
+// one of another kind stays in its line), tabs and every other byte stay. After a final line
+// end the view shows one more, empty line, as editors do. A file that does not exist is a new
+// empty text, made at the first save. A save is safe: one that fails says why in a message
+// box and changes nothing. The close button or Quit with unsaved changes asks first.
 #pragma once
 
 // Runs the whole program for argv[1] on the display driver in use and returns its exit

@@ -1,51 +1,53 @@
-// The system's files as the text buffer's loads and saves need them, on systems without the
-// POSIX calls of text_file.cpp: Windows (file_system_win32.cpp). Names are UTF-8 on this side;
-// every failure comes back as false with the reason in words.
+// The file services the text files stand on: reading a file in pieces, and saving one so that
+// a failure leaves it as it was. Everything that knows the operating system is behind these
+// few functions, one implementation a system (file_posix.cpp); the splitting, the formats and
+// the encodings above them (text_file.cpp) are the same everywhere.
 //
-// The safe save keeps the same promise as on POSIX: the target is the old file, whole, or the
-// new one, complete. The bytes go into a new file beside the target, which is flushed to the
-// disk and only then put in the target's place in one step.
-//
-//   Reading     SystemFile, systemOpenForReading, systemRead, systemClose
-//   Saving      SafeSave, safeSaveBegin, safeSaveWrite, safeSaveCommit, safeSaveAbandon
+// Errors are errno values (0: none) and FILE_NOT_REGULAR; fileErrorText gives the reason a
+// caller reports.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <string>
 
 namespace bevel {
 
+constexpr int FILE_NOT_REGULAR = -1;  // an error of our own: no regular file
+
+std::string fileErrorText(int error);  // strerror's text, or ours
+
 // --- Reading --------------------------------------------------------------------------------
 
-struct SystemFile {
-    void* handle = nullptr;  // the system's, while open
+enum FileReadMode : int32_t {
+    // Any file that can be read, to its end: a pipe once a process writes to it (one that
+    // none opens within TEXT_PIPE_WAIT_MS fails with ENXIO), a device, a regular file.
+    FILE_READ_STREAM = 0,
+    FILE_READ_REGULAR = 1,  // regular files only; anything else fails with FILE_NOT_REGULAR
 };
 
-// Opens a file to read it from the start. A name under which nothing exists is no failure:
-// true with *missing set and nothing opened. A folder fails.
-bool systemOpenForReading(const std::string& name, SystemFile* file, bool* missing,
-                          std::string* reason);
-// Reads up to size bytes into data; *got is 0 at the end.
-bool systemRead(SystemFile* file, char* data, size_t size, size_t* got, std::string* reason);
-void systemClose(SystemFile* file);  // a file not open is fine
+struct FileReader;  // a file open for reading
+
+// Opens the file without waiting (a pipe with no writer cannot hold it up). No file of that
+// name: null, *missing true, *error 0. Null with *error when it cannot be read (a directory is
+// EISDIR).
+FileReader* fileReaderOpen(const std::string& fileName, int32_t mode, int* error, bool* missing);
+int64_t fileReaderSize(const FileReader* reader);  // a regular file's size when opened, else 0
+// Reads up to size bytes: how many, 0 at the end, -1 with *error.
+int64_t fileReaderRead(FileReader* reader, char* data, size_t size, int* error);
+void fileReaderClose(FileReader* reader);  // null is fine
 
 // --- Saving ---------------------------------------------------------------------------------
 
-struct SafeSave {
-    void* handle = nullptr;  // what is being written: the new file, or a device in place
-    std::wstring target;     // the file to replace, links followed
-    std::wstring temporary;  // the new file beside it; empty when writing in place
-    bool targetExists = false;
-};
+struct FileOutput;  // where a save's bytes go, gathered into large writes
 
-// Starts a save to name. A folder, a file that may not be written (read-only, or held open
-// by a program that lets no one else write it) and a folder that takes no new file fail
-// here, before anything changed. Removes what saves killed before they were done left behind.
-bool safeSaveBegin(const std::string& name, SafeSave* save, std::string* reason);
-bool safeSaveWrite(SafeSave* save, const char* data, size_t size, std::string* reason);
-// Flushes the new file to the disk and puts it in the target's place. On failure the target
-// is as it was and the new file is gone.
-bool safeSaveCommit(SafeSave* save, std::string* reason);
-void safeSaveAbandon(SafeSave* save);  // after a failure: the new file is removed
+// Appends bytes to the file being saved; false once a write failed (the save then fails).
+bool fileOutputPut(FileOutput* output, const char* bytes, size_t size);
+
+// Saves the bytes `produce` puts out (it returns false to stop, the save failing with ENOMEM)
+// as textBufferSaveFile tells (text_buffer.h): through a new file renamed over the target, or
+// in place for devices and pipes. 0 when the file holds them, else the error.
+int fileSave(const std::string& fileName, const std::function<bool(FileOutput*)>& produce);
 
 }  // namespace bevel

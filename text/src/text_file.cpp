@@ -1,30 +1,18 @@
-// A buffer as one byte string: splitting a text into lines, loading a file, saving one.
-//
-// Files are raw bytes through POSIX calls, or on Windows through file_system.h. A save writes
-// a new file next to the target and renames it over the target only once every byte is on
-// disk, so no failure can leave a half-written file in place of a good one.
-#include <bevel/text/text_buffer.h>
-
-#ifdef _WIN32
-#include "file_system.h"
-#else
-#include <dirent.h>
-#include <fcntl.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
+// A buffer as one byte string: splitting a text into lines, loading a file, saving one, both
+// the plain way (text_buffer.h) and exactly (text_file.h). The operating system's part, opening,
+// reading and the safe save, is file_system.h's.
+#include <bevel/text/text_file.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
 #include <new>
 #include <string_view>
-#include <thread>
+
+#include <bevel/draw/glyphs.h>
+#include "file_system.h"
 
 namespace bevel {
 
@@ -50,7 +38,6 @@ struct Splitter {
 
 constexpr size_t PIECE = size_t(1) << 18;  // bytes split at a time: stays in the cache
 constexpr uint64_t MOST_BYTES = TEXT_SIZE_LIMIT;
-constexpr int32_t PIPE_WAIT_MS = TEXT_PIPE_WAIT_MS;
 
 // Ends a line: the pending bytes followed by `size` bytes of `data`.
 static bool endLine(Splitter* split, const char* data, size_t size) {
@@ -74,17 +61,10 @@ static bool endLine(Splitter* split, const char* data, size_t size) {
 static size_t findSeparator(const char* data, size_t size, size_t from,
                             std::string_view separator) {
     if (separator.empty() || from >= size) return size;
-    if (separator.size() == 1) {
-        const void* found = std::memchr(data + from, separator[0], size - from);
-        return found ? static_cast<size_t>(static_cast<const char*>(found) - data) : size;
-    }
-#ifdef _WIN32
-    size_t found = std::string_view(data + from, size - from).find(separator);
-    return found == std::string_view::npos ? size : from + found;
-#else
-    const void* found = memmem(data + from, size - from, separator.data(), separator.size());
+    const void* found = separator.size() == 1
+                            ? std::memchr(data + from, separator[0], size - from)
+                            : memmem(data + from, size - from, separator.data(), separator.size());
     return found ? static_cast<size_t>(static_cast<const char*>(found) - data) : size;
-#endif
 }
 
 // Splits bytes whose tabs are already expanded.
@@ -145,21 +125,32 @@ static bool expandAndSplit(Splitter* split, const char* data, size_t size, int* 
     return splitBytes(split, begin, length);
 }
 
-// Splits the next piece of a text: 0, EFBIG past the limit, or ENOMEM however the memory ran
-// out (a null from new (std::nothrow) or std::bad_alloc from a growing string).
-static int splitPiece(Splitter* split, const char* data, size_t size) {
+// Splits bytes as they are, tabs too.
+static bool splitAsIs(Splitter* split, const char* data, size_t size, int* error) {
+    if (split->position + size > MOST_BYTES) return *error = EFBIG, false;
+    split->position += size;
+    return splitBytes(split, data, size);
+}
+
+// Splits the next piece of a text, its tabs expanded or kept: 0, EFBIG past the limit, or
+// ENOMEM however the memory ran out (a null from new (std::nothrow) or std::bad_alloc from a
+// growing string).
+static int splitPiece(Splitter* split, const char* data, size_t size, bool expandTabs = true) {
     int error = ENOMEM;
     try {
-        if (expandAndSplit(split, data, size, &error)) return 0;
+        if (expandTabs ? expandAndSplit(split, data, size, &error)
+                       : splitAsIs(split, data, size, &error))
+            return 0;
     } catch (const std::bad_alloc&) {
         error = ENOMEM;
     }
     return error;
 }
 
-// Ends the last line and gives the buffer the new lines, cursor at line 1, column 1.
-static bool splitFinish(Splitter* split, TextBuffer* buffer) {
-    if (!endLine(split, nullptr, 0)) return false;
+// Ends the last line (unless the text ended with a separator and endLast is false) and gives
+// the buffer the new lines, cursor at line 1, column 1.
+static bool splitFinish(Splitter* split, TextBuffer* buffer, bool endLast = true) {
+    if (endLast && !endLine(split, nullptr, 0)) return false;
     textBufferClear(buffer);
     *buffer = split->lines;  // the lines and their store change hands
     buffer->currentLine = buffer->firstLine;
@@ -178,11 +169,11 @@ void textBufferSetText(TextBuffer* buffer, const std::string& text, const std::s
     if (error == 0) splitFinish(&split, buffer);  // else the new lines go with the splitter
 }
 
-// --- Files ----------------------------------------------------------------------------------
+// --- Files, the plain way -------------------------------------------------------------------
 
 static bool fail(std::string* reason, int error) {
     try {
-        if (reason) *reason = std::strerror(error);
+        if (reason) *reason = fileErrorText(error);
     } catch (const std::bad_alloc&) {
         reason->clear();  // no memory left even for the reason: false must still come back
     }
@@ -194,118 +185,41 @@ static bool succeed(std::string* reason) {
     return true;
 }
 
-#ifndef _WIN32
-
-// Reads and writes on fd wait again (it was opened without waiting).
-static int clearNonBlocking(int fd) {
-    int flags = fcntl(fd, F_GETFL);
-    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
-    return 0;
-}
-
-// Waits up to PIPE_WAIT_MS for the pipe to have bytes or to have had a writer that left;
-// whether it did.
-static bool writerComes(int fd) {
-    struct pollfd pipe = {fd, POLLIN, 0};
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(PIPE_WAIT_MS);
-    for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-            end - std::chrono::steady_clock::now());
-        int ready = poll(&pipe, 1, static_cast<int>(std::max<int64_t>(left.count(), 0)));
-        if (ready >= 0 || errno != EINTR) return ready > 0;
-    }
-}
-
 bool textBufferLoadFile(TextBuffer* buffer, const std::string& fileName,
                         const std::string& separator, std::string* reason) {
-    // Opened without waiting, so that a pipe no one writes cannot hold the load up for ever.
-    int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-    if (fd < 0) {
-        // No file of that name: nothing to load, and that is not a failure.
-        if (errno == ENOENT || errno == ENOTDIR) return succeed(reason);
-        return fail(reason, errno);
-    }
-    struct stat info;
-    int error = fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
-    // A pipe read without waiting tells whether a writer has it open (no bytes yet: EAGAIN)
-    // or none does (0); with none, one is given a moment to come, as a program started beside
-    // us would, and asked again.
-    bool awaitingWriter = error == 0 && S_ISFIFO(info.st_mode);
-    bool waited = false, writerCame = false;
-    if (error == 0 && !awaitingWriter) error = clearNonBlocking(fd);
+    int error = 0;
+    bool missing = false;
+    FileReader* file = fileReaderOpen(fileName, FILE_READ_STREAM, &error, &missing);
+    if (missing) return succeed(reason);  // no file of that name: nothing to load
     // Read to the end, whatever length the file reports (some report none).
     Splitter split;
     split.separator = separator;
     std::unique_ptr<char[]> piece(new (std::nothrow) char[PIECE]);
     if (!piece && error == 0) error = ENOMEM;
     while (error == 0) {
-        ssize_t n = read(fd, piece.get(), PIECE);
-        if (n < 0 && errno == EINTR) continue;
-        if (awaitingWriter) {
-            if (n == 0 && !waited) {
-                writerCame = writerComes(fd);
-                waited = true;
-                continue;
-            }
-            if (n == 0 && !writerCame) {
-                error = ENXIO;
-                break;
-            }
-            awaitingWriter = false;
-            error = clearNonBlocking(fd);
-            if (n <= 0) continue;  // read again, now waiting for the writer's bytes or its end
-        }
-        if (n < 0) error = errno;
-        else if (n == 0) break;
-        else error = splitPiece(&split, piece.get(), static_cast<size_t>(n));
+        int64_t n = fileReaderRead(file, piece.get(), PIECE, &error);
+        if (n <= 0) break;
+        error = splitPiece(&split, piece.get(), static_cast<size_t>(n));
     }
-    close(fd);
+    fileReaderClose(file);
     if (error == 0 && !splitFinish(&split, buffer)) error = ENOMEM;
     if (error != 0) return fail(reason, error);
     return succeed(reason);
 }
 
-static bool writeAll(int fd, const char* data, size_t size) {
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            return false;
+// Puts the lines out joined by the separator, one more after the last when asked, each line in
+// Windows-1252 or as UTF-8.
+static bool putLines(FileOutput* output, const TextBuffer* buffer, std::string_view separator,
+                     bool finalSeparator, bool utf8) {
+    // UTF-8 is made a slice at a time, so a long line needs no copy of its own
+    constexpr size_t SLICE = size_t(1) << 16;
+    std::string encoded;
+    auto put = [&](const std::string& text) {
+        if (!utf8) return fileOutputPut(output, text.data(), text.size());
+        for (size_t at = 0; at < text.size(); at += SLICE) {
+            encoded = textToUtf8(text.substr(at, SLICE));
+            if (!fileOutputPut(output, encoded.data(), encoded.size())) return false;
         }
-        if (n == 0) {
-            errno = ENOSPC;
-            return false;
-        }
-        data += n;
-        size -= static_cast<size_t>(n);
-    }
-    return true;
-}
-
-#endif  // !_WIN32
-
-// Hands the lines joined by the separator to write(bytes, size), gathered into large pieces;
-// false as soon as write fails (errno ENOMEM when no piece could be had).
-template <typename Write>
-static bool joinLines(const TextBuffer* buffer, const std::string& separator, Write&& write) {
-    constexpr size_t CHUNK = size_t(1) << 20;
-    std::unique_ptr<char[]> chunk(new (std::nothrow) char[CHUNK]);
-    if (!chunk) {
-        errno = ENOMEM;
-        return false;
-    }
-    char* out = chunk.get();
-    char* const limit = out + CHUNK;
-    // Appends bytes to the chunk, writing it out first when they do not fit; bytes of a
-    // chunk's size or more go out directly.
-    auto put = [&](const char* bytes, size_t size) {
-        if (size > static_cast<size_t>(limit - out)) {
-            if (!write(chunk.get(), static_cast<size_t>(out - chunk.get()))) return false;
-            out = chunk.get();
-            if (size >= CHUNK) return write(bytes, size);
-        }
-        std::memcpy(out, bytes, size);
-        out += size;
         return true;
     };
     // The lines lie wherever the allocator put them: a second walk a few lines ahead fetches
@@ -317,270 +231,356 @@ static bool joinLines(const TextBuffer* buffer, const std::string& separator, Wr
             __builtin_prefetch(ahead->text.data());
             ahead = ahead->next;
         }
-        if (!put(line->text.data(), line->text.size())) return false;
-        if (line->next && !put(separator.data(), separator.size())) return false;
+        if (!put(line->text)) return false;
+        if ((line->next || finalSeparator) &&
+            !fileOutputPut(output, separator.data(), separator.size()))
+            return false;
     }
-    return write(chunk.get(), static_cast<size_t>(out - chunk.get()));
+    return true;
 }
 
-#ifndef _WIN32
-
-// Writes the lines joined by the separator.
-static bool writeLines(int fd, const TextBuffer* buffer, const std::string& separator) {
-    return joinLines(buffer, separator,
-                     [fd](const char* data, size_t size) { return writeAll(fd, data, size); });
+bool textBufferSaveFile(TextBuffer* buffer, const std::string& fileName,
+                        const std::string& separator, std::string* reason) {
+    if (!buffer->firstLine) return succeed(reason);  // no text: no file is made or touched
+    int error = fileSave(fileName, [&](FileOutput* output) {
+        return putLines(output, buffer, separator, false, false);
+    });
+    if (error != 0) return fail(reason, error);
+    return succeed(reason);
 }
 
-static std::string directoryOf(const std::string& path) {
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
+// --- Files, exactly -------------------------------------------------------------------------
+
+const char* textLineEndBytes(int32_t lineEnd) {
+    return lineEnd == LINE_END_CRLF ? "\r\n" : lineEnd == LINE_END_CR ? "\r" : "\n";
 }
 
-// Follows symbolic links to the file they name, so a save replaces that file and the links
-// stay links. A name that is no link (or does not exist yet) is its own target.
-static std::string resolveLinks(std::string path) {
-    for (int hops = 0; hops < 40; ++hops) {
-        struct stat info;
-        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
-        std::string target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 4096) + 1, '\0');
-        ssize_t n = readlink(path.c_str(), &target[0], target.size());
-        if (n < 0 || static_cast<size_t>(n) >= target.size()) return path;  // let open report it
-        target.resize(static_cast<size_t>(n));
-        path = target[0] == '/' ? target : directoryOf(path) + "/" + target;
-    }
-    return path;
-}
-
-// A save's temporary file is "." + the target's name (cut to 200 bytes, so the whole stays
-// within a name's limit) + "." + the saving process's id + "." + a count + ".tmp", beside it.
-struct TemporaryNaming {
-    std::string directory;  // "" or ending in "/"
-    std::string prefix;     // "." + the name + "."
+// A load under way. The bytes go through three steps as they come: the line ends are counted;
+// while every byte so far was UTF-8 that Windows-1252 can hold, they are decoded to it (a
+// sequence cut by the end of a read waits for the next); and the text is split into lines
+// once the line end is known. Bytes that are no such UTF-8 turn the load into one of bytes:
+// the lines so far go back to the very bytes they came from, and the rest are taken as they
+// are. Until the line end is known (TEXT_LINE_END_SAMPLE bytes read, or a first line end
+// beyond them) the text waits whole in `early`.
+struct TextFileLoading {
+    FileReader* file = nullptr;  // null for a file that does not exist
+    int64_t total = 0;           // its size when opened
+    int64_t done = 0;            // bytes read
+    int error = 0;
+    bool ended = false;  // every byte read
+    bool utf8 = true;    // the bytes so far were UTF-8 that Windows-1252 holds
+    std::string carry;   // the start of a UTF-8 sequence the last read cut off
+    std::unique_ptr<char[]> piece;
+    // line ends, counted in the file's bytes
+    int64_t feeds = 0, returns = 0, pairs = 0;  // "\n", "\r", "\r\n"
+    bool lastWasReturn = false;
+    std::string sample;  // the file's first TEXT_LINE_END_SAMPLE + 1 bytes
+    bool lineEndKnown = false;
+    int32_t lineEnd = LINE_END_LF;
+    std::string early;  // the text read before the line end was known
+    Splitter split;
 };
 
-static TemporaryNaming temporaryNaming(const std::string& path) {
-    size_t slash = path.rfind('/');
-    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
-    if (base.size() > 200) base.resize(200);
-    return {slash == std::string::npos ? "" : path.substr(0, slash + 1), "." + base + "."};
+namespace {
+
+// The end of the longest prefix of data that holds whole UTF-8 sequences: a lead byte at the
+// end with fewer continuation bytes than it announces is left for the next read.
+size_t wholeSequences(const char* data, size_t size) {
+    size_t back = 0;
+    while (back < 3 && back < size &&
+           (static_cast<unsigned char>(data[size - 1 - back]) & 0xC0) == 0x80)
+        ++back;
+    if (back == size) return size;  // continuation bytes alone: malformed, found as such
+    const unsigned char lead = static_cast<unsigned char>(data[size - 1 - back]);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return length > back + 1 ? size - 1 - back : size;
 }
 
-// Creates a new, empty file beside `path` under a name no one else uses; -1 on failure.
-static int createTemporary(const std::string& path, std::string* tempName) {
-    static unsigned counter = 0;
-    TemporaryNaming naming = temporaryNaming(path);
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        *tempName = naming.directory + naming.prefix + std::to_string(getpid()) + "." +
-                    std::to_string(++counter) + ".tmp";
-        int fd = open(tempName->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd >= 0 || errno != EEXIST) return fd;
+bool allAscii(const char* data, size_t size) {
+    uint64_t high = 0;
+    size_t i = 0;
+    for (; i + 8 <= size; i += 8) {
+        uint64_t word;
+        std::memcpy(&word, data + i, 8);
+        high |= word;
     }
-    return -1;
+    for (; i < size; ++i) high |= static_cast<unsigned char>(data[i]);
+    return (high & 0x8080808080808080ull) == 0;
 }
 
-// The process id in a name that follows the naming for this prefix ("<digits>.<digits>.tmp"
-// after it), or 0 for any other name.
-static pid_t temporaryOwner(std::string_view name, std::string_view prefix) {
-    constexpr std::string_view suffix = ".tmp";
-    if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
-        name.substr(name.size() - suffix.size()) != suffix)
-        return 0;
-    std::string_view middle =
-        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
-    size_t dot = middle.find('.');
-    if (dot == 0 || dot == std::string_view::npos || dot + 1 == middle.size()) return 0;
-    int64_t pid = 0;
-    for (size_t i = 0; i < middle.size(); ++i) {
-        if (i == dot) continue;
-        if (middle[i] < '0' || middle[i] > '9') return 0;
-        if (i < dot && (pid = pid * 10 + (middle[i] - '0')) > INT32_MAX) return 0;
-    }
-    return static_cast<pid_t>(pid);
+int64_t countOf(const char* data, size_t size, const char* pattern, size_t length) {
+    int64_t count = 0;
+    for (const char *at = data, *end = data + size;
+         (at =
+              static_cast<const char*>(memmem(at, static_cast<size_t>(end - at), pattern, length)));
+         at += length)
+        ++count;
+    return count;
 }
 
-// Removes the temporary files that earlier saves of `path` left when their process died
-// before the rename (a killed save): no one else would ever remove them. A file whose
-// process still runs, or may (another user's), stays.
-static void removeStaleTemporaries(const std::string& path) {
-    TemporaryNaming naming = temporaryNaming(path);
-    DIR* directory = opendir(naming.directory.empty() ? "." : naming.directory.c_str());
-    if (!directory) return;
-    const pid_t self = getpid();
-    while (const struct dirent* entry = readdir(directory)) {
-        pid_t owner = temporaryOwner(entry->d_name, naming.prefix);
-        if (owner <= 0 || owner == self) continue;
-        if (kill(owner, 0) != 0 && errno == ESRCH) unlinkat(dirfd(directory), entry->d_name, 0);
-    }
-    closedir(directory);
+// Counts "\n", "\r" and "\r\n", a pair cut by the end of the last read too.
+void countLineEnds(TextFileLoading* loading, const char* data, size_t size) {
+    if (size == 0) return;
+    loading->feeds += countOf(data, size, "\n", 1);
+    loading->returns += countOf(data, size, "\r", 1);
+    loading->pairs += countOf(data, size, "\r\n", 2);
+    if (loading->lastWasReturn && data[0] == '\n') ++loading->pairs;
+    loading->lastWasReturn = data[size - 1] == '\r';
 }
 
-// Opens a device or pipe for writing without waiting; a pipe that no process reads is given
-// PIPE_WAIT_MS for a reader to come (ENXIO until one does), as a program started beside us
-// would. Writes on the descriptor wait again, as usual.
-static int openInPlace(const std::string& path) {
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(PIPE_WAIT_MS);
-    for (;;) {
-        int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
-        if (fd >= 0) {
-            int error = clearNonBlocking(fd);
-            if (error == 0) return fd;
-            close(fd);
-            errno = error;
-            return -1;
+// The line end most line ends in the sample are, the earliest of equals; -1 for none. The
+// sample holds one byte more than it judges, to tell a "\r\n" cut by its end; a shorter
+// sample is the whole file.
+int32_t mostUsedLineEnd(const std::string& sample) {
+    constexpr size_t judged = static_cast<size_t>(TEXT_LINE_END_SAMPLE);
+    const size_t size = std::min(sample.size(), judged);
+    int64_t count[3] = {0, 0, 0};
+    int32_t first = -1;
+    for (size_t i = 0; i < size; ++i) {
+        int32_t kind;
+        if (sample[i] == '\n') {
+            kind = LINE_END_LF;
+        } else if (sample[i] != '\r') {
+            continue;
+        } else if (i + 1 < sample.size() && sample[i + 1] == '\n') {
+            kind = LINE_END_CRLF;
+            ++i;
+        } else {
+            kind = LINE_END_CR;
         }
-        if (errno != ENXIO || std::chrono::steady_clock::now() >= end) return -1;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        ++count[kind];
+        if (first < 0) first = kind;
     }
+    int32_t best = first;
+    for (int32_t kind = 0; best >= 0 && kind < 3; ++kind)
+        if (count[kind] > count[best]) best = kind;
+    return best;
 }
 
-// Writes the lines with SIGPIPE held back in this thread, so a reader that leaves midway
-// makes the write fail with EPIPE instead of ending the program; a SIGPIPE this raised is
-// taken away again, one that was pending before is left for the program.
-static bool writeLinesInPlace(int fd, const TextBuffer* buffer, const std::string& separator) {
-    sigset_t pipeSignal, previous, pending;
-    sigemptyset(&pipeSignal);
-    sigaddset(&pipeSignal, SIGPIPE);
-    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
-    bool wasPending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
-    bool written = writeLines(fd, buffer, separator);
-    int error = errno;
-    if (!written && error == EPIPE && !wasPending) {
-        const struct timespec now = {0, 0};
-        while (sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
-        }
-    }
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    errno = error;
-    return written;
+// The line end of the first line in the text, -1 while it cannot be told yet.
+int32_t firstLineEnd(const std::string& text, bool ended) {
+    const size_t at = text.find_first_of("\r\n");
+    if (at == std::string::npos) return ended ? LINE_END_LF : -1;
+    if (text[at] == '\n') return LINE_END_LF;
+    if (at + 1 < text.size()) return text[at + 1] == '\n' ? LINE_END_CRLF : LINE_END_CR;
+    return ended ? LINE_END_CR : -1;
 }
 
-// Devices and pipes have no contents to protect and cannot be renamed over: write straight in.
-static bool saveInPlace(const TextBuffer* buffer, const std::string& path,
-                        const std::string& separator, std::string* reason) {
-    int fd = openInPlace(path);
-    if (fd < 0) return fail(reason, errno);
-    if (!writeLinesInPlace(fd, buffer, separator)) {
-        int error = errno;
-        close(fd);
-        return fail(reason, error);
-    }
-    if (close(fd) != 0) return fail(reason, errno);
-    return succeed(reason);
-}
-
-bool textBufferSaveFile(TextBuffer* buffer, const std::string& fileName,
-                        const std::string& separator, std::string* reason) {
-    if (!buffer->firstLine) return succeed(reason);  // no text: no file is made or touched
-    std::string path = resolveLinks(fileName);
-
-    struct stat existing;
-    bool exists = stat(path.c_str(), &existing) == 0;
-    if (exists && S_ISDIR(existing.st_mode)) return fail(reason, EISDIR);
-    // A file we may not write stays as it is, although replacing it by a rename would work.
-    if (exists && access(path.c_str(), W_OK) != 0) return fail(reason, errno);
-    if (exists && !S_ISREG(existing.st_mode)) return saveInPlace(buffer, path, separator, reason);
-
-    removeStaleTemporaries(path);
-    std::string tempName;
-    int fd = createTemporary(path, &tempName);
-    if (fd < 0) return fail(reason, errno);
-    bool written = true;
-    if (exists) {
-        // The new file takes the old one's owner where allowed (else it stays ours) and its
-        // permission bits; the owner first, since a change of owner clears set-id bits.
-        bool sameOwner = fchown(fd, existing.st_uid, existing.st_gid) == 0;
-        (void)sameOwner;
-        written = fchmod(fd, existing.st_mode & 07777) == 0;
-    }
-    written = written && writeLines(fd, buffer, separator) && fsync(fd) == 0;
-    int error = errno;
-    if (close(fd) != 0 && written) {
-        written = false;
-        error = errno;
-    }
-    if (written && rename(tempName.c_str(), path.c_str()) != 0) {
-        written = false;
-        error = errno;
-    }
-    if (!written) {
-        unlink(tempName.c_str());
-        return fail(reason, error);
-    }
-    // Make the rename itself durable; the text is already safe if this fails.
-    int directory = open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (directory >= 0) {
-        fsync(directory);
-        close(directory);
-    }
-    return succeed(reason);
-}
-
-#else  // _WIN32
-
-// On Windows the system's side is file_system_win32.cpp; splitting and joining are the same.
-
-// The reason a step gave, handed on without a copy (which could fail for want of memory).
-static bool failWith(std::string* reason, std::string* why) {
-    if (reason) reason->swap(*why);
-    return false;
-}
-
-bool textBufferLoadFile(TextBuffer* buffer, const std::string& fileName,
-                        const std::string& separator, std::string* reason) {
-    SystemFile file;
+// Once enough is read, fixes the line end and splits the text that waited for it.
+int settleLineEnd(TextFileLoading* loading) {
+    if (loading->lineEndKnown) return 0;
+    const bool sampled = loading->ended || loading->done > TEXT_LINE_END_SAMPLE;
+    if (!sampled) return 0;
+    int32_t kind = mostUsedLineEnd(loading->sample);
+    if (kind < 0) kind = firstLineEnd(loading->early, loading->ended);
+    if (kind < 0) return 0;
+    loading->lineEndKnown = true;
+    loading->lineEnd = kind;
+    Splitter& split = loading->split;
+    split.separator = textLineEndBytes(kind);
+    // the text before its first line end changes hands as it is: a long first line is not
+    // copied
+    std::string& early = loading->early;
+    const size_t firstEnd = std::min(early.find_first_of("\r\n"), early.size());
+    std::string rest;
     try {
-        bool missing = false;
-        std::string why;
-        if (!systemOpenForReading(fileName, &file, &missing, &why)) return failWith(reason, &why);
-        if (missing) return succeed(reason);  // nothing to load, and that is not a failure
-        Splitter split;
-        split.separator = separator;
-        std::unique_ptr<char[]> piece(new (std::nothrow) char[PIECE]);
-        int error = piece ? 0 : ENOMEM;
-        while (error == 0) {
-            size_t got = 0;
-            if (!systemRead(&file, piece.get(), PIECE, &got, &why)) {
-                systemClose(&file);
-                return failWith(reason, &why);
-            }
-            if (got == 0) break;
-            error = splitPiece(&split, piece.get(), got);
-        }
-        systemClose(&file);
-        if (error == 0 && !splitFinish(&split, buffer)) error = ENOMEM;
-        if (error != 0) return fail(reason, error);
-        return succeed(reason);
-    } catch (const std::bad_alloc&) {  // a name or a reason that found no memory
-        systemClose(&file);
-        return fail(reason, ENOMEM);
-    }
-}
-
-bool textBufferSaveFile(TextBuffer* buffer, const std::string& fileName,
-                        const std::string& separator, std::string* reason) {
-    if (!buffer->firstLine) return succeed(reason);  // no text: no file is made or touched
-    SafeSave save;
-    try {
-        std::string why;
-        if (!safeSaveBegin(fileName, &save, &why)) return failWith(reason, &why);
-        bool writeFailed = false;
-        bool written = joinLines(buffer, separator, [&](const char* data, size_t size) {
-            writeFailed = !safeSaveWrite(&save, data, size, &why);
-            return !writeFailed;
-        });
-        if (!written) {
-            safeSaveAbandon(&save);
-            return writeFailed ? failWith(reason, &why) : fail(reason, ENOMEM);
-        }
-        if (!safeSaveCommit(&save, &why)) return failWith(reason, &why);
-        return succeed(reason);
+        rest = early.substr(firstEnd);
     } catch (const std::bad_alloc&) {
-        safeSaveAbandon(&save);
-        return fail(reason, ENOMEM);
+        return ENOMEM;
     }
+    early.resize(firstEnd);
+    split.pending = std::move(early);
+    split.position = split.pending.size();
+    early.clear();
+    return splitPiece(&split, rest.data(), rest.size(), false);
 }
 
-#endif  // _WIN32
+// Text (decoded when the file is UTF-8): split, or kept until the line end is known.
+int takeText(TextFileLoading* loading, const char* data, size_t size) {
+    if (loading->lineEndKnown) return splitPiece(&loading->split, data, size, false);
+    try {
+        loading->early.append(data, size);
+    } catch (const std::bad_alloc&) {
+        return ENOMEM;
+    }
+    if (loading->early.size() > MOST_BYTES) return EFBIG;
+    return settleLineEnd(loading);
+}
+
+// The lines so far back to the bytes they were decoded from; the size limit counts those.
+bool backToBytes(TextFileLoading* loading) {
+    Splitter& split = loading->split;
+    try {
+        uint64_t bytes = 0;
+        split.widest = 0;
+        for (TextLine* line = split.lines.firstLine; line; line = line->next) {
+            line->text = textToUtf8(line->text);
+            bytes += line->text.size() + split.separator.size();
+            split.widest = std::max<int32_t>(
+                split.widest, static_cast<int32_t>(std::min<size_t>(line->text.size(), INT32_MAX)));
+        }
+        split.pending = textToUtf8(split.pending);
+        loading->early = textToUtf8(loading->early);
+        split.position = bytes + split.pending.size();
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    loading->utf8 = false;
+    return true;
+}
+
+// One read's bytes through the three steps.
+int takeBytes(TextFileLoading* loading, const char* data, size_t size) {
+    countLineEnds(loading, data, size);
+    constexpr size_t sampled = static_cast<size_t>(TEXT_LINE_END_SAMPLE) + 1;
+    if (loading->sample.size() < sampled)
+        loading->sample.append(data, std::min(size, sampled - loading->sample.size()));
+    if (!loading->utf8) return takeText(loading, data, size);
+    std::string joined;
+    if (!loading->carry.empty()) {
+        try {
+            joined = loading->carry;
+            joined.append(data, size);
+        } catch (const std::bad_alloc&) {
+            return ENOMEM;
+        }
+        loading->carry.clear();
+        data = joined.data();
+        size = joined.size();
+    }
+    const size_t whole = wholeSequences(data, size);
+    if (allAscii(data, whole)) {
+        if (int error = takeText(loading, data, whole); error != 0) return error;
+    } else {
+        std::string bytes, decoded;
+        try {
+            bytes.assign(data, whole);
+            decoded = textFromUtf8(bytes);
+        } catch (const std::bad_alloc&) {
+            return ENOMEM;
+        }
+        if (textToUtf8(decoded) != bytes) {
+            if (!backToBytes(loading)) return ENOMEM;
+            return takeText(loading, data, size);
+        }
+        if (int error = takeText(loading, decoded.data(), decoded.size()); error != 0) return error;
+    }
+    loading->carry.assign(data + whole, size - whole);
+    return 0;
+}
+
+// After the last read: a UTF-8 sequence still cut off was never whole, and the line end is
+// decided by what there is.
+int takeEnd(TextFileLoading* loading) {
+    if (!loading->carry.empty()) {
+        std::string rest = std::move(loading->carry);
+        loading->carry.clear();
+        if (!backToBytes(loading)) return ENOMEM;
+        if (int error = takeText(loading, rest.data(), rest.size()); error != 0) return error;
+    }
+    return settleLineEnd(loading);
+}
+
+}  // namespace
+
+TextFileLoading* textFileLoadStart(const std::string& fileName, std::string* reason) {
+    TextFileLoading* loading = new (std::nothrow) TextFileLoading;
+    if (!loading) {
+        fail(reason, ENOMEM);
+        return nullptr;
+    }
+    int error = 0;
+    bool missing = false;
+    loading->file = fileReaderOpen(fileName, FILE_READ_REGULAR, &error, &missing);
+    if (!loading->file && !missing) {
+        delete loading;
+        fail(reason, error);
+        return nullptr;
+    }
+    if (loading->file) {
+        loading->total = fileReaderSize(loading->file);
+        loading->piece.reset(new (std::nothrow) char[PIECE]);
+        if (!loading->piece) {
+            textFileLoadCancel(loading);
+            fail(reason, ENOMEM);
+            return nullptr;
+        }
+    } else {
+        loading->ended = true;
+    }
+    succeed(reason);
+    return loading;
+}
+
+int32_t textFileLoadStep(TextFileLoading* loading, int64_t bytes) {
+    while (loading->error == 0 && !loading->ended && bytes > 0) {
+        int64_t n = fileReaderRead(loading->file, loading->piece.get(), PIECE, &loading->error);
+        if (n < 0) break;
+        if (n == 0) {
+            loading->ended = true;
+            loading->error = takeEnd(loading);
+            break;
+        }
+        loading->done += n;
+        bytes -= n;
+        loading->error = takeBytes(loading, loading->piece.get(), static_cast<size_t>(n));
+    }
+    return loading->error != 0 ? -1 : loading->ended ? 0 : 1;
+}
+
+void textFileLoadProgress(const TextFileLoading* loading, int64_t* done, int64_t* total) {
+    *done = loading->done;
+    *total = std::max(loading->total, loading->done);
+}
+
+bool textFileLoadFinish(TextFileLoading* loading, TextBuffer* buffer, TextFileFormat* format,
+                        std::string* reason) {
+    while (textFileLoadStep(loading, INT64_MAX) > 0) {
+    }
+    int error = loading->error;
+    TextFileFormat found;
+    if (error == 0) {
+        // A text that ends with its line end has no line after it; an empty one has no lines.
+        Splitter& split = loading->split;
+        const bool endsWithLineEnd = split.pending.empty() && split.lines.firstLine;
+        if (split.pending.empty() && !split.lines.firstLine) textBufferClear(buffer);
+        else if (!splitFinish(&split, buffer, !endsWithLineEnd)) error = ENOMEM;
+        found.finalLineEnd = endsWithLineEnd ? 1 : 0;
+    }
+    if (error == 0) {
+        found.lineEnd = loading->lineEnd;
+        found.encoding = loading->utf8 ? TEXT_ENCODING_UTF8 : TEXT_ENCODING_BYTES;
+        found.lineEnds[LINE_END_LF] = loading->feeds - loading->pairs;
+        found.lineEnds[LINE_END_CRLF] = loading->pairs;
+        found.lineEnds[LINE_END_CR] = loading->returns - loading->pairs;
+        found.exists = loading->file ? 1 : 0;
+        *format = found;
+    }
+    textFileLoadCancel(loading);
+    if (error != 0) return fail(reason, error);
+    return succeed(reason);
+}
+
+void textFileLoadCancel(TextFileLoading* loading) {
+    if (!loading) return;
+    fileReaderClose(loading->file);
+    delete loading;
+}
+
+bool textFileLoad(TextBuffer* buffer, const std::string& fileName, TextFileFormat* format,
+                  std::string* reason) {
+    TextFileLoading* loading = textFileLoadStart(fileName, reason);
+    return loading && textFileLoadFinish(loading, buffer, format, reason);
+}
+
+bool textFileSave(const TextBuffer* buffer, const std::string& fileName,
+                  const TextFileFormat& format, std::string* reason) {
+    int error = fileSave(fileName, [&](FileOutput* output) {
+        return putLines(output, buffer, textLineEndBytes(format.lineEnd), format.finalLineEnd == 1,
+                        format.encoding == TEXT_ENCODING_UTF8);
+    });
+    if (error != 0) return fail(reason, error);
+    return succeed(reason);
+}
 
 }  // namespace bevel

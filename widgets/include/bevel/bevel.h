@@ -11,6 +11,7 @@
 #include <bevel/draw/utf8.h>
 
 #include <bevel/text/text_buffer.h>
+#include <bevel/text/text_file.h>
 #include <bevel/text/text_history.h>
 #include <bevel/text/text_view.h>
 

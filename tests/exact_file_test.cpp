@@ -1,0 +1,322 @@
+// Files kept exactly (text_file.h): a table of files with their exact bytes and what a load
+// finds in them; every file saved again byte for byte; the same through loads in steps, with
+// the bytes that matter across the ends of reads; and the files a load refuses.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <bevel/draw/glyphs.h>
+#include <bevel/text/text_file.h>
+#include "kit/random_edits.h"
+#include "kit/user.h"
+
+using namespace bevel;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+Lines linesOf(const TextBuffer* buffer) {
+    Lines lines;
+    for (const TextLine* line = buffer->firstLine; line; line = line->next)
+        lines.push_back(line->text);
+    return lines;
+}
+
+std::string readBack(const std::string& name) {
+    std::ifstream in(name, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+void write(const std::string& name, const std::string& bytes) {
+    std::ofstream(name, std::ios::binary) << bytes;
+}
+
+// What a load finds, worked out from the whole text at once, the way the header tells it.
+struct Found {
+    Lines lines;
+    int32_t lineEnd, finalLineEnd, encoding;
+    int64_t lf, crlf, cr;
+};
+
+Found model(const std::string& bytes) {
+    Found f{};
+    const bool utf8 = textToUtf8(textFromUtf8(bytes)) == bytes;
+    f.encoding = utf8 ? TEXT_ENCODING_UTF8 : TEXT_ENCODING_BYTES;
+    const std::string text = utf8 ? textFromUtf8(bytes) : bytes;
+    int64_t count[3] = {0, 0, 0}, sampled[3] = {0, 0, 0};
+    int32_t first = -1;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        int32_t kind;
+        if (bytes[i] == '\n') kind = LINE_END_LF;
+        else if (bytes[i] != '\r') continue;
+        else if (i + 1 < bytes.size() && bytes[i + 1] == '\n') kind = LINE_END_CRLF;
+        else kind = LINE_END_CR;
+        ++count[kind];
+        if (i < static_cast<size_t>(TEXT_LINE_END_SAMPLE)) ++sampled[kind];
+        if (first < 0) first = kind;
+        if (kind == LINE_END_CRLF) ++i;
+    }
+    f.lf = count[LINE_END_LF];
+    f.crlf = count[LINE_END_CRLF];
+    f.cr = count[LINE_END_CR];
+    f.lineEnd = first < 0 ? LINE_END_LF : first;
+    for (int32_t kind = 0; kind < 3; ++kind)
+        if (sampled[kind] > sampled[f.lineEnd]) f.lineEnd = kind;
+    const std::string separator = textLineEndBytes(f.lineEnd);
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find(separator, start);
+        if (end == std::string::npos) {
+            f.lines.push_back(text.substr(start));
+            break;
+        }
+        f.lines.push_back(text.substr(start, end - start));
+        start = end + separator.size();
+        if (start == text.size()) f.finalLineEnd = 1;
+    }
+    return f;
+}
+
+class ExactFileTest : public ::testing::Test {
+protected:
+    void SetUp() override { textBufferInit(&buffer); }
+    void TearDown() override { textBufferDestroy(&buffer); }
+    // Loads name, in steps of stepBytes when above 0; checks it against the model of bytes and
+    // that a save gives the bytes back.
+    void holdsExactly(const std::string& bytes, int64_t stepBytes = 0) {
+        write("file.txt", bytes);
+        TextFileFormat format;
+        std::string reason = "-";
+        if (stepBytes > 0) {
+            TextFileLoading* loading = textFileLoadStart("file.txt", &reason);
+            ASSERT_NE(loading, nullptr) << reason;
+            int64_t done = -1, total = -1, before = 0;
+            while (textFileLoadStep(loading, stepBytes) > 0) {
+                textFileLoadProgress(loading, &done, &total);
+                ASSERT_GT(done, before) << "each step reads on";
+                before = done;
+            }
+            ASSERT_TRUE(textFileLoadFinish(loading, &buffer, &format, &reason)) << reason;
+        } else {
+            ASSERT_TRUE(textFileLoad(&buffer, "file.txt", &format, &reason)) << reason;
+        }
+        EXPECT_EQ(reason, "");
+        const Found want = model(bytes);
+        ASSERT_EQ(linesOf(&buffer), want.lines);
+        EXPECT_EQ(format.lineEnd, want.lineEnd);
+        EXPECT_EQ(format.finalLineEnd, want.finalLineEnd);
+        EXPECT_EQ(format.encoding, want.encoding);
+        EXPECT_EQ(format.lineEnds[LINE_END_LF], want.lf);
+        EXPECT_EQ(format.lineEnds[LINE_END_CRLF], want.crlf);
+        EXPECT_EQ(format.lineEnds[LINE_END_CR], want.cr);
+        EXPECT_EQ(format.exists, 1);
+        if (buffer.firstLine) {
+            EXPECT_EQ(buffer.currentLine, buffer.firstLine);
+            EXPECT_EQ(buffer.column, 1);
+        }
+        ASSERT_TRUE(textFileSave(&buffer, "again.txt", format, &reason)) << reason;
+        EXPECT_EQ(readBack("again.txt"), bytes) << "saved as it was";
+    }
+    TextBuffer buffer;
+    ScratchDirectory directory;
+};
+
+// The rules, file by file: the lines, the line end, the final line end and the encoding found.
+TEST_F(ExactFileTest, ATableOfFilesAndWhatALoadFinds) {
+    const struct Case {
+        const char* name;
+        std::string bytes;
+        Lines lines;
+        int32_t lineEnd, finalLineEnd, encoding;
+    } cases[] = {
+        {"empty: no lines", "", {}, LINE_END_LF, 0, TEXT_ENCODING_UTF8},
+        {"one line end: one empty line", "\n", {""}, LINE_END_LF, 1, TEXT_ENCODING_UTF8},
+        {"no final line end", "a\nb", {"a", "b"}, LINE_END_LF, 0, TEXT_ENCODING_UTF8},
+        {"a final line end is no line", "a\nb\n", {"a", "b"}, LINE_END_LF, 1, TEXT_ENCODING_UTF8},
+        {"an empty line at the end", "a\n\n", {"a", ""}, LINE_END_LF, 1, TEXT_ENCODING_UTF8},
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}, LINE_END_CRLF, 1, TEXT_ENCODING_UTF8},
+        {"CR alone", "a\rb", {"a", "b"}, LINE_END_CR, 0, TEXT_ENCODING_UTF8},
+        {"a CR at the very end", "a\r", {"a"}, LINE_END_CR, 1, TEXT_ENCODING_UTF8},
+        {"tabs stay", "\ta\t\tb\n", {"\ta\t\tb"}, LINE_END_LF, 1, TEXT_ENCODING_UTF8},
+        {"CR LF with a bare LF: it stays in its line",
+         "a\r\nb\nc\r\n",
+         {"a", "b\nc"},
+         LINE_END_CRLF,
+         1,
+         TEXT_ENCODING_UTF8},
+        {"the kind most lines end with, not the first",
+         "a\r\nb\nc\nd",
+         {"a\r", "b", "c", "d"},
+         LINE_END_LF,
+         0,
+         TEXT_ENCODING_UTF8},
+        {"equals: the earliest", "a\rb\nc", {"a", "b\nc"}, LINE_END_CR, 0, TEXT_ENCODING_UTF8},
+        {"UTF-8 that Windows-1252 holds: decoded",
+         "caf\xC3\xA9 \xE2\x82\xAC\n",
+         {"caf\xE9 \x80"},
+         LINE_END_LF,
+         1,
+         TEXT_ENCODING_UTF8},
+        {"UTF-8 beyond Windows-1252: bytes",
+         "\xE2\x86\x92\n",
+         {"\xE2\x86\x92"},
+         LINE_END_LF,
+         1,
+         TEXT_ENCODING_BYTES},
+        {"Windows-1252 bytes", "caf\xE9\n", {"caf\xE9"}, LINE_END_LF, 1, TEXT_ENCODING_BYTES},
+        {"a character Windows-1252 leaves undefined: bytes",
+         "\xC2\x81",
+         {"\xC2\x81"},
+         LINE_END_LF,
+         0,
+         TEXT_ENCODING_BYTES},
+        {"NUL and every control byte stay",
+         std::string("a\0\x01\x1F\x7F", 5),
+         {std::string("a\0\x01\x1F\x7F", 5)},
+         LINE_END_LF,
+         0,
+         TEXT_ENCODING_UTF8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("table.txt", c.bytes);
+        TextFileFormat format;
+        std::string reason;
+        ASSERT_TRUE(textFileLoad(&buffer, "table.txt", &format, &reason)) << reason;
+        EXPECT_EQ(linesOf(&buffer), c.lines);
+        EXPECT_EQ(format.lineEnd, c.lineEnd);
+        EXPECT_EQ(format.finalLineEnd, c.finalLineEnd);
+        EXPECT_EQ(format.encoding, c.encoding);
+        ASSERT_TRUE(textFileSave(&buffer, "table.txt", format, &reason)) << reason;
+        EXPECT_EQ(readBack("table.txt"), c.bytes) << "saved byte for byte";
+    }
+}
+
+TEST_F(ExactFileTest, ItCountsEveryKindOfLineEnd) {
+    write("mixed.txt", "a\r\nb\nc\rd\r\n\n\r");
+    TextFileFormat format;
+    ASSERT_TRUE(textFileLoad(&buffer, "mixed.txt", &format));
+    EXPECT_EQ(format.lineEnds[LINE_END_LF], 2);
+    EXPECT_EQ(format.lineEnds[LINE_END_CRLF], 2);
+    EXPECT_EQ(format.lineEnds[LINE_END_CR], 2);
+}
+
+// Random files of every byte value and every mix of line ends: the load finds what the rules
+// say, and the save gives the bytes back.
+TEST_F(ExactFileTest, EveryRandomFileComesBackByteForByte) {
+    for (uint32_t seed = 1; seed <= 400; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 random(seed);
+        holdsExactly(randomFileBytes(random, 12, 24));
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Files larger than a read, with the bytes that decide across the end of each read whatever
+// its size (a power of two from 4 KiB to 2 MiB): a line end cut in two, a UTF-8 sequence cut
+// in two, and the line end's sample at its edge. Loaded whole and in steps of 100 KiB.
+TEST_F(ExactFileTest, WhatIsCutByTheEndOfAReadIsTakenWhole) {
+    const struct {
+        const char* name;
+        std::string across;   // put across every boundary
+        std::string filler;   // the bytes around
+        std::string ending;   // the file's last bytes
+    } cases[] = {
+        {"CR LF cut in two", "\r\n", "abc", "\r\n"},
+        {"a CR then another byte", "\rz", "abc", ""},
+        {"UTF-8 cut in two", "\xC3\xA9", "abc\r\n", ""},
+        {"three bytes of UTF-8 cut", "\xE2\x82\xAC", "ab\n", "\n"},
+        {"UTF-8 until bytes that are not", "\xC3\xA9", "ab\n", "\xE9\n"},
+        {"a lead byte at the very end", "\xC3\xA9", "ab\n", "\xC3"},
+        {"one long first line, then LF", "", "x", "\nend"},
+        {"CR LF mostly, LF after the sample", "\n", "ab\r\n", "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes;
+        for (int power = 12; power <= 21; ++power) {
+            const size_t boundary = size_t(1) << power;
+            const size_t start = boundary - c.across.size() / 2;
+            while (bytes.size() < start) bytes += c.filler;
+            bytes.resize(start);
+            bytes += c.across;
+        }
+        bytes += c.filler + c.ending;
+        holdsExactly(bytes);
+        if (HasFatalFailure()) return;
+        holdsExactly(bytes, 100 * 1024);
+        if (HasFatalFailure()) return;
+    }
+}
+
+TEST_F(ExactFileTest, ANewFileIsAnEmptyTextAndAnEmptyTextSavesAnEmptyFile) {
+    textBufferAppendLine(&buffer, "old");
+    TextFileFormat format;
+    format.lineEnd = LINE_END_CRLF;
+    std::string reason = "-";
+    ASSERT_TRUE(textFileLoad(&buffer, "missing.txt", &format, &reason));
+    EXPECT_EQ(reason, "");
+    EXPECT_EQ(buffer.firstLine, nullptr) << "no lines";
+    EXPECT_EQ(format.exists, 0);
+    EXPECT_EQ(format.lineEnd, LINE_END_LF);
+    EXPECT_EQ(format.encoding, TEXT_ENCODING_UTF8);
+
+    write("old.txt", "something");
+    ASSERT_TRUE(textFileSave(&buffer, "old.txt", format, &reason)) << reason;
+    EXPECT_EQ(readBack("old.txt"), "") << "a text without lines is an empty file";
+    format.finalLineEnd = 1;
+    ASSERT_TRUE(textFileSave(&buffer, "old.txt", format, &reason)) << reason;
+    EXPECT_EQ(readBack("old.txt"), "") << "no line, no line end";
+
+    textBufferAppendLine(&buffer, "caf\xE9");
+    textBufferAppendLine(&buffer, "\x81");
+    format.lineEnd = LINE_END_CRLF;
+    ASSERT_TRUE(textFileSave(&buffer, "new.txt", format, &reason)) << reason;
+    EXPECT_EQ(readBack("new.txt"), "caf\xC3\xA9\r\n?\r\n")
+        << "UTF-8, the undefined byte as ?, a final line end";
+    format.encoding = TEXT_ENCODING_BYTES;
+    format.finalLineEnd = 0;
+    ASSERT_TRUE(textFileSave(&buffer, "new.txt", format, &reason)) << reason;
+    EXPECT_EQ(readBack("new.txt"), "caf\xE9\r\n\x81");
+}
+
+// A load that cannot be done says why and leaves the buffer and the format as they were; a
+// pipe is refused at once, without waiting for a writer.
+TEST_F(ExactFileTest, WhatCannotBeLoadedIsRefusedWithAReason) {
+    ASSERT_EQ(mkdir("folder", 0755), 0);
+    ASSERT_EQ(mkfifo("pipe", 0644), 0);
+    const struct {
+        const char* name;
+        std::string reason;
+    } cases[] = {
+        {"folder", "Is a directory"},
+        {"pipe", "Not a regular file"},
+        {"/dev/null", "Not a regular file"},
+        {"folder/missing/deeper", ""},  // missing: a new text
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        textBufferClear(&buffer);
+        textBufferAppendLine(&buffer, "kept");
+        TextFileFormat format;
+        format.lineEnd = LINE_END_CR;
+        std::string reason;
+        const bool loaded = textFileLoad(&buffer, c.name, &format, &reason);
+        EXPECT_EQ(reason, c.reason);
+        EXPECT_EQ(loaded, c.reason.empty());
+        if (!loaded) {
+            EXPECT_EQ(linesOf(&buffer), Lines{"kept"});
+            EXPECT_EQ(format.lineEnd, LINE_END_CR);
+            EXPECT_EQ(textFileLoadStart(c.name, &reason), nullptr);
+        }
+    }
+}
+
+}  // namespace

@@ -1,0 +1,373 @@
+// The file services on POSIX systems: raw bytes through open, read and write. A save writes a
+// new file next to the target and renames it over the target only once every byte is on disk,
+// so no failure can leave a half-written file in place of a good one.
+#include "file_system.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string_view>
+#include <thread>
+
+#include <bevel/text/text_buffer.h>
+
+namespace bevel {
+
+namespace {
+
+constexpr int32_t PIPE_WAIT_MS = TEXT_PIPE_WAIT_MS;
+
+// Reads and writes on fd wait again (it was opened without waiting).
+int clearNonBlocking(int fd) {
+    int flags = fcntl(fd, F_GETFL);
+    if (flags < 0 || fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) return errno;
+    return 0;
+}
+
+// Waits up to PIPE_WAIT_MS for the pipe to have bytes or to have had a writer that left;
+// whether it did.
+bool writerComes(int fd) {
+    struct pollfd pipe = {fd, POLLIN, 0};
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(PIPE_WAIT_MS);
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            end - std::chrono::steady_clock::now());
+        int ready = poll(&pipe, 1, static_cast<int>(std::max<int64_t>(left.count(), 0)));
+        if (ready >= 0 || errno != EINTR) return ready > 0;
+    }
+}
+
+}  // namespace
+
+std::string fileErrorText(int error) {
+    if (error == FILE_NOT_REGULAR) return "Not a regular file";
+    return std::strerror(error);
+}
+
+// --- Reading --------------------------------------------------------------------------------
+
+struct FileReader {
+    int fd;
+    int64_t size;
+    // A pipe read without waiting tells whether a writer has it open (no bytes yet: EAGAIN)
+    // or none does (0); with none, one is given a moment to come, as a program started beside
+    // us would, and asked again.
+    bool awaitingWriter;
+    bool waited;
+    bool writerCame;
+};
+
+FileReader* fileReaderOpen(const std::string& fileName, int32_t mode, int* error, bool* missing) {
+    *error = 0;
+    *missing = false;
+    // Opened without waiting, so that a pipe no one writes cannot hold the load up for ever.
+    int fd = open(fileName.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0) {
+        // No file of that name: nothing to read, and that is not a failure.
+        if (errno == ENOENT || errno == ENOTDIR) *missing = true;
+        else *error = errno;
+        return nullptr;
+    }
+    struct stat info;
+    int failure = fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+    if (failure == 0 && mode == FILE_READ_REGULAR && !S_ISREG(info.st_mode))
+        failure = FILE_NOT_REGULAR;
+    const bool pipe = failure == 0 && S_ISFIFO(info.st_mode);
+    if (failure == 0 && !pipe) failure = clearNonBlocking(fd);
+    FileReader* reader = failure == 0 ? new (std::nothrow) FileReader : nullptr;
+    if (failure == 0 && !reader) failure = ENOMEM;
+    if (failure != 0) {
+        close(fd);
+        *error = failure;
+        return nullptr;
+    }
+    *reader = {fd, S_ISREG(info.st_mode) ? static_cast<int64_t>(info.st_size) : 0, pipe, false,
+               false};
+    return reader;
+}
+
+int64_t fileReaderSize(const FileReader* reader) { return reader->size; }
+
+int64_t fileReaderRead(FileReader* reader, char* data, size_t size, int* error) {
+    for (;;) {
+        ssize_t n = read(reader->fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (reader->awaitingWriter) {
+            if (n == 0 && !reader->waited) {
+                reader->writerCame = writerComes(reader->fd);
+                reader->waited = true;
+                continue;
+            }
+            if (n == 0 && !reader->writerCame) {
+                *error = ENXIO;
+                return -1;
+            }
+            reader->awaitingWriter = false;
+            if (int failure = clearNonBlocking(reader->fd); failure != 0) {
+                *error = failure;
+                return -1;
+            }
+            if (n <= 0) continue;  // read again, now waiting for the writer's bytes or its end
+        }
+        if (n < 0) {
+            *error = errno;
+            return -1;
+        }
+        return n;
+    }
+}
+
+void fileReaderClose(FileReader* reader) {
+    if (!reader) return;
+    close(reader->fd);
+    delete reader;
+}
+
+// --- Saving ---------------------------------------------------------------------------------
+
+namespace {
+
+bool writeAll(int fd, const char* data, size_t size) {
+    while (size > 0) {
+        ssize_t n = write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        if (n == 0) {
+            errno = ENOSPC;
+            return false;
+        }
+        data += n;
+        size -= static_cast<size_t>(n);
+    }
+    return true;
+}
+
+}  // namespace
+
+struct FileOutput {
+    static constexpr size_t CHUNK = size_t(1) << 20;
+    int fd;
+    std::unique_ptr<char[]> chunk;
+    size_t used = 0;
+    int error = 0;  // the first write's failure
+};
+
+bool fileOutputPut(FileOutput* output, const char* bytes, size_t size) {
+    if (output->error != 0) return false;
+    // bytes go to the chunk, which is written out first when they do not fit; bytes of a
+    // chunk's size or more go out directly
+    if (size > FileOutput::CHUNK - output->used) {
+        if (!writeAll(output->fd, output->chunk.get(), output->used)) {
+            output->error = errno;
+            return false;
+        }
+        output->used = 0;
+        if (size >= FileOutput::CHUNK) {
+            if (writeAll(output->fd, bytes, size)) return true;
+            output->error = errno;
+            return false;
+        }
+    }
+    std::memcpy(output->chunk.get() + output->used, bytes, size);
+    output->used += size;
+    return true;
+}
+
+namespace {
+
+// Runs produce into fd and writes what is left; 0 or the error.
+int produceInto(int fd, const std::function<bool(FileOutput*)>& produce) {
+    FileOutput output;
+    output.fd = fd;
+    output.chunk.reset(new (std::nothrow) char[FileOutput::CHUNK]);
+    if (!output.chunk) return ENOMEM;
+    if (!produce(&output)) return output.error != 0 ? output.error : ENOMEM;
+    if (output.error == 0 && !writeAll(fd, output.chunk.get(), output.used)) output.error = errno;
+    return output.error;
+}
+
+std::string directoryOf(const std::string& path) {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Follows symbolic links to the file they name, so a save replaces that file and the links
+// stay links. A name that is no link (or does not exist yet) is its own target.
+std::string resolveLinks(std::string path) {
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat info;
+        if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+        std::string target(static_cast<size_t>(info.st_size > 0 ? info.st_size : 4096) + 1, '\0');
+        ssize_t n = readlink(path.c_str(), &target[0], target.size());
+        if (n < 0 || static_cast<size_t>(n) >= target.size()) return path;  // let open report it
+        target.resize(static_cast<size_t>(n));
+        path = target[0] == '/' ? target : directoryOf(path) + "/" + target;
+    }
+    return path;
+}
+
+// A save's temporary file is "." + the target's name (cut to 200 bytes, so the whole stays
+// within a name's limit) + "." + the saving process's id + "." + a count + ".tmp", beside it.
+struct TemporaryNaming {
+    std::string directory;  // "" or ending in "/"
+    std::string prefix;     // "." + the name + "."
+};
+
+TemporaryNaming temporaryNaming(const std::string& path) {
+    size_t slash = path.rfind('/');
+    std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (base.size() > 200) base.resize(200);
+    return {slash == std::string::npos ? "" : path.substr(0, slash + 1), "." + base + "."};
+}
+
+// Creates a new, empty file beside `path` under a name no one else uses; -1 on failure.
+int createTemporary(const std::string& path, std::string* tempName) {
+    static unsigned counter = 0;
+    TemporaryNaming naming = temporaryNaming(path);
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        *tempName = naming.directory + naming.prefix + std::to_string(getpid()) + "." +
+                    std::to_string(++counter) + ".tmp";
+        int fd = open(tempName->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd >= 0 || errno != EEXIST) return fd;
+    }
+    return -1;
+}
+
+// The process id in a name that follows the naming for this prefix ("<digits>.<digits>.tmp"
+// after it), or 0 for any other name.
+pid_t temporaryOwner(std::string_view name, std::string_view prefix) {
+    constexpr std::string_view suffix = ".tmp";
+    if (name.size() <= prefix.size() + suffix.size() || name.substr(0, prefix.size()) != prefix ||
+        name.substr(name.size() - suffix.size()) != suffix)
+        return 0;
+    std::string_view middle =
+        name.substr(prefix.size(), name.size() - prefix.size() - suffix.size());
+    size_t dot = middle.find('.');
+    if (dot == 0 || dot == std::string_view::npos || dot + 1 == middle.size()) return 0;
+    int64_t pid = 0;
+    for (size_t i = 0; i < middle.size(); ++i) {
+        if (i == dot) continue;
+        if (middle[i] < '0' || middle[i] > '9') return 0;
+        if (i < dot && (pid = pid * 10 + (middle[i] - '0')) > INT32_MAX) return 0;
+    }
+    return static_cast<pid_t>(pid);
+}
+
+// Removes the temporary files that earlier saves of `path` left when their process died
+// before the rename (a killed save): no one else would ever remove them. A file whose
+// process still runs, or may (another user's), stays.
+void removeStaleTemporaries(const std::string& path) {
+    TemporaryNaming naming = temporaryNaming(path);
+    DIR* directory = opendir(naming.directory.empty() ? "." : naming.directory.c_str());
+    if (!directory) return;
+    const pid_t self = getpid();
+    while (const struct dirent* entry = readdir(directory)) {
+        pid_t owner = temporaryOwner(entry->d_name, naming.prefix);
+        if (owner <= 0 || owner == self) continue;
+        if (kill(owner, 0) != 0 && errno == ESRCH) unlinkat(dirfd(directory), entry->d_name, 0);
+    }
+    closedir(directory);
+}
+
+// Opens a device or pipe for writing without waiting; a pipe that no process reads is given
+// PIPE_WAIT_MS for a reader to come (ENXIO until one does), as a program started beside us
+// would. Writes on the descriptor wait again, as usual.
+int openInPlace(const std::string& path) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(PIPE_WAIT_MS);
+    for (;;) {
+        int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+        if (fd >= 0) {
+            int error = clearNonBlocking(fd);
+            if (error == 0) return fd;
+            close(fd);
+            errno = error;
+            return -1;
+        }
+        if (errno != ENXIO || std::chrono::steady_clock::now() >= end) return -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+// Writes with SIGPIPE held back in this thread, so a reader that leaves midway makes the write
+// fail with EPIPE instead of ending the program; a SIGPIPE this raised is taken away again, one
+// that was pending before is left for the program.
+int produceIntoPipe(int fd, const std::function<bool(FileOutput*)>& produce) {
+    sigset_t pipeSignal, previous, pending;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &previous);
+    bool wasPending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+    int error = produceInto(fd, produce);
+    if (error == EPIPE && !wasPending) {
+        const struct timespec now = {0, 0};
+        while (sigtimedwait(&pipeSignal, nullptr, &now) < 0 && errno == EINTR) {
+        }
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return error;
+}
+
+// Devices and pipes have no contents to protect and cannot be renamed over: write straight in.
+int saveInPlace(const std::string& path, const std::function<bool(FileOutput*)>& produce) {
+    int fd = openInPlace(path);
+    if (fd < 0) return errno;
+    int error = produceIntoPipe(fd, produce);
+    if (close(fd) != 0 && error == 0) error = errno;
+    return error;
+}
+
+}  // namespace
+
+int fileSave(const std::string& fileName, const std::function<bool(FileOutput*)>& produce) {
+    std::string path = resolveLinks(fileName);
+
+    struct stat existing;
+    bool exists = stat(path.c_str(), &existing) == 0;
+    if (exists && S_ISDIR(existing.st_mode)) return EISDIR;
+    // A file we may not write stays as it is, although replacing it by a rename would work.
+    if (exists && access(path.c_str(), W_OK) != 0) return errno;
+    if (exists && !S_ISREG(existing.st_mode)) return saveInPlace(path, produce);
+
+    removeStaleTemporaries(path);
+    std::string tempName;
+    int fd = createTemporary(path, &tempName);
+    if (fd < 0) return errno;
+    int error = 0;
+    if (exists) {
+        // The new file takes the old one's owner where allowed (else it stays ours) and its
+        // permission bits; the owner first, since a change of owner clears set-id bits.
+        bool sameOwner = fchown(fd, existing.st_uid, existing.st_gid) == 0;
+        (void)sameOwner;
+        if (fchmod(fd, existing.st_mode & 07777) != 0) error = errno;
+    }
+    if (error == 0) error = produceInto(fd, produce);
+    if (error == 0 && fsync(fd) != 0) error = errno;
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && rename(tempName.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) {
+        unlink(tempName.c_str());
+        return error;
+    }
+    // Make the rename itself durable; the text is already safe if this fails.
+    int directory = open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        fsync(directory);
+        close(directory);
+    }
+    return 0;
+}
+
+}  // namespace bevel
