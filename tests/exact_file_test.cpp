@@ -225,9 +225,9 @@ TEST_F(ExactFileTest, EveryRandomFileComesBackByteForByte) {
 TEST_F(ExactFileTest, WhatIsCutByTheEndOfAReadIsTakenWhole) {
     const struct {
         const char* name;
-        std::string across;   // put across every boundary
-        std::string filler;   // the bytes around
-        std::string ending;   // the file's last bytes
+        std::string across;  // put across every boundary
+        std::string filler;  // the bytes around
+        std::string ending;  // the file's last bytes
     } cases[] = {
         {"CR LF cut in two", "\r\n", "abc", "\r\n"},
         {"a CR then another byte", "\rz", "abc", ""},

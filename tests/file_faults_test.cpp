@@ -161,10 +161,10 @@ TEST_F(FileFaultTest, ASaveThatCannotBeDoneLeavesTheOldFileAndSaysWhy) {
              return 0;
          },
          "No such file or directory", MISSING},
-        {"the directory is read-only",
+        {"the directory is read-only and so is the file",
          [](const fs::path& at) {
              writeFile(at / FILE_NAME, OLD_TEXT);
-             chmod((at / FILE_NAME).c_str(), 0666);  // the file may be written, not replaced
+             chmod((at / FILE_NAME).c_str(), 0444);
              chmod(at.c_str(), 0555);
          },
          becomeNobody, "Permission denied", OLD_TEXT},

@@ -1,6 +1,8 @@
 // The file services on POSIX systems: raw bytes through open, read and write. A save writes a
 // new file next to the target and renames it over the target only once every byte is on disk,
-// so no failure can leave a half-written file in place of a good one.
+// so no failure can leave a half-written file in place of a good one; where a new file could
+// not be all the old one was (another name of it, its owner, its attributes, a folder that
+// may not be changed), the save writes in place after a safe copy instead.
 #include "file_system.h"
 
 #include <dirent.h>
@@ -9,10 +11,14 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#ifndef __EMSCRIPTEN__
+#include <sys/xattr.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -161,11 +167,13 @@ struct FileOutput {
     int fd;
     std::unique_ptr<char[]> chunk;
     size_t used = 0;
-    int error = 0;  // the first write's failure
+    uint64_t written = 0;  // bytes put so far
+    int error = 0;         // the first write's failure
 };
 
 bool fileOutputPut(FileOutput* output, const char* bytes, size_t size) {
     if (output->error != 0) return false;
+    output->written += size;
     // bytes go to the chunk, which is written out first when they do not fit; bytes of a
     // chunk's size or more go out directly
     if (size > FileOutput::CHUNK - output->used) {
@@ -187,14 +195,16 @@ bool fileOutputPut(FileOutput* output, const char* bytes, size_t size) {
 
 namespace {
 
-// Runs produce into fd and writes what is left; 0 or the error.
-int produceInto(int fd, const std::function<bool(FileOutput*)>& produce) {
+// Runs produce into fd and writes what is left; 0 or the error. *written: the bytes it put.
+int produceInto(int fd, const std::function<bool(FileOutput*)>& produce,
+                uint64_t* written = nullptr) {
     FileOutput output;
     output.fd = fd;
     output.chunk.reset(new (std::nothrow) char[FileOutput::CHUNK]);
     if (!output.chunk) return ENOMEM;
     if (!produce(&output)) return output.error != 0 ? output.error : ENOMEM;
     if (output.error == 0 && !writeAll(fd, output.chunk.get(), output.used)) output.error = errno;
+    if (written) *written = output.written;
     return output.error;
 }
 
@@ -220,7 +230,8 @@ std::string resolveLinks(std::string path) {
 }
 
 // A save's temporary file is "." + the target's name (cut to 200 bytes, so the whole stays
-// within a name's limit) + "." + the saving process's id + "." + a count + ".tmp", beside it.
+// within a name's limit) + "." + the saving process's id + "." + a count + ".tmp", beside it;
+// the safe copy of an in-place save is named the same with ".orig".
 struct TemporaryNaming {
     std::string directory;  // "" or ending in "/"
     std::string prefix;     // "." + the name + "."
@@ -233,14 +244,17 @@ TemporaryNaming temporaryNaming(const std::string& path) {
     return {slash == std::string::npos ? "" : path.substr(0, slash + 1), "." + base + "."};
 }
 
-// Creates a new, empty file beside `path` under a name no one else uses; -1 on failure.
-int createTemporary(const std::string& path, std::string* tempName) {
+// Creates a new, empty file under a name no one else uses, beside `path` or in `directory`
+// when one is given; -1 on failure.
+int createTemporary(const std::string& path, std::string* tempName, const char* suffix = ".tmp",
+                    const std::string& directory = "", mode_t mode = 0666) {
     static unsigned counter = 0;
     TemporaryNaming naming = temporaryNaming(path);
+    if (!directory.empty()) naming.directory = directory + "/";
     for (int attempt = 0; attempt < 100; ++attempt) {
         *tempName = naming.directory + naming.prefix + std::to_string(getpid()) + "." +
-                    std::to_string(++counter) + ".tmp";
-        int fd = open(tempName->c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+                    std::to_string(++counter) + suffix;
+        int fd = open(tempName->c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST) return fd;
     }
     return -1;
@@ -329,6 +343,108 @@ int saveInPlace(const std::string& path, const std::function<bool(FileOutput*)>&
     return error;
 }
 
+// Gives the new file the old one's extended attributes (its access lists among them); false
+// when one of them cannot be given, or read.
+bool copyAttributes(const std::string& path, int fd) {
+#ifdef __EMSCRIPTEN__
+    (void)path;  // the browser's file system keeps no attributes
+    (void)fd;
+    return true;
+#else
+    ssize_t size = listxattr(path.c_str(), nullptr, 0);
+    if (size < 0) return errno == ENOTSUP;  // a file system without them has none to lose
+    if (size == 0) return true;
+    std::string names(static_cast<size_t>(size), '\0');
+    size = listxattr(path.c_str(), &names[0], names.size());
+    if (size < 0) return false;
+    names.resize(static_cast<size_t>(size));
+    std::string value;
+    for (size_t at = 0; at < names.size(); at += std::strlen(names.c_str() + at) + 1) {
+        const char* name = names.c_str() + at;
+        ssize_t length = getxattr(path.c_str(), name, nullptr, 0);
+        if (length < 0) return false;
+        value.resize(static_cast<size_t>(length));
+        length = getxattr(path.c_str(), name, &value[0], value.size());
+        if (length < 0 || fsetxattr(fd, name, value.data(), static_cast<size_t>(length), 0) != 0)
+            return false;
+    }
+    return true;
+#endif
+}
+
+// Copies every byte of `from` (read from its start) into `to` at its start, flushed to disk;
+// 0 or the error. *size: the bytes copied.
+int copyContents(int from, int to, uint64_t* size) {
+    *size = 0;
+    if (lseek(from, 0, SEEK_SET) < 0 || lseek(to, 0, SEEK_SET) < 0) return errno;
+    std::unique_ptr<char[]> chunk(new (std::nothrow) char[FileOutput::CHUNK]);
+    if (!chunk) return ENOMEM;
+    for (;;) {
+        ssize_t n = read(from, chunk.get(), FileOutput::CHUNK);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) break;
+        if (!writeAll(to, chunk.get(), static_cast<size_t>(n))) return errno;
+        *size += static_cast<uint64_t>(n);
+    }
+    if (ftruncate(to, static_cast<off_t>(*size)) != 0 || fsync(to) != 0) return errno;
+    return 0;
+}
+
+// Writes the file in place, for one a new file could not stand in for: first a safe copy of
+// its bytes beside it (or in the temporary folder, when its own may not be written), flushed
+// to disk; then the new bytes over the old, cut to their length and flushed; then the copy
+// goes. A failure on the way puts the old bytes back from the copy; a save that is killed
+// midway leaves the copy behind for the user. Every name of the file, its owner, its mode and
+// its extended attributes stay, as it is the same file.
+int saveOverInPlace(const std::string& path, const std::function<bool(FileOutput*)>& produce) {
+    int fd = open(path.c_str(), O_RDWR | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0) return errno;
+    std::string copyName;
+    int copy = createTemporary(path, &copyName, ".orig", "", 0600);
+    if (copy < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        const char* folder = std::getenv("TMPDIR");
+        copy = createTemporary(path, &copyName, ".orig", folder && *folder ? folder : "/tmp", 0600);
+    }
+    if (copy < 0) {
+        int error = errno;
+        close(fd);
+        return error;
+    }
+    uint64_t oldSize = 0, newSize = 0;
+    int error = copyContents(fd, copy, &oldSize);
+    if (error != 0) {  // the file is untouched: only the copy goes
+        close(copy);
+        unlink(copyName.c_str());
+        close(fd);
+        return error;
+    }
+    if (lseek(fd, 0, SEEK_SET) < 0) error = errno;
+    if (error == 0) error = produceInto(fd, produce, &newSize);
+    if (error == 0 && ftruncate(fd, static_cast<off_t>(newSize)) != 0) error = errno;
+    if (error == 0 && fsync(fd) != 0) error = errno;
+    bool whole = error == 0;
+    if (!whole) {
+        uint64_t restored = 0;
+        whole = copyContents(copy, fd, &restored) == 0 && restored == oldSize;
+    }
+    close(copy);
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (whole) unlink(copyName.c_str());  // else the old bytes are still there, for the user
+    return error;
+}
+
+// Whether a new file put in place of the old one could be all the old one was: the only name
+// of it, with its owner and group and its extended attributes. The new file, open as fd, is
+// given them on the way.
+bool standsIn(const std::string& path, const struct stat& existing, int fd) {
+    if (existing.st_nlink > 1) return false;
+    // the owner first, since a change of owner clears set-id bits
+    if (fchown(fd, existing.st_uid, existing.st_gid) != 0) return false;
+    if (fchmod(fd, existing.st_mode & 07777) != 0) return false;
+    return copyAttributes(path, fd);
+}
+
 }  // namespace
 
 int fileSave(const std::string& fileName, const std::function<bool(FileOutput*)>& produce) {
@@ -344,22 +460,28 @@ int fileSave(const std::string& fileName, const std::function<bool(FileOutput*)>
     removeStaleTemporaries(path);
     std::string tempName;
     int fd = createTemporary(path, &tempName);
-    if (fd < 0) return errno;
-    int error = 0;
-    if (exists) {
-        // The new file takes the old one's owner where allowed (else it stays ours) and its
-        // permission bits; the owner first, since a change of owner clears set-id bits.
-        bool sameOwner = fchown(fd, existing.st_uid, existing.st_gid) == 0;
-        (void)sameOwner;
-        if (fchmod(fd, existing.st_mode & 07777) != 0) error = errno;
+    if (fd < 0) {
+        // a folder we may not add to: the file itself may still be written
+        if (exists && (errno == EACCES || errno == EPERM)) return saveOverInPlace(path, produce);
+        return errno;
     }
-    if (error == 0) error = produceInto(fd, produce);
+    if (exists && !standsIn(path, existing, fd)) {
+        close(fd);
+        unlink(tempName.c_str());
+        return saveOverInPlace(path, produce);
+    }
+    int error = produceInto(fd, produce);
     if (error == 0 && fsync(fd) != 0) error = errno;
     if (close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && rename(tempName.c_str(), path.c_str()) != 0) error = errno;
+    bool inPlace = false;
+    if (error == 0 && rename(tempName.c_str(), path.c_str()) != 0) {
+        error = errno;
+        // a folder that lets us add but not replace (sticky, the file another's): in place
+        inPlace = exists && (error == EPERM || error == EACCES);
+    }
     if (error != 0) {
         unlink(tempName.c_str());
-        return error;
+        return inPlace ? saveOverInPlace(path, produce) : error;
     }
     // Make the rename itself durable; the text is already safe if this fails.
     int directory = open(directoryOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -129,14 +129,24 @@ bool textBufferLoadFile(TextBuffer* buffer, const std::string& fileName,
 // then renamed over the target, so a failed save leaves an existing file as it was. The new
 // file is named "." + the target's name + "." + the process id + "." + a count + ".tmp"; a
 // save killed before its rename leaves it behind, and the next save of the same file removes
-// every such file whose process no longer exists. A replaced file keeps its permission bits
-// (and owner where allowed); a symbolic link stays a link and the file it names is replaced;
-// devices and pipes are written in place (a pipe once a process has it open for reading: one
-// that none opens within TEXT_PIPE_WAIT_MS fails with "No such device or address", ENXIO, and
-// one whose reader leaves fails with "Broken pipe" without the signal); a file that may not
-// be written is refused, as opening it for writing would be. Returns whether the text reached
-// the file (false with the strerror text in *reason when given, "" after a success). A buffer
-// without lines writes nothing, leaves any file alone, returns true.
+// every such file whose process no longer exists. The new file takes the old one's permission
+// bits, owner and group, and extended attributes (its access lists among them). Where it could
+// not be all the old one was, the file is written in place instead, after a safe copy: when
+// the file has other names (hard links), when its owner, group or an attribute cannot be given
+// to a new file, or when its folder lets no file be added or replaced although the file may be
+// written. Then the old bytes are first copied to a file named as the new one would be but with
+// ".orig" (beside the target, or in $TMPDIR or /tmp when its folder may not be written) and
+// flushed to disk; the new bytes overwrite the old ones, cut to their length, flushed; and the
+// copy is removed. A failure on the way puts the old bytes back from the copy; a save killed
+// midway leaves the copy, which no later save removes. So every name of a file shows the same
+// text after a save, and the file keeps its owner, mode and attributes. A symbolic link stays a
+// link and the file it names is saved; devices and pipes are written in place (a pipe once a
+// process has it open for reading: one that none opens within TEXT_PIPE_WAIT_MS fails with "No
+// such device or address", ENXIO, and one whose reader leaves fails with "Broken pipe" without
+// the signal); a file that may not be written is refused, as opening it for writing would be.
+// Returns whether the text reached the file (false with the strerror text in *reason when
+// given, "" after a success). A buffer without lines writes nothing, leaves any file alone,
+// returns true.
 bool textBufferSaveFile(TextBuffer* buffer, const std::string& fileName,
                         const std::string& separator, std::string* reason = nullptr);
 std::string textBufferGetText(const TextBuffer* buffer,
