@@ -16,9 +16,9 @@
 #include <bevel/draw/display.h>
 #include <bevel/draw/headless.h>
 #include <bevel/widgets/menu_bar.h>
-#include "font.h"
 #include "notepad.h"
 
+#include "kit/drawn_text.h"
 #include "kit/random_edits.h"
 #include "kit/user.h"
 
@@ -51,6 +51,8 @@ protected:
     void SetUp() override {
         headlessUse();
         headlessSetStallLimit(2);  // a script that forgets to end fails soon
+        // what it keeps between runs (unsaved text) stays in the test's directory
+        setenv("XDG_STATE_HOME", (directory.path() / "state").c_str(), 1);
     }
     ProgramRun run(const std::string& file) {
         std::string name = file;
@@ -296,19 +298,6 @@ TEST_F(NotepadTest, UnsavedChangesAreAskedAboutFirst) {
     ProgramRun r = run("ask.txt");
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(readBack("ask.txt"), "xold");
-}
-
-// "" when the text is drawn from (x, y) in the text colour, one Windows-1252 glyph a cell.
-std::string drawnAt(int32_t x, int32_t y, const std::string& text) {
-    for (size_t i = 0; i < text.size(); ++i)
-        for (int32_t r = 0; r < 16; ++r)
-            for (int32_t c = 0; c < 8; ++c) {
-                const bool ink =
-                    (FONT_WINDOWS_1252[static_cast<unsigned char>(text[i])][r] >> (7 - c)) & 1;
-                const Colour got = getPixel(x + 8 * static_cast<int32_t>(i) + c, y + r);
-                if (ink != (got == 0x00000000)) return "cell " + std::to_string(i) + " differs";
-            }
-    return "";
 }
 
 TEST_F(NotepadTest, AFailedSaveSaysWhyAndLosesNothing) {

@@ -429,7 +429,10 @@ protected:
         std::string pattern = (fs::temp_directory_path() / "bevel-window-XXXXXX").string();
         ASSERT_NE(mkdtemp(pattern.data()), nullptr);
         directory = pattern;
-        environment = {"DISPLAY=" + server.display, "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11"};
+        // what a program keeps between its runs (notepad's unsaved text) stays in the test's
+        // directory
+        environment = {"DISPLAY=" + server.display, "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=x11",
+                       "XDG_STATE_HOME=" + (directory / "state").string()};
         const char* lsan = std::getenv("LSAN_OPTIONS");
         // SDL's video start leaks a block inside libdbus that SDL_Quit does not free.
         environment.push_back(std::string("LSAN_OPTIONS=") + (lsan ? lsan : "") +
@@ -1152,6 +1155,44 @@ TEST_F(WindowTest, NotepadGoesFullScreenWithF11AndBack) {
     padFullScreenAndBack(800, 600);
     closeWindow();
     EXPECT_EQ(finish(), 0);
+}
+
+// Asked to end by SIGTERM with unsaved typing, the program in its window ends as the signal
+// asks and its recovery file holds the text; started again it offers the text, and Enter
+// brings it back for a save.
+TEST_F(WindowTest, NotepadEndedBySigtermKeepsItsUnsavedTextForTheNextStart) {
+    { std::ofstream(directory / "doc.txt", std::ios::binary) << "first\n"; }
+    ASSERT_NO_FATAL_FAILURE(start(NOTEPAD_PATH, 800, 600, {"doc.txt"}));
+    waitForScreen("the file", [](const Shot& s) { return padRowShows(s, 0, "first", 1); });
+    type("new ");
+    waitForScreen("the typing", [](const Shot& s) { return padRowShows(s, 0, "new first", 5); });
+    ASSERT_EQ(kill(pid, SIGTERM), 0);
+    const int status = waitForExit(pid, EXIT_SECONDS);
+    if (status == -1) endGroup(pid);
+    pid = -1;
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << describeStatus(status);
+    EXPECT_EQ(readFile(directory / "doc.txt"), "first\n") << "the file as it was";
+    int kept = 0;
+    for (const auto& entry : fs::directory_iterator(directory / "state" / "bevel" / "recovery")) {
+        ++kept;
+        const std::string bytes = readFile(entry.path());
+        EXPECT_NE(bytes.find("\nnew first\n"), std::string::npos) << visible(bytes);
+    }
+    EXPECT_EQ(kept, 1) << "one recovery file";
+
+    window.clear();  // a new run, a new window
+    ASSERT_NO_FATAL_FAILURE(start(NOTEPAD_PATH, 800, 600, {"doc.txt"}));
+    key("Return");  // Recover, the question's default
+    waitForScreen("the text recovered",
+                  [](const Shot& s) { return padRowShows(s, 0, "new first", 1); });
+    key("ctrl+s");
+    const Clock::time_point begin = Clock::now();
+    while (readFile(directory / "doc.txt") != "new first\n" && secondsSince(begin) < SCREEN_SECONDS)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(readFile(directory / "doc.txt"), "new first\n");
+    closeWindow();
+    EXPECT_EQ(finish(), 0);
+    EXPECT_TRUE(fs::is_empty(directory / "state" / "bevel" / "recovery")) << "saved: none left";
 }
 
 // --- gallery --------------------------------------------------------------------------------

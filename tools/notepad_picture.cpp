@@ -7,6 +7,8 @@
 //     notepad_picture [--check] [picture.png]      (default docs/notepad.png)
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -71,6 +73,8 @@ int main(int argc, char** argv) {
         "notepad_picture", "letter.txt",
         [] {
             { std::ofstream("letter.txt", std::ios::binary) << LETTER; }
+            // what it keeps between runs stays in the scratch folder too
+            setenv("XDG_STATE_HOME", (std::filesystem::current_path() / "state").c_str(), 1);
             char program[] = "notepad";
             char file[] = "letter.txt";
             char* arguments[] = {program, file, nullptr};

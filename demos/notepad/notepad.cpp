@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <string>
 
@@ -21,6 +22,7 @@
 #include <bevel/gui/poll.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/text/text_file.h>
+#include <bevel/text/text_recovery.h>
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/menu_bar.h>
 #include <bevel/widgets/message_box.h>
@@ -67,6 +69,12 @@ struct Notepad {
     std::string status;        // as last drawn
     std::string title;         // as last given to the window
     int32_t shownLines = 0, shownTop = 0, shownWidest = 0, shownLeft = 0;  // as the bars show
+    // keeping unsaved text safe
+    TextRecovery* recovery = nullptr;  // null when it cannot be kept (said once on stderr)
+    int32_t seenRevision = 0;          // the view's revision at the last look
+    double changedAt = 0;              // when it last changed
+    bool keepDue = false;              // a change not yet in the recovery file
+    int64_t textBytes = 0;             // the text's size when last measured
 };
 
 // An entry of a menu reporting the command, with Ctrl and the letter as its shortcut if given.
@@ -185,6 +193,104 @@ void followBars(Notepad* pad, const Gadget* changed) {
     gadgetRedraw(pad->view);
 }
 
+// --- Keeping unsaved text safe (text/text_recovery.h) ---------------------------------------
+
+constexpr double KEEP_PAUSE = 1.0;                // seconds after the last change the text is kept
+constexpr int64_t COPY_LIMIT = int64_t(1) << 20;  // texts up to this size are copied at each
+                                                  // change, so the signals keep every key
+
+int64_t sizeOf(const TextBuffer* text) {
+    int64_t bytes = 0;
+    for (const TextLine* line = text->firstLine; line; line = line->next)
+        bytes += static_cast<int64_t>(line->text.size()) + 1;
+    return bytes;
+}
+
+void keepNow(Notepad* pad) {
+    std::string reason;
+    const TextBuffer* text = pad->view->textBuffer;
+    if (!textRecoveryKeep(pad->recovery, text, pad->document.format, &reason)) {
+        std::fprintf(stderr, "notepad: cannot keep unsaved text in %s: %s\n",
+                     textRecoveryPath(pad->recovery).c_str(), reason.c_str());
+        textRecoveryFree(pad->recovery);  // said once; the program goes on without
+        pad->recovery = nullptr;
+    }
+    pad->keepDue = false;
+    pad->textBytes = sizeOf(text);
+}
+
+// After every poll: a change is noted (and copied, for a small text), and kept in the recovery
+// file a moment after the changes stop; a text back as it was saved needs none.
+void keepSafe(Notepad* pad) {
+    if (!pad->recovery) return;
+    const int32_t revision = editViewRevision(pad->view);
+    if (revision != pad->seenRevision) {
+        pad->seenRevision = revision;
+        if (revision == pad->document.savedRevision) {
+            textRecoveryRemove(pad->recovery);
+            pad->keepDue = false;
+            return;
+        }
+        textRecoveryChanged(pad->recovery);
+        if (pad->textBytes <= COPY_LIMIT)
+            textRecoveryPrepare(pad->recovery, pad->view->textBuffer, pad->document.format);
+        pad->changedAt = timerSeconds();
+        pad->keepDue = true;
+    }
+    if (pad->keepDue && timerSeconds() - pad->changedAt >= KEEP_PAUSE) keepNow(pad);
+}
+
+// A signal that asked the program to end: the text as it is kept first.
+void answerSignal(Notepad* pad) {
+    const int32_t signal = textRecoveryPendingSignal();
+    if (signal == 0) return;
+    if (pad->recovery && !textRecoveryIsCurrent(pad->recovery)) keepNow(pad);
+    textRecoveryEndBySignal(signal);
+}
+
+// The view shows the text: its lines change hands, the cursor at the start.
+void showText(Notepad* pad, TextBuffer* text) {
+    if (!text->firstLine) textBufferAppendLine(text, "");
+    textBufferDestroy(pad->view->textBuffer);
+    *pad->view->textBuffer = *text;
+    textBufferInit(text);
+    gadgetSetCursor(pad->view, 1, 1);
+    gadgetRedraw(pad->view);
+}
+
+// Offers the text an earlier run kept; false when the user chose to end instead.
+bool offerRecovery(Notepad* pad) {
+    int64_t when = 0;
+    if (!pad->recovery || !textRecoveryFound(pad->recovery, &when)) return true;
+    const std::time_t at = static_cast<std::time_t>(when);
+    char written[32] = "?";
+    if (const std::tm* local = std::localtime(&at))
+        std::strftime(written, sizeof written, "%Y-%m-%d %H:%M", local);
+    // Recover first, the default; Cancel last, the answer to Esc: nothing is lost either way
+    const int32_t answer = messageBox(pad->root, "Recover",
+                                      std::string("Recover unsaved changes from ") + written + "?",
+                                      {"Recover", "Discard", "Cancel"});
+    if (answer == 2) {
+        textRecoveryRemove(pad->recovery);
+        return true;
+    }
+    if (answer != 1) return false;
+    TextBuffer text;
+    textBufferInit(&text);
+    TextFileFormat format;
+    std::string reason;
+    if (!textRecoveryLoad(pad->recovery, &text, &format, &reason)) {
+        messageBox(pad->root, "Recover", "Cannot recover the text:\n" + textFromUtf8(reason),
+                   {"OK"});
+        return true;  // the recovery file stays for another try
+    }
+    showText(pad, &text);
+    pad->document.format = format;
+    pad->document.savedRevision = -1;  // no revision of the view: the text differs from the file
+    pad->textBytes = sizeOf(pad->view->textBuffer);
+    return true;
+}
+
 // --- Saving and asking -----------------------------------------------------------------------
 
 // Writes the text to the file as it was found (text/text_file.h); says why in a message box
@@ -195,6 +301,8 @@ bool save(Notepad* pad) {
     const bool saved = textFileSave(pad->view->textBuffer, document.name, document.format, &reason);
     if (saved) {
         document.savedRevision = editViewRevision(pad->view);
+        if (pad->recovery) textRecoveryRemove(pad->recovery);
+        pad->keepDue = false;
         showStatus(pad);
         return true;
     }
@@ -216,6 +324,7 @@ bool mayEnd(Notepad* pad) {
         pad->root, "Quit", "Save the changes to " + textFromUtf8(pad->document.name) + "?",
         {"Save", "Discard", "Cancel"});
     if (answer == 1) return save(pad);
+    if (answer == 2 && pad->recovery) textRecoveryRemove(pad->recovery);  // thrown away
     return answer == 2;
 }
 
@@ -249,12 +358,19 @@ bool carryOut(Notepad* pad, int32_t command) {
     return false;
 }
 
+// Ends the program: the window closed, everything freed; the status given back.
+int end(Notepad* pad, int status) {
+    if (pad->root)
+        guiSetDesktopMode(pad->root, 0);  // the display's settings too, for what runs next
+    guiContextFree(pad->root);
+    textRecoveryFree(pad->recovery);
+    screenClose();
+    return status;
+}
+
 int fail(const std::string& why, Notepad* pad) {
     std::fprintf(stderr, "notepad: %s\n", why.c_str());
-    if (pad->root) guiSetDesktopMode(pad->root, 0);
-    guiContextFree(pad->root);
-    screenClose();
-    return 1;
+    return end(pad, 1);
 }
 
 }  // namespace
@@ -298,14 +414,12 @@ int notepadRun(int argc, char** argv) {
     }
     guiSetDesktopMode(pad.root, 1);
     guiSetMenusEnabled(pad.root, 1);
-    // the loaded lines change hands, no copy
-    textBufferDestroy(pad.view->textBuffer);
-    *pad.view->textBuffer = text;
-    gadgetSetCursor(pad.view, 1, 1);
+    showText(&pad, &text);  // the loaded lines change hands, no copy
     pad.document.savedRevision = editViewRevision(pad.view);
     // placed while still hidden, so nothing is drawn twice
     layoutApply(pad.layout, 0, MENU_BAR_HEIGHT, screenWidth(),
                 screenHeight() - MENU_BAR_HEIGHT - STATUS_HEIGHT);
+    pad.textBytes = sizeOf(pad.view->textBuffer);
     gadgetActivate(pad.view);
     gadgetActivate(pad.down);
     gadgetActivate(pad.across);
@@ -313,12 +427,23 @@ int notepadRun(int argc, char** argv) {
     guiFocus(pad.root, pad.view);
     followView(&pad);
 
+    // unsaved text is kept safe from here on; an earlier run's is offered first
+    std::string why;
+    pad.recovery = textRecoveryCreate(pad.document.name, &why);
+    if (!pad.recovery) std::fprintf(stderr, "notepad: cannot keep unsaved text: %s\n", why.c_str());
+    if (!offerRecovery(&pad)) return end(&pad, 0);
+    pad.seenRevision = editViewRevision(pad.view);
+    followView(&pad);
+    if (pad.recovery) textRecoveryCatchSignals(pad.recovery);
+
     for (;;) {
-        guiPoll(pad.root, 1, 1);
+        // a pass at a time while a change waits to be kept, else until something happens
+        guiPoll(pad.root, pad.keepDue ? 0 : 1, 1);
+        answerSignal(&pad);
         GuiContext* root = pad.root;
-        bool end = false;
+        bool quit = false;
         if (root->chosenEntry) {  // from the menus or a shortcut
-            end = carryOut(&pad, root->chosenValue1);
+            quit = carryOut(&pad, root->chosenValue1);
             root->chosenEntry =
                 nullptr;  // carried out once; the core keeps it till the button is up
         }
@@ -328,15 +453,12 @@ int notepadRun(int argc, char** argv) {
         followBars(&pad, root->changedGadget);
         if (root->resized) layOut(&pad);
         followView(&pad);
+        keepSafe(&pad);
         if (root->closeRequested) {
-            end = end || mayEnd(&pad);
-            if (!end) guiRefuseClose(root);  // asked and answered: a cancel keeps it running
+            quit = quit || mayEnd(&pad);
+            if (!quit) guiRefuseClose(root);  // asked and answered: a cancel keeps it running
         }
-        if (end) break;
+        if (quit) break;
     }
-
-    guiSetDesktopMode(pad.root, 0);  // the display's settings too, for whatever runs next
-    guiContextFree(pad.root);
-    screenClose();
-    return 0;
+    return end(&pad, 0);
 }

@@ -16,6 +16,14 @@
 // end the view shows one more, empty line, as editors do. A file that does not exist is a new
 // empty text, made at the first save. A save is safe: one that fails says why in a message
 // box and changes nothing. The close button or Quit with unsaved changes asks first.
+//
+// Unsaved text is kept safe (text/text_recovery.h): in a recovery file a second after the
+// typing stops, and when SIGTERM, SIGINT or SIGHUP asks the program to end, which it then
+// does as the signal asks (a small text is copied at every change, so the signal itself
+// writes it; a large one is written by the loop first). The next start on the same file asks
+// "Recover unsaved changes from <time>?": Recover opens the kept text (changed, to be saved),
+// Discard throws it away and opens the file, Cancel ends at once and changes nothing. A save,
+// a discard at the close, and an undo back to the saved text remove the recovery file.
 #pragma once
 
 // Runs the whole program for argv[1] on the display driver in use and returns its exit

@@ -16,6 +16,7 @@
 // redraw of the same picture touches no pixel at all.
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <cwchar>
@@ -861,6 +862,20 @@ double timerSeconds() {
     DisplayDriver* driver = screen.driver ? screen.driver : selectedDriver;
     if (!driver) driver = windowDriver();
     return driver->seconds();
+}
+
+// --- Waking --------------------------------------------------------------------------------
+
+namespace {
+volatile std::sig_atomic_t woken = 0;  // set by screenWake, perhaps in a signal handler
+}
+
+void screenWake() { woken = 1; }
+
+bool screenTakeWake() {
+    if (woken == 0) return false;
+    woken = 0;
+    return true;
 }
 
 }  // namespace bevel

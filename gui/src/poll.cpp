@@ -129,7 +129,7 @@ void guiPoll(GuiContext* context, int32_t waitMode, int32_t closeEnabled) {
             context->wakeAt = 0;
             happened = true;
         }
-        if (happened || last) break;
+        if (happened || last || screenTakeWake()) break;
     }
     // the handlers' drawing is done: each of their locks must have had its unlock
     BEVEL_INVARIANT(screenLockBalance() == locks,

@@ -16,6 +16,7 @@
 // a press on it, and the wheel turned before the program first reads it scrolls the page.
 
 #include <unistd.h>
+#include <cstdlib>
 
 #include <algorithm>
 #include <cstdio>
@@ -61,6 +62,8 @@ const std::map<std::string, Program> PROGRAMS = {
     {"form", [](std::vector<char*>&) { return formRun(stdout); }},
     {"notepad",
      [](std::vector<char*>& argv) {
+         // what it keeps between runs stays where it runs
+         setenv("XDG_STATE_HOME", (fs::current_path() / "state").c_str(), 1);
          return notepadRun(static_cast<int>(argv.size()) - 1, argv.data());
      }},
     {"input_probe", [](std::vector<char*>&) { return inputProbeRun(); }},

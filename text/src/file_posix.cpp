@@ -7,8 +7,10 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #ifndef __EMSCRIPTEN__
@@ -490,6 +492,125 @@ int fileSave(const std::string& fileName, const std::function<bool(FileOutput*)>
         close(directory);
     }
     return 0;
+}
+
+// --- Files of the program's own ------------------------------------------------------------
+
+int fileReplace(const std::string& path, const std::string& temporary,
+                const std::function<bool(FileOutput*)>& produce) {
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return errno;
+    int error = produceInto(fd, produce);
+    if (error == 0 && fsync(fd) != 0) error = errno;
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) unlink(temporary.c_str());
+    return error;
+}
+
+int fileReplaceNow(const char* path, const char* temporary, const char* bytes, size_t size) {
+    int fd = open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0) return errno;
+    int error = writeAll(fd, bytes, size) && fsync(fd) == 0 ? 0 : errno;
+    if (close(fd) != 0 && error == 0) error = errno;
+    if (error == 0 && rename(temporary, path) != 0) error = errno;
+    if (error != 0) unlink(temporary);
+    return error;
+}
+
+int fileRemove(const std::string& path) { return unlink(path.c_str()) == 0 ? 0 : errno; }
+
+bool fileModifiedAt(const std::string& path, int64_t* seconds) {
+    struct stat info;
+    if (stat(path.c_str(), &info) != 0) return false;
+    *seconds = static_cast<int64_t>(info.st_mtime);
+    return true;
+}
+
+int fileMakeFolders(const std::string& path) {
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
+        const std::string folder = path.substr(0, slash);
+        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno;
+        if (slash == std::string::npos) return 0;
+    }
+}
+
+std::string fileAbsolute(const std::string& fileName) {
+    // the folder resolved (the file itself need not exist yet), the name as given
+    const size_t slash = fileName.rfind('/');
+    const std::string folder = slash == std::string::npos ? "."
+                               : slash == 0               ? "/"
+                                                          : fileName.substr(0, slash);
+    const std::string name = slash == std::string::npos ? fileName : fileName.substr(slash + 1);
+    char resolved[PATH_MAX];
+    if (!realpath(folder.c_str(), resolved)) {
+        if (!fileName.empty() && fileName[0] == '/') return fileName;
+        return getcwd(resolved, sizeof resolved) ? std::string(resolved) + "/" + fileName
+                                                 : fileName;
+    }
+    const std::string base = resolved;
+    return (base == "/" ? "" : base) + "/" + name;
+}
+
+std::string fileStateFolder() {
+    const char* state = std::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/') return state;  // a relative one is to be ignored
+    const char* home = std::getenv("HOME");
+    return std::string(home && *home ? home : "/tmp") + "/.local/state";
+}
+
+int64_t fileProcessId() { return static_cast<int64_t>(getpid()); }
+
+// --- Signals that ask the program to end ---------------------------------------------------
+
+const int END_SIGNALS[3] = {SIGTERM, SIGINT, SIGHUP};
+
+namespace {
+struct sigaction endSignalsBefore[3];
+bool endSignalsCaught = false;
+}  // namespace
+
+bool fileCatchEndSignals(void (*handler)(int)) {
+    fileReleaseEndSignals();
+    struct sigaction action = {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    for (int signal : END_SIGNALS) sigaddset(&action.sa_mask, signal);  // one handler at a time
+    action.sa_flags = SA_RESTART;
+    for (int i = 0; i < 3; ++i) {
+        if (sigaction(END_SIGNALS[i], &action, &endSignalsBefore[i]) != 0) {
+            for (int j = 0; j < i; ++j) sigaction(END_SIGNALS[j], &endSignalsBefore[j], nullptr);
+            return false;
+        }
+    }
+    endSignalsCaught = true;
+    return true;
+}
+
+void fileReleaseEndSignals() {
+    if (!endSignalsCaught) return;
+    for (int i = 0; i < 3; ++i) sigaction(END_SIGNALS[i], &endSignalsBefore[i], nullptr);
+    endSignalsCaught = false;
+}
+
+void fileHoldEndSignals(bool hold) {
+    sigset_t set;
+    sigemptyset(&set);
+    for (int signal : END_SIGNALS) sigaddset(&set, signal);
+    pthread_sigmask(hold ? SIG_BLOCK : SIG_UNBLOCK, &set, nullptr);
+}
+
+void fileEndBySignal(int signal) {
+    struct sigaction action = {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    sigaction(signal, &action, nullptr);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, signal);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    raise(signal);
+    _exit(128 + signal);  // only if the signal's own action did not end it
 }
 
 }  // namespace bevel

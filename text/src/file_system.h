@@ -50,4 +50,33 @@ bool fileOutputPut(FileOutput* output, const char* bytes, size_t size);
 // in place for devices and pipes. 0 when the file holds them, else the error.
 int fileSave(const std::string& fileName, const std::function<bool(FileOutput*)>& produce);
 
+// --- Files of the program's own (a recovery file) ----------------------------------------
+
+// Writes what produce puts out into `temporary` (made or emptied, readable by its owner only),
+// flushed, then renamed over `path`: 0 or the error, `path` as it was on failure.
+int fileReplace(const std::string& path, const std::string& temporary,
+                const std::function<bool(FileOutput*)>& produce);
+// The same for bytes in memory, safe in a signal handler: no allocation, only system calls.
+int fileReplaceNow(const char* path, const char* temporary, const char* bytes, size_t size);
+int fileRemove(const std::string& path);                         // 0, or the error
+bool fileModifiedAt(const std::string& path, int64_t* seconds);  // whether it exists; its time
+int fileMakeFolders(
+    const std::string& path);  // each missing folder of path, owner only; 0 or error
+std::string fileAbsolute(const std::string& fileName);  // from the root, links in folders resolved
+std::string
+fileStateFolder();  // where a program keeps its state: $XDG_STATE_HOME or ~/.local/state
+int64_t fileProcessId();
+
+// --- Signals that ask the program to end -------------------------------------------------
+
+// The signals a program is asked to end by: terminate, interrupt, hang-up.
+extern const int END_SIGNALS[3];
+// From now on each of them calls handler (with that signal held while it runs); false when one
+// could not be caught. fileReleaseEndSignals puts back what was there before.
+bool fileCatchEndSignals(void (*handler)(int));
+void fileReleaseEndSignals();
+void fileHoldEndSignals(bool hold);  // held back in this thread while hold, delivered after
+// Ends the program as the signal would have had nothing caught it; safe in a handler.
+[[noreturn]] void fileEndBySignal(int signal);
+
 }  // namespace bevel

@@ -13,6 +13,7 @@
 
 #include <bevel/draw/glyphs.h>
 #include "file_system.h"
+#include "text_file_internal.h"
 
 namespace bevel {
 
@@ -279,6 +280,10 @@ struct TextFileLoading {
     int32_t lineEnd = LINE_END_LF;
     std::string early;  // the text read before the line end was known
     Splitter split;
+    // a file of a format told, not found: the bytes to skip first, and the format
+    int64_t skip = 0;
+    bool known = false;
+    TextFileFormat format;
 };
 
 namespace {
@@ -459,7 +464,7 @@ int takeBytes(TextFileLoading* loading, const char* data, size_t size) {
         } catch (const std::bad_alloc&) {
             return ENOMEM;
         }
-        if (textToUtf8(decoded) != bytes) {
+        if (!loading->known && textToUtf8(decoded) != bytes) {
             if (!backToBytes(loading)) return ENOMEM;
             return takeText(loading, data, size);
         }
@@ -523,7 +528,10 @@ int32_t textFileLoadStep(TextFileLoading* loading, int64_t bytes) {
         }
         loading->done += n;
         bytes -= n;
-        loading->error = takeBytes(loading, loading->piece.get(), static_cast<size_t>(n));
+        const int64_t skipped = std::min(n, loading->skip);
+        loading->skip -= skipped;
+        loading->error =
+            takeBytes(loading, loading->piece.get() + skipped, static_cast<size_t>(n - skipped));
     }
     return loading->error != 0 ? -1 : loading->ended ? 0 : 1;
 }
@@ -541,8 +549,11 @@ bool textFileLoadFinish(TextFileLoading* loading, TextBuffer* buffer, TextFileFo
     TextFileFormat found;
     if (error == 0) {
         // A text that ends with its line end has no line after it; an empty one has no lines.
+        // A known format says whether the last line end is the file's or the end of a last,
+        // empty line.
         Splitter& split = loading->split;
-        const bool endsWithLineEnd = split.pending.empty() && split.lines.firstLine;
+        const bool endsWithLineEnd = split.pending.empty() && split.lines.firstLine &&
+                                     (!loading->known || loading->format.finalLineEnd == 1);
         if (split.pending.empty() && !split.lines.firstLine) textBufferClear(buffer);
         else if (!splitFinish(&split, buffer, !endsWithLineEnd)) error = ENOMEM;
         found.finalLineEnd = endsWithLineEnd ? 1 : 0;
@@ -550,6 +561,7 @@ bool textFileLoadFinish(TextFileLoading* loading, TextBuffer* buffer, TextFileFo
     if (error == 0) {
         found.lineEnd = loading->lineEnd;
         found.encoding = loading->utf8 ? TEXT_ENCODING_UTF8 : TEXT_ENCODING_BYTES;
+        if (loading->known) found.finalLineEnd = loading->format.finalLineEnd;
         found.lineEnds[LINE_END_LF] = loading->feeds - loading->pairs;
         found.lineEnds[LINE_END_CRLF] = loading->pairs;
         found.lineEnds[LINE_END_CR] = loading->returns - loading->pairs;
@@ -565,6 +577,27 @@ void textFileLoadCancel(TextFileLoading* loading) {
     if (!loading) return;
     fileReaderClose(loading->file);
     delete loading;
+}
+
+TextFileLoading* textFileLoadStartKnown(const std::string& fileName, int64_t skip,
+                                        const TextFileFormat& format, std::string* reason) {
+    TextFileLoading* loading = textFileLoadStart(fileName, reason);
+    if (!loading) return nullptr;
+    loading->skip = skip;
+    loading->known = true;
+    loading->format = format;
+    loading->lineEndKnown = true;
+    loading->lineEnd = format.lineEnd == LINE_END_CRLF || format.lineEnd == LINE_END_CR
+                           ? format.lineEnd
+                           : LINE_END_LF;
+    loading->split.separator = textLineEndBytes(loading->lineEnd);
+    loading->utf8 = format.encoding == TEXT_ENCODING_UTF8;
+    return loading;
+}
+
+bool textFilePut(FileOutput* output, const TextBuffer* buffer, const TextFileFormat& format) {
+    return putLines(output, buffer, textLineEndBytes(format.lineEnd), format.finalLineEnd == 1,
+                    format.encoding == TEXT_ENCODING_UTF8);
 }
 
 bool textFileLoad(TextBuffer* buffer, const std::string& fileName, TextFileFormat* format,

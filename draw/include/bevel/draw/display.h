@@ -18,7 +18,8 @@
 //               readWheel, keySetControlCodes, keyGetControlCodes, mouseSetEveryChange,
 //               mouseGetEveryChange
 //   Clipboard   clipboardGetText, clipboardSetText
-//   Time        sleepMs, timerSeconds, NO_DEADLINE, waitForInput
+//   Time        sleepMs, timerSeconds, NO_DEADLINE, waitForInput, screenWake,
+//               screenTakeWake
 #pragma once
 
 #include <cstdint>
@@ -250,5 +251,9 @@ constexpr double NO_DEADLINE = std::numeric_limits<double>::infinity();  // wait
 // frame waiting for the display's next turn still goes out on time. Without a window (and on
 // a display that cannot wait) it sleeps 1 ms.
 void waitForInput(double deadline);
+// Asks a program that waits to look up; safe in a signal handler (it only sets a flag). A
+// waiting poll (gui/poll.h) ends after the pass under way, as if something had happened.
+void screenWake();
+bool screenTakeWake();  // whether screenWake was called since the last take; takes it
 
 }  // namespace bevel

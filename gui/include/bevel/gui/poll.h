@@ -6,8 +6,9 @@
 // sleep, until one ends with something that happened (pointer moved, a button state
 // changed, a key was read, the close button was used, a gadget reported a change, a menu
 // entry was chosen or a timer reported, gui/timer.h; with desktop mode on, gui/dispatch.h,
-// also a turn of the wheel; the screen took a new size). Every pass fires the context's timers
-// that are due after its dispatch. The results are read from the context afterwards.
+// also a turn of the wheel; the screen took a new size), or until screenWake (draw/display.h)
+// was called, from a signal handler say. Every pass fires the context's timers that are due
+// after its dispatch. The results are read from the context afterwards.
 //
 // A window the user may resize (draw/display.h, screenOpenResizable): every pass of a poll
 // with waitMode 0 or above first gives the screen the window's new size (screenFollowWindow).
