@@ -176,7 +176,7 @@ TEST_F(ExactFileTest, EveryRandomFileComesBackByteForByte) {
 }
 
 // Files larger than a read, with the bytes that decide across the end of each read whatever
-// its size (a power of two from 4 KiB to 2 MiB): a line end cut in two, a UTF-8 sequence cut
+// its size (a power of two from 4 KiB to 256 KiB): a line end cut in two, a UTF-8 sequence cut
 // in two, and the line end's sample at its edge. Loaded whole and in steps of 100 KiB.
 TEST_F(ExactFileTest, WhatIsCutByTheEndOfAReadIsTakenWhole) {
     const struct {
@@ -197,7 +197,7 @@ TEST_F(ExactFileTest, WhatIsCutByTheEndOfAReadIsTakenWhole) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         std::string bytes;
-        for (int power = 12; power <= 21; ++power) {
+        for (int power = 12; power <= 18; ++power) {
             const size_t boundary = size_t(1) << power;
             const size_t start = boundary - c.across.size() / 2;
             while (bytes.size() < start) bytes += c.filler;

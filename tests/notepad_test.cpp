@@ -335,6 +335,38 @@ TEST_F(NotepadTest, AFailedSaveSaysWhyAndLosesNothing) {
     EXPECT_FALSE(std::filesystem::exists("nowhere"));
 }
 
+// A file of several load steps (16 MiB each) opens the window at once with a progress bar,
+// which its close button ends; left to load, the whole text comes and saves as it was.
+TEST_F(NotepadTest, ALargeFileLoadsWithAProgressBarAndTheCloseButtonWorksMeanwhile) {
+    std::string large;
+    for (int i = 0; large.size() < (size_t(40) << 20); ++i)
+        large += std::to_string(i) + std::string(1000, 'x') + "\r\n";
+    write("large.txt", large);
+    // the bar: 400 wide in the middle, filled from the left as far as the load is
+    std::string bar = "not looked at";
+    headlessAt(0.0005, [&] {
+        const Colour start = getPixel(202, 305) & 0xFFFFFF, end = getPixel(597, 305) & 0xFFFFFF;
+        bar = start != 0xFFFFFF && end == 0xFFFFFF ? "" : "no bar part filled";
+    });
+    headlessAtKey(0.0009, CLOSE_KEY);  // at the first look, with 8 MiB still to read
+    ProgramRun closed = run("large.txt");
+    EXPECT_EQ(closed.status, 0);
+    EXPECT_EQ(closed.err, "");
+    EXPECT_EQ(bar, "");
+    EXPECT_GT(headlessPresentCount(), 0) << "the window was shown";
+    EXPECT_EQ(headlessSleepCount(), 1) << "it ended at the first look, before the last step";
+    EXPECT_FALSE(headlessPendingInput());
+
+    headlessUse();
+    headlessSetStallLimit(2);
+    ScriptedUser u{0.05};
+    u.key(CTRL_S);
+    u.close();
+    ProgramRun loaded = run("large.txt");
+    EXPECT_EQ(loaded.status, 0);
+    EXPECT_TRUE(readBack("large.txt") == large) << "the whole text, saved as it was";
+}
+
 TEST_F(NotepadTest, AFileThatCannotBeReadEndsItWithAReason) {
     std::filesystem::create_directory("folder");
     ProgramRun r = run("folder");

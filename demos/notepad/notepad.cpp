@@ -26,6 +26,7 @@
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/menu_bar.h>
 #include <bevel/widgets/message_box.h>
+#include <bevel/widgets/progress_bar.h>
 #include <bevel/widgets/scroll_bar.h>
 
 using namespace bevel;
@@ -70,11 +71,12 @@ struct Notepad {
     std::string title;         // as last given to the window
     int32_t shownLines = 0, shownTop = 0, shownWidest = 0, shownLeft = 0;  // as the bars show
     // keeping unsaved text safe
-    TextRecovery* recovery = nullptr;  // null when it cannot be kept (said once on stderr)
-    int32_t seenRevision = 0;          // the view's revision at the last look
-    double changedAt = 0;              // when it last changed
-    bool keepDue = false;              // a change not yet in the recovery file
-    int64_t textBytes = 0;             // the text's size when last measured
+    TextRecovery* recovery = nullptr;        // null when it cannot be kept (said once on stderr)
+    int32_t seenRevision = 0;                // the view's revision at the last look
+    double changedAt = 0;                    // when it last changed
+    bool keepDue = false;                    // a change not yet in the recovery file
+    int64_t textBytes = 0;                   // the text's size when last measured
+    TextRecoveryKeeping* keeping = nullptr;  // a large text being kept, a step a turn
 };
 
 // An entry of a menu reporting the command, with Ctrl and the letter as its shortcut if given.
@@ -193,11 +195,53 @@ void followBars(Notepad* pad, const Gadget* changed) {
     gadgetRedraw(pad->view);
 }
 
+// --- Loading -------------------------------------------------------------------------------
+
+constexpr int64_t LOAD_STEP = int64_t(16) << 20;  // bytes read between two looks at the window
+constexpr int32_t PROGRESS_WIDTH = 400;
+
+// Ends a load that is not to be used, with the reason it failed, if it did.
+void endLoad(TextFileLoading* loading, std::string* reason) {
+    TextBuffer unused;
+    textBufferInit(&unused);
+    TextFileFormat format;
+    textFileLoadFinish(loading, &unused, &format, reason);
+    textBufferDestroy(&unused);
+}
+
+// Reads the rest of a large file while the window shows how far it is and answers its close
+// button; false when the user closed it meanwhile, or the load failed.
+bool loadWithProgress(Notepad* pad, TextFileLoading* loading) {
+    const int32_t x = (WIDTH - PROGRESS_WIDTH) / 2, y = HEIGHT / 2;
+    Gadget* bar = progressBarCreate(pad->root, x, y, PROGRESS_WIDTH, 1000, 0, 1);
+    if (!bar) return textFileLoadStep(loading, INT64_MAX) == 0;  // no bar: read on without it
+    screenLock();
+    drawTextAsTyped(x, y - 24, "Loading " + textFromUtf8(pad->document.name), theme.textColour);
+    screenUnlock();
+    gadgetActivate(bar);
+    int32_t more = 1;
+    while (more > 0) {
+        more = textFileLoadStep(loading, LOAD_STEP);
+        int64_t done = 0, total = 0;
+        textFileLoadProgress(loading, &done, &total);
+        progressBarSetValue(bar, total > 0 ? static_cast<int32_t>(done * 1000 / total) : 0);
+        guiPoll(pad->root, 0, 1);  // the window stays alive: drawn, moved, closed
+        if (pad->root->closeRequested) return false;
+    }
+    gadgetHide(bar);
+    screenLock();
+    drawFilledBox(0, y - 24, WIDTH, 16, theme.faceColour);
+    screenUnlock();
+    return more == 0;
+}
+
 // --- Keeping unsaved text safe (text/text_recovery.h) ---------------------------------------
 
 constexpr double KEEP_PAUSE = 1.0;                // seconds after the last change the text is kept
 constexpr int64_t COPY_LIMIT = int64_t(1) << 20;  // texts up to this size are copied at each
                                                   // change, so the signals keep every key
+constexpr int64_t KEEP_IN_ONE = int64_t(64) << 20;  // larger texts are kept a step a turn
+constexpr int64_t KEEP_STEP = int64_t(16) << 20;
 
 int64_t sizeOf(const TextBuffer* text) {
     int64_t bytes = 0;
@@ -206,26 +250,39 @@ int64_t sizeOf(const TextBuffer* text) {
     return bytes;
 }
 
+// The text can no longer be kept: said once, and the program goes on without.
+void giveUpKeeping(Notepad* pad, const std::string& reason) {
+    std::fprintf(stderr, "notepad: cannot keep unsaved text in %s: %s\n",
+                 textRecoveryPath(pad->recovery).c_str(), reason.c_str());
+    textRecoveryFree(pad->recovery);
+    pad->recovery = nullptr;
+    pad->keepDue = false;
+}
+
+void stopKeepingInSteps(Notepad* pad) {
+    textRecoveryKeepCancel(pad->keeping);
+    pad->keeping = nullptr;
+}
+
 void keepNow(Notepad* pad) {
+    stopKeepingInSteps(pad);
     std::string reason;
     const TextBuffer* text = pad->view->textBuffer;
-    if (!textRecoveryKeep(pad->recovery, text, pad->document.format, &reason)) {
-        std::fprintf(stderr, "notepad: cannot keep unsaved text in %s: %s\n",
-                     textRecoveryPath(pad->recovery).c_str(), reason.c_str());
-        textRecoveryFree(pad->recovery);  // said once; the program goes on without
-        pad->recovery = nullptr;
-    }
+    if (!textRecoveryKeep(pad->recovery, text, pad->document.format, &reason))
+        return giveUpKeeping(pad, reason);
     pad->keepDue = false;
     pad->textBytes = sizeOf(text);
 }
 
 // After every poll: a change is noted (and copied, for a small text), and kept in the recovery
-// file a moment after the changes stop; a text back as it was saved needs none.
+// file a moment after the changes stop, a large text a step a turn, so the window stays
+// answered; a text back as it was saved needs none.
 void keepSafe(Notepad* pad) {
     if (!pad->recovery) return;
     const int32_t revision = editViewRevision(pad->view);
     if (revision != pad->seenRevision) {
         pad->seenRevision = revision;
+        stopKeepingInSteps(pad);  // it held on to lines that may be gone
         if (revision == pad->document.savedRevision) {
             textRecoveryRemove(pad->recovery);
             pad->keepDue = false;
@@ -237,7 +294,20 @@ void keepSafe(Notepad* pad) {
         pad->changedAt = timerSeconds();
         pad->keepDue = true;
     }
-    if (pad->keepDue && timerSeconds() - pad->changedAt >= KEEP_PAUSE) keepNow(pad);
+    if (!pad->keepDue || timerSeconds() - pad->changedAt < KEEP_PAUSE) return;
+    if (pad->textBytes <= KEEP_IN_ONE) return keepNow(pad);
+    std::string reason;
+    if (!pad->keeping) {
+        pad->keeping = textRecoveryKeepStart(pad->recovery, pad->view->textBuffer,
+                                             pad->document.format, &reason);
+        if (!pad->keeping) return giveUpKeeping(pad, reason);
+    }
+    const int32_t more = textRecoveryKeepStep(pad->keeping, KEEP_STEP, &reason);
+    if (more == 1) return;
+    pad->keeping = nullptr;  // done or failed, and freed
+    if (more < 0) return giveUpKeeping(pad, reason);
+    pad->keepDue = false;
+    pad->textBytes = sizeOf(pad->view->textBuffer);
 }
 
 // A signal that asked the program to end: the text as it is kept first.
@@ -301,6 +371,7 @@ bool save(Notepad* pad) {
     const bool saved = textFileSave(pad->view->textBuffer, document.name, document.format, &reason);
     if (saved) {
         document.savedRevision = editViewRevision(pad->view);
+        stopKeepingInSteps(pad);
         if (pad->recovery) textRecoveryRemove(pad->recovery);
         pad->keepDue = false;
         showStatus(pad);
@@ -324,7 +395,10 @@ bool mayEnd(Notepad* pad) {
         pad->root, "Quit", "Save the changes to " + textFromUtf8(pad->document.name) + "?",
         {"Save", "Discard", "Cancel"});
     if (answer == 1) return save(pad);
-    if (answer == 2 && pad->recovery) textRecoveryRemove(pad->recovery);  // thrown away
+    if (answer == 2 && pad->recovery) {  // thrown away
+        stopKeepingInSteps(pad);
+        textRecoveryRemove(pad->recovery);
+    }
     return answer == 2;
 }
 
@@ -360,6 +434,7 @@ bool carryOut(Notepad* pad, int32_t command) {
 
 // Ends the program: the window closed, everything freed; the status given back.
 int end(Notepad* pad, int status) {
+    stopKeepingInSteps(pad);
     if (pad->root)
         guiSetDesktopMode(pad->root, 0);  // the display's settings too, for what runs next
     guiContextFree(pad->root);
@@ -383,36 +458,52 @@ int notepadRun(int argc, char** argv) {
     Notepad pad;
     pad.document.name = argv[1];
 
-    // the file first: a program that cannot read it opens no window
-    TextBuffer text;
-    textBufferInit(&text);
+    // the file first: a program that cannot open it opens no window; one that is read in a
+    // step is read before the window opens, a larger one with the window showing how far
     std::string reason;
-    if (!textFileLoad(&text, pad.document.name, &pad.document.format, &reason)) {
+    TextFileLoading* loading = textFileLoadStart(pad.document.name, &reason);
+    const int32_t more = loading ? textFileLoadStep(loading, LOAD_STEP) : -1;
+    if (more < 0) {
+        if (loading) endLoad(loading, &reason);
         std::fprintf(stderr, "notepad: cannot read %s: %s\n", argv[1], reason.c_str());
         return 1;
+    }
+
+    // the look, the window, the parts
+    themeSetStandard();
+    if (!screenOpenResizable(WIDTH, HEIGHT, 32, MIN_WIDTH, MIN_HEIGHT)) {
+        textFileLoadCancel(loading);
+        std::fprintf(stderr, "notepad: cannot open a window: %s\n", screenError().c_str());
+        return 1;
+    }
+    themeInit(1);
+    pad.root = guiContextCreate();
+    if (!pad.root || !makeParts(&pad)) {
+        textFileLoadCancel(loading);
+        return fail("out of memory", &pad);
+    }
+    guiSetDesktopMode(pad.root, 1);
+    if (more > 0 && !loadWithProgress(&pad, loading)) {
+        if (pad.root->closeRequested) {  // closed while loading: nothing was changed
+            textFileLoadCancel(loading);
+            return end(&pad, 0);
+        }
+        endLoad(loading, &reason);
+        std::fprintf(stderr, "notepad: cannot read %s: %s\n", argv[1], reason.c_str());
+        return end(&pad, 1);
+    }
+    TextBuffer text;
+    textBufferInit(&text);
+    if (!textFileLoadFinish(loading, &text, &pad.document.format, &reason)) {
+        std::fprintf(stderr, "notepad: cannot read %s: %s\n", argv[1], reason.c_str());
+        return end(&pad, 1);
     }
     // the line after a final line end is shown, as an editor's reader expects, and the save
     // ends the text there
     TextFileFormat& format = pad.document.format;
     if (format.finalLineEnd == 1 || !text.firstLine) textBufferAppendLine(&text, "");
     format.finalLineEnd = 0;
-
-    // the look, the window, the parts
-    themeSetStandard();
-    if (!screenOpenResizable(WIDTH, HEIGHT, 32, MIN_WIDTH, MIN_HEIGHT)) {
-        textBufferDestroy(&text);
-        std::fprintf(stderr, "notepad: cannot open a window: %s\n", screenError().c_str());
-        return 1;
-    }
-    themeInit(1);
-    pad.root = guiContextCreate();
-    const bool made = pad.root && makeParts(&pad);
-    if (!made || !text.firstLine) {
-        textBufferDestroy(&text);
-        return fail(made ? "out of memory for the text of " + pad.document.name : "out of memory",
-                    &pad);
-    }
-    guiSetDesktopMode(pad.root, 1);
+    if (!text.firstLine) return fail("out of memory for the text of " + pad.document.name, &pad);
     guiSetMenusEnabled(pad.root, 1);
     showText(&pad, &text);  // the loaded lines change hands, no copy
     pad.document.savedRevision = editViewRevision(pad.view);

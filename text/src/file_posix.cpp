@@ -508,6 +508,43 @@ int fileReplace(const std::string& path, const std::string& temporary,
     return error;
 }
 
+FileOutput* fileReplaceStart(const std::string& temporary, int* error) {
+    FileOutput* output = new (std::nothrow) FileOutput;
+    if (output) output->chunk.reset(new (std::nothrow) char[FileOutput::CHUNK]);
+    if (!output || !output->chunk) {
+        delete output;
+        *error = ENOMEM;
+        return nullptr;
+    }
+    output->fd =
+        open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (output->fd < 0) {
+        *error = errno;
+        delete output;
+        return nullptr;
+    }
+    *error = 0;
+    return output;
+}
+
+int fileReplaceFinish(FileOutput* output, const std::string& path, const std::string& temporary) {
+    int error = output->error;
+    if (error == 0 && !writeAll(output->fd, output->chunk.get(), output->used)) error = errno;
+    if (error == 0 && fsync(output->fd) != 0) error = errno;
+    if (close(output->fd) != 0 && error == 0) error = errno;
+    if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+    if (error != 0) unlink(temporary.c_str());
+    delete output;
+    return error;
+}
+
+void fileReplaceCancel(FileOutput* output, const std::string& temporary) {
+    if (!output) return;
+    close(output->fd);
+    unlink(temporary.c_str());
+    delete output;
+}
+
 int fileReplaceNow(const char* path, const char* temporary, const char* bytes, size_t size) {
     int fd = open(temporary, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) return errno;

@@ -56,6 +56,11 @@ int fileSave(const std::string& fileName, const std::function<bool(FileOutput*)>
 // flushed, then renamed over `path`: 0 or the error, `path` as it was on failure.
 int fileReplace(const std::string& path, const std::string& temporary,
                 const std::function<bool(FileOutput*)>& produce);
+// The same in steps: the bytes put into the output between start and finish; finish flushes
+// and renames (0 or the error), cancel removes what was written.
+FileOutput* fileReplaceStart(const std::string& temporary, int* error);
+int fileReplaceFinish(FileOutput* output, const std::string& path, const std::string& temporary);
+void fileReplaceCancel(FileOutput* output, const std::string& temporary);
 // The same for bytes in memory, safe in a signal handler: no allocation, only system calls.
 int fileReplaceNow(const char* path, const char* temporary, const char* bytes, size_t size);
 int fileRemove(const std::string& path);                         // 0, or the error

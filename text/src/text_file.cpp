@@ -208,21 +208,21 @@ bool textBufferLoadFile(TextBuffer* buffer, const std::string& fileName,
     return succeed(reason);
 }
 
+bool textFilePutLine(FileOutput* output, const std::string& text, bool utf8) {
+    if (!utf8) return fileOutputPut(output, text.data(), text.size());
+    // UTF-8 is made a slice at a time, so a long line needs no copy of its own
+    constexpr size_t SLICE = size_t(1) << 16;
+    for (size_t at = 0; at < text.size(); at += SLICE) {
+        const std::string encoded = textToUtf8(text.substr(at, SLICE));
+        if (!fileOutputPut(output, encoded.data(), encoded.size())) return false;
+    }
+    return true;
+}
+
 // Puts the lines out joined by the separator, one more after the last when asked, each line in
 // Windows-1252 or as UTF-8.
 static bool putLines(FileOutput* output, const TextBuffer* buffer, std::string_view separator,
                      bool finalSeparator, bool utf8) {
-    // UTF-8 is made a slice at a time, so a long line needs no copy of its own
-    constexpr size_t SLICE = size_t(1) << 16;
-    std::string encoded;
-    auto put = [&](const std::string& text) {
-        if (!utf8) return fileOutputPut(output, text.data(), text.size());
-        for (size_t at = 0; at < text.size(); at += SLICE) {
-            encoded = textToUtf8(text.substr(at, SLICE));
-            if (!fileOutputPut(output, encoded.data(), encoded.size())) return false;
-        }
-        return true;
-    };
     // The lines lie wherever the allocator put them: a second walk a few lines ahead fetches
     // their bytes early, so waiting for memory overlaps with copying.
     const TextLine* ahead = buffer->firstLine;
@@ -232,7 +232,7 @@ static bool putLines(FileOutput* output, const TextBuffer* buffer, std::string_v
             __builtin_prefetch(ahead->text.data());
             ahead = ahead->next;
         }
-        if (!put(line->text)) return false;
+        if (!textFilePutLine(output, line->text, utf8)) return false;
         if ((line->next || finalSeparator) &&
             !fileOutputPut(output, separator.data(), separator.size()))
             return false;
@@ -275,7 +275,9 @@ struct TextFileLoading {
     // line ends, counted in the file's bytes
     int64_t feeds = 0, returns = 0, pairs = 0;  // "\n", "\r", "\r\n"
     bool lastWasReturn = false;
-    std::string sample;  // the file's first TEXT_LINE_END_SAMPLE + 1 bytes
+    std::string sample;          // the file's first TEXT_LINE_END_SAMPLE + 1 bytes
+    int32_t sampleLineEnd = -2;  // what the sample says, once read whole (-1: none in it)
+    size_t searched = 0;         // how far `early` was searched for a line end
     bool lineEndKnown = false;
     int32_t lineEnd = LINE_END_LF;
     std::string early;  // the text read before the line end was known
@@ -362,22 +364,30 @@ int32_t mostUsedLineEnd(const std::string& sample) {
     return best;
 }
 
-// The line end of the first line in the text, -1 while it cannot be told yet.
-int32_t firstLineEnd(const std::string& text, bool ended) {
-    const size_t at = text.find_first_of("\r\n");
-    if (at == std::string::npos) return ended ? LINE_END_LF : -1;
+// The line end of the first line in the text read so far, -1 while it cannot be told yet;
+// each byte is searched once, from where the last search stopped.
+int32_t firstLineEnd(TextFileLoading* loading) {
+    const std::string& text = loading->early;
+    const size_t at = text.find_first_of("\r\n", loading->searched);
+    if (at == std::string::npos) {
+        loading->searched = text.size();
+        return loading->ended ? LINE_END_LF : -1;
+    }
     if (text[at] == '\n') return LINE_END_LF;
     if (at + 1 < text.size()) return text[at + 1] == '\n' ? LINE_END_CRLF : LINE_END_CR;
-    return ended ? LINE_END_CR : -1;
+    loading->searched = at;  // a "\r" at the end: its partner may come
+    return loading->ended ? LINE_END_CR : -1;
 }
 
 // Once enough is read, fixes the line end and splits the text that waited for it.
 int settleLineEnd(TextFileLoading* loading) {
     if (loading->lineEndKnown) return 0;
-    const bool sampled = loading->ended || loading->done > TEXT_LINE_END_SAMPLE;
-    if (!sampled) return 0;
-    int32_t kind = mostUsedLineEnd(loading->sample);
-    if (kind < 0) kind = firstLineEnd(loading->early, loading->ended);
+    if (loading->sampleLineEnd == -2) {
+        if (!loading->ended && loading->done <= TEXT_LINE_END_SAMPLE) return 0;
+        loading->sampleLineEnd = mostUsedLineEnd(loading->sample);
+    }
+    int32_t kind = loading->sampleLineEnd;
+    if (kind < 0) kind = firstLineEnd(loading);
     if (kind < 0) return 0;
     loading->lineEndKnown = true;
     loading->lineEnd = kind;

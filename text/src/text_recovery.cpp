@@ -282,6 +282,81 @@ bool textRecoveryKeep(TextRecovery* recovery, const TextBuffer* buffer,
 
 bool textRecoveryIsCurrent(const TextRecovery* recovery) { return recovery->current != 0; }
 
+// --- In steps -------------------------------------------------------------------------------
+
+// A keep in steps writes a temporary file of its own, so that a hook writing meanwhile cannot
+// meet its half-written one.
+struct TextRecoveryKeeping {
+    TextRecovery* recovery;
+    const TextBuffer* buffer;
+    TextFileFormat format;
+    std::string temporary;
+    FileOutput* output;
+    const TextLine* next;  // the line to write next
+};
+
+TextRecoveryKeeping* textRecoveryKeepStart(TextRecovery* recovery, const TextBuffer* buffer,
+                                           const TextFileFormat& format, std::string* reason) {
+    TextRecoveryKeeping* keeping = new (std::nothrow) TextRecoveryKeeping;
+    if (!keeping) {
+        if (reason) *reason = fileErrorText(ENOMEM);
+        return nullptr;
+    }
+    keeping->recovery = recovery;
+    keeping->buffer = buffer;
+    keeping->format = format;
+    keeping->temporary = recovery->temporary + ".steps";
+    keeping->next = buffer->firstLine;
+    int error = 0;
+    keeping->output = fileReplaceStart(keeping->temporary, &error);
+    const std::string header = headerFor(recovery, format);
+    if (keeping->output && !fileOutputPut(keeping->output, header.data(), header.size()))
+        error = ENOSPC;
+    if (error != 0) {
+        if (reason) *reason = fileErrorText(error);
+        textRecoveryKeepCancel(keeping);
+        return nullptr;
+    }
+    if (reason) reason->clear();
+    return keeping;
+}
+
+int32_t textRecoveryKeepStep(TextRecoveryKeeping* keeping, int64_t bytes, std::string* reason) {
+    const std::string separator = textLineEndBytes(keeping->format.lineEnd);
+    const bool utf8 = keeping->format.encoding == TEXT_ENCODING_UTF8;
+    bool written = true;
+    for (; keeping->next && bytes > 0 && written; keeping->next = keeping->next->next) {
+        const TextLine* line = keeping->next;
+        written = textFilePutLine(keeping->output, line->text, utf8) &&
+                  (!(line->next || keeping->format.finalLineEnd == 1) ||
+                   fileOutputPut(keeping->output, separator.data(), separator.size()));
+        bytes -= static_cast<int64_t>(line->text.size() + separator.size());
+    }
+    if (written && keeping->next) return 1;
+    // all written, or a write failed: the output knows why, and its finish says so
+    TextRecovery* recovery = keeping->recovery;
+    takeCopy(recovery);
+    const int error = fileReplaceFinish(keeping->output, recovery->path, keeping->temporary);
+    if (error == 0) {
+        dropCopy(recovery);
+        recovery->current = 1;
+    }
+    giveBackCopy(recovery);
+    delete keeping;
+    if (error != 0) {
+        if (reason) *reason = fileErrorText(error);
+        return -1;
+    }
+    if (reason) reason->clear();
+    return 0;
+}
+
+void textRecoveryKeepCancel(TextRecoveryKeeping* keeping) {
+    if (!keeping) return;
+    fileReplaceCancel(keeping->output, keeping->temporary);
+    delete keeping;
+}
+
 // --- Signals --------------------------------------------------------------------------------
 
 bool textRecoveryCatchSignals(TextRecovery* recovery) {

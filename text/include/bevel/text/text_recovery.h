@@ -43,6 +43,8 @@
 //   Make        textRecoveryCreate, textRecoveryFree, textRecoveryPath
 //   An earlier run  textRecoveryFound, textRecoveryLoad, textRecoveryRemove
 //   Keeping     textRecoveryChanged, textRecoveryPrepare, textRecoveryKeep, textRecoveryIsCurrent
+//   In steps    TextRecoveryKeeping, textRecoveryKeepStart, textRecoveryKeepStep,
+//               textRecoveryKeepCancel
 //   Signals     textRecoveryCatchSignals, textRecoveryPendingSignal, textRecoveryEndBySignal
 #pragma once
 
@@ -98,6 +100,24 @@ bool textRecoveryKeep(TextRecovery* recovery, const TextBuffer* buffer,
 // Whether what was kept (a copy, the recovery file, or the saved file after Remove) holds the
 // text as it is.
 bool textRecoveryIsCurrent(const TextRecovery* recovery);
+
+// --- In steps -------------------------------------------------------------------------------
+
+struct TextRecoveryKeeping;  // a keep under way; internal
+
+// Keeps a large text as textRecoveryKeep does, in steps between which the program goes on
+// answering its window. The text must not change while it is under way: a program that changes
+// it cancels the keep first (the keep holds on to the buffer's lines) and starts another later.
+// Null, with the reason, when it cannot be started.
+TextRecoveryKeeping* textRecoveryKeepStart(TextRecovery* recovery, const TextBuffer* buffer,
+                                           const TextFileFormat& format,
+                                           std::string* reason = nullptr);
+// Writes about `bytes` more: 1 while there is more, 0 once the recovery file holds the text (the
+// keep is over and freed, as after textRecoveryKeep), -1 when it failed (over and freed, the
+// recovery file as it was, the reason given).
+int32_t textRecoveryKeepStep(TextRecoveryKeeping* keeping, int64_t bytes,
+                             std::string* reason = nullptr);
+void textRecoveryKeepCancel(TextRecoveryKeeping* keeping);  // ends it, nothing kept; null is fine
 
 // --- Signals --------------------------------------------------------------------------------
 
