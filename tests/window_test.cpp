@@ -1159,40 +1159,52 @@ TEST_F(WindowTest, NotepadGoesFullScreenWithF11AndBack) {
 
 // Asked to end by SIGTERM with unsaved typing, the program in its window ends as the signal
 // asks and its recovery file holds the text; started again it offers the text, and Enter
-// brings it back for a save.
+// brings it back for a save. A small text the signal's handler writes itself; a large one the
+// program's loop writes, woken from its sleep in the window system.
 TEST_F(WindowTest, NotepadEndedBySigtermKeepsItsUnsavedTextForTheNextStart) {
-    { std::ofstream(directory / "doc.txt", std::ios::binary) << "first\n"; }
-    ASSERT_NO_FATAL_FAILURE(start(NOTEPAD_PATH, 800, 600, {"doc.txt"}));
-    waitForScreen("the file", [](const Shot& s) { return padRowShows(s, 0, "first", 1); });
-    type("new ");
-    waitForScreen("the typing", [](const Shot& s) { return padRowShows(s, 0, "new first", 5); });
-    ASSERT_EQ(kill(pid, SIGTERM), 0);
-    const int status = waitForExit(pid, EXIT_SECONDS);
-    if (status == -1) endGroup(pid);
-    pid = -1;
-    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << describeStatus(status);
-    EXPECT_EQ(readFile(directory / "doc.txt"), "first\n") << "the file as it was";
-    int kept = 0;
-    for (const auto& entry : fs::directory_iterator(directory / "state" / "bevel" / "recovery")) {
-        ++kept;
-        const std::string bytes = readFile(entry.path());
-        EXPECT_NE(bytes.find("\nnew first\n"), std::string::npos) << visible(bytes);
-    }
-    EXPECT_EQ(kept, 1) << "one recovery file";
+    std::string large = "first\n";
+    while (large.size() < 3'000'000) large += std::string(99, 'x') + "\n";
+    for (const std::string& text : {std::string("first\n"), large}) {
+        SCOPED_TRACE(text.size() > 100 ? "a large text" : "a small text");
+        fs::remove_all(directory / "state");
+        { std::ofstream(directory / "doc.txt", std::ios::binary) << text; }
+        window.clear();
+        ASSERT_NO_FATAL_FAILURE(start(NOTEPAD_PATH, 800, 600, {"doc.txt"}));
+        waitForScreen("the file", [](const Shot& s) { return padRowShows(s, 0, "first", 1); });
+        type("new ");
+        waitForScreen("the typing",
+                      [](const Shot& s) { return padRowShows(s, 0, "new first", 5); });
+        ASSERT_EQ(kill(pid, SIGTERM), 0);
+        const int status = waitForExit(pid, EXIT_SECONDS);
+        if (status == -1) endGroup(pid);
+        pid = -1;
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << describeStatus(status);
+        EXPECT_TRUE(readFile(directory / "doc.txt") == text) << "the file as it was";
+        int kept = 0;
+        for (const auto& entry :
+             fs::directory_iterator(directory / "state" / "bevel" / "recovery")) {
+            ++kept;
+            const std::string bytes = readFile(entry.path());
+            EXPECT_NE(bytes.find("\nnew first\n"), std::string::npos)
+                << visible(bytes.substr(0, 200));
+        }
+        EXPECT_EQ(kept, 1) << "one recovery file";
 
-    window.clear();  // a new run, a new window
-    ASSERT_NO_FATAL_FAILURE(start(NOTEPAD_PATH, 800, 600, {"doc.txt"}));
-    key("Return");  // Recover, the question's default
-    waitForScreen("the text recovered",
-                  [](const Shot& s) { return padRowShows(s, 0, "new first", 1); });
-    key("ctrl+s");
-    const Clock::time_point begin = Clock::now();
-    while (readFile(directory / "doc.txt") != "new first\n" && secondsSince(begin) < SCREEN_SECONDS)
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    EXPECT_EQ(readFile(directory / "doc.txt"), "new first\n");
-    closeWindow();
-    EXPECT_EQ(finish(), 0);
-    EXPECT_TRUE(fs::is_empty(directory / "state" / "bevel" / "recovery")) << "saved: none left";
+        window.clear();  // a new run, a new window
+        ASSERT_NO_FATAL_FAILURE(start(NOTEPAD_PATH, 800, 600, {"doc.txt"}));
+        key("Return");  // Recover, the question's default
+        waitForScreen("the text recovered",
+                      [](const Shot& s) { return padRowShows(s, 0, "new first", 1); });
+        key("ctrl+s");
+        const Clock::time_point begin = Clock::now();
+        while (readFile(directory / "doc.txt") != "new " + text &&
+               secondsSince(begin) < SCREEN_SECONDS)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        EXPECT_TRUE(readFile(directory / "doc.txt") == "new " + text);
+        closeWindow();
+        EXPECT_EQ(finish(), 0);
+        EXPECT_TRUE(fs::is_empty(directory / "state" / "bevel" / "recovery")) << "saved: none left";
+    }
 }
 
 // --- gallery --------------------------------------------------------------------------------

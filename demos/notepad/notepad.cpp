@@ -528,8 +528,10 @@ int notepadRun(int argc, char** argv) {
     if (pad.recovery) textRecoveryCatchSignals(pad.recovery);
 
     for (;;) {
-        // a pass at a time while a change waits to be kept, else until something happens
-        guiPoll(pad.root, pad.keepDue ? 0 : 1, 1);
+        // until something happens, or the moment a change is to be kept; a pass at a time while
+        // a large text is kept a step a pass
+        if (pad.keepDue) guiWakeAt(pad.root, pad.changedAt + KEEP_PAUSE);
+        guiPoll(pad.root, pad.keeping ? 0 : 1, 1);
         answerSignal(&pad);
         GuiContext* root = pad.root;
         bool quit = false;

@@ -16,6 +16,15 @@
 // redraw of the same picture touches no pixel at all.
 
 #include <algorithm>
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <system_error>
+#include <thread>
+#endif
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -866,11 +875,49 @@ double timerSeconds() {
 
 // --- Waking --------------------------------------------------------------------------------
 
+// A signal handler may only set a flag and make system calls; a wait that sleeps in the window
+// system needs the driver's wake, which takes locks. So screenWake writes a byte down a pipe,
+// and a thread of its own, blocking every signal, reads it and wakes the driver.
+
 namespace {
+
 volatile std::sig_atomic_t woken = 0;  // set by screenWake, perhaps in a signal handler
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+int wakePipe[2] = {-1, -1};
+#endif
+
+}  // namespace
+
+void screenWakeFromSignals() {
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+    if (wakePipe[1] >= 0 || pipe2(wakePipe, O_CLOEXEC) != 0) return;
+    try {
+        std::thread([] {
+            sigset_t all;
+            sigfillset(&all);
+            pthread_sigmask(SIG_BLOCK, &all, nullptr);
+            for (char byte; read(wakePipe[0], &byte, 1) >= 0 || errno == EINTR;)
+                windowDriver()->wake();
+        }).detach();
+    } catch (const std::system_error&) {  // no thread: the flag alone, seen at the next pass
+        close(wakePipe[0]);
+        close(wakePipe[1]);
+        wakePipe[0] = wakePipe[1] = -1;
+    }
+#endif
 }
 
-void screenWake() { woken = 1; }
+void screenWake() {
+    woken = 1;
+#if defined(__unix__) && !defined(__EMSCRIPTEN__)
+    if (wakePipe[1] >= 0) {
+        const int saved = errno;
+        const char byte = 1;
+        (void)!write(wakePipe[1], &byte, 1);
+        errno = saved;
+    }
+#endif
+}
 
 bool screenTakeWake() {
     if (woken == 0) return false;

@@ -65,6 +65,10 @@ public:
         (void)until;
         sleep(1);
     }
+    // Ends a wait() under way, or the next one, at once; safe from another thread (not from a
+    // signal handler: screenWake hands it to a thread of its own). The default does nothing, for
+    // a driver whose wait does not block.
+    virtual void wake() {}
 
     // --- A window the user may resize (screenOpenResizable); a fixed window never asks ---
     // The frames present() receives take the size the display last took from resized().

@@ -285,6 +285,14 @@ public:
         arrived_ = false;
     }
 
+    // An event of our own, which ends SDL's wait; SDL_PushEvent may be called from any thread.
+    void wake() override {
+        if (!window_) return;
+        SDL_Event event{};
+        event.type = SDL_USEREVENT;
+        SDL_PushEvent(&event);
+    }
+
     void wait(double until) override {
         if (!window_) {
             sleep(1);

@@ -360,6 +360,7 @@ void textRecoveryKeepCancel(TextRecoveryKeeping* keeping) {
 // --- Signals --------------------------------------------------------------------------------
 
 bool textRecoveryCatchSignals(TextRecovery* recovery) {
+    screenWakeFromSignals();  // a poll asleep in the window system is woken by a signal
     caught.store(recovery);
     if (fileCatchEndSignals(onEndSignal)) return true;
     caught.store(nullptr);

@@ -19,7 +19,7 @@
 //               mouseGetEveryChange
 //   Clipboard   clipboardGetText, clipboardSetText
 //   Time        sleepMs, timerSeconds, NO_DEADLINE, waitForInput, screenWake,
-//               screenTakeWake
+//               screenWakeFromSignals, screenTakeWake
 #pragma once
 
 #include <cstdint>
@@ -251,9 +251,15 @@ constexpr double NO_DEADLINE = std::numeric_limits<double>::infinity();  // wait
 // frame waiting for the display's next turn still goes out on time. Without a window (and on
 // a display that cannot wait) it sleeps 1 ms.
 void waitForInput(double deadline);
-// Asks a program that waits to look up; safe in a signal handler (it only sets a flag). A
-// waiting poll (gui/poll.h) ends after the pass under way, as if something had happened.
+// Asks a program that waits to look up; safe in a signal handler. A waiting poll (gui/poll.h)
+// ends after the pass under way, as if something had happened; one asleep in the window
+// system's wait is woken too once screenWakeFromSignals was called (before, it looks up at the
+// next thing that happens).
 void screenWake();
+// Makes screenWake wake a wait asleep in the window system: a pipe and a thread of its own,
+// made once, that turns each screenWake into the driver's wake. Call it before the signals
+// whose handlers call screenWake are caught.
+void screenWakeFromSignals();
 bool screenTakeWake();  // whether screenWake was called since the last take; takes it
 
 }  // namespace bevel
