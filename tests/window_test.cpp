@@ -1010,6 +1010,94 @@ TEST_F(WindowTest, NotepadEditsSelectsScrollsCopiesAndPastesThroughTheXClipboard
     EXPECT_EQ(finish(), 0);
 }
 
+// "" when the text is drawn in black from window pixel (x, y), one Windows-1252 glyph a cell.
+std::string textShows(const Shot& shot, int32_t x, int32_t y, const std::string& text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        for (int32_t r = 0; r < FONT_HEIGHT; ++r) {
+            for (int32_t c = 0; c < FONT_WIDTH; ++c) {
+                const bool on =
+                    (FONT_WINDOWS_1252[static_cast<unsigned char>(text[i])][r] >> (7 - c)) & 1;
+                if (!on) continue;
+                std::string wrong = pixelIs(shot, x + 8 * static_cast<int32_t>(i) + c, y + r, BLACK,
+                                            "a text pixel");
+                if (!wrong.empty()) return "cell " + std::to_string(i + 1) + ": " + wrong;
+            }
+        }
+    }
+    return "";
+}
+
+// A text far larger than one request to the X server, both ways: another program's 24 MB
+// pasted (it comes in pieces, INCR) and saved whole; all of it copied back and read by another
+// program (served in pieces).
+TEST_F(WindowTest, NotepadPastesAndCopiesTextsOfMegabytesThroughTheXClipboard) {
+    ASSERT_TRUE(installed("xclip")) << "xclip is not installed (tools/deps installs it)";
+    std::string text;
+    for (int i = 0; text.size() < 24'000'000; ++i)
+        text += "line " + std::to_string(i) + " of a text too large for one request\n";
+    { std::ofstream(directory / "clip.txt", std::ios::binary) << text; }
+    struct Holder {  // ended with the process it forked when the test ends, however it ends
+        pid_t group;
+        ~Holder() { endGroup(group); }
+    } clip{spawn({"xclip", "-i", "-selection", "clipboard", "clip.txt"}, directory, environment, -1,
+                 -1)};
+    Clock::time_point begin = Clock::now();
+    ToolResult held;
+    do {
+        held = runTool({"sh", "-c", "xclip -o -selection clipboard | wc -c"}, environment, 30);
+    } while (held.output != std::to_string(text.size()) + "\n" &&
+             secondsSince(begin) < SCREEN_SECONDS);
+    ASSERT_EQ(held.output, std::to_string(text.size()) + "\n") << "xclip holds the text";
+
+    ASSERT_NO_FATAL_FAILURE(start(NOTEPAD_PATH, 800, 600, {"doc.txt"}));
+    key("ctrl+v");
+    waitForScreen("the pasted text's last line",
+                  [](const Shot& s) { return padRowShows(s, 0, "", 1); });
+    key("ctrl+s");
+    begin = Clock::now();
+    while (readFile(directory / "doc.txt").size() < text.size() &&
+           secondsSince(begin) < 3 * SCREEN_SECONDS)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_TRUE(readFile(directory / "doc.txt") == text) << "the paste, saved whole";
+
+    // all of it copied: another program reads it back in pieces
+    key("ctrl+a");
+    key("ctrl+c");
+    begin = Clock::now();
+    ToolResult copied;
+    do {
+        copied = runTool(
+            {"sh", "-c", "xclip -o -selection clipboard > " + (directory / "back.txt").string()},
+            environment, 30);
+    } while ((!copied.ok || readFile(directory / "back.txt") != text) &&
+             secondsSince(begin) < 3 * SCREEN_SECONDS);
+    EXPECT_TRUE(readFile(directory / "back.txt") == text)
+        << "read back: " << readFile(directory / "back.txt").size() << " bytes";
+    closeWindow();
+    EXPECT_EQ(finish(), 0);
+}
+
+// A clipboard whose owner never answers: the paste gives up after its wait and says why.
+TEST_F(WindowTest, NotepadSaysWhyAPasteCannotBeDone) {
+    Display* display = XOpenDisplay(server.display.c_str());
+    ASSERT_NE(display, nullptr);
+    const Window mute =
+        XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 1, 1, 0, 0, 0);
+    XSetSelectionOwner(display, XInternAtom(display, "CLIPBOARD", False), mute, CurrentTime);
+    XSync(display, False);
+    ASSERT_NO_FATAL_FAILURE(start(NOTEPAD_PATH, 800, 600, {"doc.txt"}));
+    key("ctrl+v");
+    // the box in the middle, one line of text, 100 high
+    const std::string why = "Cannot paste: the program that holds the clipboard did not answer";
+    const int32_t left = (800 - (8 * static_cast<int32_t>(why.size()) + 32)) / 2 + 16;
+    waitForScreen("the reason", [&](const Shot& s) { return textShows(s, left, 284, why); });
+    key("Return");
+    closeWindow();
+    EXPECT_EQ(finish(), 0);
+    XDestroyWindow(display, mute);
+    XCloseDisplay(display);
+}
+
 // The window's title as the window system has it: the file's name, starred while the text has
 // unsaved changes; Ctrl+S, the Save entry's shortcut, takes the star away.
 TEST_F(WindowTest, NotepadsTitleNamesTheFileAndMarksUnsavedChanges) {

@@ -402,6 +402,12 @@ bool mayEnd(Notepad* pad) {
     return answer == 2;
 }
 
+// A paste that put nothing in for a reason says why.
+void tellPasteProblem(Notepad* pad) {
+    const std::string why = editViewPasteProblem();
+    if (!why.empty()) messageBox(pad->root, "Paste", "Cannot paste: " + textFromUtf8(why), {"OK"});
+}
+
 // Carries out a menu entry's command; whether the program is to end.
 bool carryOut(Notepad* pad, int32_t command) {
     Gadget* view = pad->view;
@@ -422,6 +428,7 @@ bool carryOut(Notepad* pad, int32_t command) {
             break;
         case PASTE:
             editViewPaste(view);
+            tellPasteProblem(pad);
             break;
         case SELECT_ALL:
             editViewSelectAll(view);

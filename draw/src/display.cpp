@@ -16,6 +16,7 @@
 // redraw of the same picture touches no pixel at all.
 
 #include <algorithm>
+#include <cerrno>
 #if defined(__unix__) && !defined(__EMSCRIPTEN__)
 #include <fcntl.h>
 #include <pthread.h>
@@ -836,9 +837,24 @@ int32_t mouseGetEveryChange() { return everyChange ? 1 : 0; }
 
 // --- Clipboard ------------------------------------------------------------------------------
 
-std::string clipboardGetText() {
-    return screen.driver ? textFromUtf8(screen.driver->clipboard()) : "";
+namespace {
+std::string clipboardProblem;  // of the last clipboardGetText
 }
+
+std::string clipboardGetText() {
+    clipboardProblem.clear();
+    if (!screen.driver) return "";
+    try {
+        std::string text = textFromUtf8(screen.driver->clipboard());
+        clipboardProblem = screen.driver->clipboardProblem();
+        return text;
+    } catch (const std::bad_alloc&) {
+        clipboardProblem = std::strerror(ENOMEM);
+        return "";
+    }
+}
+
+std::string clipboardGetProblem() { return clipboardProblem; }
 
 bool clipboardSetText(const std::string& text) {
     return screen.driver && screen.driver->setClipboard(textToUtf8(text));

@@ -44,7 +44,9 @@ public:
     // Ctrl+letter as its control byte and Shift+Tab as KEY_EXTENDED, SCAN_BACK_TAB (see
     // keySetControlCodes); off until switched on.
     virtual void setControlCodes(bool) {}
-    virtual std::string clipboard() { return ""; }                   // UTF-8; "" when empty
+    virtual std::string clipboard() { return ""; }  // UTF-8; "" when empty
+    // Why the last clipboard() gave "" though a program held text there; "" when it did not fail.
+    virtual std::string clipboardProblem() { return ""; }
     virtual bool setClipboard(const std::string&) { return false; }  // UTF-8
     virtual void sleep(int32_t milliseconds) = 0;
     virtual double seconds() = 0;

@@ -35,6 +35,7 @@
 #include <deque>
 #include <vector>
 
+#include "clipboard_x11.h"
 #include "driver.h"
 #include "key_queue.h"
 #include "sdl_keys.h"
@@ -169,6 +170,8 @@ public:
         heldKeys_ = {};
         skipKeys_ = false;
         SDL_StartTextInput();
+        const char* video = SDL_GetCurrentVideoDriver();
+        x11Clipboard_ = video && std::strcmp(video, "x11") == 0 && x11ClipboardUsable();
         pump();
         // The pointer may already be over the new window.
         int32_t x = 0, y = 0;
@@ -187,6 +190,8 @@ public:
 
     void close() override {
         if (!window_) return;
+        x11ClipboardClose();
+        x11Clipboard_ = false;
         SDL_StopTextInput();
         SDL_DestroyWindow(window_);
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -263,16 +268,28 @@ public:
 
     void setEveryChange(bool on) override { everyChange_ = on; }
 
+    // On X11 the clipboard is spoken on a connection of its own (clipboard_x11.h), which takes
+    // and serves texts of any size; elsewhere SDL's.
     std::string clipboard() override {
-        if (!window_ || !SDL_HasClipboardText()) return "";
+        clipboardProblem_.clear();
+        if (!window_) return "";
+        if (x11Clipboard_) {
+            std::string text;
+            if (!x11ClipboardGet(&text, &clipboardProblem_)) return "";
+            return text;
+        }
         char* text = SDL_GetClipboardText();
         std::string out = text ? text : "";
         SDL_free(text);
         return out;
     }
 
+    std::string clipboardProblem() override { return clipboardProblem_; }
+
     bool setClipboard(const std::string& utf8) override {
-        return window_ && SDL_SetClipboardText(utf8.c_str()) == 0;
+        if (!window_) return false;
+        if (x11Clipboard_) return x11ClipboardSet(utf8);
+        return SDL_SetClipboardText(utf8.c_str()) == 0;
     }
 
     void sleep(int32_t milliseconds) override {
@@ -428,6 +445,7 @@ private:
     // Reads every waiting event; keeps the window's picture up when the window system lost it.
     void pump() {
         if (!window_) return;
+        if (x11Clipboard_) x11ClipboardServe();  // other programs asking for what we copied
         SDL_PumpEvents();
         pumpedSinceWait_ = true;
         pumpedAt_ = seconds();
@@ -626,6 +644,8 @@ private:
     std::vector<Colour> staging_;  // scaled pixels waiting for conversion
     KeyQueue keys_;      // typed and not yet read; its held modifiers after the last key event read
     int32_t wheel_ = 0;  // steps not yet read
+    bool x11Clipboard_ = false;     // the clipboard through clipboard_x11.h
+    std::string clipboardProblem_;  // why the last clipboard() gave nothing, or ""
     bool controlCodes_ = false;
     std::deque<MouseState> mouseChanges_;  // pointer readings not yet taken, oldest first
     MouseState sampled_ = {-1, -1, -1};    // what mouse() reports until the next sample

@@ -567,9 +567,22 @@ TextPiece clipGet() {
     return systemPiece(text);
 }
 
+std::string pasteProblem;  // of the last paste, in any view
+
 bool paste(Gadget* view, bool singleLine, EditViewFilter filter, const Gadget* owner) {
     auto [line, column] = lineWithoutSelection(view);
-    TextPiece piece = clipGet();
+    TextPiece piece;
+    pasteProblem.clear();
+    try {
+        piece = clipGet();
+    } catch (const std::bad_alloc&) {
+        pasteProblem = "there is not enough memory for the clipboard's text";
+        return false;
+    }
+    if (piece.bytes.empty() && piece.breaks.empty()) {
+        pasteProblem = clipboardGetProblem();
+        return false;
+    }
     if (singleLine && !piece.breaks.empty()) {
         piece.bytes.resize(piece.breaks.front());
         piece.breaks.clear();
@@ -746,6 +759,8 @@ bool editViewUndo(Gadget* view) {
     gadgetRedraw(view);
     return true;
 }
+
+std::string editViewPasteProblem() { return pasteProblem; }
 
 int32_t editViewRevision(const Gadget* view) {
     BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);

@@ -17,7 +17,7 @@
 //               KeyPress, readMouse, readKey, keySplit, keyExtendedBytes, readModifiers,
 //               readWheel, keySetControlCodes, keyGetControlCodes, mouseSetEveryChange,
 //               mouseGetEveryChange
-//   Clipboard   clipboardGetText, clipboardSetText
+//   Clipboard   clipboardGetText, clipboardSetText, clipboardGetProblem
 //   Time        sleepMs, timerSeconds, NO_DEADLINE, waitForInput, screenWake,
 //               screenWakeFromSignals, screenTakeWake
 #pragma once
@@ -239,6 +239,9 @@ int32_t mouseGetEveryChange();  // 1 while on, else 0
 // The clipboard's text in Windows-1252, each character without a Windows-1252 byte and each
 // malformed byte as "?"; "" when it holds no text or no window is open.
 std::string clipboardGetText();
+// Why the last clipboardGetText gave "" though another program held text on the clipboard (it
+// did not answer in time, memory ran out); "" after one that did not fail.
+std::string clipboardGetProblem();
 // Puts the Windows-1252 text on the clipboard (the five bytes Windows-1252 leaves undefined
 // go as "?"); false when no window is open or the system refused it.
 bool clipboardSetText(const std::string& text);

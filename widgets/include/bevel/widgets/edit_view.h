@@ -58,10 +58,11 @@
 //   Selection   editViewHasSelection, editViewSelectedText, editViewSelectAll, editViewSelectNone,
 //               editViewBeginSelection, editViewPointAt, editViewSetDragging, editViewDragTo
 //   Editing     EditViewFilter, editViewKey, editViewCopy, editViewCut, editViewPaste,
-//               editViewUndo, editViewRevision, editViewForgetEdits
+//               editViewPasteProblem, editViewUndo, editViewRevision, editViewForgetEdits
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include <bevel/gui/gadget.h>
 
@@ -155,7 +156,10 @@ int32_t editViewKey(Gadget* view, const GuiContext* context, int32_t singleLine,
 bool editViewCopy(Gadget* view);   // the selection onto the clipboard; false without one
 bool editViewCut(Gadget* view);    // copied, then deleted; scrolled and redrawn
 bool editViewPaste(Gadget* view);  // every line of the clipboard for the selection; redrawn
-bool editViewUndo(Gadget* view);   // the last edit taken back; redrawn; false without one
+// Why the last paste, in any view, put nothing in though the clipboard may have held text (the
+// system's clipboard could not be read, memory ran out); "" after one that did not fail.
+std::string editViewPasteProblem();
+bool editViewUndo(Gadget* view);  // the last edit taken back; redrawn; false without one
 // A number for the text as it is: it changes with every edit and comes back with undo, so a
 // program notes it at a save and compares; 0 before the first edit.
 int32_t editViewRevision(const Gadget* view);
