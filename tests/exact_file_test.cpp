@@ -4,9 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
-#include <unistd.h>
+#endif
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -246,17 +248,19 @@ TEST_F(ExactFileTest, ANewFileIsAnEmptyTextAndAnEmptyTextSavesAnEmptyFile) {
 // A load that cannot be done says why and leaves the buffer and the format as they were; a
 // pipe is refused at once, without waiting for a writer.
 TEST_F(ExactFileTest, WhatCannotBeLoadedIsRefusedWithAReason) {
-    ASSERT_EQ(mkdir("folder", 0755), 0);
-    ASSERT_EQ(mkfifo("pipe", 0644), 0);
-    const struct {
+    ASSERT_TRUE(std::filesystem::create_directory("folder"));
+    struct Case {
         const char* name;
         std::string reason;
-    } cases[] = {
-        {"folder", "Is a directory"},
-        {"pipe", "Not a regular file"},
-        {"/dev/null", "Not a regular file"},
-        {"folder/missing/deeper", ""},  // missing: a new text
     };
+    std::vector<Case> cases = {
+        {"folder", "Is a directory"}, {"folder/missing/deeper", ""},  // missing: a new text
+    };
+#ifndef _WIN32
+    ASSERT_EQ(mkfifo("pipe", 0644), 0);
+    cases.push_back({"pipe", "Not a regular file"});
+    cases.push_back({"/dev/null", "Not a regular file"});
+#endif
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         textBufferClear(&buffer);

@@ -52,7 +52,7 @@ protected:
         headlessUse();
         headlessSetStallLimit(2);  // a script that forgets to end fails soon
         // what it keeps between runs (unsaved text) stays in the test's directory
-        setenv("XDG_STATE_HOME", (directory.path() / "state").c_str(), 1);
+        setEnvironment("XDG_STATE_HOME", (directory.path() / "state").string());
     }
     ProgramRun run(const std::string& file) {
         std::string name = file;

@@ -6,7 +6,7 @@
 //               RIGHT_KEY, UP_KEY, DOWN_KEY, HOME_KEY, END_KEY, DELETE_KEY, BACK_TAB_KEY
 //   Passes      userPass, userPassKey, userClick
 //   Scripts     ScriptedUser (next, press, key, keys, close)
-//   Programs    ProgramRun, runCapturing, ScratchDirectory
+//   Programs    ProgramRun, runCapturing, ScratchDirectory, setEnvironment
 #pragma once
 
 #include <gtest/gtest.h>
@@ -90,6 +90,15 @@ private:
 };
 
 // --- Programs -------------------------------------------------------------------------------
+
+// Sets an environment variable for the rest of the test program (and what it starts).
+inline void setEnvironment(const char* name, const std::string& value) {
+#ifdef _WIN32
+    _putenv_s(name, value.c_str());
+#else
+    setenv(name, value.c_str(), 1);
+#endif
+}
 
 struct ProgramRun {
     int status;

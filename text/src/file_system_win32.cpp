@@ -1,5 +1,5 @@
-// The text layer's files on Windows (see file_system.h): UTF-8 names as UTF-16 towards the
-// system, the reasons in the system's words (FormatMessage).
+// The system's files on Windows (see file_system.h): UTF-8 names as UTF-16 towards the system,
+// the reasons in the system's words (FormatMessage).
 //
 // A save writes ".<name>.<process>.<count>.tmp" beside the target, flushes it
 // (FlushFileBuffers) and then puts it in the target's place in one step: ReplaceFileW over
@@ -19,10 +19,29 @@
 #include <cstring>
 #include <cwchar>
 
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <new>
+
+#include <bevel/text/text_buffer.h>
 #include "file_system.h"
 #include "win32_text.h"
 
 namespace bevel {
+
+// The steps the interface is made of: a file open for reading, and a safe save under way.
+struct SystemFile {
+    void* handle = nullptr;  // the system's, while open
+};
+
+struct SafeSave {
+    void* handle = nullptr;  // what is being written: the new file, or a device in place
+    std::wstring target;     // the file to replace, links followed
+    std::wstring temporary;  // the new file beside it; empty when writing in place
+    bool targetExists = false;
+};
 
 namespace {
 
@@ -168,8 +187,8 @@ void closeHandle(void** handle) {
 
 // --- Reading --------------------------------------------------------------------------------
 
-bool systemOpenForReading(const std::string& name, SystemFile* file, bool* missing,
-                          std::string* reason) {
+static bool systemOpenForReading(const std::string& name, SystemFile* file, bool* missing,
+                                 std::string* reason) {
     file->handle = nullptr;
     *missing = false;
     std::wstring wide;
@@ -195,7 +214,8 @@ bool systemOpenForReading(const std::string& name, SystemFile* file, bool* missi
     return succeed(reason);
 }
 
-bool systemRead(SystemFile* file, char* data, size_t size, size_t* got, std::string* reason) {
+static bool systemRead(SystemFile* file, char* data, size_t size, size_t* got,
+                       std::string* reason) {
     DWORD read = 0;
     DWORD asked = static_cast<DWORD>(std::min<size_t>(size, LARGEST_WRITE));
     if (!ReadFile(static_cast<HANDLE>(file->handle), data, asked, &read, nullptr)) {
@@ -207,11 +227,11 @@ bool systemRead(SystemFile* file, char* data, size_t size, size_t* got, std::str
     return true;
 }
 
-void systemClose(SystemFile* file) { closeHandle(&file->handle); }
+static void systemClose(SystemFile* file) { closeHandle(&file->handle); }
 
 // --- Saving ---------------------------------------------------------------------------------
 
-bool safeSaveBegin(const std::string& name, SafeSave* save, std::string* reason) {
+static bool safeSaveBegin(const std::string& name, SafeSave* save, std::string* reason) {
     *save = SafeSave{};
     std::wstring wide;
     if (!wideName(name, &wide, reason)) return false;
@@ -249,20 +269,9 @@ bool safeSaveBegin(const std::string& name, SafeSave* save, std::string* reason)
     return succeed(reason);
 }
 
-bool safeSaveWrite(SafeSave* save, const char* data, size_t size, std::string* reason) {
-    while (size > 0) {
-        DWORD written = 0;
-        DWORD chunk = static_cast<DWORD>(std::min<size_t>(size, LARGEST_WRITE));
-        if (!WriteFile(static_cast<HANDLE>(save->handle), data, chunk, &written, nullptr))
-            return failWithSystem(reason, GetLastError());
-        if (written == 0) return failWithSystem(reason, ERROR_DISK_FULL);
-        data += written;
-        size -= written;
-    }
-    return true;
-}
+static void safeSaveAbandon(SafeSave* save);
 
-bool safeSaveCommit(SafeSave* save, std::string* reason) {
+static bool safeSaveCommit(SafeSave* save, std::string* reason) {
     HANDLE file = static_cast<HANDLE>(save->handle);
     if (save->temporary.empty()) {  // in place: nothing to flush or replace
         closeHandle(&save->handle);
@@ -302,10 +311,327 @@ bool safeSaveCommit(SafeSave* save, std::string* reason) {
     return succeed(reason);
 }
 
-void safeSaveAbandon(SafeSave* save) {
+static void safeSaveAbandon(SafeSave* save) {
     closeHandle(&save->handle);
     if (!save->temporary.empty()) DeleteFileW(save->temporary.c_str());
     save->temporary.clear();
+}
+
+// --- The interface of file_system.h, on the steps above -----------------------------------
+
+std::string fileErrorText(int error) {
+    if (error == FILE_NOT_REGULAR) return "Not a regular file";
+    return std::strerror(error);
+}
+
+struct FileReader {
+    SystemFile file;
+    int64_t size = 0;
+};
+
+FileReader* fileReaderOpen(const std::string& fileName, int32_t mode, bool* missing,
+                           std::string* reason) {
+    FileReader* reader = new (std::nothrow) FileReader;
+    if (!reader) {
+        *reason = fileErrorText(ENOMEM);
+        return nullptr;
+    }
+    try {
+        if (!systemOpenForReading(fileName, &reader->file, missing, reason) || *missing) {
+            delete reader;
+            return nullptr;
+        }
+    } catch (const std::bad_alloc&) {  // the name, wide
+        delete reader;
+        *reason = fileErrorText(ENOMEM);
+        return nullptr;
+    }
+    HANDLE handle = static_cast<HANDLE>(reader->file.handle);
+    if (GetFileType(handle) == FILE_TYPE_DISK) {
+        LARGE_INTEGER size;
+        if (GetFileSizeEx(handle, &size)) reader->size = size.QuadPart;
+    } else if (mode == FILE_READ_REGULAR) {
+        fileReaderClose(reader);
+        *reason = fileErrorText(FILE_NOT_REGULAR);
+        return nullptr;
+    }
+    return reader;
+}
+
+int64_t fileReaderSize(const FileReader* reader) { return reader->size; }
+
+int64_t fileReaderRead(FileReader* reader, char* data, size_t size, std::string* reason) {
+    size_t got = 0;
+    try {
+        if (!systemRead(&reader->file, data, size, &got, reason)) return -1;
+    } catch (const std::bad_alloc&) {  // the reason's words
+        *reason = fileErrorText(ENOMEM);
+        return -1;
+    }
+    return static_cast<int64_t>(got);
+}
+
+void fileReaderClose(FileReader* reader) {
+    if (!reader) return;
+    systemClose(&reader->file);
+    delete reader;
+}
+
+// The bytes gathered into large writes, to a handle of the file being written.
+struct FileOutput {
+    static constexpr size_t CHUNK = size_t(1) << 20;
+    HANDLE handle = INVALID_HANDLE_VALUE;
+    std::unique_ptr<char[]> chunk;
+    size_t used = 0;
+    bool failed = false;
+    std::string reason;  // the first write's failure
+};
+
+namespace {
+
+bool writeOut(FileOutput* output, const char* data, size_t size) {
+    while (size > 0) {
+        DWORD written = 0;
+        const DWORD part = static_cast<DWORD>(std::min<size_t>(size, LARGEST_WRITE));
+        if (!WriteFile(output->handle, data, part, &written, nullptr) || written == 0) {
+            const DWORD code =
+                written == 0 && GetLastError() == 0 ? ERROR_DISK_FULL : GetLastError();
+            output->failed = true;
+            output->reason = win32ErrorText(code);
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+bool flushOut(FileOutput* output) {
+    if (output->failed) return false;
+    const bool written = writeOut(output, output->chunk.get(), output->used);
+    output->used = 0;
+    return written;
+}
+
+// Runs produce into the output and writes what is left; false with the reason.
+bool produceInto(FileOutput* output, const std::function<bool(FileOutput*)>& produce,
+                 std::string* reason) {
+    output->chunk.reset(new (std::nothrow) char[FileOutput::CHUNK]);
+    if (!output->chunk) return fail(reason, std::strerror(ENOMEM));
+    if (!produce(output) || !flushOut(output))
+        return fail(reason, output->failed ? output->reason : std::strerror(ENOMEM));
+    return true;
+}
+
+}  // namespace
+
+bool fileOutputPut(FileOutput* output, const char* bytes, size_t size) {
+    if (output->failed) return false;
+    if (size > FileOutput::CHUNK - output->used) {
+        if (!flushOut(output)) return false;
+        if (size >= FileOutput::CHUNK) return writeOut(output, bytes, size);
+    }
+    std::memcpy(output->chunk.get() + output->used, bytes, size);
+    output->used += size;
+    return true;
+}
+
+bool fileSave(const std::string& fileName, const std::function<bool(FileOutput*)>& produce,
+              std::string* reason) {
+    SafeSave save;
+    try {
+        if (!safeSaveBegin(fileName, &save, reason)) return false;
+        FileOutput output;
+        output.handle = static_cast<HANDLE>(save.handle);
+        if (!produceInto(&output, produce, reason)) {
+            safeSaveAbandon(&save);
+            return false;
+        }
+        return safeSaveCommit(&save, reason);
+    } catch (const std::bad_alloc&) {  // a name or a reason that found no memory
+        safeSaveAbandon(&save);
+        return fail(reason, std::strerror(ENOMEM));
+    }
+}
+
+// --- The program's own files ---------------------------------------------------------------
+
+namespace {
+
+// A new file of ours, or one emptied, for a replace.
+HANDLE createOwn(const std::string& temporary, std::string* reason) {
+    std::wstring wide;
+    if (!wideName(temporary, &wide, reason)) return INVALID_HANDLE_VALUE;
+    HANDLE file = CreateFileW(wide.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) failWithSystem(reason, GetLastError());
+    return file;
+}
+
+// Flushes and closes the new file and puts it in the path's place; the new file goes on failure.
+bool putInPlace(HANDLE file, const std::string& path, const std::string& temporary,
+                std::string* reason) {
+    const bool flushed = FlushFileBuffers(file);
+    const DWORD flushCode = flushed ? 0 : GetLastError();
+    CloseHandle(file);
+    std::wstring from, to;
+    if (!wideName(temporary, &from, reason) || !wideName(path, &to, reason)) return false;
+    if (!flushed) {
+        DeleteFileW(from.c_str());
+        return failWithSystem(reason, flushCode);
+    }
+    if (!MoveFileExW(from.c_str(), to.c_str(),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        const DWORD code = GetLastError();
+        DeleteFileW(from.c_str());
+        return failWithSystem(reason, code);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool fileReplace(const std::string& path, const std::string& temporary,
+                 const std::function<bool(FileOutput*)>& produce, std::string* reason) {
+    FileOutput output;
+    output.handle = createOwn(temporary, reason);
+    if (output.handle == INVALID_HANDLE_VALUE) return false;
+    if (!produceInto(&output, produce, reason)) {
+        CloseHandle(output.handle);
+        std::wstring wide;
+        if (win32Wide(temporary, &wide)) DeleteFileW(wide.c_str());
+        return false;
+    }
+    return putInPlace(output.handle, path, temporary, reason);
+}
+
+FileOutput* fileReplaceStart(const std::string& temporary, std::string* reason) {
+    FileOutput* output = new (std::nothrow) FileOutput;
+    if (output) output->chunk.reset(new (std::nothrow) char[FileOutput::CHUNK]);
+    if (!output || !output->chunk) {
+        delete output;
+        *reason = std::strerror(ENOMEM);
+        return nullptr;
+    }
+    output->handle = createOwn(temporary, reason);
+    if (output->handle == INVALID_HANDLE_VALUE) {
+        delete output;
+        return nullptr;
+    }
+    return output;
+}
+
+bool fileReplaceFinish(FileOutput* output, const std::string& path, const std::string& temporary,
+                       std::string* reason) {
+    if (!flushOut(output)) {
+        *reason = output->reason;
+        fileReplaceCancel(output, temporary);
+        return false;
+    }
+    const bool put = putInPlace(output->handle, path, temporary, reason);
+    delete output;
+    return put;
+}
+
+void fileReplaceCancel(FileOutput* output, const std::string& temporary) {
+    if (!output) return;
+    if (output->handle != INVALID_HANDLE_VALUE) CloseHandle(output->handle);
+    std::wstring wide;
+    if (win32Wide(temporary, &wide)) DeleteFileW(wide.c_str());
+    delete output;
+}
+
+// On Windows a console's signals come to a thread of their own, where this may allocate.
+int fileReplaceNow(const char* path, const char* temporary, const char* bytes, size_t size) {
+    std::string reason;
+    FileOutput output;
+    output.handle = createOwn(temporary, &reason);
+    if (output.handle == INVALID_HANDLE_VALUE) return 1;
+    if (!writeOut(&output, bytes, size)) {
+        CloseHandle(output.handle);
+        std::wstring wide;
+        if (win32Wide(temporary, &wide)) DeleteFileW(wide.c_str());
+        return 1;
+    }
+    return putInPlace(output.handle, path, temporary, &reason) ? 0 : 1;
+}
+
+bool fileRemove(const std::string& path) {
+    std::wstring wide;
+    if (!win32Wide(path, &wide)) return false;
+    return DeleteFileW(wide.c_str()) || isMissing(GetLastError());
+}
+
+bool fileModifiedAt(const std::string& path, int64_t* seconds) {
+    std::wstring wide;
+    WIN32_FILE_ATTRIBUTE_DATA about;
+    if (!win32Wide(path, &wide) ||
+        !GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &about))
+        return false;
+    // 100-nanosecond ticks since 1601 to seconds since 1970
+    const uint64_t ticks = (uint64_t(about.ftLastWriteTime.dwHighDateTime) << 32) |
+                           about.ftLastWriteTime.dwLowDateTime;
+    *seconds = static_cast<int64_t>(ticks / 10000000ull) - 11644473600ll;
+    return true;
+}
+
+bool fileMakeFolders(const std::string& path, std::string* reason) {
+    std::wstring wide;
+    if (!wideName(path, &wide, reason)) return false;
+    for (size_t at = wide.find_first_of(L"\\/", 3);; at = wide.find_first_of(L"\\/", at + 1)) {
+        const std::wstring folder = wide.substr(0, at);
+        if (!CreateDirectoryW(folder.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
+            return failWithSystem(reason, GetLastError());
+        if (at == std::wstring::npos) return true;
+    }
+}
+
+std::string fileAbsolute(const std::string& fileName) {
+    std::wstring wide;
+    if (!win32Wide(fileName, &wide)) return fileName;
+    const std::wstring full = fullPath(wide);
+    return win32Utf8(full.c_str(), full.size());
+}
+
+std::string fileStateFolder() {
+    const wchar_t* local = _wgetenv(L"LOCALAPPDATA");
+    if (local && *local) return win32Utf8(local, std::wcslen(local));
+    const wchar_t* profile = _wgetenv(L"USERPROFILE");
+    if (profile && *profile) return win32Utf8(profile, std::wcslen(profile)) + "\\AppData\\Local";
+    return ".";
+}
+
+int64_t fileProcessId() { return static_cast<int64_t>(GetCurrentProcessId()); }
+
+// --- The signals that ask a program to end --------------------------------------------------
+
+namespace {
+void (*endHandler)(int) = nullptr;
+void (*interruptBefore)(int) = SIG_DFL;
+void (*terminateBefore)(int) = SIG_DFL;
+}  // namespace
+
+bool fileCatchEndSignals(void (*handler)(int)) {
+    fileReleaseEndSignals();
+    endHandler = handler;
+    interruptBefore = std::signal(SIGINT, handler);
+    terminateBefore = std::signal(SIGTERM, handler);
+    return interruptBefore != SIG_ERR && terminateBefore != SIG_ERR;
+}
+
+void fileReleaseEndSignals() {
+    if (!endHandler) return;
+    std::signal(SIGINT, interruptBefore == SIG_ERR ? SIG_DFL : interruptBefore);
+    std::signal(SIGTERM, terminateBefore == SIG_ERR ? SIG_DFL : terminateBefore);
+    endHandler = nullptr;
+}
+
+void fileHoldEndSignals(bool) {}  // a console's signals come in a thread of their own
+
+void fileEndBySignal(int signal) {
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+    std::_Exit(3);  // what the C library's own ending by a signal gives on Windows
 }
 
 }  // namespace bevel

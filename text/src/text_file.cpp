@@ -62,10 +62,12 @@ static bool endLine(Splitter* split, const char* data, size_t size) {
 static size_t findSeparator(const char* data, size_t size, size_t from,
                             std::string_view separator) {
     if (separator.empty() || from >= size) return size;
-    const void* found = separator.size() == 1
-                            ? std::memchr(data + from, separator[0], size - from)
-                            : memmem(data + from, size - from, separator.data(), separator.size());
-    return found ? static_cast<size_t>(static_cast<const char*>(found) - data) : size;
+    if (separator.size() == 1) {
+        const void* found = std::memchr(data + from, separator[0], size - from);
+        return found ? static_cast<size_t>(static_cast<const char*>(found) - data) : size;
+    }
+    const size_t found = std::string_view(data + from, size - from).find(separator);
+    return found == std::string_view::npos ? size : from + found;
 }
 
 // Splits bytes whose tabs are already expanded.
@@ -172,9 +174,14 @@ void textBufferSetText(TextBuffer* buffer, const std::string& text, const std::s
 
 // --- Files, the plain way -------------------------------------------------------------------
 
-static bool fail(std::string* reason, int error) {
+// A failure whose reason the system gave in words, which `why` holds; any other error is an
+// errno value of the layer's own (ENOMEM, EFBIG).
+constexpr int SYSTEM_FAILED = -2;
+
+static bool fail(std::string* reason, int error, std::string* why = nullptr) {
     try {
-        if (reason) *reason = fileErrorText(error);
+        if (reason && error == SYSTEM_FAILED && why) reason->swap(*why);
+        else if (reason) *reason = fileErrorText(error);
     } catch (const std::bad_alloc&) {
         reason->clear();  // no memory left even for the reason: false must still come back
     }
@@ -188,23 +195,25 @@ static bool succeed(std::string* reason) {
 
 bool textBufferLoadFile(TextBuffer* buffer, const std::string& fileName,
                         const std::string& separator, std::string* reason) {
-    int error = 0;
     bool missing = false;
-    FileReader* file = fileReaderOpen(fileName, FILE_READ_STREAM, &error, &missing);
+    std::string why;
+    FileReader* file = fileReaderOpen(fileName, FILE_READ_STREAM, &missing, &why);
     if (missing) return succeed(reason);  // no file of that name: nothing to load
+    int error = file ? 0 : SYSTEM_FAILED;
     // Read to the end, whatever length the file reports (some report none).
     Splitter split;
     split.separator = separator;
     std::unique_ptr<char[]> piece(new (std::nothrow) char[PIECE]);
     if (!piece && error == 0) error = ENOMEM;
     while (error == 0) {
-        int64_t n = fileReaderRead(file, piece.get(), PIECE, &error);
+        int64_t n = fileReaderRead(file, piece.get(), PIECE, &why);
+        if (n < 0) error = SYSTEM_FAILED;
         if (n <= 0) break;
         error = splitPiece(&split, piece.get(), static_cast<size_t>(n));
     }
     fileReaderClose(file);
     if (error == 0 && !splitFinish(&split, buffer)) error = ENOMEM;
-    if (error != 0) return fail(reason, error);
+    if (error != 0) return fail(reason, error, &why);
     return succeed(reason);
 }
 
@@ -243,10 +252,12 @@ static bool putLines(FileOutput* output, const TextBuffer* buffer, std::string_v
 bool textBufferSaveFile(TextBuffer* buffer, const std::string& fileName,
                         const std::string& separator, std::string* reason) {
     if (!buffer->firstLine) return succeed(reason);  // no text: no file is made or touched
-    int error = fileSave(fileName, [&](FileOutput* output) {
-        return putLines(output, buffer, separator, false, false);
-    });
-    if (error != 0) return fail(reason, error);
+    std::string why;
+    if (!fileSave(
+            fileName,
+            [&](FileOutput* output) { return putLines(output, buffer, separator, false, false); },
+            &why))
+        return fail(reason, SYSTEM_FAILED, &why);
     return succeed(reason);
 }
 
@@ -268,6 +279,7 @@ struct TextFileLoading {
     int64_t total = 0;           // its size when opened
     int64_t done = 0;            // bytes read
     int error = 0;
+    std::string why;     // the system's reason, for error SYSTEM_FAILED
     bool ended = false;  // every byte read
     bool utf8 = true;    // the bytes so far were UTF-8 that Windows-1252 holds
     std::string carry;   // the start of a UTF-8 sequence the last read cut off
@@ -315,12 +327,11 @@ bool allAscii(const char* data, size_t size) {
     return (high & 0x8080808080808080ull) == 0;
 }
 
-int64_t countOf(const char* data, size_t size, const char* pattern, size_t length) {
+int64_t countOf(const char* data, size_t size, std::string_view pattern) {
     int64_t count = 0;
-    for (const char *at = data, *end = data + size;
-         (at =
-              static_cast<const char*>(memmem(at, static_cast<size_t>(end - at), pattern, length)));
-         at += length)
+    const std::string_view text(data, size);
+    for (size_t at = text.find(pattern); at != std::string_view::npos;
+         at = text.find(pattern, at + pattern.size()))
         ++count;
     return count;
 }
@@ -328,9 +339,9 @@ int64_t countOf(const char* data, size_t size, const char* pattern, size_t lengt
 // Counts "\n", "\r" and "\r\n", a pair cut by the end of the last read too.
 void countLineEnds(TextFileLoading* loading, const char* data, size_t size) {
     if (size == 0) return;
-    loading->feeds += countOf(data, size, "\n", 1);
-    loading->returns += countOf(data, size, "\r", 1);
-    loading->pairs += countOf(data, size, "\r\n", 2);
+    loading->feeds += countOf(data, size, "\n");
+    loading->returns += countOf(data, size, "\r");
+    loading->pairs += countOf(data, size, "\r\n");
     if (loading->lastWasReturn && data[0] == '\n') ++loading->pairs;
     loading->lastWasReturn = data[size - 1] == '\r';
 }
@@ -504,12 +515,11 @@ TextFileLoading* textFileLoadStart(const std::string& fileName, std::string* rea
         fail(reason, ENOMEM);
         return nullptr;
     }
-    int error = 0;
     bool missing = false;
-    loading->file = fileReaderOpen(fileName, FILE_READ_REGULAR, &error, &missing);
+    loading->file = fileReaderOpen(fileName, FILE_READ_REGULAR, &missing, &loading->why);
     if (!loading->file && !missing) {
+        fail(reason, SYSTEM_FAILED, &loading->why);
         delete loading;
-        fail(reason, error);
         return nullptr;
     }
     if (loading->file) {
@@ -529,8 +539,11 @@ TextFileLoading* textFileLoadStart(const std::string& fileName, std::string* rea
 
 int32_t textFileLoadStep(TextFileLoading* loading, int64_t bytes) {
     while (loading->error == 0 && !loading->ended && bytes > 0) {
-        int64_t n = fileReaderRead(loading->file, loading->piece.get(), PIECE, &loading->error);
-        if (n < 0) break;
+        int64_t n = fileReaderRead(loading->file, loading->piece.get(), PIECE, &loading->why);
+        if (n < 0) {
+            loading->error = SYSTEM_FAILED;
+            break;
+        }
         if (n == 0) {
             loading->ended = true;
             loading->error = takeEnd(loading);
@@ -578,8 +591,9 @@ bool textFileLoadFinish(TextFileLoading* loading, TextBuffer* buffer, TextFileFo
         found.exists = loading->file ? 1 : 0;
         *format = found;
     }
+    std::string why = std::move(loading->why);
     textFileLoadCancel(loading);
-    if (error != 0) return fail(reason, error);
+    if (error != 0) return fail(reason, error, &why);
     return succeed(reason);
 }
 
@@ -618,11 +632,11 @@ bool textFileLoad(TextBuffer* buffer, const std::string& fileName, TextFileForma
 
 bool textFileSave(const TextBuffer* buffer, const std::string& fileName,
                   const TextFileFormat& format, std::string* reason) {
-    int error = fileSave(fileName, [&](FileOutput* output) {
-        return putLines(output, buffer, textLineEndBytes(format.lineEnd), format.finalLineEnd == 1,
-                        format.encoding == TEXT_ENCODING_UTF8);
-    });
-    if (error != 0) return fail(reason, error);
+    std::string why;
+    if (!fileSave(
+            fileName, [&](FileOutput* output) { return textFilePut(output, buffer, format); },
+            &why))
+        return fail(reason, SYSTEM_FAILED, &why);
     return succeed(reason);
 }
 

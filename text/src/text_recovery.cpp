@@ -132,8 +132,9 @@ TextRecovery* textRecoveryCreate(const std::string& fileName, std::string* reaso
         return nullptr;
     }
     const std::string folder = fileStateFolder() + "/bevel/recovery";
-    if (int error = fileMakeFolders(folder); error != 0) {
-        if (reason) *reason = fileErrorText(error);
+    std::string why;
+    if (!fileMakeFolders(folder, &why)) {
+        if (reason) *reason = why;
         delete recovery;
         return nullptr;
     }
@@ -169,23 +170,26 @@ bool textRecoveryFound(const TextRecovery* recovery, int64_t* writtenAt) {
 // be read, or has none within LONGEST_HEADER bytes.
 constexpr size_t LONGEST_HEADER = size_t(1) << 16;
 
-static bool readHeader(const std::string& path, std::string* header, int* error) {
+static bool readHeader(const std::string& path, std::string* header, std::string* why) {
     bool missing = false;
-    FileReader* file = fileReaderOpen(path, FILE_READ_REGULAR, error, &missing);
+    FileReader* file = fileReaderOpen(path, FILE_READ_REGULAR, &missing, why);
     if (!file) {
-        if (missing) *error = ENOENT;
+        if (missing) *why = fileErrorText(ENOENT);
         return false;
     }
     char chunk[4096];
     size_t end = std::string::npos;
+    bool failed = false;
     while (end == std::string::npos && header->size() < LONGEST_HEADER) {
-        const int64_t n = fileReaderRead(file, chunk, sizeof chunk, error);
+        const int64_t n = fileReaderRead(file, chunk, sizeof chunk, why);
+        failed = n < 0;
         if (n <= 0) break;
         header->append(chunk, static_cast<size_t>(n));
         end = header->find('\n');
     }
     fileReaderClose(file);
-    if (*error != 0) return false;
+    if (failed) return false;
+    why->clear();  // read: with a header or without
     if (end != std::string::npos) header->resize(end);
     return end != std::string::npos;
 }
@@ -193,10 +197,9 @@ static bool readHeader(const std::string& path, std::string* header, int* error)
 bool textRecoveryLoad(const TextRecovery* recovery, TextBuffer* buffer, TextFileFormat* format,
                       std::string* reason) {
     // the header: the prefix, three numbers, the path, a line feed
-    std::string header;
-    int error = 0;
-    if (!readHeader(recovery->path, &header, &error) && error != 0) {
-        if (reason) *reason = fileErrorText(error);
+    std::string header, why;
+    if (!readHeader(recovery->path, &header, &why) && !why.empty()) {
+        if (reason) *reason = why;
         return false;
     }
     TextFileFormat kept;
@@ -262,18 +265,22 @@ bool textRecoveryPrepare(TextRecovery* recovery, const TextBuffer* buffer,
 bool textRecoveryKeep(TextRecovery* recovery, const TextBuffer* buffer,
                       const TextFileFormat& format, std::string* reason) {
     const std::string header = headerFor(recovery, format);
+    std::string why;
     takeCopy(recovery);
-    const int error = fileReplace(recovery->path, recovery->temporary, [&](FileOutput* output) {
-        return fileOutputPut(output, header.data(), header.size()) &&
-               textFilePut(output, buffer, format);
-    });
-    if (error == 0) {
+    const bool kept = fileReplace(
+        recovery->path, recovery->temporary,
+        [&](FileOutput* output) {
+            return fileOutputPut(output, header.data(), header.size()) &&
+                   textFilePut(output, buffer, format);
+        },
+        &why);
+    if (kept) {
         dropCopy(recovery);
         recovery->current = 1;
     }
     giveBackCopy(recovery);
-    if (error != 0) {
-        if (reason) *reason = fileErrorText(error);
+    if (!kept) {
+        if (reason) *reason = why;
         return false;
     }
     if (reason) reason->clear();
@@ -307,13 +314,13 @@ TextRecoveryKeeping* textRecoveryKeepStart(TextRecovery* recovery, const TextBuf
     keeping->format = format;
     keeping->temporary = recovery->temporary + ".steps";
     keeping->next = buffer->firstLine;
-    int error = 0;
-    keeping->output = fileReplaceStart(keeping->temporary, &error);
+    std::string why;
+    keeping->output = fileReplaceStart(keeping->temporary, &why);
     const std::string header = headerFor(recovery, format);
     if (keeping->output && !fileOutputPut(keeping->output, header.data(), header.size()))
-        error = ENOSPC;
-    if (error != 0) {
-        if (reason) *reason = fileErrorText(error);
+        why = fileErrorText(ENOSPC);
+    if (!keeping->output || !why.empty()) {
+        if (reason) *reason = why;
         textRecoveryKeepCancel(keeping);
         return nullptr;
     }
@@ -335,16 +342,17 @@ int32_t textRecoveryKeepStep(TextRecoveryKeeping* keeping, int64_t bytes, std::s
     if (written && keeping->next) return 1;
     // all written, or a write failed: the output knows why, and its finish says so
     TextRecovery* recovery = keeping->recovery;
+    std::string why;
     takeCopy(recovery);
-    const int error = fileReplaceFinish(keeping->output, recovery->path, keeping->temporary);
-    if (error == 0) {
+    const bool kept = fileReplaceFinish(keeping->output, recovery->path, keeping->temporary, &why);
+    if (kept) {
         dropCopy(recovery);
         recovery->current = 1;
     }
     giveBackCopy(recovery);
     delete keeping;
-    if (error != 0) {
-        if (reason) *reason = fileErrorText(error);
+    if (!kept) {
+        if (reason) *reason = why;
         return -1;
     }
     if (reason) reason->clear();

@@ -1,4 +1,5 @@
-// The file services on POSIX systems: raw bytes through open, read and write. A save writes a
+// The system's files on POSIX systems (see file_system.h): raw bytes through open, read and
+// write. A save writes a
 // new file next to the target and renames it over the target only once every byte is on disk,
 // so no failure can leave a half-written file in place of a good one; where a new file could
 // not be all the old one was (another name of it, its owner, its attributes, a folder that
@@ -75,7 +76,8 @@ struct FileReader {
     bool writerCame;
 };
 
-FileReader* fileReaderOpen(const std::string& fileName, int32_t mode, int* error, bool* missing) {
+static FileReader* openReader(const std::string& fileName, int32_t mode, int* error,
+                              bool* missing) {
     *error = 0;
     *missing = false;
     // Opened without waiting, so that a pipe no one writes cannot hold the load up for ever.
@@ -104,9 +106,17 @@ FileReader* fileReaderOpen(const std::string& fileName, int32_t mode, int* error
     return reader;
 }
 
+FileReader* fileReaderOpen(const std::string& fileName, int32_t mode, bool* missing,
+                           std::string* reason) {
+    int error = 0;
+    FileReader* reader = openReader(fileName, mode, &error, missing);
+    if (!reader && error != 0) *reason = fileErrorText(error);
+    return reader;
+}
+
 int64_t fileReaderSize(const FileReader* reader) { return reader->size; }
 
-int64_t fileReaderRead(FileReader* reader, char* data, size_t size, int* error) {
+static int64_t readReader(FileReader* reader, char* data, size_t size, int* error) {
     for (;;) {
         ssize_t n = read(reader->fd, data, size);
         if (n < 0 && errno == EINTR) continue;
@@ -133,6 +143,13 @@ int64_t fileReaderRead(FileReader* reader, char* data, size_t size, int* error) 
         }
         return n;
     }
+}
+
+int64_t fileReaderRead(FileReader* reader, char* data, size_t size, std::string* reason) {
+    int error = 0;
+    const int64_t n = readReader(reader, data, size, &error);
+    if (n < 0) *reason = fileErrorText(error);
+    return n;
 }
 
 void fileReaderClose(FileReader* reader) {
@@ -449,7 +466,7 @@ bool standsIn(const std::string& path, const struct stat& existing, int fd) {
 
 }  // namespace
 
-int fileSave(const std::string& fileName, const std::function<bool(FileOutput*)>& produce) {
+static int saveFile(const std::string& fileName, const std::function<bool(FileOutput*)>& produce) {
     std::string path = resolveLinks(fileName);
 
     struct stat existing;
@@ -494,40 +511,49 @@ int fileSave(const std::string& fileName, const std::function<bool(FileOutput*)>
     return 0;
 }
 
-// --- Files of the program's own ------------------------------------------------------------
-
-int fileReplace(const std::string& path, const std::string& temporary,
-                const std::function<bool(FileOutput*)>& produce) {
-    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return errno;
-    int error = produceInto(fd, produce);
-    if (error == 0 && fsync(fd) != 0) error = errno;
-    if (close(fd) != 0 && error == 0) error = errno;
-    if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
-    if (error != 0) unlink(temporary.c_str());
-    return error;
+bool fileSave(const std::string& fileName, const std::function<bool(FileOutput*)>& produce,
+              std::string* reason) {
+    const int error = saveFile(fileName, produce);
+    if (error != 0) *reason = fileErrorText(error);
+    return error == 0;
 }
 
-FileOutput* fileReplaceStart(const std::string& temporary, int* error) {
+// --- Files of the program's own ------------------------------------------------------------
+
+bool fileReplace(const std::string& path, const std::string& temporary,
+                 const std::function<bool(FileOutput*)>& produce, std::string* reason) {
+    int fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    int error = fd < 0 ? errno : produceInto(fd, produce);
+    if (fd >= 0) {
+        if (error == 0 && fsync(fd) != 0) error = errno;
+        if (close(fd) != 0 && error == 0) error = errno;
+        if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
+        if (error != 0) unlink(temporary.c_str());
+    }
+    if (error != 0) *reason = fileErrorText(error);
+    return error == 0;
+}
+
+FileOutput* fileReplaceStart(const std::string& temporary, std::string* reason) {
     FileOutput* output = new (std::nothrow) FileOutput;
     if (output) output->chunk.reset(new (std::nothrow) char[FileOutput::CHUNK]);
     if (!output || !output->chunk) {
         delete output;
-        *error = ENOMEM;
+        *reason = fileErrorText(ENOMEM);
         return nullptr;
     }
     output->fd =
         open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (output->fd < 0) {
-        *error = errno;
+        *reason = fileErrorText(errno);
         delete output;
         return nullptr;
     }
-    *error = 0;
     return output;
 }
 
-int fileReplaceFinish(FileOutput* output, const std::string& path, const std::string& temporary) {
+bool fileReplaceFinish(FileOutput* output, const std::string& path, const std::string& temporary,
+                       std::string* reason) {
     int error = output->error;
     if (error == 0 && !writeAll(output->fd, output->chunk.get(), output->used)) error = errno;
     if (error == 0 && fsync(output->fd) != 0) error = errno;
@@ -535,7 +561,8 @@ int fileReplaceFinish(FileOutput* output, const std::string& path, const std::st
     if (error == 0 && rename(temporary.c_str(), path.c_str()) != 0) error = errno;
     if (error != 0) unlink(temporary.c_str());
     delete output;
-    return error;
+    if (error != 0) *reason = fileErrorText(error);
+    return error == 0;
 }
 
 void fileReplaceCancel(FileOutput* output, const std::string& temporary) {
@@ -555,7 +582,7 @@ int fileReplaceNow(const char* path, const char* temporary, const char* bytes, s
     return error;
 }
 
-int fileRemove(const std::string& path) { return unlink(path.c_str()) == 0 ? 0 : errno; }
+bool fileRemove(const std::string& path) { return unlink(path.c_str()) == 0 || errno == ENOENT; }
 
 bool fileModifiedAt(const std::string& path, int64_t* seconds) {
     struct stat info;
@@ -564,11 +591,14 @@ bool fileModifiedAt(const std::string& path, int64_t* seconds) {
     return true;
 }
 
-int fileMakeFolders(const std::string& path) {
+bool fileMakeFolders(const std::string& path, std::string* reason) {
     for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         const std::string folder = path.substr(0, slash);
-        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return errno;
-        if (slash == std::string::npos) return 0;
+        if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+            *reason = fileErrorText(errno);
+            return false;
+        }
+        if (slash == std::string::npos) return true;
     }
 }
 
@@ -600,9 +630,8 @@ int64_t fileProcessId() { return static_cast<int64_t>(getpid()); }
 
 // --- Signals that ask the program to end ---------------------------------------------------
 
-const int END_SIGNALS[3] = {SIGTERM, SIGINT, SIGHUP};
-
 namespace {
+const int END_SIGNALS[3] = {SIGTERM, SIGINT, SIGHUP};
 struct sigaction endSignalsBefore[3];
 bool endSignalsCaught = false;
 }  // namespace
