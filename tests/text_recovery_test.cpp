@@ -1,12 +1,15 @@
 // The recovery file of a text (text_recovery.h): where it lives and what it is called, the text
 // kept and read back exactly in every format, and the signal hook, in child processes: a
 // prepared copy written and the program ended as the signal would have, or the signal left for
-// the loop when the text changed since.
+// the loop when the text changed since. The signals and the folder's permissions are POSIX's;
+// the rest runs on Windows too, in %LOCALAPPDATA%.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <cctype>
 #include <chrono>
@@ -39,6 +42,7 @@ Lines linesOf(const TextBuffer* buffer) {
     return lines;
 }
 
+#ifndef _WIN32
 std::string readBack(const fs::path& name) {
     std::ifstream in(name, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
@@ -67,11 +71,14 @@ Ending inChild(const std::function<int()>& body) {
     if (WIFSIGNALED(status)) return {false, WTERMSIG(status)};
     return {true, WEXITSTATUS(status)};
 }
+#endif
 
 class TextRecoveryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("XDG_STATE_HOME", (scratch.path() / "state").c_str(), 1);
+        // where the state folder is on each system
+        setEnvironment("XDG_STATE_HOME", (scratch.path() / "state").string());
+        setEnvironment("LOCALAPPDATA", (scratch.path() / "state").string());
         textBufferInit(&buffer);
     }
     void TearDown() override { textBufferDestroy(&buffer); }
@@ -86,17 +93,21 @@ TEST_F(TextRecoveryTest, ItLivesInTheStateFolderNamedForTheAbsolutePath) {
     ASSERT_NE(recovery, nullptr) << reason;
     EXPECT_EQ(reason, "");
     fs::create_directory("notes");
-    const std::string absolute = fs::canonical(scratch.path()).string() + "/notes/a b.txt";
+    const std::string absolute = (fs::canonical(scratch.path()) / "notes" / "a b.txt").string();
     std::string encoded;
     for (unsigned char c : absolute) {
         char hex[4];
         std::snprintf(hex, sizeof hex, "%%%02X", c);
         encoded += std::isalnum(c) || c == '.' || c == '_' || c == '-' ? std::string(1, c) : hex;
     }
-    EXPECT_EQ(textRecoveryPath(recovery), (folder() / (encoded + ".recovery")).string());
+    EXPECT_EQ(fs::path(textRecoveryPath(recovery)).lexically_normal(),
+              (folder() / (encoded + ".recovery")).lexically_normal());
+    EXPECT_TRUE(fs::is_directory(folder()));
+#ifndef _WIN32
     struct stat info {};
     ASSERT_EQ(stat(folder().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u) << "readable by its owner only";
+#endif
     EXPECT_FALSE(textRecoveryFound(recovery));
     textRecoveryFree(recovery);
 
@@ -189,6 +200,7 @@ TEST_F(TextRecoveryTest, AFileThatIsNoRecoveryFileIsRefused) {
     textRecoveryFree(recovery);
 }
 
+#ifndef _WIN32
 // Each signal that asks a program to end: with a prepared copy that holds the text, the hook
 // writes it and the program ends as the signal would have (no exit of its own); with the
 // text changed since, the hook writes the older copy, notes the signal, wakes the poll and
@@ -252,5 +264,6 @@ TEST_F(TextRecoveryTest, FreeingItLetsTheSignalsGo) {
     EXPECT_TRUE(ending.exited);
     EXPECT_EQ(ending.status, 0);
 }
+#endif
 
 }  // namespace

@@ -1,7 +1,8 @@
 // The Windows build's files: the text buffer's loads and saves through Win32 calls with UTF-8
 // names, and the faults a save meets on Windows: a read-only file, a folder, a file another
 // program holds open, a folder that does not exist. For each fault the old file is whole, the
-// reason is the system's, and no new file is left behind.
+// reason is the system's, and no new file is left behind. A file of several names is written
+// in place, so that every name shows the new text.
 //
 // The other program is this one, started again with --hold: it opens the file with the
 // sharing asked for and keeps it open until its standard input closes.
@@ -27,6 +28,7 @@
 #include <vector>
 
 #include <bevel/text/text_buffer.h>
+#include <bevel/text/text_file.h>
 
 #include "kit/user.h"
 #include "win32_text.h"
@@ -340,6 +342,40 @@ TEST_F(FileSystemTest, TheNextSaveRemovesTheNewFileOfAKilledSave) {
     EXPECT_FALSE(fs::exists(killed));
     EXPECT_TRUE(fs::exists(alive));
     for (const std::string& other : others) EXPECT_TRUE(fs::exists(other)) << other;
+}
+
+// A file with two names (a hard link) is written in place: both names show each new text,
+// longer and shorter than the old, through the plain save and the exact one; the file stays
+// one file, and neither the new file of a save nor the safe copy of the old bytes is left.
+TEST_F(FileSystemTest, EveryNameOfAHardLinkedFileShowsTheNewText) {
+    writeBytes("doc.txt", "old\r\ntext\r\n");
+    ASSERT_TRUE(CreateHardLinkW(L"other.txt", L"doc.txt", nullptr)) << reasonOf(GetLastError());
+    const std::string texts[] = {"a longer text than the old one\r\nin two lines", "short"};
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
+        setText(text);
+        std::string reason;
+        ASSERT_TRUE(textBufferSaveFile(&buffer, "doc.txt", "\r\n", &reason)) << reason;
+        EXPECT_EQ(readBytes("doc.txt"), text);
+        EXPECT_EQ(readBytes("other.txt"), text) << "the other name";
+    }
+    TextFileFormat format;
+    format.lineEnd = LINE_END_CR;
+    format.finalLineEnd = 1;
+    format.encoding = TEXT_ENCODING_BYTES;
+    textBufferSetText(&buffer, "exact\nsave", "\n");
+    std::string reason;
+    ASSERT_TRUE(textFileSave(&buffer, "other.txt", format, &reason)) << reason;
+    EXPECT_EQ(readBytes("other.txt"), "exact\rsave\r");
+    EXPECT_EQ(readBytes("doc.txt"), "exact\rsave\r") << "saved through the other name";
+    EXPECT_EQ(names(directory.path()), (std::set<std::string>{"doc.txt", "other.txt"}));
+    HANDLE file = CreateFileW(L"doc.txt", 0, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    BY_HANDLE_FILE_INFORMATION about;
+    ASSERT_TRUE(GetFileInformationByHandle(file, &about));
+    CloseHandle(file);
+    EXPECT_EQ(about.nNumberOfLinks, 2u) << "still one file of two names";
 }
 
 }  // namespace

@@ -4,7 +4,10 @@
 // A save writes ".<name>.<process>.<count>.tmp" beside the target, flushes it
 // (FlushFileBuffers) and then puts it in the target's place in one step: ReplaceFileW over
 // a file that exists, which keeps the old file's attributes and permissions, or MoveFileExW
-// where the target is new.
+// where the target is new. A file with other names (hard links), or one in a folder that lets
+// no file be added although the file may be written, is written in place instead, after a
+// safe copy of its bytes named the same with ".orig", flushed: the new bytes over the old, cut
+// to their length and flushed, then the copy goes; a failure puts the old bytes back from it.
 
 #ifndef NOMINMAX
 #define NOMINMAX
@@ -40,6 +43,7 @@ struct SafeSave {
     void* handle = nullptr;  // what is being written: the new file, or a device in place
     std::wstring target;     // the file to replace, links followed
     std::wstring temporary;  // the new file beside it; empty when writing in place
+    std::wstring original;   // writing a file in place: the safe copy of its old bytes
     bool targetExists = false;
 };
 
@@ -164,13 +168,16 @@ void removeStaleTemporaries(const std::wstring& target) {
     FindClose(search);
 }
 
-// A new, empty file beside the target under a name no one else uses.
-HANDLE createTemporary(const std::wstring& target, std::wstring* name) {
+// A new, empty file beside the target (or in `folder`, ending in a separator) under a name
+// no one else uses, ending in suffix.
+HANDLE createTemporary(const std::wstring& target, std::wstring* name,
+                       const wchar_t* suffix = L".tmp", const std::wstring& folder = L"") {
     static unsigned counter = 0;
-    const std::wstring prefix = temporaryPrefix(target);
+    std::wstring prefix = temporaryPrefix(target);
+    if (!folder.empty()) prefix = folder + prefix.substr(folderOf(target).size());
     for (int attempt = 0; attempt < 100; ++attempt) {
         *name = prefix + std::to_wstring(GetCurrentProcessId()) + L"." +
-                std::to_wstring(++counter) + L".tmp";
+                std::to_wstring(++counter) + suffix;
         HANDLE file = CreateFileW(name->c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                                   FILE_ATTRIBUTE_NORMAL, nullptr);
         if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_FILE_EXISTS) return file;
@@ -181,6 +188,79 @@ HANDLE createTemporary(const std::wstring& target, std::wstring* name) {
 void closeHandle(void** handle) {
     if (*handle) CloseHandle(static_cast<HANDLE>(*handle));
     *handle = nullptr;
+}
+
+// Copies every byte from one handle's start to another's, cuts the second to their length and
+// flushes it; 0 or the system's error code.
+DWORD copyContents(HANDLE from, HANDLE to) {
+    constexpr DWORD CHUNK = DWORD(1) << 20;
+    std::unique_ptr<char[]> chunk(new (std::nothrow) char[CHUNK]);
+    if (!chunk) return ERROR_NOT_ENOUGH_MEMORY;
+    LARGE_INTEGER start{};
+    if (!SetFilePointerEx(from, start, nullptr, FILE_BEGIN) ||
+        !SetFilePointerEx(to, start, nullptr, FILE_BEGIN))
+        return GetLastError();
+    for (;;) {
+        DWORD read = 0;
+        if (!ReadFile(from, chunk.get(), CHUNK, &read, nullptr)) return GetLastError();
+        if (read == 0) break;
+        for (DWORD done = 0; done < read;) {
+            DWORD written = 0;
+            if (!WriteFile(to, chunk.get() + done, read - done, &written, nullptr))
+                return GetLastError();
+            done += written;
+        }
+    }
+    if (!SetEndOfFile(to) || !FlushFileBuffers(to)) return GetLastError();
+    return 0;
+}
+
+// Gets a file ready to be written in place: its old bytes in a safe copy beside it, flushed,
+// and the file open for writing from its start. The copy's name goes into save->original.
+bool beginInPlace(SafeSave* save, std::string* reason) {
+    HANDLE file = CreateFileW(save->target.c_str(), GENERIC_READ | GENERIC_WRITE, SHARE_ALL,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return failWithSystem(reason, GetLastError());
+    std::wstring copyName;
+    HANDLE copy = createTemporary(save->target, &copyName, L".orig");
+    if (copy == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
+        // its folder may not be written: the copy goes to the user's temporary folder
+        wchar_t temporary[MAX_PATH + 1];
+        const DWORD length = GetTempPathW(MAX_PATH + 1, temporary);
+        if (length > 0 && length <= MAX_PATH)
+            copy = createTemporary(save->target, &copyName, L".orig", temporary);
+    }
+    DWORD code = copy == INVALID_HANDLE_VALUE ? GetLastError() : copyContents(file, copy);
+    if (copy != INVALID_HANDLE_VALUE) CloseHandle(copy);
+    LARGE_INTEGER start{};
+    if (code == 0 && !SetFilePointerEx(file, start, nullptr, FILE_BEGIN)) code = GetLastError();
+    if (code != 0) {  // the file is untouched: only the copy goes
+        if (copy != INVALID_HANDLE_VALUE) DeleteFileW(copyName.c_str());
+        CloseHandle(file);
+        return failWithSystem(reason, code);
+    }
+    save->handle = file;
+    save->original = copyName;
+    return succeed(reason);
+}
+
+// A save in place that failed: the old bytes back from the safe copy, which then goes; when
+// they cannot be put back the copy stays, for the user.
+void undoInPlace(SafeSave* save) {
+    HANDLE copy = CreateFileW(save->original.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const bool whole =
+        copy != INVALID_HANDLE_VALUE && copyContents(copy, static_cast<HANDLE>(save->handle)) == 0;
+    if (copy != INVALID_HANDLE_VALUE) CloseHandle(copy);
+    closeHandle(&save->handle);
+    if (whole) DeleteFileW(save->original.c_str());
+    save->original.clear();
+}
+
+// Whether the open file has other names than the one being saved.
+bool hasOtherNames(HANDLE file) {
+    BY_HANDLE_FILE_INFORMATION about;
+    return GetFileInformationByHandle(file, &about) && about.nNumberOfLinks > 1;
 }
 
 }  // namespace
@@ -256,13 +336,18 @@ static bool safeSaveBegin(const std::string& name, SafeSave* save, std::string* 
             save->handle = file;
             return succeed(reason);
         }
+        const bool linked = hasOtherNames(file);
         CloseHandle(file);
+        // a new file would be one name of it only: every name is to show the new text
+        if (linked) return beginInPlace(save, reason);
     }
     removeStaleTemporaries(save->target);
     HANDLE file = createTemporary(save->target, &save->temporary);
     if (file == INVALID_HANDLE_VALUE) {
         DWORD code = GetLastError();
         save->temporary.clear();
+        // a folder we may not add to: the file itself may still be written
+        if (save->targetExists && code == ERROR_ACCESS_DENIED) return beginInPlace(save, reason);
         return failWithSystem(reason, code);
     }
     save->handle = file;
@@ -273,7 +358,18 @@ static void safeSaveAbandon(SafeSave* save);
 
 static bool safeSaveCommit(SafeSave* save, std::string* reason) {
     HANDLE file = static_cast<HANDLE>(save->handle);
-    if (save->temporary.empty()) {  // in place: nothing to flush or replace
+    if (!save->original.empty()) {  // in place over the old bytes: cut to the new length
+        if (!SetEndOfFile(file) || !FlushFileBuffers(file)) {
+            DWORD code = GetLastError();
+            safeSaveAbandon(save);
+            return failWithSystem(reason, code);
+        }
+        closeHandle(&save->handle);
+        DeleteFileW(save->original.c_str());
+        save->original.clear();
+        return succeed(reason);
+    }
+    if (save->temporary.empty()) {  // a device in place: nothing to flush or replace
         closeHandle(&save->handle);
         return succeed(reason);
     }
@@ -312,6 +408,7 @@ static bool safeSaveCommit(SafeSave* save, std::string* reason) {
 }
 
 static void safeSaveAbandon(SafeSave* save) {
+    if (!save->original.empty()) undoInPlace(save);
     closeHandle(&save->handle);
     if (!save->temporary.empty()) DeleteFileW(save->temporary.c_str());
     save->temporary.clear();

@@ -139,11 +139,14 @@ bool textBufferLoadFile(TextBuffer* buffer, const std::string& fileName,
 // flushed to disk; the new bytes overwrite the old ones, cut to their length, flushed; and the
 // copy is removed. A failure on the way puts the old bytes back from the copy; a save killed
 // midway leaves the copy, which no later save removes. So every name of a file shows the same
-// text after a save, and the file keeps its owner, mode and attributes. A symbolic link stays a
-// link and the file it names is saved; devices and pipes are written in place (a pipe once a
-// process has it open for reading: one that none opens within TEXT_PIPE_WAIT_MS fails with "No
-// such device or address", ENXIO, and one whose reader leaves fails with "Broken pipe" without
-// the signal); a file that may not be written is refused, as opening it for writing would be.
+// text after a save, and the file keeps its owner, mode and attributes. On Windows the new
+// file replaces the old by ReplaceFileW, which keeps its attributes and access list, and a file
+// with other names, or in a folder that lets none be added, is written in place after the
+// copy. A symbolic link stays a link and the file it names is saved; devices and pipes are
+// written in place (a pipe once a process has it open for reading: one that none opens within
+// TEXT_PIPE_WAIT_MS fails with "No such device or address", ENXIO, and one whose reader leaves
+// fails with "Broken pipe" without the signal); a file that may not be written is refused, as
+// opening it for writing would be.
 // Returns whether the text reached the file (false with the strerror text in *reason when
 // given, "" after a success). A buffer without lines writes nothing, leaves any file alone,
 // returns true.
