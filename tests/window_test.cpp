@@ -1077,6 +1077,23 @@ TEST_F(WindowTest, NotepadPastesAndCopiesTextsOfMegabytesThroughTheXClipboard) {
     EXPECT_EQ(finish(), 0);
 }
 
+// A copy is served while the program sleeps with nothing to do: the request of another
+// program comes on a connection the window's own wait does not watch.
+TEST_F(WindowTest, NotepadAnswersAnotherProgramsPasteWhileItSleeps) {
+    ASSERT_TRUE(installed("xclip")) << "xclip is not installed (tools/deps installs it)";
+    { std::ofstream(directory / "doc.txt", std::ios::binary) << "kept\n"; }
+    ASSERT_NO_FATAL_FAILURE(start(NOTEPAD_PATH, 800, 600, {"doc.txt"}));
+    waitForScreen("the file", [](const Shot& s) { return padRowShows(s, 0, "kept", 1); });
+    key("shift+End");
+    key("ctrl+c");
+    // the text is as saved, so nothing is due: the program sleeps until input comes
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const ToolResult copied = runTool({"xclip", "-o", "-selection", "clipboard"}, environment, 10);
+    EXPECT_EQ(copied.output, "kept") << copied.error;
+    closeWindow();
+    EXPECT_EQ(finish(), 0);
+}
+
 // A clipboard whose owner never answers: the paste gives up after its wait and says why.
 TEST_F(WindowTest, NotepadSaysWhyAPasteCannotBeDone) {
     Display* display = XOpenDisplay(server.display.c_str());

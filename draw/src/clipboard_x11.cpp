@@ -30,6 +30,7 @@ bool x11ClipboardUsable() { return false; }
 bool x11ClipboardGet(std::string*, std::string*) { return false; }
 bool x11ClipboardSet(const std::string&) { return false; }
 void x11ClipboardServe() {}
+bool x11ClipboardServing() { return false; }
 void x11ClipboardClose() {}
 
 #else
@@ -410,6 +411,8 @@ void x11ClipboardServe() {
     }
     x.flush(clip.display);
 }
+
+bool x11ClipboardServing() { return clip.usable && (clip.held || !clip.sending.empty()); }
 
 void x11ClipboardClose() {
     if (!clip.usable) return;

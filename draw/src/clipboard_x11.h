@@ -7,7 +7,7 @@
 // loaded, or the window is not on X11, x11ClipboardUsable is false and SDL's clipboard serves.
 //
 //   Clipboard   x11ClipboardUsable, x11ClipboardGet, x11ClipboardSet, x11ClipboardServe,
-//               x11ClipboardClose, X11_CLIPBOARD_WAIT_MS
+//               x11ClipboardServing, x11ClipboardClose, X11_CLIPBOARD_WAIT_MS
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,8 @@ bool x11ClipboardUsable();  // the display is X11's and libX11 is loaded (tried 
 bool x11ClipboardGet(std::string* utf8, std::string* why);
 bool x11ClipboardSet(const std::string& utf8);  // the program holds the clipboard from now on
 void x11ClipboardServe();  // answers other programs' requests for it; called every pass
+// Whether other programs may be asking: the program holds the clipboard or is sending it.
+bool x11ClipboardServing();
 void x11ClipboardClose();  // lets the clipboard go, with the connection
 
 }  // namespace bevel

@@ -84,6 +84,7 @@ constexpr size_t MOUSE_CHANGE_LIMIT = 256;  // pointer changes nobody reads, lik
 // ... while every change is to reach the program: a minute of clicks at a thousand a second
 constexpr size_t EVERY_CHANGE_LIMIT = 65536;
 constexpr double SAMPLE_SECONDS = 0.02;
+constexpr int32_t CLIPBOARD_SLICE_MS = 20;  // a wait's slice while others may ask for our copy
 constexpr int64_t WINDOW_SIZE_LIMIT = 16384;
 constexpr double DEFAULT_FRAME_INTERVAL = 1.0 / 60.0;
 
@@ -317,13 +318,7 @@ public:
         }
         refresh();
         if (!unread()) {
-            const double left = until - seconds();
-            if (std::isinf(until)) {
-                SDL_WaitEvent(nullptr);
-            } else if (left > 0) {
-                SDL_WaitEventTimeout(nullptr,
-                                     static_cast<int>(std::min(std::ceil(left * 1000.0), 1e9)));
-            }
+            waitForEvent(until);
             pump();
         }
         arrived_ = false;
@@ -434,6 +429,26 @@ private:
         if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) != 0) dpi = 0;
         SDL_GetDisplayUsableBounds(0, &usable);
         return sdlAutoScale(dpi, usable.w, usable.h, width, height);
+    }
+
+    // Sleeps until SDL has an event or seconds() reaches until. While the program holds the
+    // clipboard, other programs ask for it on the clipboard's own connection, which SDL's wait
+    // does not watch: then the sleep goes in slices, each ending with their answers, so a paste
+    // elsewhere waits a slice at most.
+    void waitForEvent(double until) {
+        for (;;) {
+            const double left = until - seconds();
+            if (left <= 0) return;
+            const bool serving = x11Clipboard_ && x11ClipboardServing();
+            if (!serving && std::isinf(until)) {
+                SDL_WaitEvent(nullptr);
+                return;
+            }
+            double milliseconds = std::min(std::ceil(left * 1000.0), 1e9);
+            if (serving) milliseconds = std::min(milliseconds, double(CLIPBOARD_SLICE_MS));
+            if (SDL_WaitEventTimeout(nullptr, static_cast<int>(milliseconds)) || !serving) return;
+            x11ClipboardServe();
+        }
     }
 
     // Pumps unless that already happened since the last wait (and not too long ago).
