@@ -3,11 +3,14 @@
 // each change, a large one by the loop); killed outright (SIGKILL), the text it kept a moment
 // after the typing stopped survives. The next run on the file offers the text back, and
 // Recover, Discard and Cancel each do what they say. A save, a discard and an undo back to the
-// saved text leave no recovery file behind. Each run that ends by a signal is a child process.
+// saved text leave no recovery file behind. Each run that ends by a signal is a child process
+// (POSIX only); the rest runs on Windows too.
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <chrono>
 #include <csignal>
@@ -60,7 +63,9 @@ struct Ending {
 class NotepadRecoveryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        setenv("XDG_STATE_HOME", (directory.path() / "state").c_str(), 1);
+        // where the state folder is on each system
+        setEnvironment("XDG_STATE_HOME", (directory.path() / "state").string());
+        setEnvironment("LOCALAPPDATA", (directory.path() / "state").string());
         fresh();
     }
     void fresh() {
@@ -73,6 +78,7 @@ protected:
         char* argv[] = {program, file, nullptr};
         return runCapturing([&] { return notepadRun(2, argv); }).status;
     }
+#ifndef _WIN32
     // notepad in a child process, with the script made before; how it ended.
     Ending runInChild() {
         std::fflush(nullptr);
@@ -101,6 +107,7 @@ protected:
         if (WIFSIGNALED(status)) return {true, WTERMSIG(status)};
         return {false, WEXITSTATUS(status)};
     }
+#endif
     // What the recovery file of doc.txt holds, as the file it would save; "<none>" without one.
     static std::string recovered() {
         TextRecovery* recovery = textRecoveryCreate("doc.txt");
@@ -140,6 +147,34 @@ protected:
     ScriptedUser user{0.05};
 };
 
+// What an earlier run kept, its last line end included, is offered at the start with the time
+// it was kept; Recover brings it back and a save writes it, leaving no recovery file.
+TEST_F(NotepadRecoveryTest, AnEarlierRunsTextIsOfferedAndRecovered) {
+    write("doc.txt", SMALL);
+    TextRecovery* earlier = textRecoveryCreate("doc.txt");
+    ASSERT_NE(earlier, nullptr);
+    TextBuffer kept;
+    textBufferInit(&kept);
+    textBufferAppendLine(&kept, "kept\r\ttext");  // a bare CR and a tab, as typed
+    textBufferAppendLine(&kept, "");              // the line after the last line end
+    TextFileFormat format;
+    format.lineEnd = LINE_END_CRLF;
+    format.encoding = TEXT_ENCODING_BYTES;
+    ASSERT_TRUE(textRecoveryKeep(earlier, &kept, format));
+    textBufferDestroy(&kept);
+    textRecoveryFree(earlier);
+
+    askedAt(user.next());
+    user.key(ENTER_KEY);  // Recover
+    user.key(CTRL_S);
+    user.close();
+    EXPECT_EQ(run(), 0);
+    EXPECT_EQ(*shownQuestion, "") << "the question, with the time it was kept";
+    EXPECT_EQ(readBack("doc.txt"), "kept\r\ttext\r\n") << "its bytes and line ends as kept";
+    EXPECT_EQ(recovered(), "<none>") << "saved: no recovery file is left";
+}
+
+#ifndef _WIN32
 // Each signal, with a small text (kept from the copy made at the last key) and a large one
 // (kept by the loop when the signal came): the program ends as the signal asks, the file as
 // it was; the next run offers the text, Recover brings it back, a save writes it.
@@ -223,6 +258,8 @@ TEST_F(NotepadRecoveryTest, DiscardAndCancelDoWhatTheySay) {
     EXPECT_EQ(recovered(), "<none>");
     EXPECT_EQ(readBack("doc.txt"), "!" + SMALL) << "the file's own text was opened";
 }
+
+#endif
 
 // Nothing unsaved, no recovery file: after a save, after a discard at the close button, and
 // after an undo back to the saved text, each once the text had been kept.

@@ -14,7 +14,7 @@ add_subdirectory(${BEVEL_GTEST_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/googletes
 # What only a POSIX system has: its files' pipes, links, permissions and signals, the X
 # server and SDL; the file faults of Windows are tested in tests/windows/ instead.
 set(BEVEL_POSIX_ONLY_TESTS window_test sdl_keys_test web_keys_test win32_keys_test
-    text_file_test file_faults_test file_identity_test notepad_recovery_test)
+    text_file_test file_faults_test file_identity_test)
 
 # Tests that start themselves again as a second process, with a main of their own.
 set(BEVEL_TESTS_WITH_OWN_MAIN windows_file_system_test)
@@ -56,6 +56,7 @@ foreach(source ${BEVEL_TEST_SOURCES})
   set_tests_properties(windows.${name} PROPERTIES LABELS windows)
 endforeach()
 target_link_libraries(unifont_test PRIVATE bevel_unifont)  # the one test with Unifont's glyphs
+target_link_libraries(notepad_recovery_test PRIVATE notepad_app)  # notepad's own loop
 # A program's own kind among the toolkit's: the palette's swatch.
 target_sources(gadget_kind_test PRIVATE ${PROJECT_SOURCE_DIR}/examples/palette/swatch.cpp)
 target_include_directories(gadget_kind_test PRIVATE ${PROJECT_SOURCE_DIR}/examples/palette)
