@@ -1032,8 +1032,15 @@ std::string textShows(const Shot& shot, int32_t x, int32_t y, const std::string&
 // program (served in pieces).
 TEST_F(WindowTest, NotepadPastesAndCopiesTextsOfMegabytesThroughTheXClipboard) {
     ASSERT_TRUE(installed("xclip")) << "xclip is not installed (tools/deps installs it)";
+    // pieces of 256 KiB either way: 24 MB, or under the sanitizers, which make the program many
+    // times slower, 3 MB
+#if defined(__SANITIZE_ADDRESS__)
+    constexpr size_t SIZE = 3'000'000;
+#else
+    constexpr size_t SIZE = 24'000'000;
+#endif
     std::string text;
-    for (int i = 0; text.size() < 24'000'000; ++i)
+    for (int i = 0; text.size() < SIZE; ++i)
         text += "line " + std::to_string(i) + " of a text too large for one request\n";
     { std::ofstream(directory / "clip.txt", std::ios::binary) << text; }
     struct Holder {  // ended with the process it forked when the test ends, however it ends
@@ -1084,10 +1091,19 @@ TEST_F(WindowTest, NotepadAnswersAnotherProgramsPasteWhileItSleeps) {
     { std::ofstream(directory / "doc.txt", std::ios::binary) << "kept\n"; }
     ASSERT_NO_FATAL_FAILURE(start(NOTEPAD_PATH, 800, 600, {"doc.txt"}));
     waitForScreen("the file", [](const Shot& s) { return padRowShows(s, 0, "kept", 1); });
+    Display* display = XOpenDisplay(server.display.c_str());
+    ASSERT_NE(display, nullptr);
+    const Atom clipboard = XInternAtom(display, "CLIPBOARD", False);
+    const Window before = XGetSelectionOwner(display, clipboard);
     key("shift+End");
     key("ctrl+c");
-    // the text is as saved, so nothing is due: the program sleeps until input comes
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // once it holds the clipboard, nothing is due (the text is as saved): it sleeps until
+    // input comes
+    const Clock::time_point begin = Clock::now();
+    while (XGetSelectionOwner(display, clipboard) == before && secondsSince(begin) < SCREEN_SECONDS)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    XCloseDisplay(display);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
     const ToolResult copied = runTool({"xclip", "-o", "-selection", "clipboard"}, environment, 10);
     EXPECT_EQ(copied.output, "kept") << copied.error;
     closeWindow();
