@@ -294,7 +294,8 @@ void keepSafe(Notepad* pad) {
         pad->changedAt = timerSeconds();
         pad->keepDue = true;
     }
-    if (!pad->keepDue || timerSeconds() - pad->changedAt < KEEP_PAUSE) return;
+    // the same sum as the loop's wake (guiWakeAt), so that the pass it wakes keeps the text
+    if (!pad->keepDue || timerSeconds() < pad->changedAt + KEEP_PAUSE) return;
     if (pad->textBytes <= KEEP_IN_ONE) return keepNow(pad);
     std::string reason;
     if (!pad->keeping) {
