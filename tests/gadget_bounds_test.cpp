@@ -18,6 +18,7 @@
 #include <bevel/gui/gadget_text.h>
 #include <bevel/widgets/arrow_button.h>
 #include <bevel/widgets/check_box.h>
+#include <bevel/widgets/drop_down.h>
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/group_box.h>
 #include <bevel/widgets/label.h>
@@ -415,6 +416,18 @@ std::vector<KindCase> moreKinds() {
              tableViewSetTopRow(table, 27);  // where either size would show it
              return table;
          }},
+        {"drop-down list",
+         [](GuiContext* c, int32_t x, int32_t y, bool second) {
+             return dropDownCreate(c, x, y, second ? 20 : 4, 3, {"One", "Two", "Three"}, 2, 0,
+                                   FILTER_ANY);
+         },
+         7, 9},
+        {"editable drop-down list",
+         [](GuiContext* c, int32_t x, int32_t y, bool second) {
+             return dropDownCreate(c, x, y, second ? 20 : 4, 3, {"10", "200"}, 1, 1,
+                                   FILTER_INTEGER);
+         },
+         7, 9},
         {"tab view",
          [](GuiContext* c, int32_t x, int32_t y, bool second) {
              Gadget* tabs = tabViewCreate(c, x, y, second ? 300 : 70, second ? 160 : 40);

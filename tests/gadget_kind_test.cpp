@@ -55,6 +55,8 @@ TEST_F(WidgetTest, EveryGadgetKnowsItsKind) {
         {&TREE_VIEW_KIND, "tree view",
          treeViewCreate(root, 0, 0, 100, 100, nullptr, nullptr, nullptr)},
         {&TAB_VIEW_KIND, "tab view", tabViewCreate(root, 0, 0, 200, 100)},
+        {&DROP_DOWN_KIND, "drop-down list",
+         dropDownCreate(root, 0, 0, 8, 4, {"a", "b"}, 0, 0, FILTER_ANY)},
         {&SWATCH_KIND, "swatch", swatchCreate(root, 0, 0, 20, 0xFF0000)},
         {&DIAL_KIND, "dial", dialCreate(root)},
     };
@@ -304,6 +306,17 @@ TEST_F(WidgetTest, AKindsFunctionStopsOnAnotherKind) {
         {"tabViewGetChangedGadget", [](Gadget* g) { tabViewGetChangedGadget(g); }, "a tab view"},
         {"tabViewDraw", [](Gadget* g) { tabViewDraw(g); }, "a tab view"},
         {"tabViewEvent", [](Gadget* g) { tabViewEvent(g, EVENT_PRESS); }, "a tab view"},
+
+        {"dropDownEntryCount", [](Gadget* g) { dropDownEntryCount(g); }, "a drop-down list"},
+        {"dropDownGetEntry", [](Gadget* g) { dropDownGetEntry(g, 0); }, "a drop-down list"},
+        {"dropDownSetEntries", [](Gadget* g) { dropDownSetEntries(g, {"x"}); }, "a drop-down list"},
+        {"dropDownGetChosen", [](Gadget* g) { dropDownGetChosen(g); }, "a drop-down list"},
+        {"dropDownChoose", [](Gadget* g) { dropDownChoose(g, 0); }, "a drop-down list"},
+        {"dropDownGetText", [](Gadget* g) { dropDownGetText(g); }, "a drop-down list"},
+        {"dropDownIsOpen", [](Gadget* g) { dropDownIsOpen(g); }, "a drop-down list"},
+        {"dropDownGetChange", [](Gadget* g) { dropDownGetChange(g); }, "a drop-down list"},
+        {"dropDownDraw", [](Gadget* g) { dropDownDraw(g); }, "a drop-down list"},
+        {"dropDownEvent", [](Gadget* g) { dropDownEvent(g, EVENT_PRESS); }, "a drop-down list"},
 
         {"swatchGetColour", [](Gadget* g) { swatchGetColour(g); }, "a swatch"},
         {"swatchSetColour", [](Gadget* g) { swatchSetColour(g, 0xFF); }, "a swatch"},

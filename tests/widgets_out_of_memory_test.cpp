@@ -12,6 +12,7 @@
 #include <bevel/gui/gadget_text.h>
 #include <bevel/widgets/arrow_button.h>
 #include <bevel/widgets/check_box.h>
+#include <bevel/widgets/drop_down.h>
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/group_box.h>
 #include <bevel/widgets/label.h>
@@ -106,6 +107,17 @@ const Kind KINDS[] = {
     {"tree view",
      [](GuiContext* c) { return treeViewCreate(c, 10, 10, 200, 200, nullptr, nullptr, nullptr); },
      8, [](Gadget* tree) { EXPECT_EQ(treeViewRowCount(tree), 0); }},
+    // the drop-down and its own record (the entries are copied by the throwing new)
+    {"drop-down list",
+     [](GuiContext* c) {
+         return dropDownCreate(c, 10, 10, 12, 4, {"All", "Folders", "a longer entry than fits"}, 1,
+                               0, FILTER_ANY);
+     },
+     2, [](Gadget* drop) { EXPECT_EQ(dropDownGetText(drop), "Folders"); }},
+    // the editable one: also its child context and the text field's four (no line: no text)
+    {"editable drop-down list",
+     [](GuiContext* c) { return dropDownCreate(c, 10, 10, 12, 4, {}, 0, 1, FILTER_INTEGER); }, 7,
+     [](Gadget* drop) { EXPECT_EQ(dropDownGetText(drop), ""); }},
     // the view and its own record; the pages come later
     {"tab view", [](GuiContext* c) { return tabViewCreate(c, 10, 10, 300, 200); }, 2,
      [](Gadget* tabs) {

@@ -28,11 +28,14 @@ void guiDispatch(GuiContext* context) {
 
     // the left button picks the event for the pressed gadget
     switch (context->leftButton) {
-        case BUTTON_PRESSED:
+        case BUTTON_PRESSED: {
             context->hoverGadget = nullptr;
-            context->pressedGadget = guiHitTest(context);
+            Gadget* capture = context->captureGadget;
+            context->pressedGadget =
+                capture && capture->state == STATE_ACTIVE ? capture : guiHitTest(context);
             if (context->pressedGadget) event = EVENT_PRESS;
             break;
+        }
         case BUTTON_HELD:
             if (!context->pressedGadget) break;
             context->hoverGadget = guiHitTest(context);
@@ -74,7 +77,7 @@ void guiDispatch(GuiContext* context) {
         }
         // the wheel goes to the gadget under the pointer
         if (context->wheel != 0) {
-            Gadget* under = guiHitTest(context);
+            Gadget* under = context->captureGadget ? context->captureGadget : guiHitTest(context);
             if (under && gadgetCallEvent(under, EVENT_WHEEL) > 0) context->changedGadget = under;
         }
         if (context->keyTaken != 0) return;  // it chose a menu entry
@@ -119,6 +122,9 @@ void guiSetDesktopMode(GuiContext* context, int32_t value) {
 }
 
 int32_t guiGetDesktopMode(const GuiContext* context) { return context->desktopMode; }
+
+void guiSetCapture(GuiContext* context, Gadget* gadget) { context->captureGadget = gadget; }
+Gadget* guiGetCapture(const GuiContext* context) { return context->captureGadget; }
 
 bool guiFocus(GuiContext* context, Gadget* gadget) {
     if (!gadget) return false;

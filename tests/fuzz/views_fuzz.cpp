@@ -22,6 +22,7 @@
 #include <bevel/gui/poll.h>
 #include <bevel/gui/timer.h>
 #include <bevel/widgets/check_box.h>
+#include <bevel/widgets/drop_down.h>
 #include <bevel/widgets/scroll_bar.h>
 #include <bevel/widgets/switch.h>
 #include <bevel/widgets/tab_view.h>
@@ -40,7 +41,7 @@ constexpr int32_t SCREEN_HEIGHT = 360;
 
 // --- The gadgets of one run ------------------------------------------------------------------
 
-enum Kind { SWITCH, TABLE, TREE, TABS };
+enum Kind { SWITCH, TABLE, TREE, TABS, DROP };
 
 struct Entry {
     const char* name;
@@ -132,6 +133,13 @@ Entry& pick(Run& run, FuzzInput& in) {
     return run.gadgets[static_cast<size_t>(in.below(static_cast<int32_t>(run.gadgets.size())))];
 }
 
+// Up to nine entries from the input, some empty, some long.
+std::vector<std::string> someEntries(FuzzInput& in) {
+    std::vector<std::string> entries;
+    for (int32_t i = in.below(10); i > 0; --i) entries.push_back(in.bytes(in.below(3) ? 12 : 300));
+    return entries;
+}
+
 // A page with a check box and a switch in its box, each made active (drawn only while shown).
 bool addPage(Gadget* tabs, FuzzInput& in) {
     GuiContext* page = tabViewAddPage(tabs, in.bytes(10));
@@ -162,6 +170,11 @@ bool build(Run& run, FuzzInput& in) {
     if (!made) return false;
     Gadget* tabs = tabViewCreate(root, 100, 200, in.between(-10, 400), in.between(-10, 150));
     if (!add(run, "tabs", TABS, tabs)) return false;
+    if (!add(run, "drop-down", DROP,
+             dropDownCreate(root, in.between(0, SCREEN_WIDTH), in.between(0, SCREEN_HEIGHT),
+                            in.between(-2, 30), in.between(-2, 8), someEntries(in), in.value(),
+                            in.below(2), in.below(6))))
+        return false;
     for (int32_t i = in.below(4); i > 0; --i) {
         if (!addPage(tabs, in)) return false;
     }
@@ -266,6 +279,20 @@ void checkTabs(const Gadget* tabs) {
     checkFocusSlot(tabs, TAB_VIEW_FOCUSED);
 }
 
+// The list open exactly while the drop-down holds the capture, its lit entry one of them.
+void checkDrop(const Gadget* drop) {
+    const int32_t* p = drop->params;
+    const int32_t entries = dropDownEntryCount(drop), chosen = dropDownGetChosen(drop);
+    require(chosen == DROP_DOWN_NONE || (chosen >= 0 && chosen < entries), "chosen", chosen);
+    const bool open = dropDownIsOpen(drop);
+    require(open == (guiGetCapture(drop->context) == drop), "open without the capture", open);
+    if (open) {
+        require(drop->state == STATE_ACTIVE, "open but not active", drop->state);
+        require(p[DROP_DOWN_LIT] >= 0 && p[DROP_DOWN_LIT] < entries, "lit", p[DROP_DOWN_LIT]);
+    }
+    checkFocusSlot(drop, DROP_DOWN_FOCUSED);
+}
+
 void checkTree(const Gadget* tree) {
     const int32_t* p = tree->params;
     const int32_t rows = treeViewRowCount(tree);
@@ -317,6 +344,9 @@ void check(const Run& run) {
                 break;
             case TABS:
                 checkTabs(g);
+                break;
+            case DROP:
+                checkDrop(g);
                 break;
         }
     }
@@ -501,6 +531,16 @@ void call(Run& run, FuzzInput& in) {
                 a = in.between(-2, 5);
                 trace("%s: tabViewChoose(%d)", name, a);
                 tabViewChoose(g, a);
+            }
+            break;
+        case DROP:
+            if (in.below(4) == 0) {
+                trace("%s: dropDownSetEntries", name);
+                dropDownSetEntries(g, someEntries(in));
+            } else {
+                a = in.between(-2, 10);
+                trace("%s: dropDownChoose(%d)", name, a);
+                dropDownChoose(g, a);
             }
             break;
     }

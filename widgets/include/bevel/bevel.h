@@ -27,6 +27,7 @@
 #include <bevel/widgets/arrow_button.h>
 #include <bevel/widgets/check_box.h>
 #include <bevel/widgets/choice_row.h>
+#include <bevel/widgets/drop_down.h>
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/group_box.h>
 #include <bevel/widgets/label.h>

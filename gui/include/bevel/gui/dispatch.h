@@ -40,8 +40,14 @@
 // Gadgets that take keys answer EVENT_FOCUS with -1 and show a focus mark until EVENT_BLUR;
 // each kind's header says what it does with the switch on.
 //
+// Capture: while a gadget holds the capture (guiSetCapture: an open drop-down list, which
+// lies over other gadgets and closes at a click elsewhere), every left press goes to it
+// wherever the pointer is, and so do that press's holds and release (EVENT_HOLD_OUTSIDE and
+// EVENT_RELEASE_OUTSIDE off its box), and in desktop mode the wheel. Null, the default: none.
+//
 //   Dispatch    WHEEL_LINES, guiHitTest, guiDispatch
 //   Focus       guiSetDesktopMode, guiGetDesktopMode, guiFocus, guiFocusNext
+//   Capture     guiSetCapture, guiGetCapture
 #pragma once
 
 #include <bevel/gui/gadget.h>
@@ -68,5 +74,9 @@ bool guiFocus(GuiContext* context, Gadget* gadget);
 // nonzero; from the list's start or end without one) that takes it, wrapping; returns the
 // focus gadget afterwards, which stays the same when no other gadget takes the focus.
 Gadget* guiFocusNext(GuiContext* context, int32_t backwards);
+
+// The gadget takes every left press and the wheel until it lets go (null); see Capture.
+void guiSetCapture(GuiContext* context, Gadget* gadget);
+Gadget* guiGetCapture(const GuiContext* context);  // captureGadget
 
 }  // namespace bevel

@@ -210,6 +210,7 @@ struct GuiContext {
     Gadget* pressedGadget = nullptr;  // hit by the last left press; null if it hit nothing
     Gadget* hoverGadget = nullptr;    // under the pointer at the last held or released pass
     Gadget* focusGadget = nullptr;    // has the keyboard focus, or null
+    Gadget* captureGadget = nullptr;  // takes every left press and the wheel (an open pop-up)
     // menu bar (gui/menu.h)
     int32_t menusEnabled = 0;               // nonzero: every poll pass runs menuTrack
     Menu* firstMenu = nullptr;              // oldest first
