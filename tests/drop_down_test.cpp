@@ -80,7 +80,8 @@ protected:
         box.y = ly;
         box.width = WIDTH;
         box.height = shown * R + 2;
-        return looksLike(&box, [&] { expectedList(ly, top, lit, shown); }, PAPER);
+        return looksLike(
+            &box, [&] { expectedList(ly, top, lit, shown); }, PAPER);
     }
     static int32_t entryY(int32_t shown) { return Y + H + 1 + shown * R + 9; }
 
@@ -93,17 +94,22 @@ protected:
 TEST_F(DropDownTest, TheClosedLookIsTheHeadersPicture) {
     EXPECT_EQ(drop->width, WIDTH);
     EXPECT_EQ(drop->height, H);
-    EXPECT_TRUE(looksLike(drop, [] { expectedField("All", false, false); }, PAPER));
+    EXPECT_TRUE(looksLike(
+        drop, [] { expectedField("All", false, false); }, PAPER));
     guiFocus(root, drop);
-    EXPECT_TRUE(looksLike(drop, [] { expectedField("All", true, false); }, PAPER));
+    EXPECT_TRUE(looksLike(
+        drop, [] { expectedField("All", true, false); }, PAPER));
     dropDownChoose(drop, 3);
-    EXPECT_TRUE(looksLike(drop, [] { expectedField("Images", true, false); }, PAPER));
+    EXPECT_TRUE(looksLike(
+        drop, [] { expectedField("Images", true, false); }, PAPER));
     dropDownChoose(drop, 9);  // none
     EXPECT_EQ(dropDownGetChosen(drop), DROP_DOWN_NONE);
     EXPECT_EQ(dropDownGetText(drop), "");
-    EXPECT_TRUE(looksLike(drop, [] { expectedField("", true, false); }, PAPER));
+    EXPECT_TRUE(looksLike(
+        drop, [] { expectedField("", true, false); }, PAPER));
     gadgetDisable(drop);
-    EXPECT_TRUE(looksLike(drop, [] { expectedField("", true, false); }, PAPER, true));
+    EXPECT_TRUE(looksLike(
+        drop, [] { expectedField("", true, false); }, PAPER, true));
     gadgetHide(drop);
     EXPECT_TRUE(boxIs(drop, PAPER));
 }
@@ -115,7 +121,8 @@ TEST_F(DropDownTest, AClickOpensAndAClickOnAnEntryChooses) {
     EXPECT_FALSE(clickAt(BX + 8, Y + 10));
     ASSERT_TRUE(dropDownIsOpen(drop));
     EXPECT_EQ(guiGetCapture(root), drop);
-    EXPECT_TRUE(looksLike(drop, [] { expectedField("All", true, true); }, PAPER));
+    EXPECT_TRUE(looksLike(
+        drop, [] { expectedField("All", true, true); }, PAPER));
     EXPECT_TRUE(listShows(Y + H, 0, 0, ROWS));
     EXPECT_TRUE(clickAt(X + 30, entryY(2)));  // "Text"
     EXPECT_EQ(dropDownGetChange(drop), DROP_CHANGE_CHOICE);
@@ -123,7 +130,8 @@ TEST_F(DropDownTest, AClickOpensAndAClickOnAnEntryChooses) {
     EXPECT_FALSE(dropDownIsOpen(drop));
     EXPECT_EQ(guiGetCapture(root), nullptr);
     // the field shows the choice, everything else is as before
-    EXPECT_TRUE(looksLike(drop, [] { expectedField("Text", true, false); }, PAPER));
+    EXPECT_TRUE(looksLike(
+        drop, [] { expectedField("Text", true, false); }, PAPER));
     const std::vector<Colour> after = boxPixels(0, Y + H, 800, 600 - Y - H);
     EXPECT_EQ(after, std::vector<Colour>(before.begin() + (Y + H) * 800, before.end()));
     EXPECT_EQ(checkBoxGetValue(under), 0);
@@ -171,7 +179,8 @@ TEST_F(DropDownTest, TheListOpensAboveWithoutRoomBelow) {
     box.width = WIDTH;
     box.height = ROWS * R + 2;
     // the chosen entry is lit and shown: the list scrolled to end with it
-    EXPECT_TRUE(looksLike(&box, [&] { expectedList(ly, 1, 4, ROWS); }, PAPER));
+    EXPECT_TRUE(looksLike(
+        &box, [&] { expectedList(ly, 1, 4, ROWS); }, PAPER));
 }
 
 // The keys: closed, Up and Down choose and letters jump; open, they light, Enter chooses and
@@ -228,8 +237,8 @@ TEST_F(DropDownTest, TheKeysChooseOpenLightAndClose) {
 // The editable variant: typing goes through the field's filter; a choice puts its text there.
 TEST_F(DropDownTest, TheEditableFieldTakesTypedTextThroughItsFilter) {
     gadgetHide(drop);
-    Gadget* combo = dropDownCreate(root, X, Y, COLUMNS, ROWS, {"10", "20", "50", "100"}, 1, 1,
-                                   FILTER_INTEGER);
+    Gadget* combo =
+        dropDownCreate(root, X, Y, COLUMNS, ROWS, {"10", "20", "50", "100"}, 1, 1, FILTER_INTEGER);
     ASSERT_NE(combo, nullptr);
     gadgetActivate(combo);
     EXPECT_EQ(dropDownGetText(combo), "20");

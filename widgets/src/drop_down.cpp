@@ -51,7 +51,9 @@ const std::string& entryText(const Gadget* drop, int32_t entry) {
 // --- Geometry -------------------------------------------------------------------------------
 
 int32_t rowHeight() { return theme.fontHeight + 2; }
-int32_t shownRows(const Gadget* drop) { return std::min(count(drop), drop->params[DROP_DOWN_ROWS]); }
+int32_t shownRows(const Gadget* drop) {
+    return std::min(count(drop), drop->params[DROP_DOWN_ROWS]);
+}
 int32_t listHeight(const Gadget* drop) { return shownRows(drop) * rowHeight() + 2; }
 
 // Below the field, or above it where the screen has room there and not below.
@@ -142,7 +144,8 @@ void showLit(Gadget* drop) {
     int32_t* p = drop->params;
     const int32_t shown = std::max(shownRows(drop), 1);
     if (p[DROP_DOWN_LIT] < p[DROP_DOWN_TOP]) p[DROP_DOWN_TOP] = p[DROP_DOWN_LIT];
-    if (p[DROP_DOWN_LIT] >= p[DROP_DOWN_TOP] + shown) p[DROP_DOWN_TOP] = p[DROP_DOWN_LIT] - shown + 1;
+    if (p[DROP_DOWN_LIT] >= p[DROP_DOWN_TOP] + shown)
+        p[DROP_DOWN_TOP] = p[DROP_DOWN_LIT] - shown + 1;
     p[DROP_DOWN_TOP] = std::clamp(p[DROP_DOWN_TOP], 0, std::max(count(drop) - shown, 0));
 }
 
@@ -195,7 +198,8 @@ int32_t nextStartingWith(const Gadget* drop, int32_t after, char letter) {
     for (int32_t i = 1; i <= n; ++i) {
         const int32_t entry = static_cast<int32_t>((int64_t{after} + i + n) % n);
         const std::string& text = entryText(drop, entry);
-        if (!text.empty() && std::tolower(static_cast<unsigned char>(text[0])) == lower) return entry;
+        if (!text.empty() && std::tolower(static_cast<unsigned char>(text[0])) == lower)
+            return entry;
     }
     return DROP_DOWN_NONE;
 }
@@ -344,13 +348,15 @@ int32_t closedKey(Gadget* drop) {
     int64_t target = DROP_DOWN_NONE - 1;
     if (extended && context->keyCode == SCAN_UP) target = chosen < 0 ? 0 : chosen - 1;
     if (extended && context->keyCode == SCAN_DOWN) target = chosen < 0 ? 0 : int64_t{chosen} + 1;
-    if (!extended && !editable(drop) && std::isalnum(static_cast<unsigned char>(context->keyCode))) {
+    if (!extended && !editable(drop) &&
+        std::isalnum(static_cast<unsigned char>(context->keyCode))) {
         target = nextStartingWith(drop, chosen, static_cast<char>(context->keyCode));
         if (target == DROP_DOWN_NONE) return 0;
     }
     if (target >= DROP_DOWN_NONE) {
         if (count(drop) == 0) return 0;
-        const bool changed = choose(drop, static_cast<int32_t>(std::clamp<int64_t>(target, 0, count(drop) - 1)));
+        const bool changed =
+            choose(drop, static_cast<int32_t>(std::clamp<int64_t>(target, 0, count(drop) - 1)));
         if (changed) gadgetRedraw(drop);
         return changed ? report(drop, DROP_CHANGE_CHOICE) : 0;
     }
@@ -386,8 +392,8 @@ Gadget* dropDownCreate(GuiContext* context, int32_t x, int32_t y, int32_t column
                        const std::vector<std::string>& entries, int32_t chosen, int32_t editable,
                        int32_t filter) {
     const TextBoxSize box = textBoxSize(x, y, columns, 1, DROP_DOWN_BUTTON);
-    Gadget* drop = gadgetNew(context, &DROP_DOWN_KIND, x, y, box.width + DROP_DOWN_BUTTON,
-                             box.height);
+    Gadget* drop =
+        gadgetNew(context, &DROP_DOWN_KIND, x, y, box.width + DROP_DOWN_BUTTON, box.height);
     if (!drop) return nullptr;
     int32_t* p = drop->params;
     p[DROP_DOWN_ROWS] = std::max(rows, 1);
@@ -410,8 +416,11 @@ Gadget* dropDownCreate(GuiContext* context, int32_t x, int32_t y, int32_t column
         GuiContext* parts = guiContextCreate();
         drop->childContext = parts;
         if (parts) {
-            const std::string text = isEntry(drop, p[DROP_DOWN_CHOSEN]) ? entries[static_cast<size_t>(p[DROP_DOWN_CHOSEN])] : "";
-            drop->children[DROP_DOWN_FIELD] = textFieldCreate(parts, x, y, box.columns, text, filter, 1, 1);
+            const std::string text = isEntry(drop, p[DROP_DOWN_CHOSEN])
+                                         ? entries[static_cast<size_t>(p[DROP_DOWN_CHOSEN])]
+                                         : "";
+            drop->children[DROP_DOWN_FIELD] =
+                textFieldCreate(parts, x, y, box.columns, text, filter, 1, 1);
         }
         if (!parts || !fieldOf(drop)) {
             gadgetFree(drop);  // with the child context
