@@ -795,9 +795,15 @@ std::string readKey() {
 
 KeyPress keySplit(const std::string& bytes) {
     if (bytes.empty()) return {"", -1, 0};
-    if (bytes.size() == 2) {
+    // UTF-8 text has two-byte characters of its own, but never the byte KEY_EXTENDED
+    const bool utf8 = textGetUtf8() != 0;
+    if (bytes.size() == 2 && (!utf8 || static_cast<unsigned char>(bytes[0]) == KEY_EXTENDED)) {
         return {bytes.substr(1), static_cast<unsigned char>(bytes[1]),
                 static_cast<unsigned char>(bytes[0])};
+    }
+    if (utf8) {
+        const Utf8Character c = utf8At(bytes, 0);
+        if (c.code != UTF8_MALFORMED) return {bytes, c.code, 0};
     }
     return {bytes, static_cast<unsigned char>(bytes[0]), 0};
 }

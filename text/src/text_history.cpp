@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <bevel/draw/utf8.h>
+
 namespace bevel {
 
 namespace {
@@ -18,11 +20,12 @@ struct Place {
 // Where the cursor stands after text was inserted at place.
 Place after(Place place, const std::string& text) {
     const size_t lastEnd = text.rfind(LINE_END);
+    // columns count bytes, or characters in the UTF-8 text mode
     if (lastEnd == std::string::npos) {
-        return {place.line, place.column + static_cast<int32_t>(text.size())};
+        return {place.line, place.column + static_cast<int32_t>(textCharacters(text))};
     }
     const int32_t breaks = static_cast<int32_t>(std::count(text.begin(), text.end(), LINE_END));
-    return {place.line + breaks, static_cast<int32_t>(text.size() - lastEnd)};
+    return {place.line + breaks, static_cast<int32_t>(textCharacters(text.substr(lastEnd)))};
 }
 
 Place cursorOf(const TextBuffer* buffer) {

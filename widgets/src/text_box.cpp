@@ -24,9 +24,10 @@ int32_t cellAlong(int32_t position, int32_t start, int32_t length, int32_t cellS
 TextBoxSize textBoxSize(int32_t x, int32_t y, int32_t columns, int32_t rows, int32_t extraWidth,
                         int32_t extraHeight) {
     const int32_t fontHeight = theme.fontHeight;
-    columns = widgetCellsThatFit(columns, FONT_WIDTH, 2 * TEXT_BOX_INSET + extraWidth, x);
+    const int32_t fontWidth = theme.fontWidth;
+    columns = widgetCellsThatFit(columns, fontWidth, 2 * TEXT_BOX_INSET + extraWidth, x);
     rows = widgetCellsThatFit(rows, fontHeight, 2 * TEXT_BOX_INSET + extraHeight, y);
-    return {columns, rows, columns * FONT_WIDTH + 2 * TEXT_BOX_INSET,
+    return {columns, rows, columns * fontWidth + 2 * TEXT_BOX_INSET,
             rows * fontHeight + 2 * TEXT_BOX_INSET};
 }
 
@@ -47,7 +48,7 @@ int32_t textBoxRowAt(const Gadget* box, int32_t mouseY) {
 }
 
 int32_t textBoxCellAt(const Gadget* box, int32_t mouseX) {
-    return cellAlong(mouseX, box->x, box->width, FONT_WIDTH);
+    return cellAlong(mouseX, box->x, box->width, theme.fontWidth);
 }
 
 void textBoxDrawFrame(const Gadget* box) {

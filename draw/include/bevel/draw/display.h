@@ -96,7 +96,7 @@ constexpr int32_t KEY_CLOSE_WINDOW = SCAN_CLOSE_WINDOW;  // the window's close b
 // A key from readKey taken apart.
 struct KeyPress {
     std::string key;   // the key; of an extended key only its second byte; "" for none
-    int32_t code;      // code of key's first byte, 0 .. 255; -1 for none
+    int32_t code;      // code of key's first byte, 0 .. 255 (UTF-8: its code point); -1 for none
     int32_t extended;  // the first byte of an extended (two-byte) key, else 0
 };
 
@@ -212,7 +212,9 @@ MouseState readMouse();  // the pointer now
 // KEY_TAB, KEY_ENTER, KEY_ESC; text in Windows-1252), or KEY_EXTENDED and a ScanCode.
 std::string readKey();
 // Splits what readKey returned: exactly two bytes are an extended key (its first byte in
-// extended, the second in key); anything else stays whole, extended 0.
+// extended, the second in key); anything else stays whole, extended 0. In the UTF-8 text mode
+// (draw/utf8.h) two bytes are an extended key only after KEY_EXTENDED, and a character's code
+// is its code point, so that filters judge characters.
 KeyPress keySplit(const std::string& bytes);
 std::string keyExtendedBytes(int32_t scanCode);  // KEY_EXTENDED and the code, as readKey gives it
 // The KeyModifier bits held when the key last returned by readKey was typed; after a readKey

@@ -10,6 +10,9 @@
 //     beyond U+10FFFF, a sequence cut short by the end of the text) is a character of its own:
 //     it is drawn as the replacement glyph and kept as it is. NUL is a character like any
 //     other, drawn blank.
+//   - Columns. The text buffer counts columns in characters: column c is the position before
+//     the c-th character of its line (text/text_buffer.h). That is the column a program reads
+//     and sets; cells are only how the characters are drawn.
 //   - Cells. East Asian Wide and Fullwidth characters take 2 cells, and so do those whose only
 //     glyph is one of Unifont's 16 pixels across (Ethiopic, Canadian syllabics, most Indic
 //     letters: a glyph is never cut); the non-spacing and enclosing marks (Mn, Me) take none

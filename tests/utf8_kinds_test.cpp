@@ -1,0 +1,195 @@
+// The kinds in the UTF-8 text mode: texts measured in cells (a CJK ideograph two, a mark
+// none), the cursor, a press and the scrolling by characters, typing a character of several
+// bytes, the text field's filters on code points, and geometry in the cell of the font size.
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <bevel/draw/utf8.h>
+#include <bevel/gui/dispatch.h>
+#include <bevel/gui/gadget_text.h>
+#include <bevel/widgets/edit_view.h>
+#include <bevel/widgets/label.h>
+#include <bevel/widgets/list_view.h>
+#include <bevel/widgets/push_button.h>
+#include <bevel/widgets/text_field.h>
+
+#include "widget_screen.h"
+
+using namespace bevel;
+
+namespace {
+
+const std::string EAST = "\xE6\x9D\xB1";    // 東, two cells
+const std::string CAPITAL = "\xE4\xBA\xAC";  // 京
+const std::string ACUTE = "\xCC\x81";        // a combining mark, no cell
+
+class Utf8Kinds : public WidgetTest {
+protected:
+    void SetUp() override {
+        textSetUtf8(1);
+        WidgetTest::SetUp();  // themeInit takes the mode's cell
+    }
+    void TearDown() override {
+        WidgetTest::TearDown();
+        textSetUtf8(0);
+        fontSetSize(FONT_SIZE_DEFAULT);
+        theme = Theme{};
+    }
+    // The x of the bar cursor's first pixel in an active view at (10, 10): one left of its cell.
+    static int32_t barX(int32_t cell) { return 10 + 3 + 8 * cell - 1; }
+    // Whether row y of the view holds the selection colour at x.
+    static bool bar(int32_t x, int32_t y) {
+        return (getPixel(x, y) & 0xFFFFFF) == (theme.selectionColour & 0xFFFFFF);
+    }
+};
+
+TEST_F(Utf8Kinds, TheEditViewPlacesCharactersAndTheCursorByCells) {
+    Gadget* view = editViewCreate(root, 10, 10, 10, 1, CURSOR_BAR);
+    ASSERT_NE(view, nullptr);
+    gadgetAppendLine(view, "a" + EAST + "e" + ACUTE + "x");  // cells 0, 1-2, 3 (with its mark), 4
+    gadgetActivate(view);
+    gadgetSetPressed(view, 1);
+    struct Case {
+        int32_t column;  // the cursor's, in characters
+        int32_t cell;    // where its bar stands
+    };
+    for (const Case& c : {Case{1, 0}, Case{2, 1}, Case{3, 3}, Case{5, 4}, Case{6, 5}}) {
+        SCOPED_TRACE(c.column);
+        gadgetSetCursor(view, 1, c.column);
+        gadgetRedraw(view);
+        EXPECT_TRUE(bar(barX(c.cell), 14));
+        EXPECT_TRUE(bar(barX(c.cell) + 1, 14));
+    }
+    // a press on a cell: the character it belongs to, both halves of 東 before it
+    struct Press {
+        int32_t cell;
+        int32_t column;
+    };
+    for (const Press& p : {Press{0, 1}, Press{1, 2}, Press{2, 2}, Press{3, 3}, Press{4, 5},
+                           Press{5, 6}, Press{9, 6}}) {
+        SCOPED_TRACE(p.cell);
+        click(10 + 3 + 8 * p.cell + 2, 15);
+        EXPECT_EQ(gadgetCursorColumn(view), p.column);
+    }
+}
+
+TEST_F(Utf8Kinds, TheEditViewScrollsByCharactersUntilTheCursorsCellShows) {
+    Gadget* view = editViewCreate(root, 10, 10, 10, 1, CURSOR_BAR);
+    ASSERT_NE(view, nullptr);
+    std::string line;
+    for (int i = 0; i < 20; ++i) line += i % 2 ? EAST : CAPITAL;  // 40 cells
+    gadgetAppendLine(view, line);
+    gadgetSetCursor(view, 1, 21);
+    // four ideographs (8 cells) and the cursor's cell after them fit in 10 cells
+    EXPECT_EQ(editViewShowCursorColumn(view), 17);
+    gadgetSetCursor(view, 1, 12);
+    EXPECT_EQ(editViewShowCursorColumn(view), 12);
+    gadgetSetCursor(view, 1, 16);
+    EXPECT_EQ(editViewShowCursorColumn(view), 12);  // 4 ideographs from 12: still in view
+    gadgetActivate(view);
+    // from column 12 the view shows five ideographs whole: the fifth's box in cells 8 and 9
+    EXPECT_EQ(getPixel(10 + 3 + 8 * 8 + 1, 10 + 3 + 2) & 0xFFFFFF, 0u);
+    EXPECT_EQ(getPixel(10 + 3 + 8 * 8 + 14, 10 + 3 + 2) & 0xFFFFFF, 0u);
+}
+
+TEST_F(Utf8Kinds, TypingACharacterOfSeveralBytesInsertsItWhole) {
+    guiSetDesktopMode(root, 1);
+    Gadget* view = editViewCreate(root, 10, 10, 20, 3, CURSOR_BAR);
+    ASSERT_NE(view, nullptr);
+    gadgetActivate(view);
+    guiFocus(root, view);
+    for (const std::string& key : {std::string("\xD0\x96"), EAST, std::string("a"), ACUTE,
+                                   std::string("\xF0\x9F\x98\x80")}) {
+        userPassKey(root, 0, 0, 0, key);
+    }
+    EXPECT_EQ(gadgetGetLine(view, 1), "\xD0\x96" + EAST + "a" + ACUTE + "\xF0\x9F\x98\x80");
+    EXPECT_EQ(gadgetCursorColumn(view), 6);
+    userPassKey(root, 0, 0, 0, LEFT_KEY);
+    userPassKey(root, 0, 0, 0, LEFT_KEY);  // over the emoji, then over a and its mark
+    EXPECT_EQ(gadgetCursorColumn(view), 3);
+    userPassKey(root, 0, 0, 0, DELETE_KEY);  // a with its mark
+    userPassKey(root, 0, 0, 0, BACKSPACE_KEY);
+    EXPECT_EQ(gadgetGetLine(view, 1), "\xD0\x96\xF0\x9F\x98\x80");
+    userPassKey(root, 0, 0, 0, keyByte(KEY_CTRL_Z));
+    EXPECT_EQ(gadgetGetLine(view, 1), "\xD0\x96" + EAST + "\xF0\x9F\x98\x80");
+    guiSetDesktopMode(root, 0);
+}
+
+TEST_F(Utf8Kinds, TheTextFieldsFiltersJudgeCharacters) {
+    struct Case {
+        int32_t filter;
+        std::string typed;
+        std::string kept;
+    };
+    const std::string arabicThree = "\xD9\xA3", fullwidthOne = "\xEF\xBC\x91";
+    const Case cases[] = {
+        {FILTER_INTEGER, "1" + arabicThree + fullwidthOne + "2", "12"},
+        {FILTER_ANY, "\xD0\x96" + EAST + "x", "\xD0\x96" + EAST + "x"},
+        {FILTER_HEX, "a\xC3\xA4" "f", "af"},  // ä is no hex digit, though its bytes hold one
+        {FILTER_DECIMAL, "-1.5." + EAST, "-1.5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        GuiContext* context = guiContextCreate();
+        Gadget* field = textFieldCreate(context, 10, 10, 10, "", c.filter, 1, 1);
+        ASSERT_NE(field, nullptr);
+        gadgetActivate(field);
+        userClick(context, 20, 15);
+        for (size_t at = 0; at < c.typed.size();) {
+            const size_t length = static_cast<size_t>(utf8At(c.typed, at).length);
+            userPassKey(context, 20, 15, 0, c.typed.substr(at, length));
+            at += length;
+        }
+        EXPECT_EQ(textFieldGetText(field), c.kept);
+        guiContextFree(context);
+    }
+}
+
+TEST_F(Utf8Kinds, CaptionsAndEntriesAreMeasuredInCells) {
+    // "東京" is six bytes but four cells
+    Gadget* label = labelCreate(root, 10, 10, 0, EAST + CAPITAL, LABEL_LEFT, 0);
+    Gadget* button = pushButtonCreate(root, 10, 40, 0, EAST + CAPITAL);
+    Gadget* list = listViewCreate(root, 10, 80, 5, 2);
+    ASSERT_TRUE(label && button && list);
+    EXPECT_EQ(label->width, 4 * 8);
+    Gadget* ascii = pushButtonCreate(root, 10, 70, 0, "abcd");
+    ASSERT_NE(ascii, nullptr);
+    EXPECT_EQ(button->width, ascii->width);
+    // a five-cell list shows two ideographs of three, never half of one
+    gadgetAppendLine(list, EAST + CAPITAL + EAST);
+    gadgetActivate(list);
+    bool inkInFifthCell = false;
+    for (int32_t x = 10 + 3 + 32; x < 10 + 3 + 40; ++x)
+        for (int32_t y = 83; y < 99; ++y) inkInFifthCell |= (getPixel(x, y) & 0xFFFFFF) == 0;
+    EXPECT_FALSE(inkInFifthCell);
+    bool inkInFourthCell = false;
+    for (int32_t x = 10 + 3 + 24; x < 10 + 3 + 32; ++x)
+        for (int32_t y = 83; y < 99; ++y) inkInFourthCell |= (getPixel(x, y) & 0xFFFFFF) == 0;
+    EXPECT_TRUE(inkInFourthCell);
+}
+
+TEST_F(Utf8Kinds, KindsMadeAfterASizeIsSetTakeItsCell) {
+    ASSERT_TRUE(fontSetSize(32));
+    themeInit(0);
+    ASSERT_EQ(theme.fontWidth, 16);
+    ASSERT_EQ(theme.fontHeight, 32);
+    Gadget* view = editViewCreate(root, 10, 10, 10, 2, CURSOR_BAR);
+    Gadget* field = textFieldCreate(root, 10, 100, 6, "", FILTER_ANY, 1, 0);
+    Gadget* label = labelCreate(root, 10, 200, 0, "abc", LABEL_LEFT, 0);
+    ASSERT_TRUE(view && field && label);
+    EXPECT_EQ(view->width, 10 * 16 + 6);
+    EXPECT_EQ(view->height, 2 * 32 + 6);
+    EXPECT_EQ(field->width, 6 * 16 + 6);
+    EXPECT_EQ(field->height, 32 + 6);
+    EXPECT_EQ(label->width, 3 * 16);
+    EXPECT_EQ(label->height, 32);
+    // a press lands on the cell of the 16-pixel-wide font
+    gadgetAppendLine(view, "abcdef");
+    gadgetActivate(view);
+    click(10 + 3 + 16 * 2 + 3, 20);
+    EXPECT_EQ(gadgetCursorColumn(view), 3);
+}
+
+}  // namespace
