@@ -21,7 +21,7 @@ using namespace bevel;
 
 namespace {
 
-const std::string EAST = "\xE6\x9D\xB1";    // 東, two cells
+const std::string EAST = "\xE6\x9D\xB1";     // 東, two cells
 const std::string CAPITAL = "\xE4\xBA\xAC";  // 京
 const std::string ACUTE = "\xCC\x81";        // a combining mark, no cell
 
@@ -117,6 +117,41 @@ TEST_F(Utf8Kinds, TypingACharacterOfSeveralBytesInsertsItWhole) {
     guiSetDesktopMode(root, 0);
 }
 
+// The input method's composition shows at the cursor of the focused view until it is typed.
+TEST_F(Utf8Kinds, TheCompositionShowsAtTheCursorUntilItIsTyped) {
+    guiSetDesktopMode(root, 1);
+    Gadget* view = editViewCreate(root, 10, 10, 20, 2, CURSOR_BAR);
+    ASSERT_NE(view, nullptr);
+    gadgetAppendLine(view, "ab");
+    gadgetActivate(view);
+    guiFocus(root, view);
+    gadgetSetCursor(view, 1, 2);  // between a and b: the composition's cell is cell 1
+    const int32_t cellX = 10 + 3 + 8, rowY = 10 + 3;
+    headlessCompose("\xE3\x81\xAB\xE3\x81\xBB", 1);  // にほ, its cursor after に
+    userPass(root, 0, 0, 0);
+    int32_t x, y, w, h;
+    ASSERT_TRUE(headlessCompositionPlace(&x, &y, &w, &h));
+    EXPECT_EQ(x, cellX);
+    EXPECT_EQ(y, rowY);
+    EXPECT_EQ(h, 16);
+    // underlined across its four cells, over b; the input method's cursor after に
+    for (int32_t c = 0; c < 32; ++c) {
+        if (c == 15 || c == 16) continue;  // the input method's cursor, drawn over the line
+        EXPECT_EQ(getPixel(cellX + c, rowY + 15) & 0xFFFFFF, 0u) << c;
+    }
+    EXPECT_TRUE(bar(cellX + 16 - 1, rowY + 4));
+    EXPECT_EQ(gadgetGetLine(view, 1), "ab");     // nothing typed yet
+    headlessCommit("\xE6\x97\xA5\xE6\x9C\xAC");  // 日本
+    for (int i = 0; i < 3; ++i) userPass(root, 0, 0, 0);
+    EXPECT_EQ(gadgetGetLine(view, 1),
+              "a\xE6\x97\xA5\xE6\x9C\xAC"
+              "b");
+    EXPECT_EQ(gadgetCursorColumn(view), 4);
+    EXPECT_EQ(readComposition().text, "");
+    EXPECT_NE(getPixel(cellX + 5 * 8 + 2, rowY + 15) & 0xFFFFFF, 0u);  // no underline left
+    guiSetDesktopMode(root, 0);
+}
+
 TEST_F(Utf8Kinds, TheTextFieldsFiltersJudgeCharacters) {
     struct Case {
         int32_t filter;
@@ -127,7 +162,10 @@ TEST_F(Utf8Kinds, TheTextFieldsFiltersJudgeCharacters) {
     const Case cases[] = {
         {FILTER_INTEGER, "1" + arabicThree + fullwidthOne + "2", "12"},
         {FILTER_ANY, "\xD0\x96" + EAST + "x", "\xD0\x96" + EAST + "x"},
-        {FILTER_HEX, "a\xC3\xA4" "f", "af"},  // ä is no hex digit, though its bytes hold one
+        {FILTER_HEX,
+         "a\xC3\xA4"
+         "f",
+         "af"},  // ä is no hex digit, though its bytes hold one
         {FILTER_DECIMAL, "-1.5." + EAST, "-1.5"},
     };
     for (const Case& c : cases) {

@@ -48,7 +48,10 @@ TEST_F(Utf8Text, TheCursorStopsBetweenWholeCharacters) {
         {"a mark goes with its letter", "e" + ACUTE + "x", {1, 3, 4}},
         {"two marks on one letter", "a" + ACUTE + ACUTE + "b", {1, 4, 5}},
         {"a mark that begins the line", ACUTE + "a", {1, 2, 3}},
-        {"malformed bytes one by one", "\xE6\x9D" "a\x80", {1, 2, 3, 4, 5}},
+        {"malformed bytes one by one",
+         "\xE6\x9D"
+         "a\x80",
+         {1, 2, 3, 4, 5}},
         {"overlong and surrogate", "\xC0\xAF\xED\xA0\x80", {1, 2, 3, 4, 5, 6}},
         {"beyond the plane, kept as one", "\xF0\x9F\x98\x80!", {1, 2, 3}},
         {"NUL", std::string("a\0b", 3), {1, 2, 3, 4}},
@@ -97,10 +100,13 @@ TEST_F(Utf8Text, EditsTakeWholeCharacters) {
         {"Delete takes one malformed byte", "\x80\x80", 1, del, "\x80", 1},
         {"Delete takes four bytes", "\xF0\x9F\x98\x80!", 1, del, "!", 1},
         {"typing moves one character", "ab", 2, typeEast, "a" + EAST + "b", 3},
-        {"typing into malformed bytes keeps them", "\xE6\x9D", 2, typeEast,
-         "\xE6" + EAST + "\x9D", 3},
+        {"typing into malformed bytes keeps them", "\xE6\x9D", 2, typeEast, "\xE6" + EAST + "\x9D",
+         3},
         // bytes that come together make one character, and the cursor stands after it
-        {"a deletion that joins bytes", "\xE6" "a\x9D\xB1", 2, del, EAST, 2},
+        {"a deletion that joins bytes",
+         "\xE6"
+         "a\x9D\xB1",
+         2, del, EAST, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,13 +119,15 @@ TEST_F(Utf8Text, EditsTakeWholeCharacters) {
 }
 
 TEST_F(Utf8Text, ColumnsLengthsAndRangesCountCharacters) {
-    set("\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0\n" + EAST + "\xE4\xBA\xAC");  // Москва, 東京
+    set("\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0\n" + EAST +
+        "\xE4\xBA\xAC");  // Москва, 東京
     EXPECT_EQ(textBufferWidestLine(&buffer), 6);
     textBufferSetCursor(&buffer, 1, 99);
     EXPECT_EQ(column(), 7);
     textBufferCursorDown(&buffer);  // the column clamped to the shorter line's characters
     EXPECT_EQ(column(), 3);
-    EXPECT_EQ(textBufferExtractRange(&buffer, 1, 3, 2, 2, "|"), "\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0|" + EAST);
+    EXPECT_EQ(textBufferExtractRange(&buffer, 1, 3, 2, 2, "|"),
+              "\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0|" + EAST);
     textBufferDeleteRange(&buffer, 1, 2, 2, 2);
     EXPECT_EQ(text(), "\xD0\x9C\xE4\xBA\xAC");  // М京
     EXPECT_EQ(column(), 2);
@@ -134,10 +142,14 @@ TEST_F(Utf8Text, ColumnsLengthsAndRangesCountCharacters) {
 // Every byte survives a round of edits that takes characters out and puts them back.
 TEST_F(Utf8Text, BadInputIsKeptByteForByte) {
     const std::string bad[] = {
-        "\xC0\x80 overlong NUL",          "\xE0\x80\xAF overlong slash",
-        "surrogate \xED\xA0\x80",         "cut short at the end \xE6\x9D",
-        "\xF4\x90\x80\x80 beyond",        std::string("NUL \0 inside", 12),
-        "beyond the plane \xF0\x9F\x98\x80", "\xFF\xFE stray",
+        "\xC0\x80 overlong NUL",
+        "\xE0\x80\xAF overlong slash",
+        "surrogate \xED\xA0\x80",
+        "cut short at the end \xE6\x9D",
+        "\xF4\x90\x80\x80 beyond",
+        std::string("NUL \0 inside", 12),
+        "beyond the plane \xF0\x9F\x98\x80",
+        "\xFF\xFE stray",
     };
     for (const std::string& line : bad) {
         SCOPED_TRACE(line);

@@ -22,6 +22,8 @@
 #include <bevel/draw/frames.h>
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
+#include <bevel/draw/unifont.h>
+#include <bevel/draw/utf8.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/gadget.h>
 #include <bevel/gui/gadget_text.h>
@@ -53,14 +55,18 @@ constexpr int32_t ROWS = (HEIGHT - MENU_BAR_HEIGHT - BAR - STATUS_HEIGHT - 6) / 
 constexpr int32_t ENTRY_WIDTH = 160;
 
 // What the menu entries report in chosenValue1.
-enum Command : int32_t { SAVE = 1, QUIT, UNDO, CUT, COPY, PASTE, SELECT_ALL };
+enum Command : int32_t { SAVE = 1, QUIT, UNDO, CUT, COPY, PASTE, SELECT_ALL, LARGER, SMALLER };
+
+// How the file's bytes are the text: UTF-8 as they are, Windows-1252 a character a byte.
+enum Encoding : int32_t { ENCODING_UTF8, ENCODING_WINDOWS_1252 };
+const char* const ENCODING_NAMES[] = {"UTF-8", "Windows-1252"};
 
 // --- The file --------------------------------------------------------------------------------
 
 struct Document {
-    std::string name;           // as given on the command line
-    std::string separator;      // the line end: "\r\n" or "\n"
-    bool utf8 = true;           // saved as UTF-8 (else byte for byte)
+    std::string name;       // as given on the command line
+    std::string separator;  // the line end: "\r\n" or "\n"
+    Encoding encoding = ENCODING_UTF8;
     int32_t savedRevision = 0;  // the view's revision when it was last opened or saved
 };
 
@@ -145,17 +151,23 @@ bool readFile(const std::string& name, std::string* bytes, bool* exists, std::st
 
 #endif
 
-// How the file's bytes become the text: UTF-8 that Windows-1252 can hold in full is decoded,
-// everything else is taken byte for byte, so that saving gives the same bytes back.
-void readEncoding(const std::string& bytes, bool exists, Document* document) {
+// Which encoding the file's bytes are in: UTF-8 when they read as UTF-8, a stray malformed
+// byte or two among many characters of several bytes included (those bytes are kept as they
+// are); else Windows-1252, where every byte is a character. Either way saving gives the same
+// bytes back.
+void readEncoding(const std::string& bytes, Document* document) {
     const size_t firstEnd = bytes.find('\n');
     document->separator =
         firstEnd != std::string::npos && firstEnd > 0 && bytes[firstEnd - 1] == '\r' ? "\r\n"
                                                                                      : "\n";
-    bool high = false;
-    for (unsigned char c : bytes) high |= c >= 0x80;
-    // a new file, or one in plain ASCII, is UTF-8 as well as anything else
-    document->utf8 = !exists || !high || textToUtf8(textFromUtf8(bytes)) == bytes;
+    int64_t wide = 0, malformed = 0;  // characters of several bytes, and bytes that are none
+    for (size_t at = 0; at < bytes.size();) {
+        const Utf8Character c = utf8At(bytes, at);
+        if (c.code == UTF8_MALFORMED) ++malformed;
+        else if (c.length > 1) ++wide;
+        at += static_cast<size_t>(c.length);
+    }
+    document->encoding = malformed == 0 || malformed < wide ? ENCODING_UTF8 : ENCODING_WINDOWS_1252;
 }
 
 // --- The window's parts ----------------------------------------------------------------------
@@ -182,10 +194,13 @@ bool addEntry(Menu* menu, const char* caption, Command command, char letter = 0)
 bool addMenus(GuiContext* root) {
     Menu* file = menuBarAddMenu(root, "File", 8, 64);
     Menu* edit = menuBarAddMenu(root, "Edit", 72, 64);
+    Menu* view = menuBarAddMenu(root, "View", 136, 64);
     return addEntry(file, "Save", SAVE, 'S') && addEntry(file, "Quit", QUIT) &&
            addEntry(edit, "Undo", UNDO, 'Z') && addEntry(edit, "Cut", CUT, 'X') &&
            addEntry(edit, "Copy", COPY, 'C') && addEntry(edit, "Paste", PASTE, 'V') &&
-           addEntry(edit, "Select all", SELECT_ALL, 'A');
+           addEntry(edit, "Select all", SELECT_ALL, 'A') &&
+           addEntry(view, "Larger font", LARGER, '+') && addEntry(view, "Smaller font", SMALLER, '-') &&
+           guiAddShortcut(root, MODIFIER_CTRL, '=', LARGER, 0);  // + without its Shift
 }
 
 bool makeParts(Notepad* pad) {
@@ -210,7 +225,7 @@ bool makeParts(Notepad* pad) {
 void showTitle(Notepad* pad, bool changed) {
     const std::string name = std::filesystem::path(pad->document.name).filename().string();
     std::string title = changed ? "*" : "";
-    title += textFromUtf8(name);
+    title += name;  // UTF-8, as the mode has every text
     title += " - notepad";
     if (title == pad->title) return;
     pad->title = title;
@@ -221,10 +236,10 @@ void showTitle(Notepad* pad, bool changed) {
 void showStatus(Notepad* pad) {
     const bool changed = editViewRevision(pad->view) != pad->document.savedRevision;
     showTitle(pad, changed);
-    const std::string status = textFromUtf8(pad->document.name) + "    Line " +
-                               std::to_string(gadgetCurrentLineNumber(pad->view)) + ", column " +
-                               std::to_string(gadgetCursorColumn(pad->view)) +
-                               (changed ? "    changed" : "");
+    const std::string status =
+        pad->document.name + "    Line " + std::to_string(gadgetCurrentLineNumber(pad->view)) +
+        ", column " + std::to_string(gadgetCursorColumn(pad->view)) + "    " +
+        ENCODING_NAMES[pad->document.encoding] + (changed ? "    changed" : "");
     if (status == pad->status) return;
     pad->status = status;
     const int32_t top = screenHeight() - STATUS_HEIGHT;
@@ -296,27 +311,44 @@ bool save(Notepad* pad) {
     Document& document = pad->document;
     std::string reason;
     bool saved;
-    if (!document.utf8) {
+    TextBuffer encoded;  // the lines in Windows-1252, for a file in it
+    textBufferInit(&encoded);
+    bool fits = true;
+    if (document.encoding == ENCODING_WINDOWS_1252) {
+        std::string bytes;
+        for (const TextLine* line = pad->view->textBuffer->firstLine; line && fits;
+             line = line->next) {
+            fits = utf8ToWindows1252(line->text, &bytes);
+            textBufferAppendLine(&encoded, bytes);
+        }
+    }
+    if (!fits) {
+        // a character the file's encoding has no byte for: nothing is saved but in UTF-8
+        textBufferDestroy(&encoded);
+        const int32_t answer = messageBox(pad->root, "Save",
+                                          document.name +
+                                              " is in Windows-1252, which lacks a character of "
+                                              "the text.\nSave it in UTF-8?",
+                                          {"Save as UTF-8", "Cancel"});
+        if (answer != 1) return false;
+        document.encoding = ENCODING_UTF8;
+        return save(pad);
+    }
+    if (document.encoding == ENCODING_UTF8) {
         saved =
             textBufferSaveFile(pad->view->textBuffer, document.name, document.separator, &reason);
     } else {
-        // the same lines in UTF-8, in a buffer of their own for the save
-        TextBuffer encoded;
-        textBufferInit(&encoded);
-        for (const TextLine* line = pad->view->textBuffer->firstLine; line; line = line->next)
-            textBufferAppendLine(&encoded, textToUtf8(line->text));
         saved = textBufferLineCount(&encoded) == gadgetLineCount(pad->view)
                     ? textBufferSaveFile(&encoded, document.name, document.separator, &reason)
                     : (reason = "out of memory", false);
-        textBufferDestroy(&encoded);
     }
+    textBufferDestroy(&encoded);
     if (saved) {
         document.savedRevision = editViewRevision(pad->view);
         showStatus(pad);
         return true;
     }
-    const std::string why =
-        "Cannot save " + textFromUtf8(document.name) + ":\n" + textFromUtf8(reason);
+    const std::string why = "Cannot save " + document.name + ":\n" + reason;
     if (messageBox(pad->root, "Save", why, {"OK"}) == 0) {
         std::fprintf(stderr, "notepad: cannot save %s: %s\n", document.name.c_str(),
                      reason.c_str());
@@ -329,11 +361,19 @@ bool save(Notepad* pad) {
 bool mayEnd(Notepad* pad) {
     if (editViewRevision(pad->view) == pad->document.savedRevision) return true;
     // Save first, the default for Enter; Cancel last, the answer to Esc (and to no box at all)
-    const int32_t answer = messageBox(
-        pad->root, "Quit", "Save the changes to " + textFromUtf8(pad->document.name) + "?",
-        {"Save", "Discard", "Cancel"});
+    const int32_t answer =
+        messageBox(pad->root, "Quit", "Save the changes to " + pad->document.name + "?",
+                   {"Save", "Discard", "Cancel"});
     if (answer == 1) return save(pad);
     return answer == 2;
+}
+
+// The text a font size larger or smaller (the menus and the status line keep theirs), laid
+// out again so the view takes the whole cells of its new size that fit its place.
+void zoom(Notepad* pad, int32_t steps) {
+    Gadget* view = pad->view;
+    const int32_t size = editViewGetFontSize(view) != 0 ? editViewGetFontSize(view) : fontGetSize();
+    if (editViewSetFontSize(view, fontStepSize(size, steps))) layOut(pad);
 }
 
 // Carries out a menu entry's command; whether the program is to end.
@@ -360,6 +400,10 @@ bool carryOut(Notepad* pad, int32_t command) {
         case SELECT_ALL:
             editViewSelectAll(view);
             break;
+        case LARGER:
+        case SMALLER:
+            zoom(pad, command == LARGER ? 1 : -1);
+            break;
         default:
             break;
     }
@@ -371,6 +415,7 @@ int fail(const std::string& why, Notepad* pad) {
     if (pad->root) guiSetDesktopMode(pad->root, 0);
     guiContextFree(pad->root);
     screenClose();
+    textSetUtf8(0);
     return 1;
 }
 
@@ -391,13 +436,17 @@ int notepadRun(int argc, char** argv) {
         std::fprintf(stderr, "notepad: cannot read %s: %s\n", argv[1], reason.c_str());
         return 1;
     }
-    readEncoding(bytes, exists, &pad.document);
-    if (pad.document.utf8) bytes = textFromUtf8(bytes);
+    readEncoding(bytes, &pad.document);
+    if (pad.document.encoding == ENCODING_WINDOWS_1252) bytes = utf8FromWindows1252(bytes);
 
-    // the look, the window, the parts
+    // the look, the window, the parts: every text UTF-8, with Unifont's glyphs for the scripts
+    // beyond Terminus's
+    textSetUtf8(1);
+    fontUseUnifont();
     themeSetStandard();
     if (!screenOpenResizable(WIDTH, HEIGHT, 32, MIN_WIDTH, MIN_HEIGHT)) {
         std::fprintf(stderr, "notepad: cannot open a window: %s\n", screenError().c_str());
+        textSetUtf8(0);
         return 1;
     }
     themeInit(1);
@@ -446,5 +495,6 @@ int notepadRun(int argc, char** argv) {
     guiSetDesktopMode(pad.root, 0);  // the display's settings too, for whatever runs next
     guiContextFree(pad.root);
     screenClose();
+    textSetUtf8(0);
     return 0;
 }

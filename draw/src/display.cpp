@@ -99,6 +99,7 @@ DisplayDriver* selectedDriver = nullptr;
 bool controlCodes = false;  // keySetControlCodes; outlives the screen
 bool everyChange = false;   // mouseSetEveryChange; likewise
 std::string title;          // screenSetTitle, in UTF-8; "" until set
+bool utf8Text = false;      // textSetUtf8; outlives the screen too
 
 PixelRect unite(const PixelRect& a, const PixelRect& b) {
     if (a.empty()) return b;
@@ -344,6 +345,7 @@ bool screenOpen(int32_t width, int32_t height, int32_t depth, int32_t scale) {
     driver->setControlCodes(controlCodes);
     driver->setEveryChange(everyChange);
     if (!title.empty()) driver->setTitle(title);
+    driver->setUtf8(utf8Text);
     screen.lastPresent = driver->seconds() - screen.frameInterval;
     std::fill_n(pixels, count, screen.background);
     std::fill_n(shown, count, screen.background);
@@ -829,15 +831,33 @@ void mouseSetEveryChange(int32_t on) {
 }
 
 int32_t mouseGetEveryChange() { return everyChange ? 1 : 0; }
+// --- The UTF-8 text mode's switch and the input method ----------------------------------------
+
+void textSetUtf8(int32_t on) {
+    utf8Text = on != 0;
+    if (screen.driver) screen.driver->setUtf8(utf8Text);
+}
+
+int32_t textGetUtf8() { return utf8Text ? 1 : 0; }
+
+Composition readComposition() {
+    if (!screen.driver || !utf8Text) return {};
+    return screen.driver->composition();
+}
+
+void compositionPlace(int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (screen.driver && utf8Text) screen.driver->setCompositionPlace(x, y, width, height);
+}
 
 // --- Clipboard ------------------------------------------------------------------------------
 
 std::string clipboardGetText() {
-    return screen.driver ? textFromUtf8(screen.driver->clipboard()) : "";
+    if (!screen.driver) return "";
+    return utf8Text ? screen.driver->clipboard() : textFromUtf8(screen.driver->clipboard());
 }
 
 bool clipboardSetText(const std::string& text) {
-    return screen.driver && screen.driver->setClipboard(textToUtf8(text));
+    return screen.driver && screen.driver->setClipboard(utf8Text ? text : textToUtf8(text));
 }
 
 // --- Time -----------------------------------------------------------------------------------

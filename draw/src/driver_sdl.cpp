@@ -229,6 +229,18 @@ public:
 
     void setEveryChange(bool on) override { everyChange_ = on; }
 
+    // --- The UTF-8 text mode ---
+    void setUtf8(bool on) override {
+        utf8_ = on;
+        if (!on) composition_ = {};
+    }
+    Composition composition() override { return composition_; }
+    void setCompositionPlace(int32_t x, int32_t y, int32_t width, int32_t height) override {
+        if (!window_) return;
+        SDL_Rect place = {x * scale_, y * scale_, width * scale_, height * scale_};
+        SDL_SetTextInputRect(&place);
+    }
+
     std::string clipboard() override {
         if (!window_ || !SDL_HasClipboardText()) return "";
         char* text = SDL_GetClipboardText();
@@ -414,7 +426,12 @@ private:
         if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
             keys_.held = sdlModifiers(event.key.keysym.mod);
         }
-        for (std::string& key : sdlEventKeys(event, controlCodes_))
+        if (utf8_ && event.type == SDL_TEXTEDITING) {
+            composition_ = {event.edit.text, std::max(event.edit.start, 0)};
+        } else if (utf8_ && event.type == SDL_TEXTINPUT) {
+            composition_ = {};  // committed: it comes as the keys typed
+        }
+        for (std::string& key : sdlEventKeys(event, controlCodes_, utf8_))
             keyQueuePush(&keys_, std::move(key));
         switch (event.type) {
             case SDL_MOUSEWHEEL:
@@ -582,6 +599,8 @@ private:
     KeyQueue keys_;      // typed and not yet read; its held modifiers after the last key event read
     int32_t wheel_ = 0;  // steps not yet read
     bool controlCodes_ = false;
+    bool utf8_ = false;  // the UTF-8 text mode: text as UTF-8 keys, the composition kept
+    Composition composition_;
     std::deque<MouseState> mouseChanges_;  // pointer readings not yet taken, oldest first
     MouseState sampled_ = {-1, -1, -1};    // what mouse() reports until the next sample
     bool sampleQueued_ = false;            // sampled_ is one of the changes

@@ -402,6 +402,7 @@ public:
     }
 
     void setControlCodes(bool on) override { controlCodes_ = on; }
+    void setUtf8(bool on) override { utf8_ = on; }  // typed text as UTF-8 keys
 
     void setEveryChange(bool on) override { everyChange_ = on; }
 
@@ -482,7 +483,7 @@ public:
         if (!open_) return KEY_NOT_OURS;
         keyText_[KEY_TEXT_SIZE - 1] = '\0';
         keys_.held = webModifiers(modifiers);
-        std::vector<std::string> keys = webKeyDownKeys(keyText_, modifiers, controlCodes_);
+        std::vector<std::string> keys = webKeyDownKeys(keyText_, modifiers, controlCodes_, utf8_);
         if (webKeyLeavesCanvas(keys, &afterEscape_)) return KEY_NOT_OURS;
         bool paste = keys.size() == 1 && keys[0] == std::string(1, static_cast<char>(KEY_CTRL_V));
         for (std::string& key : keys) keyQueuePush(&keys_, std::move(key));
@@ -541,7 +542,8 @@ private:
     bool controlCodes_ = false;
     bool wheelTaken_ = false;   // the program has read the wheel: the page no longer scrolls
     bool afterEscape_ = false;  // the last keydown that gave keys gave Esc (webKeyLeavesCanvas)
-    std::string clipboard_;     // UTF-8: pasted into the page, or set by the program, last
+    bool utf8_ = false;
+    std::string clipboard_;  // UTF-8: pasted into the page, or set by the program, last
     std::deque<MouseState> mouseChanges_;  // pointer readings not yet taken, oldest first
     MouseState pointer_ = {-1, -1, -1};    // the pointer as the last event left it
     MouseState sampled_ = {-1, -1, -1};    // what mouse() reports until the next wait

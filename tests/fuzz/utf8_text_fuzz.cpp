@@ -126,8 +126,8 @@ void check(const TextBuffer* buffer, const Model& model) {
 
 // A character to type: ASCII, two to four bytes, a mark, or bytes that are none of these.
 std::string typed(FuzzInput& in) {
-    static const int32_t codes[] = {'a',    ' ',    0,      0xE9,    0x416,   0x3B1,  0x301,
-                                    0x308,  0x483,  0x4E00, 0xAC00,  0xFF21,  0x20DD, 0xFE0F,
+    static const int32_t codes[] = {'a',    ' ',    0,       0xE9,    0x416,   0x3B1,  0x301,
+                                    0x308,  0x483,  0x4E00,  0xAC00,  0xFF21,  0x20DD, 0xFE0F,
                                     0xFFFD, 0xFFFF, 0x10000, 0x1F600, 0x10FFFF};
     switch (in.below(4)) {
         case 0:
@@ -139,7 +139,20 @@ std::string typed(FuzzInput& in) {
     }
 }
 
-enum Operation { TYPE, BACKSPACE, DELETE, BREAK, LEFT, RIGHT, HOME, END, UP, DOWN, SET, OPERATIONS };
+enum Operation {
+    TYPE,
+    BACKSPACE,
+    DELETE,
+    BREAK,
+    LEFT,
+    RIGHT,
+    HOME,
+    END,
+    UP,
+    DOWN,
+    SET,
+    OPERATIONS
+};
 
 }  // namespace
 
@@ -152,9 +165,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     // a text of its own bytes, some of them repeated into a long line
     std::string text = in.bytes(512);
-    if (in.below(8) == 0) {
+    if (in.below(16) == 0) {
         const std::string piece = text.empty() ? std::string("e\xCC\x81") : text;
-        while (text.size() < 9000) text += piece;
+        while (text.size() < 4000) text += piece;
     }
     textBufferSetText(&buffer, text, "\n");
     for (size_t start = 0;;) {

@@ -542,7 +542,10 @@ void textBufferBackspace(TextBuffer* buffer) {
     unlinkAndFree(buffer, line);
     buffer->currentLine = previous;
     buffer->column = lineLength(previous) + 1;
+    const size_t meet = previous->text.size();
     previous->text += rest;
+    // UTF-8: bytes of the two lines that make one character put the cursor after it
+    if (utf8()) buffer->column = columnAfter(previous->text, meet);
     growWidest(buffer, previous);
     renumberFrom(buffer, previous->next);
 }
@@ -569,7 +572,9 @@ void textBufferDeleteChar(TextBuffer* buffer) {
     // Join the next line on; the column stays where the two texts meet.
     std::string rest = std::move(next->text);
     unlinkAndFree(buffer, next);
+    const size_t meet = line->text.size();
     line->text += rest;
+    if (utf8()) buffer->column = columnAfter(line->text, meet);
     growWidest(buffer, line);
     renumberFrom(buffer, line->next);
 }
@@ -776,6 +781,7 @@ void textBufferDeleteRange(TextBuffer* buffer, int32_t fromLine, int32_t fromCol
     // the first line keeps what stands before the range and takes what follows it
     std::string rest = to.line->text.substr(byteOf(to.line->text, to.column));
     const size_t cut = byteOf(from.line->text, from.column);
+    const bool joins = from.line != to.line;  // only then do the numbers after it change
     while (from.line->next && from.line != to.line) {
         TextLine* gone = from.line->next;
         const bool last = gone == to.line;
@@ -787,7 +793,7 @@ void textBufferDeleteRange(TextBuffer* buffer, int32_t fromLine, int32_t fromCol
     buffer->currentLine = from.line;
     buffer->column = utf8() ? columnAfter(from.line->text, cut) : from.column;
     growWidest(buffer, from.line);
-    renumberFrom(buffer, from.line->next);
+    if (joins) renumberFrom(buffer, from.line->next);
 }
 
 bool textBufferInsertRange(TextBuffer* buffer, const std::string& text,

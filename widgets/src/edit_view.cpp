@@ -105,6 +105,35 @@ VisibleText visiblePartUtf8(const std::string& line, int32_t leftColumn, int32_t
     return {line.substr(start, end - start), static_cast<int32_t>(firstCell)};
 }
 
+// A view's own font size (the UTF-8 text mode) stands in for the theme's cell while the view
+// draws or reads the pointer; the theme and the font are as they were afterwards.
+class ViewFont {
+public:
+    explicit ViewFont(const Gadget* view) {
+        const int32_t size = view->params[EDIT_VIEW_FONT_SIZE];
+        if (size == 0 || !utf8()) return;
+        savedSize_ = fontGetSize();
+        savedWidth_ = theme.fontWidth;
+        savedHeight_ = theme.fontHeight;
+        if (!fontSetSize(size)) return;
+        on_ = true;
+        theme.fontWidth = fontCellWidth();
+        theme.fontHeight = fontCellHeight();
+    }
+    ~ViewFont() {
+        if (!on_) return;
+        fontSetSize(savedSize_);
+        theme.fontWidth = savedWidth_;
+        theme.fontHeight = savedHeight_;
+    }
+    ViewFont(const ViewFont&) = delete;
+    ViewFont& operator=(const ViewFont&) = delete;
+
+private:
+    bool on_ = false;
+    int32_t savedSize_ = 0, savedWidth_ = 0, savedHeight_ = 0;
+};
+
 // --- Places in the text ---------------------------------------------------------------------
 
 struct Place {
@@ -155,9 +184,12 @@ bool desktop(const Gadget* view) { return view->context && view->context->deskto
 
 // --- Make -----------------------------------------------------------------------------------
 
-// A new box: the columns and rows that fit, and the top line back in range.
+// A new box: the columns and rows of the view's cell that fit, and the top line back in range.
 static void editViewPlaced(Gadget* view) {
-    const TextBoxSize box = textBoxFit(view->width, view->height);
+    const TextBoxSize box = [view] {
+        const ViewFont font(view);
+        return textBoxFit(view->width, view->height);
+    }();
     view->params[EDIT_VIEW_COLUMNS] = box.columns;
     view->params[EDIT_VIEW_ROWS] = box.rows;
     widgetTakeSize(view, box.width, box.height);
@@ -211,6 +243,28 @@ int32_t editViewGetColumns(const Gadget* view) {
 int32_t editViewGetRows(const Gadget* view) {
     BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
     return view->params[EDIT_VIEW_ROWS];
+}
+
+bool editViewSetFontSize(Gadget* view, int32_t pixels) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
+    if (!utf8()) return false;
+    const int32_t saved = fontGetSize();
+    if (pixels != 0 && !fontSetSize(pixels)) return false;
+    const int32_t width = pixels != 0 ? fontCellWidth() : theme.fontWidth;
+    const int32_t height = pixels != 0 ? fontCellHeight() : theme.fontHeight;
+    fontSetSize(saved);
+    view->params[EDIT_VIEW_FONT_SIZE] = pixels;
+    // the cells that fit the box as it is, one at least
+    view->params[EDIT_VIEW_COLUMNS] =
+        std::max((view->width - 2 * TEXT_BOX_INSET) / std::max(width, 1), 1);
+    view->params[EDIT_VIEW_ROWS] =
+        std::max((view->height - 2 * TEXT_BOX_INSET) / std::max(height, 1), 1);
+    return true;
+}
+
+int32_t editViewGetFontSize(const Gadget* view) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
+    return view->params[EDIT_VIEW_FONT_SIZE];
 }
 
 void editViewSetTopLine(Gadget* view, int32_t line) {
@@ -297,6 +351,7 @@ bool editViewScrollLines(Gadget* view, int32_t lines) {
 // A press: the cursor to the character under the pointer; 1 when it was placed.
 static int32_t placeCursorAtPress(Gadget* view) {
     const GuiContext* context = view->context;
+    const ViewFont font(view);
 
     // find the line under the pointer, the last one when below the text
     int32_t hitLine = -1;
@@ -387,6 +442,25 @@ int32_t editViewEvent(Gadget* view, int32_t event) {
     return event == EVENT_PRESS ? placeCursorAtPress(view) : 0;
 }
 
+// The input method's composition at the cursor of an active view (the UTF-8 text mode): on a
+// white patch over what follows the cursor, underlined, with the input method's own cursor in
+// it, no wider than the room cells left in the row. Tells the input method where it is shown.
+static void drawComposition(int32_t cellX, int32_t rowY, int64_t room) {
+    const int32_t cell = theme.fontWidth;
+    const int32_t fontHeight = theme.fontHeight;
+    compositionPlace(cellX, rowY, cell, fontHeight);
+    const Composition composing = readComposition();
+    if (composing.text.empty()) return;
+    const std::string shown = composing.text.substr(0, textCellsFit(composing.text, room));
+    const int32_t width = static_cast<int32_t>(textCells(shown)) * cell;
+    drawFilledBox(cellX, rowY, width, fontHeight, TEXT_BOX_FACE);
+    drawTextAsTyped(cellX, rowY, shown, theme.textColour);
+    drawFilledBox(cellX, rowY + fontHeight - 1, width, 1, theme.textColour);
+    const std::string before = shown.substr(0, textCharacterOffset(shown, composing.cursor));
+    const int32_t caretX = cellX + static_cast<int32_t>(textCells(before)) * cell;
+    drawFilledBox(caretX - 1, rowY, BAR_WIDTH, fontHeight, theme.selectionColour);
+}
+
 // One row in the UTF-8 text mode: the selection's bar, the cursor, then the characters that
 // fit, placed by their cells. selectedFrom < selectedTo when part of the row is selected.
 static void editViewRowUtf8(const Gadget* view, const std::string& text, int32_t rowY,
@@ -419,8 +493,16 @@ static void editViewRowUtf8(const Gadget* view, const std::string& text, int32_t
     }
     const VisibleText visible = visiblePartUtf8(text, leftColumn, columns);
     const int32_t textLeft = textX + visible.firstCell * cell;
+    auto composition = [&] {
+        if (!cursorHere || style != CURSOR_BAR || cursorColumn < leftColumn ||
+            cursorColumn >= pastVisible)
+            return;
+        const int64_t before = cellsBetween(text, leftColumn, cursorColumn);
+        drawComposition(xOf(cursorColumn), rowY, columns - before);
+    };
     if (firstShown >= pastShown) {
         drawTextAsTyped(textLeft, rowY, visible.text, textColour);
+        composition();
         return;
     }
     // before, in and after the selection; the selected part in white on the bar
@@ -434,10 +516,12 @@ static void editViewRowUtf8(const Gadget* view, const std::string& text, int32_t
     drawTextAsTyped(selectedX, rowY, selected, SELECTED_INK);
     drawTextAsTyped(selectedX + static_cast<int32_t>(textCells(selected)) * cell, rowY,
                     visible.text.substr(upTo), textColour);
+    composition();
 }
 
 // The active look: frame, white face, the visible lines and the cursor under them.
 static void editViewPicture(const Gadget* view) {
+    const ViewFont font(view);
     const TextBuffer* buffer = view->textBuffer;
     const int32_t fontHeight = theme.fontHeight;
     const int32_t columns = slot(view, EDIT_VIEW_COLUMNS);
@@ -462,6 +546,7 @@ static void editViewPicture(const Gadget* view) {
     if (lineCount == 0) {
         // an empty text still shows where typing will start, whatever the style
         if (active) drawFilledBox(textX, textY, BAR_WIDTH, fontHeight, theme.selectionColour);
+        if (active && utf8()) drawComposition(textX, textY, columns);
         return;
     }
     const Colour textColour = hasCursorStyle(view) ? theme.textColour : 0;
@@ -566,6 +651,7 @@ bool editViewPointAt(Gadget* view, int32_t mouseX, int32_t mouseY, int32_t exten
     BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
     TextBuffer* buffer = view->textBuffer;
     if (!buffer->firstLine || !hasCursorStyle(view)) return false;
+    const ViewFont font(view);
     // the pointer taken into the visible text: a row and a cell of the box
     const int32_t rows = slot(view, EDIT_VIEW_ROWS);
     const int32_t columns = slot(view, EDIT_VIEW_COLUMNS);
@@ -771,6 +857,8 @@ int32_t editViewKey(Gadget* view, const GuiContext* context, int32_t singleLine,
                 moveTo(view, shift, {line, std::min(at.column, lengthOf(buffer, line) + 1)});
                 return 1;
             }
+            case SCAN_COMPOSITION:  // the UTF-8 mode's input method: shown by a redraw
+                return utf8() ? 1 : 0;
             case SCAN_DELETE:
                 return (selected ? replaceSelection(view, "", EDIT_OTHER)
                                  : eraseAtCursor(view, false))
@@ -812,6 +900,7 @@ int32_t editViewKey(Gadget* view, const GuiContext* context, int32_t singleLine,
         (utf8() && utf8At(context->key, 0).length == static_cast<int32_t>(context->key.size()) &&
          utf8At(context->key, 0).code != UTF8_MALFORMED);
     if (code < KEY_SPACE || !oneCharacter) return 0;
+    if (ctrl && (context->modifiers & MODIFIER_ALT) == 0) return 0;  // a shortcut, not typing
     if (filter && editViewHasSelection(view)) {
         const auto [line, column] = lineWithoutSelection(view);
         if (!filter(owner, code, line, column)) return 0;

@@ -34,12 +34,13 @@ TextBoxSize textBoxSize(int32_t x, int32_t y, int32_t columns, int32_t rows, int
 TextBoxSize textBoxFit(int32_t width, int32_t height, int32_t extraWidth, int32_t extraHeight) {
     const int64_t roomX = std::max<int64_t>(int64_t{width} - extraWidth, 0);
     const int64_t roomY = std::max<int64_t>(int64_t{height} - extraHeight, 0);
-    const int32_t fontHeight = theme.fontHeight;
-    const int64_t columns = std::max<int64_t>((roomX - 2 * TEXT_BOX_INSET) / FONT_WIDTH, 0);
+    const int32_t fontWidth = theme.fontWidth, fontHeight = theme.fontHeight;
+    const int64_t columns =
+        fontWidth < 1 ? 0 : std::max<int64_t>((roomX - 2 * TEXT_BOX_INSET) / fontWidth, 0);
     const int64_t rows =
         fontHeight < 1 ? 0 : std::max<int64_t>((roomY - 2 * TEXT_BOX_INSET) / fontHeight, 0);
     return {static_cast<int32_t>(columns), static_cast<int32_t>(rows),
-            static_cast<int32_t>(std::min(columns * FONT_WIDTH + 2 * TEXT_BOX_INSET, roomX)),
+            static_cast<int32_t>(std::min(columns * fontWidth + 2 * TEXT_BOX_INSET, roomX)),
             static_cast<int32_t>(std::min(rows * fontHeight + 2 * TEXT_BOX_INSET, roomY))};
 }
 

@@ -29,7 +29,8 @@
 // Without the call nothing of this runs: the Windows-1252 path is the one it always was.
 //
 //   Switch      textSetUtf8, textGetUtf8
-//   Characters  UTF8_MALFORMED, Utf8Character, utf8At, utf8Before, utf8Encode, utf8IsValid
+//   Characters  UTF8_MALFORMED, Utf8Character, utf8At, utf8Before, utf8Encode, utf8IsValid,
+//               utf8FromWindows1252, utf8ToWindows1252
 //   Cells       characterCells, textCharacters, textCells, textCharacterOffset, textCellsFit
 //   Font        FONT_SIZES, FONT_SIZE_DEFAULT, fontSetSize, fontGetSize, fontStepSize,
 //               fontCellWidth, fontCellHeight, fontHasGlyph
@@ -67,6 +68,12 @@ size_t utf8Before(const std::string& text, size_t at);
 std::string utf8Encode(
     int32_t code);  // the code point's bytes; "" for a surrogate or above U+10FFFF
 bool utf8IsValid(const std::string& text);  // no malformed byte
+// Windows-1252 bytes as UTF-8, each byte one character, the five bytes Windows-1252 leaves
+// undefined as the control characters of the same number (U+0081 ...), so that nothing is lost.
+std::string utf8FromWindows1252(const std::string& bytes);
+// The way back, exactly: false (and *bytes as far as it got) at the first character that has
+// no byte of Windows-1252, or a malformed byte.
+bool utf8ToWindows1252(const std::string& utf8, std::string* bytes);
 
 // --- Cells (in the mode the switch is in: a byte is a character and a cell while it is off) --
 
