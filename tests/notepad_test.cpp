@@ -119,6 +119,14 @@ TEST_F(NotepadTest, TheTitleNamesTheFileAndMarksUnsavedChanges) {
                                                 "doc.txt - notepad"}));
 }
 
+// A line of one letter and half a million combining acutes on it.
+std::string aMegabyteOfMarks() {
+    std::string line(1, 'a');
+    for (int i = 0; i < 512 * 1024; ++i) line.append("\xCC\x81");
+    line.push_back('\n');
+    return line;
+}
+
 TEST_F(NotepadTest, EveryFileComesBackByteForByte) {
     struct Case {
         const char* name;
@@ -140,14 +148,7 @@ TEST_F(NotepadTest, EveryFileComesBackByteForByte) {
          "\xD0\x96\xD0\x96\xD0\x96 \xC0\xAF \xED\xA0\x80 \xE6\x9D"},
         {"beyond the plane, and NUL", std::string("\xF0\x9F\x98\x80 a\0b\n", 9)},
         {"Windows-1252 with its undefined bytes", "\x81\x8D\x8F\x90\x9D \xE9\n"},
-        {"a megabyte of combining marks", "a" +
-                                              [] {
-                                                  std::string marks;
-                                                  for (int i = 0; i < 512 * 1024; ++i)
-                                                      marks += "\xCC\x81";
-                                                  return marks;
-                                              }() +
-                                              "\n"},
+        {"a megabyte of combining marks", aMegabyteOfMarks()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

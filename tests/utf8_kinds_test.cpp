@@ -15,7 +15,7 @@
 #include <bevel/widgets/push_button.h>
 #include <bevel/widgets/text_field.h>
 
-#include "widget_screen.h"
+#include "kit/widget_screen.h"
 
 using namespace bevel;
 

@@ -22,7 +22,8 @@ namespace {
 const char* const TEXT =
     "Cities of the world, in their own scripts\n"
     "\n"
-    "  \xC5\x81\xC3\xB3" "d\xC5\xBA             Polish, with its accents\n"
+    "  \xC5\x81\xC3\xB3"
+    "d\xC5\xBA             Polish, with its accents\n"
     "  \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0           Russian\n"
     "  \xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1            Greek\n"
     "  \xE5\x8C\x97\xE4\xBA\xAC             Chinese, two cells a character\n"
