@@ -255,7 +255,7 @@ public:
             heldModifiers_ = webModifiers(modifiers);
             if (next[0] == '\1') continue;
             std::vector<std::string> keys =
-                webKeyDownKeys(next.c_str() + 2, modifiers, controlCodes_);
+                webKeyDownKeys(next.c_str() + 2, modifiers, controlCodes_, utf8_);
             if (away_) continue;  // the browser's: the focus is elsewhere on the page
             if (webKeyLeavesCanvas(keys, &afterEscape_)) {
                 away_ = true;
@@ -276,6 +276,11 @@ public:
     void setControlCodes(bool on) override {
         controlCodes_ = on;
         inner_->setControlCodes(on);
+    }
+    // the UTF-8 text mode, as the page's driver follows it
+    void setUtf8(bool on) override {
+        utf8_ = on;
+        inner_->setUtf8(on);
     }
     std::string clipboard() override { return inner_->clipboard(); }
     bool setClipboard(const std::string& utf8) override { return inner_->setClipboard(utf8); }
@@ -324,6 +329,7 @@ private:
     bool afterEscape_ = false;
     bool away_ = false;  // the Tab after an Esc took the focus away
     bool wheelTaken_ = false;
+    bool utf8_ = false;
     bool finalKept_ = false;
     bool failed_ = false;
 };
