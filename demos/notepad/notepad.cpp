@@ -199,7 +199,8 @@ bool addMenus(GuiContext* root) {
            addEntry(edit, "Undo", UNDO, 'Z') && addEntry(edit, "Cut", CUT, 'X') &&
            addEntry(edit, "Copy", COPY, 'C') && addEntry(edit, "Paste", PASTE, 'V') &&
            addEntry(edit, "Select all", SELECT_ALL, 'A') &&
-           addEntry(view, "Larger font", LARGER, '+') && addEntry(view, "Smaller font", SMALLER, '-') &&
+           addEntry(view, "Larger font", LARGER, '+') &&
+           addEntry(view, "Smaller font", SMALLER, '-') &&
            guiAddShortcut(root, MODIFIER_CTRL, '=', LARGER, 0);  // + without its Shift
 }
 

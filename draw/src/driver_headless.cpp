@@ -237,8 +237,8 @@ public:
         return shown_[static_cast<size_t>(y) * width_ + x];
     }
 
-    std::string clipboard_;  // UTF-8, as the system would hold it
-    std::string title_;      // UTF-8, as the window would be called
+    std::string clipboard_;                        // UTF-8, as the system would hold it
+    std::string title_;                            // UTF-8, as the window would be called
     PixelRect compositionPlace_ = {0, 0, -1, -1};  // as the program last placed it
     int64_t sleeps_ = 0;
     int64_t waits_ = 0;

@@ -85,8 +85,9 @@ bool headlessWindow(int32_t* minWidth, int32_t* minHeight, bool* fullScreen);
 void headlessCompose(const std::string& text, int32_t cursor);
 // The composition ends and its text is typed, one key per character ("" cancels it).
 void headlessCommit(const std::string& text);
-void headlessAtCompose(double seconds, const std::string& text, int32_t cursor);  // scripted
-void headlessAtCommit(double seconds, const std::string& text);
+// The same two, taking effect when the virtual clock reaches the given second.
+void headlessAtCompose(double seconds, const std::string& text, int32_t cursor);
+void headlessAtCommit(double seconds, const std::string& text);  // as headlessCommit, scripted
 // Where the program last placed the composition (compositionPlace); false before it did.
 bool headlessCompositionPlace(int32_t* x, int32_t* y, int32_t* width, int32_t* height);
 
