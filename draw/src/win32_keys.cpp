@@ -36,6 +36,11 @@ std::string win32KeyDownBytes(uint32_t virtualKey, uint32_t modifiers, bool cont
         }
         if ((modifiers & W32_SHIFT) && virtualKey == W32_TAB)
             return keyExtendedBytes(SCAN_BACK_TAB);
+        // Ctrl++ and Ctrl+- as the SDL window gives them
+        if ((modifiers & W32_CONTROL) && !(modifiers & W32_MENU)) {
+            if (virtualKey == W32_OEM_PLUS || virtualKey == W32_ADD) return "+";
+            if (virtualKey == W32_OEM_MINUS || virtualKey == W32_SUBTRACT) return "-";
+        }
     }
     switch (virtualKey) {
         case W32_BACK:
