@@ -82,6 +82,24 @@ int32_t Win32TextDecoder::take(char16_t unit) {
     return byte < 0x20 || byte == 0x7F ? -1 : byte;  // -1 included
 }
 
+std::string Win32TextDecoder::takeUtf8(char16_t unit) {
+    char32_t character = unit;
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+        pendingHigh = unit;
+        return "";
+    }
+    if (unit >= 0xDC00 && unit <= 0xDFFF) {
+        if (!pendingHigh) return "";
+        character = 0x10000 + ((char32_t{pendingHigh} - 0xD800) << 10) + (unit - 0xDC00);
+    }
+    pendingHigh = 0;
+    std::string out;
+    const bool control =
+        character < 0x20 || character == 0x7F || (character >= 0x80 && character < 0xA0);
+    if (!control) utf8Append(out, character);
+    return out;
+}
+
 MouseState win32MouseState(int32_t x, int32_t y, int32_t buttons, bool inside, int32_t scale,
                            int32_t width, int32_t height) {
     scale = std::max(scale, 1);

@@ -73,6 +73,8 @@ int32_t win32Modifiers(uint32_t modifiers);  // the KeyModifier bits of Win32Mod
 struct Win32TextDecoder {
     char16_t pendingHigh = 0;  // the first half of a surrogate pair, waiting for its second
     int32_t take(char16_t unit);
+    // The same for the UTF-8 text mode: the character's UTF-8 bytes, "" for none.
+    std::string takeUtf8(char16_t unit);
 };
 
 // --- Pointer --------------------------------------------------------------------------------
