@@ -1538,7 +1538,7 @@ TEST_F(WineWindowTest, NotepadExeTypesSelectsCopiesScrollsPastesAndSavesTheFileA
         headlessUse();
         ScriptedUser user;
         user.press(padCellX(7) + 2, padRowY(0) + 8);
-        user.key("\xE9");
+        user.key("\xC3\xA9");  // e acute as notepad's UTF-8 mode has it typed
         headlessAtModifiers(user.next(), MODIFIER_SHIFT);
         for (int i = 0; i < 4; ++i) user.key(RIGHT_KEY);
         headlessAtModifiers(user.next(), MODIFIER_CTRL);
