@@ -8,6 +8,7 @@
 
 #include <bevel/draw/utf8.h>
 #include <bevel/gui/dispatch.h>
+#include <bevel/gui/gadget.h>
 #include <bevel/gui/gadget_text.h>
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/label.h>
@@ -228,6 +229,29 @@ TEST_F(Utf8Kinds, KindsMadeAfterASizeIsSetTakeItsCell) {
     gadgetActivate(view);
     click(10 + 3 + 16 * 2 + 3, 20);
     EXPECT_EQ(gadgetCursorColumn(view), 3);
+}
+
+// A view with a font size of its own fits a new box with cells of that size, as a layout or
+// a zoomed notepad resizing it needs; the theme's cell stays 8 x 16.
+TEST_F(Utf8Kinds, AViewWithItsOwnFontSizeFitsANewBoxInItsCells) {
+    struct Case {
+        int32_t size, cellWidth, cellHeight;
+    };
+    for (const Case c : {Case{0, 8, 16}, Case{20, 10, 20}, Case{32, 16, 32}}) {
+        SCOPED_TRACE("font size " + std::to_string(c.size));
+        Gadget* view = editViewCreate(root, 10, 10, 10, 2, CURSOR_BAR);
+        ASSERT_TRUE(view);
+        ASSERT_TRUE(editViewSetFontSize(view, c.size));
+        gadgetSetBounds(view, 20, 30, 200, 100);
+        const int32_t columns = (200 - 6) / c.cellWidth, rows = (100 - 6) / c.cellHeight;
+        EXPECT_EQ(editViewGetColumns(view), columns);
+        EXPECT_EQ(editViewGetRows(view), rows);
+        EXPECT_EQ(view->width, columns * c.cellWidth + 6);
+        EXPECT_EQ(view->height, rows * c.cellHeight + 6);
+        EXPECT_EQ(theme.fontWidth, 8);
+        EXPECT_EQ(theme.fontHeight, 16);
+        EXPECT_EQ(fontGetSize(), FONT_SIZE_DEFAULT);
+    }
 }
 
 }  // namespace
