@@ -10,6 +10,7 @@
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/gadget.h>
 #include <bevel/gui/gadget_text.h>
+#include <bevel/widgets/check_box.h>
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/label.h>
 #include <bevel/widgets/list_view.h>
@@ -251,6 +252,28 @@ TEST_F(Utf8Kinds, AViewWithItsOwnFontSizeFitsANewBoxInItsCells) {
         EXPECT_EQ(theme.fontWidth, 8);
         EXPECT_EQ(theme.fontHeight, 16);
         EXPECT_EQ(fontGetSize(), FONT_SIZE_DEFAULT);
+    }
+}
+
+// A layout asks a kind for its natural size: a caption's cells, not its bytes, as the kind
+// measured it when it was made (7 bytes in 4 cells; 6 bytes in 4 cells).
+TEST_F(Utf8Kinds, NaturalSizesCountCellsNotBytes) {
+    for (const std::string& caption : {std::string("\xC5\x81\xC3\xB3"
+                                                   "d\xC5\xBA"),
+                                       EAST + CAPITAL}) {
+        SCOPED_TRACE(caption);
+        Gadget* made[] = {labelCreate(root, 10, 10, 0, caption, LABEL_LEFT, 0),
+                          labelCreate(root, 10, 40, 0, caption, LABEL_LEFT, 1),
+                          pushButtonCreate(root, 10, 70, 0, caption),
+                          checkBoxCreate(root, 10, 110, caption, 0)};
+        for (const Gadget* gadget : made) {
+            ASSERT_TRUE(gadget);
+            SCOPED_TRACE(gadget->kind->name);
+            const GadgetSize natural = gadgetNaturalSize(gadget);
+            EXPECT_EQ(natural.width, gadget->width);
+            EXPECT_EQ(natural.height, gadget->height);
+        }
+        EXPECT_EQ(made[0]->width, 4 * 8);
     }
 }
 

@@ -37,7 +37,7 @@ int32_t toggle(Gadget* box) {
 // --- Make -----------------------------------------------------------------------------------
 
 static GadgetSize boxNaturalSize(const Gadget* box) {
-    return {choiceRowWidth(static_cast<int64_t>(box->caption.size())), choiceRowHeight()};
+    return {choiceRowWidth(textCells(box->caption)), choiceRowHeight()};
 }
 
 const GadgetKind CHECK_BOX_KIND = {"check box", 0, nullptr, boxNaturalSize};

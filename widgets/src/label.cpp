@@ -46,7 +46,7 @@ void labelPicture(const Gadget* label) {
 static GadgetSize labelNaturalSize(const Gadget* label) {
     const int32_t margins = label->params[LABEL_FRAMED] == 1 ? 2 * TEXT_BOX_INSET : 0;
     const int32_t asked = label->params[LABEL_WIDTH_ASKED];
-    const int64_t own = int64_t{FONT_WIDTH} * static_cast<int64_t>(label->caption.size()) + margins;
+    const int64_t own = int64_t{theme.fontWidth} * textCells(label->caption) + margins;
     return {asked > 0
                 ? asked
                 : static_cast<int32_t>(std::min<int64_t>(own, std::numeric_limits<int32_t>::max())),

@@ -45,8 +45,7 @@ void buttonPicture(const Gadget* button) {
 
 // What the caption asks for, and at least the width the button was asked to have.
 static GadgetSize buttonNaturalSize(const Gadget* button) {
-    const int64_t natural =
-        int64_t{FONT_WIDTH} * static_cast<int64_t>(button->caption.size()) + CAPTION_MARGIN;
+    const int64_t natural = int64_t{theme.fontWidth} * textCells(button->caption) + CAPTION_MARGIN;
     return {static_cast<int32_t>(std::min<int64_t>(
                 std::max<int64_t>(button->params[PUSH_BUTTON_WIDTH_ASKED], natural),
                 std::numeric_limits<int32_t>::max())),
