@@ -3,16 +3,26 @@
 //   mark, Cyrillic, Greek, CJK ideographs two cells each, Hangul), through Unifont
 //   vs drawText1252 of an 80-column Windows-1252 line
 // Both are drawn inside one screen lock, line after line down an 800x600 screen, so the
-// kernels are timed without presenting.
+// kernels are timed without presenting. And keys in a text of a million UTF-8 lines, as
+// notepad gets them: a desktop-mode edit view, focused, each key a poll pass that edits or
+// moves, scrolls and redraws the view (Right, Down, typing a CJK ideograph and Backspace),
+// beside the same keys on the same text in Windows-1252 bytes.
 
 #include <benchmark/benchmark.h>
 
 #include <string>
+#include <vector>
 
 #include <bevel/draw/display.h>
 #include <bevel/draw/headless.h>
+#include <bevel/draw/theme.h>
 #include <bevel/draw/unifont.h>
 #include <bevel/draw/utf8.h>
+#include <bevel/gui/dispatch.h>
+#include <bevel/gui/gadget_text.h>
+#include <bevel/gui/poll.h>
+#include <bevel/text/text_buffer.h>
+#include <bevel/widgets/edit_view.h>
 #include "unicode_font.h"
 
 using namespace bevel;
@@ -79,5 +89,51 @@ void BM_DrawLineUtf8Mixed(benchmark::State& state) {
     });
 }
 BENCHMARK(BM_DrawLineUtf8Mixed);
+
+// A million lines like the mixed one, in an 800x600 notepad-like view, the cursor in the
+// middle; each iteration is one key and the pass that handles it.
+void keys(benchmark::State& state, bool utf8, const std::vector<std::string>& script) {
+    Screen screen;
+    textSetUtf8(utf8 ? 1 : 0);
+    theme.contrast = 128;
+    themeInit(1);
+    GuiContext* root = guiContextCreate();
+    guiSetDesktopMode(root, 1);
+    Gadget* view = editViewCreate(root, 0, 20, 97, 34, CURSOR_BAR);
+    std::string text;
+    const std::string line = utf8 ? LINE_MIXED : LINE_1252;
+    text.reserve((line.size() + 1) * 1000000);
+    for (int i = 0; i < 1000000; ++i) text += line + "\n";
+    textBufferSetText(view->textBuffer, text, "\n");
+    text.clear();
+    gadgetActivate(view);
+    guiFocus(root, view);
+    gadgetSetCursor(view, 500000, 10);
+    editViewScrollToCursor(view);
+    size_t next = 0;
+    for (auto _ : state) {
+        headlessPushKey(script[next++ % script.size()]);
+        guiPoll(root, -1, 0);
+    }
+    guiSetDesktopMode(root, 0);
+    guiContextFree(root);
+    textSetUtf8(0);
+}
+
+const std::vector<std::string> MOVES = {keyExtendedBytes(SCAN_RIGHT), keyExtendedBytes(SCAN_DOWN),
+                                        keyExtendedBytes(SCAN_LEFT), keyExtendedBytes(SCAN_UP)};
+
+void BM_KeysMove1252(benchmark::State& state) { keys(state, false, MOVES); }
+BENCHMARK(BM_KeysMove1252)->Unit(benchmark::kMicrosecond);
+void BM_KeysMoveUtf8(benchmark::State& state) { keys(state, true, MOVES); }
+BENCHMARK(BM_KeysMoveUtf8)->Unit(benchmark::kMicrosecond);
+void BM_KeysType1252(benchmark::State& state) {
+    keys(state, false, {"x", std::string(1, KEY_BACKSPACE)});
+}
+BENCHMARK(BM_KeysType1252)->Unit(benchmark::kMicrosecond);
+void BM_KeysTypeUtf8(benchmark::State& state) {
+    keys(state, true, {"\xE6\x9D\xB1", std::string(1, KEY_BACKSPACE)});
+}
+BENCHMARK(BM_KeysTypeUtf8)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

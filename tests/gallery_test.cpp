@@ -166,7 +166,8 @@ TEST_F(GalleryTest, EveryKindThatTakesKeysWorksWithTheKeyboard) {
     user.key("!");  // Name, whose Enter gives the focus up
     user.key(ENTER_KEY);
     user.key(ENTER_KEY);     // no focus: the default button
-    user.key(BACK_TAB_KEY);  // from the end backwards: Notes
+    user.key(BACK_TAB_KEY);  // from the end backwards: the cities in UTF-8, then Notes
+    user.key(BACK_TAB_KEY);
     user.key("x");
     user.close();
     const std::string out = run();

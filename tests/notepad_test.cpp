@@ -79,7 +79,9 @@ TEST_F(NotepadTest, OpenEditSelectCopyPasteSaveAndOpenAgain) {
     user.key(CTRL_C);
     keyWith(MODIFIER_CTRL, END_KEY);  // the end of the text
     user.key(CTRL_V);
-    user.keys(" \xE9!");  // Windows-1252 e acute, as the window delivers it
+    user.key(" ");
+    user.key("\xC3\xA9");  // e acute in UTF-8, as the window delivers it in the UTF-8 mode
+    user.key("!");
     user.key(CTRL_S);
     user.close();  // saved: it ends without asking
     ProgramRun first = run("doc.txt");
@@ -121,6 +123,14 @@ TEST_F(NotepadTest, TheTitleNamesTheFileAndMarksUnsavedChanges) {
                                                 "doc.txt - notepad"}));
 }
 
+// A line of one letter and half a million combining acutes on it.
+std::string aMegabyteOfMarks() {
+    std::string line(1, 'a');
+    for (int i = 0; i < 512 * 1024; ++i) line.append("\xCC\x81");
+    line.push_back('\n');
+    return line;
+}
+
 TEST_F(NotepadTest, EveryFileComesBackByteForByte) {
     struct Case {
         const char* name;
@@ -134,6 +144,15 @@ TEST_F(NotepadTest, EveryFileComesBackByteForByte) {
         {"malformed UTF-8", "a\xC3(b\n"},
         {"tabs and a lone CR", "a\tb\rc\n\t\n"},
         {"empty", ""},
+        {"Russian, Greek and Chinese",
+         "\xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 "
+         "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 "
+         "\xE6\x9D\xB1\xE4\xBA\xAC ok\r\n"},
+        {"overlong, surrogate, cut short among good UTF-8",
+         "\xD0\x96\xD0\x96\xD0\x96 \xC0\xAF \xED\xA0\x80 \xE6\x9D"},
+        {"beyond the plane, and NUL", std::string("\xF0\x9F\x98\x80 a\0b\n", 9)},
+        {"Windows-1252 with its undefined bytes", "\x81\x8D\x8F\x90\x9D \xE9\n"},
+        {"a megabyte of combining marks", aMegabyteOfMarks()},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -149,6 +168,62 @@ TEST_F(NotepadTest, EveryFileComesBackByteForByte) {
         EXPECT_EQ(r.status, 0);
         EXPECT_EQ(readBack("same.txt"), c.bytes);
     }
+}
+
+// Typing in a file of either encoding: a UTF-8 file takes every script, a Windows-1252 file
+// stays Windows-1252 until it gets a character it has no byte for, and then is saved in UTF-8
+// only when the user says so.
+TEST_F(NotepadTest, TypedCharactersGoInAndTheFileKeepsItsEncoding) {
+    struct Case {
+        const char* name;
+        std::string before;
+        std::vector<std::string> keys;  // typed at the start of the text, then Ctrl+S
+        std::string after;
+    };
+    const std::string ENTER = ENTER_KEY;
+    const Case cases[] = {
+        {"Cyrillic, Greek and CJK into UTF-8",
+         "\xD0\x9F\xD1\x80\xD0\xB8\n",
+         {"\xCE\xA9", "\xCE\xBC", "\xE6\x9D\xB1", "\xE4\xBA\xAC", "x"},
+         "\xCE\xA9\xCE\xBC\xE6\x9D\xB1\xE4\xBA\xACx\xD0\x9F\xD1\x80\xD0\xB8\n"},
+        {"a letter Windows-1252 has stays a byte",
+         "caf\xE9\n",
+         {"\xC3\xBC"},
+         "\xFC"
+         "caf\xE9\n"},
+        {"one it lacks: saved in UTF-8 once asked",
+         "caf\xE9\n",
+         {"\xE6\x9D\xB1", CTRL_S, ENTER},
+         "\xE6\x9D\xB1"
+         "caf\xC3\xA9\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("typed.txt", c.before);
+        headlessUse();
+        headlessSetStallLimit(2);
+        ScriptedUser u{0.05};
+        for (const std::string& key : c.keys) u.key(key);
+        u.key(CTRL_S);
+        u.close();
+        ProgramRun r = run("typed.txt");
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(readBack("typed.txt"), c.after);
+    }
+}
+
+// Ctrl++ makes the text larger: at 32 pixels a press lands in cells 16 pixels wide.
+TEST_F(NotepadTest, LargerFontMakesTheCellsLarger) {
+    write("zoom.txt", "abcdef");
+    for (int i = 0; i < 8; ++i) keyWith(MODIFIER_CTRL, "+");  // 16 to 32 pixels, and no further
+    user.press(3 + 16 * 2 + 2, MENU_BAR_HEIGHT + 3 + 4);      // in the third cell
+    user.key("X");
+    keyWith(MODIFIER_CTRL, "-");
+    user.key(CTRL_S);
+    user.close();
+    ProgramRun r = run("zoom.txt");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(readBack("zoom.txt"), "abXcdef");  // not "abcdXef" as at 8 pixels a cell
 }
 
 // Undo, and a cut or a copy pasted inside the program, give back the very bytes: line ends

@@ -206,6 +206,38 @@ TEST(SdlKeysTest, EveryTypedCharacterIsAKeyOfItsOwn) {
 
 TEST(SdlKeysTest, NullTextGivesNothing) { EXPECT_EQ(sdlTextBytes(nullptr), ""); }
 
+// The UTF-8 text mode: every character as its own bytes, and the input method's composition
+// (and its end, when the text comes) as the composition key.
+TEST(SdlKeysTest, InTheUtf8ModeTextStaysUtf8AndCompositionIsAKey) {
+    SDL_Event editing{};
+    editing.type = SDL_TEXTEDITING;
+    std::strncpy(editing.edit.text, "\xE3\x81\xAB", sizeof editing.edit.text - 1);  // に
+    const std::string composed = ext(SCAN_COMPOSITION);
+    struct Case {
+        const char* name;
+        SDL_Event event;
+        std::vector<std::string> keys;
+    };
+    const Case cases[] = {
+        {"Cyrillic, Greek and CJK as they are",
+         text("\xD0\x96\xCE\xB1\xE6\xBC\xA2"),
+         {composed, "\xD0\x96", "\xCE\xB1", "\xE6\xBC\xA2"}},
+        {"four bytes", text("\xF0\x9F\x98\x80"), {composed, "\xF0\x9F\x98\x80"}},
+        {"controls dropped",
+         text("a\x01\xC2\x85"
+              "b"),
+         {composed, "a", "b"}},
+        {"the composition changed", editing, {composed}},
+        {"keys stay as they were", keyDown(SDLK_UP), {ext(72)}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> gotHex, wantHex;
+        for (const std::string& k : sdlEventKeys(c.event, false, true)) gotHex.push_back(hex(k));
+        for (const std::string& k : c.keys) wantHex.push_back(hex(k));
+        EXPECT_EQ(gotHex, wantHex) << c.name;
+    }
+}
+
 // Ctrl+letter and Shift+Tab: what a program gets with the control codes off (every key as it
 // always came) and on.
 TEST(SdlKeysTest, ControlCodesOnlyWhileSwitchedOn) {

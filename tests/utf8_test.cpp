@@ -99,6 +99,22 @@ TEST(Utf8Characters, EncodeGivesWhatDecodingReads) {
     EXPECT_EQ(utf8Encode(-1), "");
 }
 
+// Every byte of Windows-1252, the five undefined ones too, there and back exactly; a
+// character it lacks, or a malformed byte, stops the way back.
+TEST(Utf8Characters, Windows1252ComesBackByteForByte) {
+    std::string all;
+    for (int byte = 0; byte < 256; ++byte) all += static_cast<char>(byte);
+    const std::string utf8 = utf8FromWindows1252(all);
+    EXPECT_TRUE(utf8IsValid(utf8));
+    EXPECT_EQ(utf8FromWindows1252("\x80\x81\xE9"), "\xE2\x82\xAC\xC2\x81\xC3\xA9");  // €, U+0081, é
+    std::string back;
+    ASSERT_TRUE(utf8ToWindows1252(utf8, &back));
+    EXPECT_EQ(back, all);
+    for (const char* lacking : {"\xD0\x96", "\xE6\x9D\xB1", "\xC2\x80", "a\xFF"}) {
+        EXPECT_FALSE(utf8ToWindows1252(lacking, &back)) << lacking;
+    }
+}
+
 // --- Cells ----------------------------------------------------------------------------------
 
 TEST(Utf8Cells, WideMarksAndTheRest) {

@@ -145,6 +145,20 @@ TEST(WebKeysTest, CtrlLettersGiveTheControlBytesOfTheSdlWindow) {
     EXPECT_EQ(hex(webKeyDownKeys("v", WEB_CTRL, false)), hex({}));  // no text either
     EXPECT_EQ(hex(webKeyDownKeys("Tab", WEB_SHIFT, true)), hex({"\xFF\x0F"}));
     EXPECT_EQ(hex(webKeyDownKeys("Tab", WEB_SHIFT, false)), hex({"\x09"}));
+    // Ctrl++ and Ctrl+- as the SDL window gives them, and nothing while the codes are off
+    for (const char* key : {"+", "=", "-"}) {
+        const SDL_Keycode sdl = key[0] == '-'   ? SDLK_MINUS
+                                : key[0] == '+' ? SDLK_PLUS
+                                                : SDLK_EQUALS;
+        EXPECT_EQ(hex(webKeyDownKeys(key, WEB_CTRL, true)),
+                  hex({sdlKeyDownBytes(sdl, KMOD_LCTRL, true)}));
+        EXPECT_EQ(hex(webKeyDownKeys(key, WEB_CTRL, false)), hex({}));
+    }
+    // the UTF-8 text mode: every character as its UTF-8 bytes, controls and shortcuts none
+    EXPECT_EQ(hex(webKeyDownKeys("\xD0\x96", 0, true, true)), hex({"\xD0\x96"}));
+    EXPECT_EQ(hex(webKeyDownKeys("\xE6\xBC\xA2", WEB_SHIFT, true, true)), hex({"\xE6\xBC\xA2"}));
+    EXPECT_EQ(hex(webKeyDownKeys("\xC2\x85", 0, true, true)), hex({}));
+    EXPECT_EQ(hex(webKeyDownKeys("\xD0\x96", WEB_CTRL, true, true)), hex({}));
 }
 
 // Esc and then Tab (or Shift+Tab, with the Shift key's own keydown between) leave the canvas;
@@ -198,6 +212,9 @@ TEST(WebKeysTest, EveryKeyTheSdlWindowTranslatesHasItsBrowserName) {
                 const uint16_t sdlModifiers = modifiers.sdl | (numLock ? KMOD_NUM : KMOD_NONE);
                 if (sdlKeyDownBytes(keycode, sdlModifiers, true).empty()) continue;
                 if (keycode >= SDLK_a && keycode <= SDLK_z) continue;  // Ctrl+letter, above
+                if (keycode == SDLK_PLUS || keycode == SDLK_EQUALS || keycode == SDLK_MINUS ||
+                    keycode == SDLK_KP_PLUS || keycode == SDLK_KP_MINUS)
+                    continue;  // Ctrl++ and Ctrl+-, below
                 bool named = false;
                 for (const KeyPair& pair : keyPairs()) {
                     named = named || (pair.sdl == keycode && !(pair.keypad && numLock));

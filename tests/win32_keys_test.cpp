@@ -36,6 +36,11 @@ const std::vector<KeyPair>& keyPairs() {
     static const std::vector<KeyPair> pairs = [] {
         std::vector<KeyPair> list = {
             {W32_BACK, SDLK_BACKSPACE, KeyPair::ANY},
+            {W32_OEM_PLUS, SDLK_EQUALS, KeyPair::ANY},  // Ctrl++ and Ctrl+-
+            {W32_OEM_PLUS, SDLK_PLUS, KeyPair::ANY},
+            {W32_OEM_MINUS, SDLK_MINUS, KeyPair::ANY},
+            {W32_ADD, SDLK_KP_PLUS, KeyPair::ANY},
+            {W32_SUBTRACT, SDLK_KP_MINUS, KeyPair::ANY},
             {W32_TAB, SDLK_TAB, KeyPair::ANY},
             {W32_RETURN, SDLK_RETURN, KeyPair::ANY},
             {W32_RETURN, SDLK_KP_ENTER, KeyPair::ANY},

@@ -1328,6 +1328,30 @@ TEST_F(WindowTest, NotepadEndedBySigtermKeepsItsUnsavedTextForTheNextStart) {
     }
 }
 
+// Cyrillic, Greek and CJK typed through the X keyboard into a UTF-8 file, which comes back with
+// exactly those bytes; the window shows them in their cells (an ideograph two).
+TEST_F(WindowTest, NotepadTypesCyrillicGreekAndCjkIntoAUtf8FileAndSavesTheBytes) {
+    { std::ofstream(directory / "world.txt", std::ios::binary) << "hi \xC3\xA9\n"; }
+    ASSERT_NO_FATAL_FAILURE(start(NOTEPAD_PATH, 800, 600, {"world.txt"}));
+    waitForScreen("the file", [](const Shot& s) { return padRowShows(s, 0, "hi \xE9", 1); });
+    const std::string typed =
+        "\xD0\x9C\xD0\xB8\xD1\x80 \xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 "
+        "\xE6\x9D\xB1\xE4\xBA\xAC ";  // Мир Αθήνα 東京
+    type(typed);
+    // the cursor after 13 characters of 15 cells: ideographs take two
+    waitForScreen("the typed text, the cursor in cell 15", [](const Shot& s) {
+        return pixelIs(s, padCellX(16) - 1, padRowY(0) + 4, SELECTION, "the bar cursor");
+    });
+    key("ctrl+s");
+    const std::string want = typed + "hi \xC3\xA9\n";
+    Clock::time_point begin = Clock::now();
+    while (readFile(directory / "world.txt") != want && secondsSince(begin) < SCREEN_SECONDS)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_EQ(visible(readFile(directory / "world.txt")), visible(want));
+    closeWindow();
+    EXPECT_EQ(finish(), 0);
+}
+
 // --- gallery --------------------------------------------------------------------------------
 
 // OK at (20, 54), Music's box at (316, 86), Large's ring at (410, 98), the volume's thumb at
@@ -1719,7 +1743,7 @@ TEST_F(WineWindowTest, NotepadExeTypesSelectsCopiesScrollsPastesAndSavesTheFileA
         headlessUse();
         ScriptedUser user;
         user.press(padCellX(7) + 2, padRowY(0) + 8);
-        user.key("\xE9");
+        user.key("\xC3\xA9");  // e acute as notepad's UTF-8 mode has it typed
         headlessAtModifiers(user.next(), MODIFIER_SHIFT);
         for (int i = 0; i < 4; ++i) user.key(RIGHT_KEY);
         headlessAtModifiers(user.next(), MODIFIER_CTRL);

@@ -290,6 +290,16 @@ export class Page {
         for (const character of text) await this.press(character);
     }
 
+    // An input method composing text in the focused text box, its cursor after that many
+    // characters; then committing text, which ends the composition.
+    async compose(text, cursor) {
+        const at = [...text].slice(0, cursor).join("").length;  // in UTF-16 units
+        await this.send("Input.imeSetComposition", { text, selectionStart: at, selectionEnd: at });
+    }
+    async commit(text) {
+        await this.send("Input.insertText", { text });
+    }
+
     // --- What the user sees ----------------------------------------------------------------
 
     // A PNG of the given rectangle of the page, in device pixels of the page's scale factor.

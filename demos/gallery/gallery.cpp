@@ -7,6 +7,8 @@
 #include <bevel/draw/display.h>
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
+#include <bevel/draw/unifont.h>
+#include <bevel/draw/utf8.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/gadget.h>
 #include <bevel/gui/gadget_text.h>
@@ -249,6 +251,29 @@ void makeGadgets(Gallery& g, GuiContext* root) {
                              "with the focus, the keys edit the text."}),
                        "edit view", "Notes", cursorPlace)),
               1);
+    // UTF-8 text, in five scripts (a CJK ideograph takes two cells), under the notes: the
+    // label's cell asks for no width of its own, so its length never widens the group
+    Layout greeting = layoutGadget(
+        keep(g, labelCreate(
+                    root, 0, 0, 0,
+                    "Hello: Cze\xC5\x9B\xC4\x87, \xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82, "
+                    "\xCE\x93\xCE\xB5\xCE\xB9\xCE\xAC, \xE4\xBD\xA0\xE5\xA5\xBD, "
+                    "\xEC\x95\x88\xEB\x85\x95",
+                    LABEL_LEFT, 0)),
+        ALIGN_FILL, ALIGN_START);
+    greeting.width = 1;
+    layoutAdd(text, std::move(greeting));
+    layoutAdd(text,
+              layoutGadget(
+                  keep(g,
+                       textFieldCreate(root, 0, 0, 20,
+                                       "\xC5\x81\xC3\xB3"
+                                       "d\xC5\xBA \xD0\x9C\xD0\xBE\xD1\x81\xD0\xBA\xD0\xB2\xD0\xB0 "
+                                       "\xCE\x91\xCE\xB8\xCE\xAE\xCE\xBD\xCE\xB1 "
+                                       "\xE6\x9D\xB1\xE4\xBA\xAC \xEC\x84\x9C\xEC\x9A\xB8",
+                                       FILTER_ANY, 1, 0),
+                       "text field", "Cities", fieldText),
+                  ALIGN_FILL, ALIGN_START));
     layoutAdd(textGroup, std::move(text), 1);
 
     // the window: the groups in two rows, the second growing; what happened, and a hint
@@ -359,6 +384,9 @@ int galleryRun(std::FILE* out) {
         std::fprintf(stderr, "gallery: cannot open a window: %s\n", screenError().c_str());
         return 1;
     }
+    // every text UTF-8, Unifont's glyphs for the scripts beyond Terminus's
+    textSetUtf8(1);
+    fontUseUnifont();
     themeInit(1);
 
     GuiContext* root = guiContextCreate();
@@ -366,6 +394,7 @@ int galleryRun(std::FILE* out) {
     if (root) makeGadgets(g, root);
     if (!root || !g.made || !makeMenus(root)) {
         guiContextFree(root);
+        textSetUtf8(0);
         std::fprintf(stderr, "gallery: out of memory\n");
         return 1;
     }
@@ -393,6 +422,7 @@ int galleryRun(std::FILE* out) {
     }
 
     guiSetDesktopMode(root, 0);  // the display's switches back as they were
+    textSetUtf8(0);
     guiContextFree(root);
     return 0;
 }

@@ -110,6 +110,7 @@ DisplayDriver* selectedDriver = nullptr;
 bool controlCodes = false;  // keySetControlCodes; outlives the screen
 bool everyChange = false;   // mouseSetEveryChange; likewise
 std::string title;          // screenSetTitle, in UTF-8; "" until set
+bool utf8Text = false;      // textSetUtf8; outlives the screen too
 
 PixelRect unite(const PixelRect& a, const PixelRect& b) {
     if (a.empty()) return b;
@@ -355,6 +356,7 @@ bool screenOpen(int32_t width, int32_t height, int32_t depth, int32_t scale) {
     driver->setControlCodes(controlCodes);
     driver->setEveryChange(everyChange);
     if (!title.empty()) driver->setTitle(title);
+    driver->setUtf8(utf8Text);
     screen.lastPresent = driver->seconds() - screen.frameInterval;
     std::fill_n(pixels, count, screen.background);
     std::fill_n(shown, count, screen.background);
@@ -806,9 +808,15 @@ std::string readKey() {
 
 KeyPress keySplit(const std::string& bytes) {
     if (bytes.empty()) return {"", -1, 0};
-    if (bytes.size() == 2) {
+    // UTF-8 text has two-byte characters of its own, but never the byte KEY_EXTENDED
+    const bool utf8 = textGetUtf8() != 0;
+    if (bytes.size() == 2 && (!utf8 || static_cast<unsigned char>(bytes[0]) == KEY_EXTENDED)) {
         return {bytes.substr(1), static_cast<unsigned char>(bytes[1]),
                 static_cast<unsigned char>(bytes[0])};
+    }
+    if (utf8) {
+        const Utf8Character c = utf8At(bytes, 0);
+        if (c.code != UTF8_MALFORMED) return {bytes, c.code, 0};
     }
     return {bytes, static_cast<unsigned char>(bytes[0]), 0};
 }
@@ -834,6 +842,23 @@ void mouseSetEveryChange(int32_t on) {
 }
 
 int32_t mouseGetEveryChange() { return everyChange ? 1 : 0; }
+// --- The UTF-8 text mode's switch and the input method ----------------------------------------
+
+void textSetUtf8(int32_t on) {
+    utf8Text = on != 0;
+    if (screen.driver) screen.driver->setUtf8(utf8Text);
+}
+
+int32_t textGetUtf8() { return utf8Text ? 1 : 0; }
+
+Composition readComposition() {
+    if (!screen.driver || !utf8Text) return {};
+    return screen.driver->composition();
+}
+
+void compositionPlace(int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (screen.driver && utf8Text) screen.driver->setCompositionPlace(x, y, width, height);
+}
 
 // --- Clipboard ------------------------------------------------------------------------------
 
@@ -845,7 +870,8 @@ std::string clipboardGetText() {
     clipboardProblem.clear();
     if (!screen.driver) return "";
     try {
-        std::string text = textFromUtf8(screen.driver->clipboard());
+        std::string text = screen.driver->clipboard();
+        if (!utf8Text) text = textFromUtf8(text);
         clipboardProblem = screen.driver->clipboardProblem();
         return text;
     } catch (const std::bad_alloc&) {
@@ -857,7 +883,7 @@ std::string clipboardGetText() {
 std::string clipboardGetProblem() { return clipboardProblem; }
 
 bool clipboardSetText(const std::string& text) {
-    return screen.driver && screen.driver->setClipboard(textToUtf8(text));
+    return screen.driver && screen.driver->setClipboard(utf8Text ? text : textToUtf8(text));
 }
 
 // --- Time -----------------------------------------------------------------------------------

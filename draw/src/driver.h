@@ -82,6 +82,14 @@ public:
     virtual bool resized(int32_t* /*width*/, int32_t* /*height*/) { return false; }
     // Full screen on or off; the new size comes through resized(). False: it cannot.
     virtual bool setFullScreen(bool /*on*/) { return false; }
+
+    // --- The UTF-8 text mode (draw/utf8.h) ---
+    // On: typed text arrives as one key per UTF-8 character, and a change of the input
+    // method's composition as the key KEY_EXTENDED, SCAN_COMPOSITION; off until switched on.
+    virtual void setUtf8(bool) {}
+    virtual Composition composition() { return {}; }  // being composed now, UTF-8
+    // Where the composition is shown, in logical pixels, for the input method's own window.
+    virtual void setCompositionPlace(int32_t, int32_t, int32_t, int32_t) {}
 };
 
 DisplayDriver* sdlDriver();       // the real window on the desktop

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include <bevel/draw/headless.h>
+#include <bevel/draw/utf8.h>
 #include "driver.h"
 #include "png_file.h"
 
@@ -171,6 +172,14 @@ public:
         fullScreen_ = on;
         return true;
     }
+    void setUtf8(bool on) override { utf8_ = on; }
+    Composition composition() override {
+        applyDueInput();
+        return composition_;
+    }
+    void setCompositionPlace(int32_t x, int32_t y, int32_t width, int32_t height) override {
+        compositionPlace_ = {x, y, x + width - 1, y + height - 1};
+    }
 
     void reset() { *this = HeadlessDriver{}; }
     void setMouse(MouseState m) {
@@ -184,6 +193,12 @@ public:
     void setModifiers(int32_t bits) {
         modifiers_ = bits;
         noteInput();
+    }
+    // As an input method does it: the new composition, and the key that says so (in the
+    // UTF-8 text mode only, as a real window gives it).
+    void compose(const std::string& text, int32_t cursor) {
+        composition_ = {text, cursor};
+        if (utf8_) pushKey(keyExtendedBytes(SCAN_COMPOSITION));
     }
     void turnWheel(int32_t steps) {
         wheel_ += steps;
@@ -222,8 +237,9 @@ public:
         return shown_[static_cast<size_t>(y) * width_ + x];
     }
 
-    std::string clipboard_;  // UTF-8, as the system would hold it
-    std::string title_;      // UTF-8, as the window would be called
+    std::string clipboard_;                        // UTF-8, as the system would hold it
+    std::string title_;                            // UTF-8, as the window would be called
+    PixelRect compositionPlace_ = {0, 0, -1, -1};  // as the program last placed it
     int64_t sleeps_ = 0;
     int64_t waits_ = 0;
     int64_t presents_ = 0;
@@ -327,6 +343,8 @@ private:
     bool frontRead_ = false;          // mouse() reported the oldest of them
     bool arrived_ = false;            // input came since the last wait or sleep
     std::vector<ScriptedInput> script_;
+    bool utf8_ = false;
+    Composition composition_;
     int64_t nextOrder_ = 0;
     int64_t nowMicros_ = 0;
     int64_t lastInputMicros_ = 0;
@@ -381,6 +399,27 @@ bool headlessWindow(int32_t* minWidth, int32_t* minHeight, bool* fullScreen) {
     return headless.window(minWidth, minHeight, fullScreen);
 }
 void headlessSetClipboard(const std::string& utf8) { headless.clipboard_ = utf8; }
+void headlessCompose(const std::string& text, int32_t cursor) { headless.compose(text, cursor); }
+void headlessAtCompose(double seconds, const std::string& text, int32_t cursor) {
+    headlessAt(seconds, [text, cursor] { headless.compose(text, cursor); });
+}
+void headlessCommit(const std::string& text) {
+    headless.compose("", 0);
+    for (size_t at = 0; at < text.size();) {  // one key per character, as a window gives them
+        const size_t length = static_cast<size_t>(utf8At(text, at).length);
+        headless.pushKey(text.substr(at, length));
+        at += length;
+    }
+}
+void headlessAtCommit(double seconds, const std::string& text) {
+    headlessAt(seconds, [text] { headlessCommit(text); });
+}
+bool headlessCompositionPlace(int32_t* x, int32_t* y, int32_t* width, int32_t* height) {
+    const PixelRect& r = headless.compositionPlace_;
+    if (r.empty()) return false;
+    *x = r.x0, *y = r.y0, *width = r.x1 - r.x0 + 1, *height = r.y1 - r.y0 + 1;
+    return true;
+}
 std::string headlessClipboard() { return headless.clipboard_; }
 std::string headlessTitle() { return headless.title_; }
 bool headlessPendingInput() { return headless.pendingInput(); }

@@ -269,6 +269,18 @@ public:
 
     void setEveryChange(bool on) override { everyChange_ = on; }
 
+    // --- The UTF-8 text mode ---
+    void setUtf8(bool on) override {
+        utf8_ = on;
+        if (!on) composition_ = {};
+    }
+    Composition composition() override { return composition_; }
+    void setCompositionPlace(int32_t x, int32_t y, int32_t width, int32_t height) override {
+        if (!window_) return;
+        SDL_Rect place = {x * scale_, y * scale_, width * scale_, height * scale_};
+        SDL_SetTextInputRect(&place);
+    }
+
     // On X11 the clipboard is spoken on a connection of its own (clipboard_x11.h), which takes
     // and serves texts of any size; elsewhere SDL's.
     std::string clipboard() override {
@@ -492,7 +504,12 @@ private:
         if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP) {
             keys_.held = sdlModifiers(event.key.keysym.mod);
         }
-        for (std::string& key : sdlEventKeys(event, controlCodes_))
+        if (utf8_ && event.type == SDL_TEXTEDITING) {
+            composition_ = {event.edit.text, std::max(event.edit.start, 0)};
+        } else if (utf8_ && event.type == SDL_TEXTINPUT) {
+            composition_ = {};  // committed: it comes as the keys typed
+        }
+        for (std::string& key : sdlEventKeys(event, controlCodes_, utf8_))
             keyQueuePush(&keys_, std::move(key));
         switch (event.type) {
             case SDL_MOUSEWHEEL:
@@ -662,6 +679,8 @@ private:
     bool x11Clipboard_ = false;     // the clipboard through clipboard_x11.h
     std::string clipboardProblem_;  // why the last clipboard() gave nothing, or ""
     bool controlCodes_ = false;
+    bool utf8_ = false;  // the UTF-8 text mode: text as UTF-8 keys, the composition kept
+    Composition composition_;
     std::deque<MouseState> mouseChanges_;  // pointer readings not yet taken, oldest first
     MouseState sampled_ = {-1, -1, -1};    // what mouse() reports until the next sample
     bool sampleQueued_ = false;            // sampled_ is one of the changes

@@ -42,13 +42,21 @@
 // pastes. So Ctrl+V is left to the browser, whose paste event hands over the system's text
 // before the program reads the key, and the driver keeps that text, or what the program put
 // on the clipboard last, which also goes to the system's clipboard where the browser lets it.
+//
+// The UTF-8 text mode's input method: a browser composes only in a text box, so in the mode
+// the keys go to an unseen one of the page's own over the canvas (id "input-method"), placed
+// where the program shows the composition. Its composition events become the composition and
+// SCAN_COMPOSITION keys, the text committed one key per character, as the SDL window gives them.
 
 #include <emscripten.h>
 
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <string>
 #include <vector>
+
+#include <bevel/draw/utf8.h>
 
 #include "driver.h"
 #include "key_queue.h"
@@ -100,7 +108,13 @@ EM_JS(int, webOpen, (int width, int height, int scale, char* keyText, int keyTex
     close.disabled = false;
 
     var web = {canvas : canvas, context : context, close : close, image : null, imageAt : 0,
-               inside : false, listeners : [], wake : null};
+               inside : false, listeners : [], wake : null, input : null};
+    // the keys go to the input method's box while there is one (webInputMethod), else to the
+    // canvas
+    web.focus = function() {
+        if (web.input) web.input.focus({preventScroll : true});
+        else canvas.focus();
+    };
     function listen(target, type, handler) {
         target.addEventListener(type, handler, {passive : false});  // each may preventDefault
         web.listeners.push([ target, type, handler ]);
@@ -127,15 +141,16 @@ EM_JS(int, webOpen, (int width, int height, int scale, char* keyText, int keyTex
     listen(canvas, "pointerdown", function(event) {
         // held buttons keep reporting to the canvas, also outside it, until released
         canvas.setPointerCapture(event.pointerId);
-        canvas.focus();
+        web.focus();
         event.preventDefault();
         pointer(event);
     });
     listen(canvas, "pointerup", pointer);
     listen(canvas, "pointercancel", pointer);  // the browser took the pointer: buttons up
     listen(canvas, "contextmenu", function(event) { event.preventDefault(); });
-    function elsewhere(event) {  // typing meant for another part of the page: a field, a link
-        var target = event.target;
+    function elsewhere(event) {  // typing meant for another part of the page (a field, a link),
+        var target = event.target;  // or for the input method composing in its box
+        if (web.input && target === web.input) return event.isComposing || event.keyCode === 229;
         return event.isComposing || (target && target !== canvas && target !== document.body &&
                                      target !== document.documentElement);
     }
@@ -176,7 +191,7 @@ EM_JS(int, webOpen, (int width, int height, int scale, char* keyText, int keyTex
     });
     listen(close, "click", function() {
         _bevelWebClose();
-        canvas.focus();
+        web.focus();
         wake();
     });
     // a window of fixed size narrower than the page is shown smaller, smoothly
@@ -301,11 +316,78 @@ EM_JS(int, webFullScreen, (int on), {
     return 1;
 });
 
+// The UTF-8 text mode's input method: the keys go to a text box of the page's own, unseen
+// over the canvas, where the browser's input method composes. Each change of the composition
+// and the text it commits (or text that came without a key) go to the program; the box is kept
+// empty. Off: the box goes and the keys go to the canvas again.
+EM_JS(void, webInputMethod, (int on), {
+    var web = Module["bevelWeb"];
+    if (!web || (on != 0) === (web.input !== null)) return;
+    var focused = document.activeElement === web.canvas || document.activeElement === web.input;
+    if (!on) {
+        web.input.remove();
+        web.input = null;
+        if (focused) web.focus();
+        return;
+    }
+    var input = document.createElement("textarea");
+    input.id = "input-method";
+    input.autocomplete = "off";
+    input.spellcheck = false;
+    input.style.cssText = "position: fixed; left: 0; top: 0; width: 1px; height: 1px; " +
+                          "opacity: 0; padding: 0; border: 0; margin: 0; resize: none; " +
+                          "overflow: hidden; pointer-events: none";
+    document.body.appendChild(input);
+    web.input = input;
+    function send(deliver, text, cursor) {
+        var size = lengthBytesUTF8(text) + 1;
+        var at = _malloc(size);
+        if (!at) return;
+        stringToUTF8(text, at, size);
+        deliver(at, cursor);
+        _free(at);
+        if (web.wake) web.wake();
+    }
+    function listen(type, handler) {
+        input.addEventListener(type, handler);
+        web.listeners.push([ input, type, handler ]);
+    }
+    listen("input", function(event) {
+        if (event.isComposing) {  // the cursor in characters, not UTF-16 units
+            var cursor = Array.from(input.value.slice(0, input.selectionStart)).length;
+            send(_bevelWebCompose, input.value, cursor);
+        } else if (input.value) {
+            var text = input.value;
+            input.value = "";
+            send(_bevelWebCommit, text, 0);
+        }
+    });
+    listen("compositionend", function(event) {
+        input.value = "";
+        send(_bevelWebCommit, event.data || "", 0);
+    });
+    if (focused) web.focus();
+});
+
+// Puts the input method's box where the program shows the composition (logical pixels), so
+// the input method's own window opens beside it.
+EM_JS(void, webPlaceInput, (int x, int y, int width, int height), {
+    var web = Module["bevelWeb"];
+    if (!web || !web.input) return;
+    var canvas = web.canvas;
+    var box = canvas.getBoundingClientRect();
+    var scale = canvas.width > 0 ? canvas.clientWidth / canvas.width : 1;
+    web.input.style.left = box.left + canvas.clientLeft + x * scale + "px";
+    web.input.style.top = box.top + canvas.clientTop + y * scale + "px";
+    web.input.style.height = Math.max(height * scale, 1) + "px";
+});
+
 // Stops forwarding events; the canvas keeps showing the last frame.
 EM_JS(void, webClose, (), {
     var web = Module["bevelWeb"];
     if (!web) return;
     web.listeners.forEach(function(l) { l[0].removeEventListener(l[1], l[2]); });
+    if (web.input) web.input.remove();
     if (web.observer) web.observer.disconnect();
     web.close.disabled = true;
     Module["bevelWeb"] = null;
@@ -345,6 +427,7 @@ public:
         webClose();
         open_ = false;
         resizable_ = resizePending_ = false;
+        composition_ = {};
         rgba_ = {};
         keyQueueReset(&keys_, 0);
         mouseChanges_.clear();
@@ -402,6 +485,17 @@ public:
     }
 
     void setControlCodes(bool on) override { controlCodes_ = on; }
+
+    // --- The UTF-8 text mode: typed text as UTF-8 keys, the input method's composition ---
+    void setUtf8(bool on) override {
+        utf8_ = on;
+        if (!on) composition_ = {};
+        if (open_) webInputMethod(on ? 1 : 0);
+    }
+    Composition composition() override { return composition_; }
+    void setCompositionPlace(int32_t x, int32_t y, int32_t width, int32_t height) override {
+        if (open_ && utf8_) webPlaceInput(x, y, width, height);
+    }
 
     void setEveryChange(bool on) override { everyChange_ = on; }
 
@@ -482,7 +576,7 @@ public:
         if (!open_) return KEY_NOT_OURS;
         keyText_[KEY_TEXT_SIZE - 1] = '\0';
         keys_.held = webModifiers(modifiers);
-        std::vector<std::string> keys = webKeyDownKeys(keyText_, modifiers, controlCodes_);
+        std::vector<std::string> keys = webKeyDownKeys(keyText_, modifiers, controlCodes_, utf8_);
         if (webKeyLeavesCanvas(keys, &afterEscape_)) return KEY_NOT_OURS;
         bool paste = keys.size() == 1 && keys[0] == std::string(1, static_cast<char>(KEY_CTRL_V));
         for (std::string& key : keys) keyQueuePush(&keys_, std::move(key));
@@ -499,6 +593,25 @@ public:
 
     void paste(const char* utf8) {
         if (open_) clipboard_ = utf8;
+    }
+
+    // The input method's composition changed: kept, and the key that says so.
+    void compose(const char* utf8, int32_t cursor) {
+        if (!open_ || !utf8_) return;
+        composition_ = {utf8, std::max(cursor, 0)};
+        keyQueuePush(&keys_, keyExtendedBytes(SCAN_COMPOSITION));
+    }
+
+    // The composition ends with this text typed, one key per character ("" cancels it).
+    void commit(const char* utf8) {
+        if (!open_ || !utf8_) return;
+        compose("", 0);
+        const std::string text = utf8;
+        for (size_t at = 0; at < text.size();) {
+            const size_t length = static_cast<size_t>(utf8At(text, at).length);
+            keyQueuePush(&keys_, text.substr(at, length));
+            at += length;
+        }
     }
 
     void closeButton() {
@@ -541,7 +654,9 @@ private:
     bool controlCodes_ = false;
     bool wheelTaken_ = false;   // the program has read the wheel: the page no longer scrolls
     bool afterEscape_ = false;  // the last keydown that gave keys gave Esc (webKeyLeavesCanvas)
-    std::string clipboard_;     // UTF-8: pasted into the page, or set by the program, last
+    bool utf8_ = false;
+    Composition composition_;  // the input method's, as its page's box last showed it
+    std::string clipboard_;    // UTF-8: pasted into the page, or set by the program, last
     std::deque<MouseState> mouseChanges_;  // pointer readings not yet taken, oldest first
     MouseState pointer_ = {-1, -1, -1};    // the pointer as the last event left it
     MouseState sampled_ = {-1, -1, -1};    // what mouse() reports until the next wait
@@ -573,6 +688,10 @@ EMSCRIPTEN_KEEPALIVE void bevelWebWheel(double deltaY, int deltaMode) {
     bevel::web.turnWheel(deltaY, deltaMode);
 }
 EMSCRIPTEN_KEEPALIVE void bevelWebPaste(const char* utf8) { bevel::web.paste(utf8); }
+EMSCRIPTEN_KEEPALIVE void bevelWebCompose(const char* utf8, int cursor) {
+    bevel::web.compose(utf8, cursor);
+}
+EMSCRIPTEN_KEEPALIVE void bevelWebCommit(const char* utf8, int) { bevel::web.commit(utf8); }
 EMSCRIPTEN_KEEPALIVE void bevelWebClose() { bevel::web.closeButton(); }
 EMSCRIPTEN_KEEPALIVE void bevelWebResize(int width, int height) {
     bevel::web.frameResized(width, height);

@@ -232,6 +232,7 @@ public:
     }
 
     void setControlCodes(bool on) override { controlCodes_ = on; }
+    void setUtf8(bool on) override { utf8_ = on; }  // typed text as UTF-8 keys
 
     void setTitle(const std::string& utf8) override {
         std::wstring title;
@@ -530,6 +531,11 @@ private:
             case WM_CHAR:
             case WM_SYSCHAR: {
                 arrived_ = true;
+                if (utf8_) {
+                    std::string character = text_.takeUtf8(static_cast<char16_t>(w));
+                    if (!character.empty()) addKey(std::move(character));
+                    return true;
+                }
                 int32_t byte = text_.take(static_cast<char16_t>(w));
                 if (byte >= 0) addKey(std::string(1, static_cast<char>(byte)));
                 return true;
@@ -719,6 +725,7 @@ private:
     int32_t wheel_ = 0;      // steps not yet read
     int32_t wheelRest_ = 0;  // a delta short of a step
     bool controlCodes_ = false;
+    bool utf8_ = false;                    // the UTF-8 text mode
     std::deque<MouseState> mouseChanges_;  // pointer readings not yet taken, oldest first
     MouseState sampled_ = {-1, -1, -1};    // what mouse() reports until the next sample
     bool sampleQueued_ = false;            // sampled_ is one of the changes

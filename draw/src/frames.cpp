@@ -9,6 +9,7 @@
 #include <utility>
 
 #include <bevel/draw/theme.h>
+#include <bevel/draw/utf8.h>
 
 namespace bevel {
 
@@ -124,6 +125,13 @@ void drawGroupBox(int32_t x, int32_t y, int32_t w, int32_t h, const std::string&
     fillRect(x + 2, y + 2, x + w - 3, y + h - 3, face);
     if (caption.empty()) return;
     int32_t t = y - theme.fontHeight / 2;
+    if (textGetUtf8()) {  // the caption is UTF-8 in the mode's font
+        const int64_t n = textCells(caption);
+        fillRect(x + 8, t, static_cast<int32_t>(x + 8 + theme.fontWidth * n), t + theme.fontHeight,
+                 face);
+        drawTextUtf8(x + 8, t, caption, theme.textColour);
+        return;
+    }
     int32_t n = static_cast<int32_t>(caption.size());
     fillRect(x + 8, t, x + 8 + 8 * n, t + theme.fontHeight, face);
     drawText(x + 8, t, caption, theme.textColour);

@@ -41,8 +41,17 @@ SDL_Keycode keypadNavigation(SDL_Keycode key) {
 
 }  // namespace
 
-std::vector<std::string> sdlEventKeys(const SDL_Event& event, bool controlCodes) {
+std::vector<std::string> sdlEventKeys(const SDL_Event& event, bool controlCodes, bool utf8) {
     std::vector<std::string> keys;
+    if (utf8 && (event.type == SDL_TEXTINPUT || event.type == SDL_TEXTEDITING)) {
+        // the composition changed, or ended with the text committed
+        keys.push_back(keyExtendedBytes(SCAN_COMPOSITION));
+        if (event.type == SDL_TEXTINPUT) {
+            for (std::string& key : sdlTextCharacters(event.text.text))
+                keys.push_back(std::move(key));
+        }
+        return keys;
+    }
     std::string bytes = sdlEventBytes(event, controlCodes);
     if (event.type == SDL_TEXTINPUT) {
         for (char c : bytes) keys.emplace_back(1, c);
@@ -78,6 +87,11 @@ std::string sdlKeyDownBytes(SDL_Keycode key, uint16_t modifiers, bool controlCod
             return std::string(1, static_cast<char>(key - SDLK_a + 1));
         }
         if ((modifiers & KMOD_SHIFT) && key == SDLK_TAB) return keyExtendedBytes(SCAN_BACK_TAB);
+        // Ctrl keeps SDL from typing them: Ctrl++ and Ctrl+- come as the character, Ctrl held
+        if ((modifiers & KMOD_CTRL) && !(modifiers & KMOD_ALT)) {
+            if (key == SDLK_EQUALS || key == SDLK_PLUS || key == SDLK_KP_PLUS) return "+";
+            if (key == SDLK_MINUS || key == SDLK_KP_MINUS) return "-";
+        }
     }
     switch (key) {
         case SDLK_BACKSPACE:
@@ -136,6 +150,22 @@ std::string sdlTextBytes(const char* utf8) {
         s += length;
     }
     return bytes;
+}
+
+std::vector<std::string> sdlTextCharacters(const char* utf8) {
+    std::vector<std::string> keys;
+    if (!utf8) return keys;
+    const unsigned char* s = reinterpret_cast<const unsigned char*>(utf8);
+    const unsigned char* end = s + std::char_traits<char>::length(utf8);
+    while (*s) {
+        int32_t length;
+        const int32_t c = utf8Decode(s, end, &length);
+        const bool control = c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0);  // -1 included
+        if (!control)
+            keys.emplace_back(reinterpret_cast<const char*>(s), static_cast<size_t>(length));
+        s += length;
+    }
+    return keys;
 }
 
 int32_t sdlModifiers(uint16_t modifiers) {

@@ -2,7 +2,8 @@
 // byte strings of readKey, the pointer becomes the logical MouseState, and the display's
 // density becomes a window scale. No window is needed to call them.
 //
-//   Keys      sdlEventKeys, sdlEventBytes, sdlKeyDownBytes, sdlTextBytes, sdlModifiers
+//   Keys      sdlEventKeys, sdlEventBytes, sdlKeyDownBytes, sdlTextBytes, sdlTextCharacters,
+//             sdlModifiers
 //   Focus     HeldKeys, sdlHeldAtFocus, sdlHeldKeyPress, sdlHeldKeyRelease, sdlHeldFocusLost
 //   Pointer   sdlMouseState, sdlWheelSteps
 //   Scale     sdlAutoScale
@@ -22,20 +23,26 @@ namespace bevel {
 // --- Keys -----------------------------------------------------------------------------------
 
 // The keys one event delivers, each as readKey returns it: a text of several characters gives
-// one key per character, since a caller takes a two-byte key for an extended one.
-std::vector<std::string> sdlEventKeys(const SDL_Event& event, bool controlCodes = false);
+// one key per character, since a caller takes a two-byte key for an extended one. With utf8
+// (the UTF-8 text mode) a typed character is its UTF-8 bytes, and the input method's
+// composition (SDL_TEXTEDITING, and the text that ends one) gives KEY_EXTENDED,
+// SCAN_COMPOSITION.
+std::vector<std::string> sdlEventKeys(const SDL_Event& event, bool controlCodes = false,
+                                      bool utf8 = false);
 // The key bytes one event delivers, "" for none: key presses through sdlKeyDownBytes, typed
 // text through sdlTextBytes, and the window's close button (or a quit request) as 255, 107.
 std::string sdlEventBytes(const SDL_Event& event, bool controlCodes = false);
 // The bytes of a pressed key whose meaning is not a typed character: 8 Backspace, 9 Tab,
 // 13 Enter (both), 27 Esc, or 255 and the PC scan code of a navigation or function key (the
 // keypad's too while Num Lock is off); "" for every other key and for Alt+Enter. With
-// controlCodes (keySetControlCodes) also Ctrl+letter without Alt as 1 .. 26 and Shift+Tab as
-// 255, 15.
+// controlCodes (keySetControlCodes) also Ctrl+letter without Alt as 1 .. 26, Shift+Tab as
+// 255, 15, and Ctrl with + (or =) and - as "+" and "-", which SDL types no text for.
 std::string sdlKeyDownBytes(SDL_Keycode key, uint16_t modifiers, bool controlCodes = false);
 // Typed UTF-8 text as Windows-1252 bytes; characters without a Windows-1252 byte, control
 // characters (those keys arrive as key presses) and malformed sequences are dropped.
 std::string sdlTextBytes(const char* utf8);
+// Typed UTF-8 text as one key per character; control characters and malformed bytes dropped.
+std::vector<std::string> sdlTextCharacters(const char* utf8);
 int32_t sdlModifiers(uint16_t modifiers);  // SDL's KMOD bits as KeyModifier bits
 
 // --- Focus ----------------------------------------------------------------------------------

@@ -14,7 +14,6 @@ const UnifontTables* unifontTables = nullptr;
 
 namespace {
 
-bool utf8Mode = false;
 const TerminusFace* face = &TERMINUS_FACES[2];  // 16 pixels
 
 constexpr int32_t REPLACEMENT = 0xFFFD;
@@ -39,11 +38,7 @@ std::uint16_t unifontGlyph(int32_t code) {
 
 }  // namespace
 
-// --- Switch ---------------------------------------------------------------------------------
-
-void textSetUtf8(int32_t on) { utf8Mode = on != 0; }
-
-int32_t textGetUtf8() { return utf8Mode ? 1 : 0; }
+// textSetUtf8 and textGetUtf8 are display.cpp's, which tells the driver.
 
 // --- Characters -----------------------------------------------------------------------------
 
@@ -89,6 +84,33 @@ bool utf8IsValid(const std::string& text) {
     return true;
 }
 
+std::string utf8FromWindows1252(const std::string& bytes) {
+    std::string out;
+    out.reserve(bytes.size());
+    for (unsigned char byte : bytes) {
+        const char32_t c = windows1252Character(byte);
+        utf8Append(out, c == 0xFFFD ? char32_t{byte} : c);  // an undefined byte as its C1 control
+    }
+    return out;
+}
+
+bool utf8ToWindows1252(const std::string& utf8, std::string* bytes) {
+    bytes->clear();
+    for (size_t at = 0; at < utf8.size();) {
+        const Utf8Character c = utf8At(utf8, at);
+        at += static_cast<size_t>(c.length);
+        if (c.code == UTF8_MALFORMED) return false;
+        int32_t byte = windows1252Byte(static_cast<char32_t>(c.code));
+        // the controls of the five undefined bytes stand for those bytes
+        if (byte < 0 && (c.code == 0x81 || c.code == 0x8D || c.code == 0x8F || c.code == 0x90 ||
+                         c.code == 0x9D))
+            byte = c.code;
+        if (byte < 0) return false;
+        bytes->push_back(static_cast<char>(byte));
+    }
+    return true;
+}
+
 // --- Cells ----------------------------------------------------------------------------------
 
 int32_t characterCells(int32_t code) {
@@ -98,7 +120,7 @@ int32_t characterCells(int32_t code) {
 }
 
 int64_t textCharacters(const std::string& text) {
-    if (!utf8Mode) return static_cast<int64_t>(text.size());
+    if (!textGetUtf8()) return static_cast<int64_t>(text.size());
     int64_t count = 0;
     for (size_t at = 0; at < text.size(); ++count)
         at += static_cast<size_t>(utf8At(text, at).length);
@@ -106,7 +128,7 @@ int64_t textCharacters(const std::string& text) {
 }
 
 int64_t textCells(const std::string& text) {
-    return utf8Mode ? utf8Cells(text) : static_cast<int64_t>(text.size());
+    return textGetUtf8() ? utf8Cells(text) : static_cast<int64_t>(text.size());
 }
 
 int64_t utf8Cells(const std::string& text) {
@@ -121,15 +143,15 @@ int64_t utf8Cells(const std::string& text) {
 
 size_t textCharacterOffset(const std::string& text, int64_t n) {
     if (n <= 0) return 0;
-    if (!utf8Mode) return static_cast<size_t>(std::min<int64_t>(n, text.size()));
+    if (!textGetUtf8()) return static_cast<size_t>(std::min<int64_t>(n, text.size()));
     size_t at = 0;
     for (; at < text.size() && n > 0; --n) at += static_cast<size_t>(utf8At(text, at).length);
     return std::min(at, text.size());
 }
 
 size_t textCellsFit(const std::string& text, int64_t cells) {
-    if (cells <= 0 && !utf8Mode) return 0;
-    if (!utf8Mode) return static_cast<size_t>(std::min<int64_t>(cells, text.size()));
+    if (cells <= 0 && !textGetUtf8()) return 0;
+    if (!textGetUtf8()) return static_cast<size_t>(std::min<int64_t>(cells, text.size()));
     size_t at = 0;
     int64_t used = 0;
     while (at < text.size()) {

@@ -69,6 +69,11 @@ std::string webKeyDownBytes(const char* key, uint32_t modifiers, bool controlCod
         }
         if ((modifiers & WEB_SHIFT) && std::strcmp(key, "Tab") == 0)
             return keyExtendedBytes(SCAN_BACK_TAB);
+        // Ctrl++ and Ctrl+- as the SDL window gives them
+        if ((modifiers & WEB_CTRL) && !(modifiers & WEB_ALT)) {
+            if (c == '+' || c == '=') return "+";
+            if (c == '-') return "-";
+        }
     }
     if (std::strcmp(key, "Backspace") == 0) return "\x08";
     if (std::strcmp(key, "Tab") == 0) return "\x09";
@@ -81,7 +86,8 @@ std::string webKeyDownBytes(const char* key, uint32_t modifiers, bool controlCod
     return "";
 }
 
-std::vector<std::string> webKeyDownKeys(const char* key, uint32_t modifiers, bool controlCodes) {
+std::vector<std::string> webKeyDownKeys(const char* key, uint32_t modifiers, bool controlCodes,
+                                        bool utf8) {
     std::vector<std::string> keys;
     if (!key) return keys;
     std::string named = webKeyDownBytes(key, modifiers, controlCodes);
@@ -91,6 +97,11 @@ std::vector<std::string> webKeyDownKeys(const char* key, uint32_t modifiers, boo
     }
     bool shortcut = (modifiers & (WEB_CTRL | WEB_META)) && !(modifiers & WEB_ALT_GRAPH);
     int32_t c = onlyCharacter(key);
+    if (utf8) {  // the UTF-8 text mode: the character as it is, controls dropped
+        const bool control = c < KEY_SPACE || c == 0x7F || (c >= 0x80 && c < 0xA0);
+        if (!shortcut && !control) keys.emplace_back(key);
+        return keys;
+    }
     int32_t byte = shortcut || c < 0 ? -1 : windows1252Byte(static_cast<char32_t>(c));
     if (byte >= KEY_SPACE && byte != 0x7F) keys.emplace_back(1, static_cast<char>(byte));
     return keys;

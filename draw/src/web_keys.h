@@ -31,13 +31,15 @@ enum WebModifier : uint32_t {
 // The keys one keydown event delivers, each as readKey returns it: a named key through
 // webKeyDownBytes, or the typed character of a one-character `key` as its Windows-1252 byte
 // (none for a control character or one outside the code page, and none while Ctrl or Meta
-// is held, which make shortcuts, not text, unless AltGr is what holds them).
+// is held, which make shortcuts, not text, unless AltGr is what holds them). With utf8 (the
+// UTF-8 text mode) the character's UTF-8 bytes as they are, whatever the code page has.
 std::vector<std::string> webKeyDownKeys(const char* key, uint32_t modifiers,
-                                        bool controlCodes = false);
+                                        bool controlCodes = false, bool utf8 = false);
 // The bytes of a key whose meaning is not a typed character (`key` is the DOM's value, in
 // UTF-8): 8 Backspace, 9 Tab, 13 Enter, 27 Escape, or 255 and the PC scan code of a
 // navigation or function key; "" for every other key and for Alt+Enter. With controlCodes
-// (keySetControlCodes) also Ctrl+letter without Alt as 1 .. 26 and Shift+Tab as 255, 15.
+// (keySetControlCodes) also Ctrl+letter without Alt as 1 .. 26, Shift+Tab as 255, 15, and
+// Ctrl with + (or =) and - as "+" and "-".
 std::string webKeyDownBytes(const char* key, uint32_t modifiers, bool controlCodes = false);
 int32_t webModifiers(uint32_t modifiers);  // the KeyModifier bits of WebModifier bits
 // A keyboard user leaves the canvas by Esc, then Tab or Shift+Tab (the page says so): true for

@@ -36,6 +36,11 @@ std::string win32KeyDownBytes(uint32_t virtualKey, uint32_t modifiers, bool cont
         }
         if ((modifiers & W32_SHIFT) && virtualKey == W32_TAB)
             return keyExtendedBytes(SCAN_BACK_TAB);
+        // Ctrl++ and Ctrl+- as the SDL window gives them
+        if ((modifiers & W32_CONTROL) && !(modifiers & W32_MENU)) {
+            if (virtualKey == W32_OEM_PLUS || virtualKey == W32_ADD) return "+";
+            if (virtualKey == W32_OEM_MINUS || virtualKey == W32_SUBTRACT) return "-";
+        }
     }
     switch (virtualKey) {
         case W32_BACK:
@@ -75,6 +80,24 @@ int32_t Win32TextDecoder::take(char16_t unit) {
     pendingHigh = 0;
     int32_t byte = windows1252Byte(character);
     return byte < 0x20 || byte == 0x7F ? -1 : byte;  // -1 included
+}
+
+std::string Win32TextDecoder::takeUtf8(char16_t unit) {
+    char32_t character = unit;
+    if (unit >= 0xD800 && unit <= 0xDBFF) {
+        pendingHigh = unit;
+        return "";
+    }
+    if (unit >= 0xDC00 && unit <= 0xDFFF) {
+        if (!pendingHigh) return "";
+        character = 0x10000 + ((char32_t{pendingHigh} - 0xD800) << 10) + (unit - 0xDC00);
+    }
+    pendingHigh = 0;
+    std::string out;
+    const bool control =
+        character < 0x20 || character == 0x7F || (character >= 0x80 && character < 0xA0);
+    if (!control) utf8Append(out, character);
+    return out;
 }
 
 MouseState win32MouseState(int32_t x, int32_t y, int32_t buttons, bool inside, int32_t scale,

@@ -38,6 +38,10 @@ enum Win32Key : uint32_t {
     W32_DELETE = 0x2E,
     W32_A = 0x41,  // the letters are their upper-case ASCII codes, A to Z
     W32_Z = 0x5A,
+    W32_ADD = 0x6B,  // the keypad's + and -
+    W32_SUBTRACT = 0x6D,
+    W32_OEM_PLUS = 0xBB,  // the main keyboard's = and + key, and its - key
+    W32_OEM_MINUS = 0xBD,
     W32_NUMPAD0 = 0x60,  // the keypad's digits while Num Lock is on, to W32_NUMPAD9 = 0x69
     W32_DECIMAL = 0x6E,
     W32_F1 = 0x70,  // to W32_F12 = 0x7B
@@ -69,6 +73,8 @@ int32_t win32Modifiers(uint32_t modifiers);  // the KeyModifier bits of Win32Mod
 struct Win32TextDecoder {
     char16_t pendingHigh = 0;  // the first half of a surrogate pair, waiting for its second
     int32_t take(char16_t unit);
+    // The same for the UTF-8 text mode: the character's UTF-8 bytes, "" for none.
+    std::string takeUtf8(char16_t unit);
 };
 
 // --- Pointer --------------------------------------------------------------------------------

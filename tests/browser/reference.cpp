@@ -86,10 +86,12 @@ std::string newFileName(const fs::path& folder, const std::string& name) {
 
 struct Step {
     std::string verb;        // type, press, hold, release, move, down, up, click, wheel, paste,
-                             // close, picture, resize
-    std::string text;        // type, paste: the characters; press: the key; picture: a name
+                             // close, picture, resize, compose, commit
+    std::string text;        // type, paste, compose, commit: the characters; press: the key;
+                             // picture: a name
     uint32_t modifiers = 0;  // press, hold, release: WebModifier bits
-    int32_t x = 0, y = 0;    // move, down, up, click, wheel; resize: the width and the height
+    int32_t x = 0, y = 0;    // move, down, up, click, wheel; resize: the width and the height;
+                             // compose: x, the cursor in characters
     double delta = 0;        // wheel: the DOM's deltaY, in pixels
 };
 
@@ -152,8 +154,14 @@ bool readScenarios(const std::string& path, std::vector<Scenario>* scenarios, st
         Step step;
         step.verb = verb;
         std::istringstream args(rest);
-        if (verb == "type" || verb == "picture" || verb == "paste") {
+        if (verb == "type" || verb == "picture" || verb == "paste" || verb == "commit") {
             step.text = rest;
+        } else if (verb == "compose") {
+            if (!(args >> step.x)) {
+                *error = where + "compose needs the cursor";
+                return false;
+            }
+            std::getline(args >> std::ws, step.text);
         } else if (verb == "press" || verb == "hold" || verb == "release") {
             if (verb == "press") args >> step.text;
             for (std::string m; args >> m;) {
@@ -258,7 +266,7 @@ public:
             heldModifiers_ = webModifiers(modifiers);
             if (next[0] == '\1') continue;
             std::vector<std::string> keys =
-                webKeyDownKeys(next.c_str() + 2, modifiers, controlCodes_);
+                webKeyDownKeys(next.c_str() + 2, modifiers, controlCodes_, utf8_);
             if (away_) continue;  // the browser's: the focus is elsewhere on the page
             if (webKeyLeavesCanvas(keys, &afterEscape_)) {
                 away_ = true;
@@ -279,6 +287,15 @@ public:
     void setControlCodes(bool on) override {
         controlCodes_ = on;
         inner_->setControlCodes(on);
+    }
+    // the UTF-8 text mode, as the page's driver follows it
+    void setUtf8(bool on) override {
+        utf8_ = on;
+        inner_->setUtf8(on);
+    }
+    Composition composition() override { return inner_->composition(); }
+    void setCompositionPlace(int32_t x, int32_t y, int32_t width, int32_t height) override {
+        inner_->setCompositionPlace(x, y, width, height);
     }
     std::string clipboard() override { return inner_->clipboard(); }
     bool setClipboard(const std::string& utf8) override { return inner_->setClipboard(utf8); }
@@ -327,6 +344,7 @@ private:
     bool afterEscape_ = false;
     bool away_ = false;  // the Tab after an Esc took the focus away
     bool wheelTaken_ = false;
+    bool utf8_ = false;
     bool finalKept_ = false;
     bool failed_ = false;
 };
@@ -385,6 +403,10 @@ std::vector<std::pair<double, std::string>> script(const Scenario& scenario) {
             pictures.push_back({at + SETTLE_SECONDS, step.text});
         } else if (step.verb == "resize") {  // the user drags the frame's grip
             headlessAtResize(at += STEP_SECONDS, step.x, step.y);
+        } else if (step.verb == "compose") {
+            headlessAtCompose(at += STEP_SECONDS, step.text, step.x);
+        } else if (step.verb == "commit") {
+            headlessAtCommit(at += STEP_SECONDS, step.text);
         }
     }
     return pictures;

@@ -71,7 +71,8 @@ function readScenarios(path) {
         else if (verb === "title") s.title = rest;
         else if (verb === "file") s.files.push({ name: words[0], bytes: unescapeBytes(rest.slice(words[0].length + 1)) });
         else if (verb === "given") s.given.push({ name: words[0], bytes: unescapeBytes(rest.slice(words[0].length + 1)) });
-        else if (["type", "picture", "paste", "clipboard"].includes(verb)) s.steps.push({ verb, text: rest });
+        else if (["type", "picture", "paste", "clipboard", "commit"].includes(verb)) s.steps.push({ verb, text: rest });
+        else if (verb === "compose") s.steps.push({ verb, cursor: Number(words[0]), text: rest.slice(words[0].length + 1) });
         else if (verb === "press") s.steps.push({ verb, key: words[0], modifiers: words.slice(1) });
         else if (verb === "hold" || verb === "release") s.steps.push({ verb, modifier: words[0] });
         else if (["move", "down", "up", "click", "resize"].includes(verb)) s.steps.push({ verb, x: Number(words[0]), y: Number(words[1]) });
@@ -231,6 +232,10 @@ async function play(browser, scenario, site, reference, work) {
                 })()`));
                 await page.waitFor(async () => { canvas = await canvasNow(); return canvas.pixels === step.x && canvas.rows === step.y; },
                                    PICTURE_SECONDS, `the canvas at ${step.x}x${step.y}`);
+            } else if (step.verb === "compose") {
+                await act(() => page.compose(step.text, step.cursor));
+            } else if (step.verb === "commit") {
+                await act(() => page.commit(step.text));
             } else if (step.verb === "shows" || step.verb === "hides") {
                 const want = step.verb === "shows";
                 try {

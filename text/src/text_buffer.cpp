@@ -2,6 +2,8 @@
 // and the store the line records come from.
 #include <bevel/text/text_buffer.h>
 
+#include <bevel/draw/utf8.h>
+
 #if __has_include(<sanitizer/asan_interface.h>)
 #include <sanitizer/asan_interface.h>
 #else  // a compiler without the sanitizers (mingw-w64): the poisoning does nothing, as without ASan
@@ -226,7 +228,36 @@ static int32_t lengthOf(size_t bytes) {
     return static_cast<int32_t>(bytes < most ? bytes : most);
 }
 
-static int32_t lineLength(const TextLine* line) { return lengthOf(line->text.size()); }
+// Columns count bytes, or characters in the UTF-8 text mode (draw/utf8.h); the byte counts of
+// the Windows-1252 path are never asked for more than a size.
+static bool utf8() { return textGetUtf8() != 0; }
+
+static int32_t lineLength(const TextLine* line) {
+    if (!utf8()) return lengthOf(line->text.size());
+    return lengthOf(static_cast<size_t>(textCharacters(line->text)));
+}
+
+// The byte where column `column` of the text begins; its size for a column past its end.
+static size_t byteOf(const std::string& text, int32_t column) {
+    if (!utf8()) return std::min(static_cast<size_t>(column < 1 ? 0 : column - 1), text.size());
+    return textCharacterOffset(text, int64_t{column} - 1);
+}
+
+// The column of the place after the first `bytes` bytes of the text, a place inside a
+// character taken as the place after it: where a cursor stands after an edit that put those
+// bytes before it (UTF-8 only; bytes that an edit joined into one character count as one).
+static int32_t columnAfter(const std::string& text, size_t bytes) {
+    int64_t characters = 0;
+    for (size_t at = 0; at < bytes && at < text.size(); ++characters)
+        at += static_cast<size_t>(utf8At(text, at).length);
+    return lengthOf(static_cast<size_t>(characters)) + 1;
+}
+
+// A mark (a character of no cells) goes with the character before it: the cursor never
+// stands in front of one but at the start of a line.
+static bool markAt(const std::string& text, size_t at) {
+    return at < text.size() && characterCells(utf8At(text, at).code) == 0;
+}
 
 static void growWidest(TextBuffer* buffer, const TextLine* line) {
     if (lineLength(line) > buffer->widestLine) buffer->widestLine = lineLength(line);
@@ -370,7 +401,16 @@ void textBufferCursorDown(TextBuffer* buffer) {
 void textBufferCursorLeft(TextBuffer* buffer) {
     if (!buffer->currentLine) return;
     settleColumn(buffer);
-    if (buffer->column > 1) {
+    if (buffer->column > 1 && utf8()) {
+        // back over the character before the cursor and the marks it carries
+        const std::string& text = buffer->currentLine->text;
+        size_t at = utf8Before(text, byteOf(text, buffer->column));
+        --buffer->column;
+        while (buffer->column > 1 && markAt(text, at)) {
+            at = utf8Before(text, at);
+            --buffer->column;
+        }
+    } else if (buffer->column > 1) {
         --buffer->column;
     } else if (buffer->currentLine->previous) {
         buffer->currentLine = buffer->currentLine->previous;
@@ -381,7 +421,15 @@ void textBufferCursorLeft(TextBuffer* buffer) {
 void textBufferCursorRight(TextBuffer* buffer) {
     if (!buffer->currentLine) return;
     settleColumn(buffer);
-    if (buffer->column <= lineLength(buffer->currentLine)) {
+    if (buffer->column <= lineLength(buffer->currentLine) && utf8()) {
+        // over the character at the cursor and the marks it carries
+        const std::string& text = buffer->currentLine->text;
+        size_t at = byteOf(text, buffer->column);
+        do {
+            at += static_cast<size_t>(utf8At(text, at).length);
+            ++buffer->column;
+        } while (markAt(text, at));
+    } else if (buffer->column <= lineLength(buffer->currentLine)) {
         ++buffer->column;
     } else if (buffer->currentLine->next) {
         buffer->currentLine = buffer->currentLine->next;
@@ -461,9 +509,12 @@ void textBufferInsertText(TextBuffer* buffer, const std::string& text) {
     if (!ensureFirstLine(buffer)) return;
     settleColumn(buffer);
     TextLine* line = buffer->currentLine;
-    line->text.insert(static_cast<size_t>(buffer->column - 1), text);
+    const size_t at = byteOf(line->text, buffer->column);
+    line->text.insert(at, text);
     // One column per insert, as one typed key gives; nothing inserted, nothing to step over.
-    if (!text.empty()) ++buffer->column;
+    // UTF-8: past the characters inserted, which is one for a typed key.
+    if (utf8() && !text.empty()) buffer->column = columnAfter(line->text, at + text.size());
+    else if (!text.empty()) ++buffer->column;
     growWidest(buffer, line);
 }
 
@@ -471,6 +522,14 @@ void textBufferBackspace(TextBuffer* buffer) {
     TextLine* line = buffer->currentLine;
     if (!line) return;
     settleColumn(buffer);
+    if (buffer->column > 1 && utf8()) {
+        // the one character before the cursor: a mark goes before the letter it is on
+        const size_t end = byteOf(line->text, buffer->column);
+        const size_t start = utf8Before(line->text, end);
+        line->text.erase(start, end - start);
+        buffer->column = columnAfter(line->text, start);
+        return;
+    }
     if (buffer->column > 1) {
         line->text.erase(static_cast<size_t>(buffer->column - 2), 1);
         --buffer->column;
@@ -483,7 +542,10 @@ void textBufferBackspace(TextBuffer* buffer) {
     unlinkAndFree(buffer, line);
     buffer->currentLine = previous;
     buffer->column = lineLength(previous) + 1;
+    const size_t meet = previous->text.size();
     previous->text += rest;
+    // UTF-8: bytes of the two lines that make one character put the cursor after it
+    if (utf8()) buffer->column = columnAfter(previous->text, meet);
     growWidest(buffer, previous);
     renumberFrom(buffer, previous->next);
 }
@@ -492,6 +554,15 @@ void textBufferDeleteChar(TextBuffer* buffer) {
     TextLine* line = buffer->currentLine;
     if (!line) return;
     settleColumn(buffer);
+    if (buffer->column <= lineLength(line) && utf8()) {
+        // the character at the cursor with the marks it carries
+        const size_t start = byteOf(line->text, buffer->column);
+        size_t end = start + static_cast<size_t>(utf8At(line->text, start).length);
+        while (markAt(line->text, end)) end += static_cast<size_t>(utf8At(line->text, end).length);
+        line->text.erase(start, end - start);
+        buffer->column = columnAfter(line->text, start);
+        return;
+    }
     if (buffer->column <= lineLength(line)) {
         line->text.erase(static_cast<size_t>(buffer->column - 1), 1);
         return;
@@ -501,7 +572,9 @@ void textBufferDeleteChar(TextBuffer* buffer) {
     // Join the next line on; the column stays where the two texts meet.
     std::string rest = std::move(next->text);
     unlinkAndFree(buffer, next);
+    const size_t meet = line->text.size();
     line->text += rest;
+    if (utf8()) buffer->column = columnAfter(line->text, meet);
     growWidest(buffer, line);
     renumberFrom(buffer, line->next);
 }
@@ -513,7 +586,7 @@ void textBufferLineBreak(TextBuffer* buffer) {
     bool atEnd = line == buffer->lastLine;
     TextLine* added = atEnd ? textBufferAddEmptyLine(buffer) : linkNewAfter(buffer, line);
     if (!added) return;
-    size_t cut = static_cast<size_t>(buffer->column - 1);
+    size_t cut = byteOf(line->text, buffer->column);
     if (cut == 0) {
         added->text = std::move(line->text);
         line->text.clear();
@@ -688,16 +761,16 @@ std::string textBufferExtractRange(const TextBuffer* buffer, int32_t fromLine, i
                                    int32_t toLine, int32_t toColumn, const std::string& separator) {
     if (!buffer->firstLine) return "";
     auto [from, to] = rangeEnds(buffer, fromLine, fromColumn, toLine, toColumn);
-    const size_t start = static_cast<size_t>(from.column - 1);
+    const size_t start = byteOf(from.line->text, from.column);
     if (from.line == to.line)
-        return from.line->text.substr(start, static_cast<size_t>(to.column - from.column));
+        return from.line->text.substr(start, byteOf(to.line->text, to.column) - start);
     std::string text = from.line->text.substr(start);
     for (const TextLine* line = from.line->next; line != to.line; line = line->next) {
         text += separator;
         text += line->text;
     }
     text += separator;
-    text.append(to.line->text, 0, static_cast<size_t>(to.column - 1));
+    text.append(to.line->text, 0, byteOf(to.line->text, to.column));
     return text;
 }
 
@@ -705,24 +778,25 @@ void textBufferDeleteRange(TextBuffer* buffer, int32_t fromLine, int32_t fromCol
                            int32_t toColumn) {
     if (!buffer->firstLine) return;
     auto [from, to] = rangeEnds(buffer, fromLine, fromColumn, toLine, toColumn);
+    const size_t cut = byteOf(from.line->text, from.column);
     buffer->currentLine = from.line;
-    buffer->column = from.column;
     if (from.line == to.line) {
         // within one line the rest moves up in place: no copy of a long line
-        from.line->text.erase(static_cast<size_t>(from.column - 1),
-                              static_cast<size_t>(to.column - from.column));
+        from.line->text.erase(cut, byteOf(to.line->text, to.column) - cut);
+        buffer->column = utf8() ? columnAfter(from.line->text, cut) : from.column;
         return;
     }
     // the first line keeps what stands before the range and takes what follows it
-    std::string rest = to.line->text.substr(static_cast<size_t>(to.column - 1));
+    std::string rest = to.line->text.substr(byteOf(to.line->text, to.column));
     while (from.line->next && from.line != to.line) {
         TextLine* gone = from.line->next;
         const bool last = gone == to.line;
         unlinkAndFree(buffer, gone);
         if (last) break;
     }
-    from.line->text.resize(static_cast<size_t>(from.column - 1));
+    from.line->text.resize(cut);
     from.line->text += rest;
+    buffer->column = utf8() ? columnAfter(from.line->text, cut) : from.column;
     growWidest(buffer, from.line);
     renumberFrom(buffer, from.line->next);
 }
@@ -767,12 +841,13 @@ TextPiece textBufferCopyRange(const TextBuffer* buffer, int32_t fromLine, int32_
     TextPiece piece;
     if (!buffer->firstLine) return piece;
     auto [from, to] = rangeEnds(buffer, fromLine, fromColumn, toLine, toColumn);
-    const size_t start = static_cast<size_t>(from.column - 1);
+    const size_t start = byteOf(from.line->text, from.column);
+    const size_t end = byteOf(to.line->text, to.column);  // in the range's last line
     if (from.line == to.line) {
-        piece.bytes.assign(from.line->text, start, static_cast<size_t>(to.column - from.column));
+        piece.bytes.assign(from.line->text, start, end - start);
         return piece;
     }
-    size_t size = from.line->text.size() - start + static_cast<size_t>(to.column - 1);
+    size_t size = from.line->text.size() - start + end;
     size_t lines = 1;
     for (const TextLine* line = from.line->next; line != to.line; line = line->next, ++lines)
         size += line->text.size();
@@ -784,7 +859,7 @@ TextPiece textBufferCopyRange(const TextBuffer* buffer, int32_t fromLine, int32_
         piece.bytes += line->text;
     }
     piece.breaks.push_back(piece.bytes.size());
-    piece.bytes.append(to.line->text, 0, static_cast<size_t>(to.column - 1));
+    piece.bytes.append(to.line->text, 0, end);
     return piece;
 }
 
@@ -792,11 +867,12 @@ bool textBufferInsertPiece(TextBuffer* buffer, const TextPiece& piece) {
     if (!ensureFirstLine(buffer)) return false;
     settleColumn(buffer);
     TextLine* line = buffer->currentLine;
-    const size_t cut = static_cast<size_t>(buffer->column - 1);
+    const size_t cut = byteOf(line->text, buffer->column);
     const std::string& bytes = piece.bytes;
     if (piece.breaks.empty()) {
         line->text.insert(cut, bytes);
-        buffer->column = lengthOf(cut + bytes.size()) + 1;
+        buffer->column =
+            utf8() ? columnAfter(line->text, cut + bytes.size()) : lengthOf(cut + bytes.size()) + 1;
         growWidest(buffer, line);
         return true;
     }
@@ -816,8 +892,9 @@ bool textBufferInsertPiece(TextBuffer* buffer, const TextPiece& piece) {
     const size_t lastStart = piece.breaks.back();
     after->text.reserve(bytes.size() - lastStart + line->text.size() - cut);
     after->text.assign(bytes, lastStart);
-    buffer->column = lengthOf(after->text.size()) + 1;
+    const size_t inserted = after->text.size();
     after->text.append(line->text, cut);
+    buffer->column = utf8() ? columnAfter(after->text, inserted) : lengthOf(inserted) + 1;
     line->text.resize(cut);
     line->text.append(bytes, 0, piece.breaks.front());
     growWidest(buffer, line);

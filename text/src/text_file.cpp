@@ -3,6 +3,8 @@
 // reading and the safe save, is file_system.h's.
 #include <bevel/text/text_file.h>
 
+#include <bevel/draw/utf8.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -52,7 +54,9 @@ static bool endLine(Splitter* split, const char* data, size_t size) {
         line->text = std::move(split->pending);
         split->pending.clear();
     }
-    size_t length = line->text.size();
+    // a line's length counts bytes, or characters in the UTF-8 text mode
+    const size_t length =
+        textGetUtf8() ? static_cast<size_t>(textCharacters(line->text)) : line->text.size();
     if (length > static_cast<size_t>(split->widest))
         split->widest = length < INT32_MAX ? static_cast<int32_t>(length) : INT32_MAX;
     return true;

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include <bevel/draw/utf8.h>
+
 namespace bevel {
 
 namespace {
@@ -13,12 +15,14 @@ struct Place {
     bool operator==(const Place&) const = default;
 };
 
-// Where the cursor stands after the piece was inserted at place.
+// Where the cursor stands after the piece was inserted at place; columns count bytes, or
+// characters in the UTF-8 text mode.
 Place after(Place place, const TextPiece& piece) {
     if (piece.breaks.empty())
-        return {place.line, place.column + static_cast<int32_t>(piece.bytes.size())};
+        return {place.line, place.column + static_cast<int32_t>(textCharacters(piece.bytes))};
+    const std::string last = piece.bytes.substr(piece.breaks.back());
     return {place.line + static_cast<int32_t>(piece.breaks.size()),
-            static_cast<int32_t>(piece.bytes.size() - piece.breaks.back()) + 1};
+            static_cast<int32_t>(textCharacters(last)) + 1};
 }
 
 bool isEmpty(const TextPiece& piece) { return piece.bytes.empty() && piece.breaks.empty(); }

@@ -5,6 +5,7 @@
 #include <bevel/draw/frames.h>
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
+#include <bevel/draw/utf8.h>
 #include <bevel/widgets/choice_row.h>
 #include <bevel/widgets/widget_draw.h>
 
@@ -36,16 +37,15 @@ int32_t toggle(Gadget* box) {
 // --- Make -----------------------------------------------------------------------------------
 
 static GadgetSize boxNaturalSize(const Gadget* box) {
-    return {choiceRowWidth(static_cast<int64_t>(box->caption.size())), choiceRowHeight()};
+    return {choiceRowWidth(textCells(box->caption)), choiceRowHeight()};
 }
 
 const GadgetKind CHECK_BOX_KIND = {"check box", 0, nullptr, boxNaturalSize};
 
 Gadget* checkBoxCreate(GuiContext* context, int32_t x, int32_t y, const std::string& caption,
                        int32_t value) {
-    Gadget* box =
-        gadgetNew(context, &CHECK_BOX_KIND, x, y,
-                  choiceRowWidth(static_cast<int64_t>(caption.size())), choiceRowHeight());
+    Gadget* box = gadgetNew(context, &CHECK_BOX_KIND, x, y, choiceRowWidth(textCells(caption)),
+                            choiceRowHeight());
     if (!box) return nullptr;
     box->caption = caption;
     box->params[CHECK_BOX_VALUE] = value != 0 ? 1 : 0;

@@ -7,6 +7,7 @@
 #include <bevel/draw/frames.h>
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
+#include <bevel/draw/utf8.h>
 #include <bevel/widgets/text_box.h>
 #include <bevel/widgets/widget_draw.h>
 
@@ -23,7 +24,7 @@ constexpr int32_t CAPTION_MARGIN = 20;  // the row's width beside the caption
 int32_t choiceRowHeight() { return std::max(theme.fontHeight + 4, CHOICE_MARK_SIZE); }
 
 int32_t choiceRowWidth(int64_t captionLength) {
-    return static_cast<int32_t>(std::min<int64_t>(FONT_WIDTH * captionLength + CAPTION_MARGIN,
+    return static_cast<int32_t>(std::min<int64_t>(theme.fontWidth * captionLength + CAPTION_MARGIN,
                                                   std::numeric_limits<int32_t>::max()));
 }
 
@@ -38,14 +39,14 @@ void choiceRowDrawFace(const Gadget* gadget) {
 
 void choiceRowDrawCaption(int32_t x, int32_t rowY, int32_t width, int32_t height,
                           const std::string& caption, bool focused) {
-    const int32_t fits = std::max(width - CAPTION_MARGIN, 0) / FONT_WIDTH;
+    const int32_t cell = std::max(theme.fontWidth, 1);
     const std::string shown =
-        caption.substr(0, std::min<size_t>(caption.size(), static_cast<size_t>(fits)));
+        caption.substr(0, textCellsFit(caption, std::max(width - CAPTION_MARGIN, 0) / cell));
     drawTextAsTyped(x + CAPTION_OFFSET, rowY + (height - theme.fontHeight) / 2, shown,
                     theme.textColour);
     if (focused) {
         widgetDrawFocusMark(x + MARK_OFFSET, rowY,
-                            FONT_WIDTH * static_cast<int32_t>(shown.size()) + 4, height);
+                            cell * static_cast<int32_t>(textCells(shown)) + 4, height);
     }
 }
 

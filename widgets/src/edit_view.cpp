@@ -11,6 +11,7 @@
 #include <bevel/draw/frames.h>
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
+#include <bevel/draw/utf8.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/text/text_history.h>
@@ -49,6 +50,90 @@ VisibleText visiblePart(const std::string& line, int32_t leftColumn, int32_t col
             static_cast<int32_t>(first - leftColumn)};  // below columns, as count is above 0
 }
 
+// --- The UTF-8 text mode: columns are characters, drawn in cells (draw/utf8.h) ----------------
+
+bool utf8() { return textGetUtf8() != 0; }
+
+// The cells from column `from` to column `to` (to >= from) of the line: where column `to` is
+// drawn, counted from `from`. Columns before 1 and past the line's end take a cell each.
+int64_t cellsBetween(const std::string& line, int64_t from, int64_t to) {
+    int64_t cells = 0;
+    int64_t column = from;
+    for (; column < 1 && column < to; ++column) ++cells;
+    size_t at = textCharacterOffset(line, column - 1);
+    for (; column < to; ++column) {
+        if (at >= line.size()) return cells + (to - column);
+        const Utf8Character c = utf8At(line, at);
+        at += static_cast<size_t>(c.length);
+        cells += characterCells(c.code);
+    }
+    return cells;
+}
+
+// The column whose cells hold the cell `cell` cells right of column `from`, the marks on a
+// character going with it; past the line's end a column a cell.
+int64_t columnAtCell(const std::string& line, int64_t from, int64_t cell) {
+    int64_t column = from;
+    for (; column < 1 && cell > 0; --cell) ++column;
+    size_t at = textCharacterOffset(line, column - 1);
+    while (at < line.size()) {
+        const Utf8Character c = utf8At(line, at);
+        const int32_t cells = characterCells(c.code);
+        if (cells > cell) return column;
+        cell -= cells;
+        at += static_cast<size_t>(c.length);
+        ++column;
+    }
+    return column + cell;
+}
+
+// The line's characters from leftColumn that fit whole in `columns` cells.
+VisibleText visiblePartUtf8(const std::string& line, int32_t leftColumn, int32_t columns) {
+    const int64_t first = std::max(leftColumn, 1);
+    const int64_t firstCell = first - leftColumn;
+    if (firstCell >= columns) return {"", 0};
+    const size_t start = textCharacterOffset(line, first - 1);
+    if (start >= line.size()) return {"", 0};
+    size_t end = start;
+    int64_t used = firstCell;
+    while (end < line.size()) {
+        const Utf8Character c = utf8At(line, end);
+        used += characterCells(c.code);
+        if (used > columns) break;
+        end += static_cast<size_t>(c.length);
+    }
+    return {line.substr(start, end - start), static_cast<int32_t>(firstCell)};
+}
+
+// A view's own font size (the UTF-8 text mode) stands in for the theme's cell while the view
+// draws or reads the pointer; the theme and the font are as they were afterwards.
+class ViewFont {
+public:
+    explicit ViewFont(const Gadget* view) {
+        const int32_t size = view->params[EDIT_VIEW_FONT_SIZE];
+        if (size == 0 || !utf8()) return;
+        savedSize_ = fontGetSize();
+        savedWidth_ = theme.fontWidth;
+        savedHeight_ = theme.fontHeight;
+        if (!fontSetSize(size)) return;
+        on_ = true;
+        theme.fontWidth = fontCellWidth();
+        theme.fontHeight = fontCellHeight();
+    }
+    ~ViewFont() {
+        if (!on_) return;
+        fontSetSize(savedSize_);
+        theme.fontWidth = savedWidth_;
+        theme.fontHeight = savedHeight_;
+    }
+    ViewFont(const ViewFont&) = delete;
+    ViewFont& operator=(const ViewFont&) = delete;
+
+private:
+    bool on_ = false;
+    int32_t savedSize_ = 0, savedWidth_ = 0, savedHeight_ = 0;
+};
+
 // --- Places in the text ---------------------------------------------------------------------
 
 struct Place {
@@ -62,7 +147,7 @@ struct Place {
 
 int32_t lengthOf(const TextBuffer* buffer, int32_t number) {
     const TextLine* line = textBufferFindLine(buffer, number);
-    return line ? saturate(static_cast<int64_t>(line->text.size())) : 0;
+    return line ? saturate(textCharacters(line->text)) : 0;  // bytes, or characters in UTF-8
 }
 
 // The cursor, its column taken as the line's end where a replaced line left it beyond.
@@ -99,9 +184,12 @@ bool desktop(const Gadget* view) { return view->context && view->context->deskto
 
 // --- Make -----------------------------------------------------------------------------------
 
-// A new box: the columns and rows that fit, and the top line back in range.
+// A new box: the columns and rows of the view's cell that fit, and the top line back in range.
 static void editViewPlaced(Gadget* view) {
-    const TextBoxSize box = textBoxFit(view->width, view->height);
+    const TextBoxSize box = [view] {
+        const ViewFont font(view);
+        return textBoxFit(view->width, view->height);
+    }();
     view->params[EDIT_VIEW_COLUMNS] = box.columns;
     view->params[EDIT_VIEW_ROWS] = box.rows;
     widgetTakeSize(view, box.width, box.height);
@@ -157,6 +245,28 @@ int32_t editViewGetRows(const Gadget* view) {
     return view->params[EDIT_VIEW_ROWS];
 }
 
+bool editViewSetFontSize(Gadget* view, int32_t pixels) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
+    if (!utf8()) return false;
+    const int32_t saved = fontGetSize();
+    if (pixels != 0 && !fontSetSize(pixels)) return false;
+    const int32_t width = pixels != 0 ? fontCellWidth() : theme.fontWidth;
+    const int32_t height = pixels != 0 ? fontCellHeight() : theme.fontHeight;
+    fontSetSize(saved);
+    view->params[EDIT_VIEW_FONT_SIZE] = pixels;
+    // the cells that fit the box as it is, one at least
+    view->params[EDIT_VIEW_COLUMNS] =
+        std::max((view->width - 2 * TEXT_BOX_INSET) / std::max(width, 1), 1);
+    view->params[EDIT_VIEW_ROWS] =
+        std::max((view->height - 2 * TEXT_BOX_INSET) / std::max(height, 1), 1);
+    return true;
+}
+
+int32_t editViewGetFontSize(const Gadget* view) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
+    return view->params[EDIT_VIEW_FONT_SIZE];
+}
+
 void editViewSetTopLine(Gadget* view, int32_t line) {
     BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
     view->params[EDIT_VIEW_TOP_LINE] = line;
@@ -168,6 +278,28 @@ int32_t editViewShowCursorColumn(Gadget* view) {
     const int32_t columns = slot(view, EDIT_VIEW_COLUMNS);
     int32_t& leftColumn = view->params[EDIT_VIEW_LEFT_COLUMN];
     if (cursorColumn < leftColumn) leftColumn = cursorColumn;
+    if (utf8()) {
+        // the fewest characters left out in front that leave the cursor's cell in view
+        const TextLine* line = view->textBuffer->currentLine;
+        const std::string none;
+        const std::string& text = line ? line->text : none;
+        if (cellsBetween(text, leftColumn, cursorColumn) > int64_t{columns} - 1) {
+            int64_t left = cursorColumn;
+            int64_t cells = 0;
+            size_t at = textCharacterOffset(text, left - 1);
+            while (left > 1) {
+                const size_t before = at > 0 ? utf8Before(text, at) : 0;
+                const int64_t width =
+                    at > 0 && before < text.size() ? characterCells(utf8At(text, before).code) : 1;
+                if (cells + width > int64_t{columns} - 1) break;
+                cells += width;
+                at = before;
+                --left;
+            }
+            leftColumn = saturate(left);
+        }
+        return leftColumn;
+    }
     if (cursorColumn > int64_t{leftColumn} + columns - 1)
         leftColumn = saturate(int64_t{cursorColumn} - columns + 1);
     return leftColumn;
@@ -219,11 +351,13 @@ bool editViewScrollLines(Gadget* view, int32_t lines) {
 // A press: the cursor to the character under the pointer; 1 when it was placed.
 static int32_t placeCursorAtPress(Gadget* view) {
     const GuiContext* context = view->context;
+    const ViewFont font(view);
 
     // find the line under the pointer, the last one when below the text
     int32_t hitLine = -1;
     int32_t hitColumn = -1;
     int32_t hitLength = 0;
+    const std::string* hitText = nullptr;
     const int32_t lineCount = textBufferLineCount(view->textBuffer);
     const int32_t row = textBoxRowAt(view, context->mouseY);
     if (row >= 0) {
@@ -231,14 +365,16 @@ static int32_t placeCursorAtPress(Gadget* view) {
             saturate(std::min<int64_t>(int64_t{slot(view, EDIT_VIEW_TOP_LINE)} + row, lineCount));
         const TextLine* line =
             textBufferFindLine(view->textBuffer, hitLine);  // its length, no copy
-        hitLength = line ? saturate(static_cast<int64_t>(line->text.size())) : 0;
+        hitLength = line ? saturate(textCharacters(line->text)) : 0;
+        hitText = line ? &line->text : nullptr;
     }
 
     // and the column, just after the line's end when right of it
     const int32_t cell = textBoxCellAt(view, context->mouseX);
     if (cell >= 0 && hasCursorStyle(view)) {
-        hitColumn = saturate(std::min<int64_t>(int64_t{slot(view, EDIT_VIEW_LEFT_COLUMN)} + cell,
-                                               int64_t{hitLength} + 1));
+        const int64_t left = slot(view, EDIT_VIEW_LEFT_COLUMN);
+        const int64_t at = utf8() && hitText ? columnAtCell(*hitText, left, cell) : left + cell;
+        hitColumn = saturate(std::min<int64_t>(at, int64_t{hitLength} + 1));
     }
 
     if (hitLine == -1 || hitColumn == -1) return 0;
@@ -306,8 +442,86 @@ int32_t editViewEvent(Gadget* view, int32_t event) {
     return event == EVENT_PRESS ? placeCursorAtPress(view) : 0;
 }
 
+// The input method's composition at the cursor of an active view (the UTF-8 text mode): on a
+// white patch over what follows the cursor, underlined, with the input method's own cursor in
+// it, no wider than the room cells left in the row. Tells the input method where it is shown.
+static void drawComposition(int32_t cellX, int32_t rowY, int64_t room) {
+    const int32_t cell = theme.fontWidth;
+    const int32_t fontHeight = theme.fontHeight;
+    compositionPlace(cellX, rowY, cell, fontHeight);
+    const Composition composing = readComposition();
+    if (composing.text.empty()) return;
+    const std::string shown = composing.text.substr(0, textCellsFit(composing.text, room));
+    const int32_t width = static_cast<int32_t>(textCells(shown)) * cell;
+    drawFilledBox(cellX, rowY, width, fontHeight, TEXT_BOX_FACE);
+    drawTextAsTyped(cellX, rowY, shown, theme.textColour);
+    drawFilledBox(cellX, rowY + fontHeight - 1, width, 1, theme.textColour);
+    const std::string before = shown.substr(0, textCharacterOffset(shown, composing.cursor));
+    const int32_t caretX = cellX + static_cast<int32_t>(textCells(before)) * cell;
+    drawFilledBox(caretX - 1, rowY, BAR_WIDTH, fontHeight, theme.selectionColour);
+}
+
+// One row in the UTF-8 text mode: the selection's bar, the cursor, then the characters that
+// fit, placed by their cells. selectedFrom < selectedTo when part of the row is selected.
+static void editViewRowUtf8(const Gadget* view, const std::string& text, int32_t rowY,
+                            int64_t selectedFrom, int64_t selectedTo, bool cursorHere,
+                            int64_t cursorColumn, Colour textColour) {
+    const int32_t fontHeight = theme.fontHeight;
+    const int32_t cell = theme.fontWidth;
+    const int32_t columns = slot(view, EDIT_VIEW_COLUMNS);
+    const int32_t leftColumn = slot(view, EDIT_VIEW_LEFT_COLUMN);
+    const int32_t style = slot(view, EDIT_VIEW_CURSOR_STYLE);
+    const int32_t textX = view->x + TEXT_BOX_INSET;
+    const int64_t pastVisible = columnAtCell(text, leftColumn, columns);
+    const int64_t firstShown = std::max<int64_t>(selectedFrom, leftColumn);
+    const int64_t pastShown = std::min(selectedTo, pastVisible);
+    auto xOf = [&](int64_t column) {
+        return saturate(textX + cellsBetween(text, leftColumn, column) * cell);
+    };
+    if (firstShown < pastShown) {
+        const int32_t from = xOf(firstShown);
+        drawFilledBox(from, rowY, xOf(pastShown) - from, fontHeight, theme.selectionColour);
+    }
+    if (cursorHere && cursorColumn >= leftColumn && cursorColumn < pastVisible) {
+        const int32_t cellX = xOf(cursorColumn);
+        if (style == CURSOR_UNDERLINE) {
+            drawFilledBox(cellX, rowY + fontHeight - UNDERLINE_HEIGHT, cell, UNDERLINE_HEIGHT,
+                          UNDERLINE_COLOUR);
+        } else if (style == CURSOR_BAR) {
+            drawFilledBox(cellX - 1, rowY, BAR_WIDTH, fontHeight, theme.selectionColour);
+        }
+    }
+    const VisibleText visible = visiblePartUtf8(text, leftColumn, columns);
+    const int32_t textLeft = textX + visible.firstCell * cell;
+    auto composition = [&] {
+        if (!cursorHere || style != CURSOR_BAR || cursorColumn < leftColumn ||
+            cursorColumn >= pastVisible)
+            return;
+        const int64_t before = cellsBetween(text, leftColumn, cursorColumn);
+        drawComposition(xOf(cursorColumn), rowY, columns - before);
+    };
+    if (firstShown >= pastShown) {
+        drawTextAsTyped(textLeft, rowY, visible.text, textColour);
+        composition();
+        return;
+    }
+    // before, in and after the selection; the selected part in white on the bar
+    const int64_t firstColumn = int64_t{leftColumn} + visible.firstCell;
+    const size_t into = textCharacterOffset(visible.text, firstShown - firstColumn);
+    const size_t upTo = textCharacterOffset(visible.text, pastShown - firstColumn);
+    const std::string before = visible.text.substr(0, into);
+    const std::string selected = visible.text.substr(into, upTo - into);
+    drawTextAsTyped(textLeft, rowY, before, textColour);
+    const int32_t selectedX = textLeft + static_cast<int32_t>(textCells(before)) * cell;
+    drawTextAsTyped(selectedX, rowY, selected, SELECTED_INK);
+    drawTextAsTyped(selectedX + static_cast<int32_t>(textCells(selected)) * cell, rowY,
+                    visible.text.substr(upTo), textColour);
+    composition();
+}
+
 // The active look: frame, white face, the visible lines and the cursor under them.
 static void editViewPicture(const Gadget* view) {
+    const ViewFont font(view);
     const TextBuffer* buffer = view->textBuffer;
     const int32_t fontHeight = theme.fontHeight;
     const int32_t columns = slot(view, EDIT_VIEW_COLUMNS);
@@ -332,6 +546,7 @@ static void editViewPicture(const Gadget* view) {
     if (lineCount == 0) {
         // an empty text still shows where typing will start, whatever the style
         if (active) drawFilledBox(textX, textY, BAR_WIDTH, fontHeight, theme.selectionColour);
+        if (active && utf8()) drawComposition(textX, textY, columns);
         return;
     }
     const Colour textColour = hasCursorStyle(view) ? theme.textColour : 0;
@@ -343,9 +558,14 @@ static void editViewPicture(const Gadget* view) {
         int64_t selectedFrom = 0, selectedTo = 0;
         if (selectionStart.line <= lineNumber && lineNumber <= selectionEnd.line) {
             selectedFrom = lineNumber == selectionStart.line ? selectionStart.column : 1;
-            selectedTo = lineNumber == selectionEnd.line
-                             ? selectionEnd.column
-                             : static_cast<int64_t>(line->text.size()) + 2;
+            selectedTo = lineNumber == selectionEnd.line ? selectionEnd.column
+                                                         : textCharacters(line->text) + 2;
+        }
+        if (utf8()) {
+            const bool cursorHere = active && int64_t{topLine} + i == cursorLine;
+            editViewRowUtf8(view, line->text, rowY, selectedFrom, selectedTo, cursorHere,
+                            cursorColumn, textColour);
+            continue;
         }
         const int64_t firstShown = std::max<int64_t>(selectedFrom, leftColumn);
         const int64_t pastShown = std::min<int64_t>(selectedTo, int64_t{leftColumn} + columns);
@@ -431,6 +651,7 @@ bool editViewPointAt(Gadget* view, int32_t mouseX, int32_t mouseY, int32_t exten
     BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
     TextBuffer* buffer = view->textBuffer;
     if (!buffer->firstLine || !hasCursorStyle(view)) return false;
+    const ViewFont font(view);
     // the pointer taken into the visible text: a row and a cell of the box
     const int32_t rows = slot(view, EDIT_VIEW_ROWS);
     const int32_t columns = slot(view, EDIT_VIEW_COLUMNS);
@@ -438,11 +659,15 @@ bool editViewPointAt(Gadget* view, int32_t mouseX, int32_t mouseY, int32_t exten
     const int64_t intoX = int64_t{mouseX} - view->x - TEXT_BOX_INSET;
     const int64_t row =
         theme.fontHeight > 0 ? std::clamp<int64_t>(intoY / theme.fontHeight, 0, rows - 1) : 0;
-    const int64_t cell = std::clamp<int64_t>(intoX < 0 ? 0 : intoX / FONT_WIDTH, 0, columns);
+    const int32_t cellWidth = std::max(theme.fontWidth, 1);
+    const int64_t cell = std::clamp<int64_t>(intoX < 0 ? 0 : intoX / cellWidth, 0, columns);
     const int32_t line = saturate(
         std::clamp<int64_t>(slot(view, EDIT_VIEW_TOP_LINE) + row, 1, textBufferLineCount(buffer)));
-    const int32_t column = saturate(std::clamp<int64_t>(slot(view, EDIT_VIEW_LEFT_COLUMN) + cell, 1,
-                                                        int64_t{lengthOf(buffer, line)} + 1));
+    const int64_t left = slot(view, EDIT_VIEW_LEFT_COLUMN);
+    const TextLine* pointed = utf8() ? textBufferFindLine(buffer, line) : nullptr;
+    const int64_t at = pointed ? columnAtCell(pointed->text, left, cell) : left + cell;
+    const int32_t column =
+        saturate(std::clamp<int64_t>(at, 1, int64_t{lengthOf(buffer, line)} + 1));
     const Place before = cursorOf(view);
     const Place anchorBefore = anchorOf(view);
     if (extend && anchorBefore.line == 0) setAnchor(view, before);
@@ -491,8 +716,17 @@ bool eraseAtCursor(Gadget* view, bool backwards) {
         else if (at.line > 1) from = {at.line - 1, lengthOf(buffer, at.line - 1) + 1};
         else return false;
     } else {
-        if (at.column <= lengthOf(buffer, at.line)) to.column = at.column + 1;
-        else if (at.line < textBufferLineCount(buffer)) to = {at.line + 1, 1};
+        if (at.column <= lengthOf(buffer, at.line) && utf8()) {
+            // the character at the cursor and the marks on it, as the buffer's Delete takes them
+            const std::string& text = buffer->currentLine->text;
+            size_t next = textCharacterOffset(text, at.column - 1);
+            do {
+                next += static_cast<size_t>(utf8At(text, next).length);
+                ++to.column;
+            } while (next < text.size() && characterCells(utf8At(text, next).code) == 0);
+        } else if (at.column <= lengthOf(buffer, at.line)) {
+            to.column = at.column + 1;
+        } else if (at.line < textBufferLineCount(buffer)) to = {at.line + 1, 1};
         else return false;
     }
     return textHistoryReplace(historyOf(view), view->textBuffer, from.line, from.column, to.line,
@@ -504,10 +738,9 @@ bool eraseAtCursor(Gadget* view, bool backwards) {
 std::pair<std::string, int32_t> lineWithoutSelection(const Gadget* view) {
     const auto [start, end] = selectionOf(view);
     const std::string line = textBufferGetLine(view->textBuffer, start.line);
-    if (start.line != end.line)
-        return {line.substr(0, static_cast<size_t>(start.column - 1)), start.column};
-    return {line.substr(0, static_cast<size_t>(start.column - 1)) +
-                line.substr(std::min(line.size(), static_cast<size_t>(end.column - 1))),
+    const size_t from = textCharacterOffset(line, start.column - 1);  // bytes, or characters
+    if (start.line != end.line) return {line.substr(0, from), start.column};
+    return {line.substr(0, from) + line.substr(textCharacterOffset(line, end.column - 1)),
             start.column};
 }
 
@@ -535,7 +768,9 @@ bool clipSet(TextPiece piece) {
     clip.held = false;
     const std::string text = textPieceJoin(piece, "\n");
     if (!clipboardSetText(text)) return false;
-    clip.system = textFromUtf8(textToUtf8(text));  // as the system gives it back
+    // as the system gives it back: UTF-8 made of Windows-1252 and read back, or in the UTF-8
+    // text mode the text itself
+    clip.system = utf8() ? text : textFromUtf8(textToUtf8(text));
     clip.piece = std::move(piece);
     clip.held = true;
     return true;
@@ -592,16 +827,27 @@ bool paste(Gadget* view, bool singleLine, EditViewFilter filter, const Gadget* o
         // character and passes (only a multi-line view has them)
         TextPiece accepted;
         size_t next = 0;
-        for (size_t i = 0; i < piece.bytes.size(); ++i) {
-            for (; next < piece.breaks.size() && piece.breaks[next] == i; ++next) {
+        for (size_t at = 0; at < piece.bytes.size();) {
+            for (; next < piece.breaks.size() && piece.breaks[next] == at; ++next) {
                 accepted.breaks.push_back(accepted.bytes.size());
                 line.clear();
                 column = 1;
             }
-            const char c = piece.bytes[i];
-            if (!filter(owner, static_cast<unsigned char>(c), line, column)) continue;
-            line.insert(static_cast<size_t>(column - 1), 1, c);
-            accepted.bytes += c;
+            // a character: a byte, or in UTF-8 its sequence within its line, judged by its
+            // code point
+            const size_t lineEnd =
+                next < piece.breaks.size() ? piece.breaks[next] : piece.bytes.size();
+            Utf8Character c = utf8()
+                                  ? utf8At(piece.bytes, at)
+                                  : Utf8Character{static_cast<unsigned char>(piece.bytes[at]), 1};
+            if (at + static_cast<size_t>(c.length) > lineEnd) c = {UTF8_MALFORMED, 1};
+            const std::string one = piece.bytes.substr(at, static_cast<size_t>(c.length));
+            at += one.size();
+            const int32_t code =
+                c.code == UTF8_MALFORMED ? static_cast<unsigned char>(one[0]) : c.code;
+            if (!filter(owner, code, line, column)) continue;
+            line.insert(textCharacterOffset(line, column - 1), one);
+            accepted.bytes += one;
             ++column;
         }
         for (; next < piece.breaks.size(); ++next) accepted.breaks.push_back(accepted.bytes.size());
@@ -677,6 +923,8 @@ int32_t editViewKey(Gadget* view, const GuiContext* context, int32_t singleLine,
                 moveTo(view, shift, {line, std::min(at.column, lengthOf(buffer, line) + 1)});
                 return 1;
             }
+            case SCAN_COMPOSITION:  // the UTF-8 mode's input method: shown by a redraw
+                return utf8() ? 1 : 0;
             case SCAN_DELETE:
                 return (selected ? replaceSelection(view, TextPiece(), EDIT_OTHER)
                                  : eraseAtCursor(view, false))
@@ -713,7 +961,13 @@ int32_t editViewKey(Gadget* view, const GuiContext* context, int32_t singleLine,
         default:
             break;
     }
-    if (code < KEY_SPACE || context->key.size() != 1) return 0;  // other control keys
+    // other control keys; a character is one byte, or one character's bytes in UTF-8
+    const bool oneCharacter =
+        context->key.size() == 1 ||
+        (utf8() && utf8At(context->key, 0).length == static_cast<int32_t>(context->key.size()) &&
+         utf8At(context->key, 0).code != UTF8_MALFORMED);
+    if (code < KEY_SPACE || !oneCharacter) return 0;
+    if (ctrl && (context->modifiers & MODIFIER_ALT) == 0) return 0;  // a shortcut, not typing
     if (filter && editViewHasSelection(view)) {
         const auto [line, column] = lineWithoutSelection(view);
         if (!filter(owner, code, line, column)) return 0;

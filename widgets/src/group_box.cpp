@@ -7,6 +7,7 @@
 #include <bevel/draw/frames.h>
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
+#include <bevel/draw/utf8.h>
 #include <bevel/widgets/widget_draw.h>
 
 namespace bevel {
@@ -21,10 +22,10 @@ void groupBoxPicture(const Gadget* box) {
     const int32_t grooveHeight = box->height - half;
     if (box->width < SMALLEST || grooveHeight < SMALLEST) return;
     // the caption's patch ends one pixel after the text: it must stop short of the groove
-    const int32_t fits = (box->width - 11) / FONT_WIDTH;
-    const std::string shown = box->caption.substr(
-        0, std::min<size_t>(box->caption.size(), static_cast<size_t>(std::max(fits, 0))));
-    drawGroupBox(box->x, box->y + half, box->width, grooveHeight, textToFontCodePage(shown));
+    const int32_t fits = (box->width - 11) / std::max(theme.fontWidth, 1);
+    const std::string shown = box->caption.substr(0, textCellsFit(box->caption, fits));
+    drawGroupBox(box->x, box->y + half, box->width, grooveHeight,
+                 textGetUtf8() ? shown : textToFontCodePage(shown));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <bevel/draw/frames.h>
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
+#include <bevel/draw/utf8.h>
 #include <bevel/widgets/text_box.h>
 #include <bevel/widgets/widget_draw.h>
 
@@ -28,9 +29,9 @@ void labelPicture(const Gadget* label) {
         drawFilledBox(label->x, label->y, label->width, label->height, theme.faceColour);
     }
     const int32_t area = std::max(label->width - 2 * inset, 0);
-    const std::string shown = label->caption.substr(
-        0, std::min<size_t>(label->caption.size(), static_cast<size_t>(area / FONT_WIDTH)));
-    const int32_t spare = area - FONT_WIDTH * static_cast<int32_t>(shown.size());
+    const int32_t cell = std::max(theme.fontWidth, 1);
+    const std::string shown = label->caption.substr(0, textCellsFit(label->caption, area / cell));
+    const int32_t spare = area - cell * static_cast<int32_t>(textCells(shown));
     const int32_t offset = p[LABEL_ALIGN] == LABEL_CENTRE  ? spare / 2
                            : p[LABEL_ALIGN] == LABEL_RIGHT ? spare
                                                            : 0;
@@ -45,7 +46,7 @@ void labelPicture(const Gadget* label) {
 static GadgetSize labelNaturalSize(const Gadget* label) {
     const int32_t margins = label->params[LABEL_FRAMED] == 1 ? 2 * TEXT_BOX_INSET : 0;
     const int32_t asked = label->params[LABEL_WIDTH_ASKED];
-    const int64_t own = int64_t{FONT_WIDTH} * static_cast<int64_t>(label->caption.size()) + margins;
+    const int64_t own = int64_t{theme.fontWidth} * textCells(label->caption) + margins;
     return {asked > 0
                 ? asked
                 : static_cast<int32_t>(std::min<int64_t>(own, std::numeric_limits<int32_t>::max())),
@@ -60,7 +61,7 @@ Gadget* labelCreate(GuiContext* context, int32_t x, int32_t y, int32_t width,
     const int32_t asked = width;
     if (width <= 0) {
         width = static_cast<int32_t>(
-            std::min<int64_t>(int64_t{FONT_WIDTH} * static_cast<int64_t>(text.size()) + margins,
+            std::min<int64_t>(int64_t{theme.fontWidth} * textCells(text) + margins,
                               std::numeric_limits<int32_t>::max()));
     }
     Gadget* label = gadgetNew(context, &LABEL_KIND, x, y, width, theme.fontHeight + margins);

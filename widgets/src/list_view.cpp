@@ -9,6 +9,7 @@
 #include <bevel/draw/frames.h>
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
+#include <bevel/draw/utf8.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/gadget_text.h>
 #include <bevel/text/text_buffer.h>
@@ -39,7 +40,9 @@ void listPicture(const Gadget* list) {
             drawFilledBox(list->x + 1, top, list->width - 2, fontHeight, theme.selectionColour);
             ink = SELECTED_INK;
         }
-        drawTextAsTyped(list->x + TEXT_BOX_INSET, top, line->text.substr(0, columns), ink);
+        // the first columns cells: bytes, or in UTF-8 the characters that fit whole
+        drawTextAsTyped(list->x + TEXT_BOX_INSET, top,
+                        line->text.substr(0, textCellsFit(line->text, columns)), ink);
     }
     // focused (desktop mode, the scrolled list's doing): the kinds' mark just inside the frame
     if (list->pressed == 1)

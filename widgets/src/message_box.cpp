@@ -8,6 +8,7 @@
 #include <bevel/draw/frames.h>
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
+#include <bevel/draw/utf8.h>
 #include <bevel/gui/poll.h>
 #include <bevel/widgets/push_button.h>
 
@@ -32,15 +33,15 @@ std::vector<std::string> linesOf(const std::string& text) {
     return lines;
 }
 
-int32_t widthOf(size_t bytes, int32_t extra) {
+// The width of a text in the font's cells, and more.
+int32_t widthOf(const std::string& text, int32_t extra) {
     return static_cast<int32_t>(
-        std::min<int64_t>(int64_t{FONT_WIDTH} * static_cast<int64_t>(bytes) + extra,
+        std::min<int64_t>(int64_t{theme.fontWidth} * textCells(text) + extra,
                           std::numeric_limits<int32_t>::max() / 4));
 }
 
 std::string cut(const std::string& text, int32_t pixels) {
-    const size_t fits = static_cast<size_t>(std::max(pixels, 0) / FONT_WIDTH);
-    return text.substr(0, std::min(text.size(), fits));
+    return text.substr(0, textCellsFit(text, std::max(pixels, 0) / std::max(theme.fontWidth, 1)));
 }
 
 // The answer a key brings, after a poll in which no button reported: Enter the default,
@@ -79,12 +80,12 @@ MessageBox* messageBoxOpen(GuiContext* context, const std::string& title, const 
     if (count == 0) return nullptr;
     const int32_t fontHeight = theme.fontHeight;
     const std::vector<std::string> lines = linesOf(text);
-    size_t widest = 0;
-    for (const std::string& line : lines) widest = std::max(widest, line.size());
+    int32_t widest = 0;  // pixels
+    for (const std::string& line : lines) widest = std::max(widest, widthOf(line, 2 * MARGIN));
     int32_t buttonWidth = BUTTON_WIDTH;
     for (int32_t i = 0; i < count; ++i) {
         buttonWidth =
-            std::max(buttonWidth, widthOf(buttons[static_cast<size_t>(i)].size(), BUTTON_MARGIN));
+            std::max(buttonWidth, widthOf(buttons[static_cast<size_t>(i)], BUTTON_MARGIN));
     }
     const int32_t row = count * buttonWidth + (count - 1) * BUTTON_GAP;
     const int32_t screenWidth = (screenTextGrid() & 0xFFFF) * FONT_WIDTH;
@@ -98,8 +99,8 @@ MessageBox* messageBoxOpen(GuiContext* context, const std::string& title, const 
     const int32_t buttonTop = textTop + lineCount * fontHeight + GAP;
 
     // the panel, in the middle of the screen and no larger than it
-    const int32_t width = std::min({std::max({widthOf(widest, 2 * MARGIN),
-                                              widthOf(title.size(), 2 * MARGIN), row + 2 * MARGIN}),
+    const int32_t width = std::min({std::max({std::max(widest, widthOf("", 2 * MARGIN)),
+                                              widthOf(title, 2 * MARGIN), row + 2 * MARGIN}),
                                     std::max(screenWidth, 1)});
     const int32_t height =
         std::min(buttonTop + fontHeight + BUTTON_EXTRA + GAP, std::max(screenHeight, 1));

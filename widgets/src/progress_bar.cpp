@@ -6,6 +6,7 @@
 
 #include <bevel/draw/display.h>
 #include <bevel/draw/frames.h>
+#include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
 #include <bevel/widgets/text_box.h>
 #include <bevel/widgets/widget_draw.h>
@@ -31,9 +32,12 @@ void barPicture(const Gadget* bar) {
     }
     if (bar->params[PROGRESS_BAR_SHOW_PERCENT] != 1) return;
     const std::string percent = std::to_string(shareOf(bar, 100)) + "%";
-    const int32_t width = FONT_WIDTH * static_cast<int32_t>(percent.size());
+    const int32_t width = theme.fontWidth * static_cast<int32_t>(percent.size());
     if (width > bar->width - 2 * TEXT_BOX_INSET) return;
-    drawText(bar->x + (bar->width - width) / 2, bar->y + TEXT_BOX_INSET, percent, theme.textColour);
+    // the digits as every other text is drawn, which for them is drawText's font but in the
+    // UTF-8 mode's sizes
+    drawTextAsTyped(bar->x + (bar->width - width) / 2, bar->y + TEXT_BOX_INSET, percent,
+                    theme.textColour);
 }
 
 void setValue(Gadget* bar, int32_t value) {

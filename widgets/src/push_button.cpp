@@ -8,6 +8,7 @@
 #include <bevel/draw/frames.h>
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
+#include <bevel/draw/utf8.h>
 #include <bevel/widgets/widget_draw.h>
 
 namespace bevel {
@@ -25,11 +26,11 @@ void buttonPicture(const Gadget* button) {
     const int32_t x = button->x, y = button->y, w = button->width, h = button->height;
     drawFrame(x, y, w, h, p[PUSH_BUTTON_DEFAULT] == 1 ? 0 : 1);
     drawButtonFace(x + 1, y + 1, w - 2, h - 2, theme.buttonColour, button->pressed);
-    const int32_t fits = std::max(w - 8, 0) / FONT_WIDTH;
-    const std::string shown = button->caption.substr(
-        0, std::min<size_t>(button->caption.size(), static_cast<size_t>(fits)));
+    const int32_t cell = std::max(theme.fontWidth, 1);
+    const std::string shown =
+        button->caption.substr(0, textCellsFit(button->caption, std::max(w - 8, 0) / cell));
     const int32_t shift = button->pressed ? 1 : 0;
-    const int32_t width = FONT_WIDTH * static_cast<int32_t>(shown.size());
+    const int32_t width = cell * static_cast<int32_t>(textCells(shown));
     drawTextAsTyped(x + (w - width) / 2 + shift, y + (h - theme.fontHeight) / 2 + shift, shown,
                     theme.textColour);
     if (p[PUSH_BUTTON_FOCUSED] == 1) {
@@ -44,8 +45,7 @@ void buttonPicture(const Gadget* button) {
 
 // What the caption asks for, and at least the width the button was asked to have.
 static GadgetSize buttonNaturalSize(const Gadget* button) {
-    const int64_t natural =
-        int64_t{FONT_WIDTH} * static_cast<int64_t>(button->caption.size()) + CAPTION_MARGIN;
+    const int64_t natural = int64_t{theme.fontWidth} * textCells(button->caption) + CAPTION_MARGIN;
     return {static_cast<int32_t>(std::min<int64_t>(
                 std::max<int64_t>(button->params[PUSH_BUTTON_WIDTH_ASKED], natural),
                 std::numeric_limits<int32_t>::max())),
@@ -57,8 +57,7 @@ const GadgetKind PUSH_BUTTON_KIND = {"push button", 0, nullptr, buttonNaturalSiz
 Gadget* pushButtonCreate(GuiContext* context, int32_t x, int32_t y, int32_t width,
                          const std::string& caption) {
     // a caption longer than any screen is as wide as 32 bits allow
-    const int64_t natural =
-        int64_t{FONT_WIDTH} * static_cast<int64_t>(caption.size()) + CAPTION_MARGIN;
+    const int64_t natural = int64_t{theme.fontWidth} * textCells(caption) + CAPTION_MARGIN;
     const int32_t w = static_cast<int32_t>(
         std::min<int64_t>(std::max<int64_t>(width, natural), std::numeric_limits<int32_t>::max()));
     Gadget* button =

@@ -9,6 +9,7 @@
 #include <bevel/draw/frames.h>
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
+#include <bevel/draw/utf8.h>
 #include <bevel/gui/gadget_text.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/widgets/choice_row.h>
@@ -99,7 +100,8 @@ Gadget* radioGroupCreate(GuiContext* context, int32_t x, int32_t y,
     const int32_t options = static_cast<int32_t>(
         std::min<size_t>(captions.size(), std::numeric_limits<int32_t>::max()));
     size_t widest = 0;
-    for (const std::string& caption : captions) widest = std::max(widest, caption.size());
+    for (const std::string& caption : captions)
+        widest = std::max(widest, static_cast<size_t>(textCells(caption)));
     const int32_t rowHeight = choiceRowHeight();
     const int32_t height = static_cast<int32_t>(
         std::min<int64_t>(int64_t{options} * rowHeight, std::numeric_limits<int32_t>::max()));

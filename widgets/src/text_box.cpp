@@ -24,21 +24,23 @@ int32_t cellAlong(int32_t position, int32_t start, int32_t length, int32_t cellS
 TextBoxSize textBoxSize(int32_t x, int32_t y, int32_t columns, int32_t rows, int32_t extraWidth,
                         int32_t extraHeight) {
     const int32_t fontHeight = theme.fontHeight;
-    columns = widgetCellsThatFit(columns, FONT_WIDTH, 2 * TEXT_BOX_INSET + extraWidth, x);
+    const int32_t fontWidth = theme.fontWidth;
+    columns = widgetCellsThatFit(columns, fontWidth, 2 * TEXT_BOX_INSET + extraWidth, x);
     rows = widgetCellsThatFit(rows, fontHeight, 2 * TEXT_BOX_INSET + extraHeight, y);
-    return {columns, rows, columns * FONT_WIDTH + 2 * TEXT_BOX_INSET,
+    return {columns, rows, columns * fontWidth + 2 * TEXT_BOX_INSET,
             rows * fontHeight + 2 * TEXT_BOX_INSET};
 }
 
 TextBoxSize textBoxFit(int32_t width, int32_t height, int32_t extraWidth, int32_t extraHeight) {
     const int64_t roomX = std::max<int64_t>(int64_t{width} - extraWidth, 0);
     const int64_t roomY = std::max<int64_t>(int64_t{height} - extraHeight, 0);
-    const int32_t fontHeight = theme.fontHeight;
-    const int64_t columns = std::max<int64_t>((roomX - 2 * TEXT_BOX_INSET) / FONT_WIDTH, 0);
+    const int32_t fontWidth = theme.fontWidth, fontHeight = theme.fontHeight;
+    const int64_t columns =
+        fontWidth < 1 ? 0 : std::max<int64_t>((roomX - 2 * TEXT_BOX_INSET) / fontWidth, 0);
     const int64_t rows =
         fontHeight < 1 ? 0 : std::max<int64_t>((roomY - 2 * TEXT_BOX_INSET) / fontHeight, 0);
     return {static_cast<int32_t>(columns), static_cast<int32_t>(rows),
-            static_cast<int32_t>(std::min(columns * FONT_WIDTH + 2 * TEXT_BOX_INSET, roomX)),
+            static_cast<int32_t>(std::min(columns * fontWidth + 2 * TEXT_BOX_INSET, roomX)),
             static_cast<int32_t>(std::min(rows * fontHeight + 2 * TEXT_BOX_INSET, roomY))};
 }
 
@@ -47,7 +49,7 @@ int32_t textBoxRowAt(const Gadget* box, int32_t mouseY) {
 }
 
 int32_t textBoxCellAt(const Gadget* box, int32_t mouseX) {
-    return cellAlong(mouseX, box->x, box->width, FONT_WIDTH);
+    return cellAlong(mouseX, box->x, box->width, theme.fontWidth);
 }
 
 void textBoxDrawFrame(const Gadget* box) {

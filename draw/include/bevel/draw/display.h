@@ -17,6 +17,7 @@
 //               KeyPress, readMouse, readKey, keySplit, keyExtendedBytes, readModifiers,
 //               readWheel, keySetControlCodes, keyGetControlCodes, mouseSetEveryChange,
 //               mouseGetEveryChange
+//   Composition Composition, readComposition, compositionPlace
 //   Clipboard   clipboardGetText, clipboardSetText, clipboardGetProblem
 //   Time        sleepMs, timerSeconds, NO_DEADLINE, waitForInput, screenWake,
 //               screenWakeFromSignals, screenTakeWake
@@ -91,13 +92,14 @@ enum ScanCode : int32_t {
     SCAN_CLOSE_WINDOW = 107,
     SCAN_F11 = 133,
     SCAN_F12 = 134,
+    SCAN_COMPOSITION = 240,  // UTF-8 text mode only: the composition changed (readComposition)
 };
 constexpr int32_t KEY_CLOSE_WINDOW = SCAN_CLOSE_WINDOW;  // the window's close button, extended
 
 // A key from readKey taken apart.
 struct KeyPress {
     std::string key;   // the key; of an extended key only its second byte; "" for none
-    int32_t code;      // code of key's first byte, 0 .. 255; -1 for none
+    int32_t code;      // code of key's first byte, 0 .. 255 (UTF-8: its code point); -1 for none
     int32_t extended;  // the first byte of an extended (two-byte) key, else 0
 };
 
@@ -213,7 +215,9 @@ MouseState readMouse();  // the pointer now
 // KEY_TAB, KEY_ENTER, KEY_ESC; text in Windows-1252), or KEY_EXTENDED and a ScanCode.
 std::string readKey();
 // Splits what readKey returned: exactly two bytes are an extended key (its first byte in
-// extended, the second in key); anything else stays whole, extended 0.
+// extended, the second in key); anything else stays whole, extended 0. In the UTF-8 text mode
+// (draw/utf8.h) two bytes are an extended key only after KEY_EXTENDED, and a character's code
+// is its code point, so that filters judge characters.
 KeyPress keySplit(const std::string& bytes);
 std::string keyExtendedBytes(int32_t scanCode);  // KEY_EXTENDED and the code, as readKey gives it
 // The KeyModifier bits held when the key last returned by readKey was typed; after a readKey
@@ -223,8 +227,9 @@ int32_t readModifiers();
 // scroll towards the start), negative towards the user; 0 when it did not turn.
 int32_t readWheel();
 // Off (the default): readKey gives every key as it always did, Ctrl+letter gives nothing and
-// Shift+Tab gives 9. On: Ctrl+letter (without Alt) gives KEY_CTRL_A .. 26 and Shift+Tab gives
-// KEY_EXTENDED, SCAN_BACK_TAB. Kept across screenOpen and screenClose.
+// Shift+Tab gives 9. On: Ctrl+letter (without Alt) gives KEY_CTRL_A .. 26, Shift+Tab gives
+// KEY_EXTENDED, SCAN_BACK_TAB, and Ctrl with + (or =) and - give "+" and "-" (MODIFIER_CTRL held).
+// Kept across screenOpen and screenClose.
 void keySetControlCodes(int32_t on);
 int32_t keyGetControlCodes();  // 1 while on, else 0
 // Off (the default): readMouse gives the pointer once per wait (sleepMs, waitForInput), each
@@ -234,10 +239,24 @@ int32_t keyGetControlCodes();  // 1 while on, else 0
 void mouseSetEveryChange(int32_t on);
 int32_t mouseGetEveryChange();  // 1 while on, else 0
 
+// The input method's text being composed, before it is typed (the UTF-8 text mode only).
+struct Composition {
+    std::string text;    // UTF-8; "" while nothing is being composed
+    int32_t cursor = 0;  // the characters of text before the input method's cursor
+};
+// What is being composed now; each change arrives as the key KEY_EXTENDED, SCAN_COMPOSITION.
+// The composed text is typed as keys once the input method commits it. Nothing outside the
+// UTF-8 text mode, and nothing with the headless display unless a test scripts it.
+Composition readComposition();
+// Where the program shows the composition (its first cell, width x height pixels), so that
+// the input method puts its own window beside it.
+void compositionPlace(int32_t x, int32_t y, int32_t width, int32_t height);
+
 // --- Clipboard (the system's; text in Windows-1252 here, UTF-8 towards the system) ---------
 
 // The clipboard's text in Windows-1252, each character without a Windows-1252 byte and each
-// malformed byte as "?"; "" when it holds no text or no window is open.
+// malformed byte as "?"; "" when it holds no text or no window is open. In the UTF-8 text
+// mode the system's UTF-8 as it is, both ways.
 std::string clipboardGetText();
 // Why the last clipboardGetText gave "" though another program held text on the clipboard (it
 // did not answer in time, memory ran out); "" after one that did not fail.

@@ -12,6 +12,8 @@
 //               headlessTurnWheel, headlessAtMouse, headlessAtKey, headlessAtModifiers,
 //               headlessAtWheel, headlessAt, headlessPendingInput
 //   Window      headlessResize, headlessAtResize, headlessWindow
+//   Composition headlessCompose, headlessCommit, headlessAtCompose, headlessAtCommit,
+//               headlessCompositionPlace
 //   Clipboard   headlessSetClipboard, headlessClipboard
 //   Clock       headlessNow, headlessSleepCount, headlessWaitCount
 //   Output      headlessPresentCount, headlessShownPixel, headlessSavePng, headlessComparePng,
@@ -75,6 +77,19 @@ void headlessAtResize(double seconds, int32_t width, int32_t height);  // the sa
 // Whether the open window may be resized; its minimum (cut to the display) and whether it
 // is full screen.
 bool headlessWindow(int32_t* minWidth, int32_t* minHeight, bool* fullScreen);
+
+// --- The input method (the UTF-8 text mode, draw/utf8.h) ----------------------------------
+
+// The composition becomes text, with the cursor after that many of its characters, as an input
+// method shows it while the user composes; the key KEY_EXTENDED, SCAN_COMPOSITION says so.
+void headlessCompose(const std::string& text, int32_t cursor);
+// The composition ends and its text is typed, one key per character ("" cancels it).
+void headlessCommit(const std::string& text);
+// The same two, taking effect when the virtual clock reaches the given second.
+void headlessAtCompose(double seconds, const std::string& text, int32_t cursor);
+void headlessAtCommit(double seconds, const std::string& text);  // as headlessCommit, scripted
+// Where the program last placed the composition (compositionPlace); false before it did.
+bool headlessCompositionPlace(int32_t* x, int32_t* y, int32_t* width, int32_t* height);
 
 // --- Clipboard (UTF-8, the system's side of clipboardGetText and clipboardSetText) ---------
 

@@ -10,6 +10,9 @@
 //     beyond U+10FFFF, a sequence cut short by the end of the text) is a character of its own:
 //     it is drawn as the replacement glyph and kept as it is. NUL is a character like any
 //     other, drawn blank.
+//   - Columns. The text buffer counts columns in characters: column c is the position before
+//     the c-th character of its line (text/text_buffer.h). That is the column a program reads
+//     and sets; cells are only how the characters are drawn.
 //   - Cells. East Asian Wide and Fullwidth characters take 2 cells, and so do those whose only
 //     glyph is one of Unifont's 16 pixels across (Ethiopic, Canadian syllabics, most Indic
 //     letters: a glyph is never cut); the non-spacing and enclosing marks (Mn, Me) take none
@@ -26,7 +29,8 @@
 // Without the call nothing of this runs: the Windows-1252 path is the one it always was.
 //
 //   Switch      textSetUtf8, textGetUtf8
-//   Characters  UTF8_MALFORMED, Utf8Character, utf8At, utf8Before, utf8Encode, utf8IsValid
+//   Characters  UTF8_MALFORMED, Utf8Character, utf8At, utf8Before, utf8Encode, utf8IsValid,
+//               utf8FromWindows1252, utf8ToWindows1252
 //   Cells       characterCells, textCharacters, textCells, textCharacterOffset, textCellsFit
 //   Font        FONT_SIZES, FONT_SIZE_DEFAULT, fontSetSize, fontGetSize, fontStepSize,
 //               fontCellWidth, fontCellHeight, fontHasGlyph
@@ -64,6 +68,12 @@ size_t utf8Before(const std::string& text, size_t at);
 std::string utf8Encode(
     int32_t code);  // the code point's bytes; "" for a surrogate or above U+10FFFF
 bool utf8IsValid(const std::string& text);  // no malformed byte
+// Windows-1252 bytes as UTF-8, each byte one character, the five bytes Windows-1252 leaves
+// undefined as the control characters of the same number (U+0081 ...), so that nothing is lost.
+std::string utf8FromWindows1252(const std::string& bytes);
+// The way back, exactly: false (and *bytes as far as it got) at the first character that has
+// no byte of Windows-1252, or a malformed byte.
+bool utf8ToWindows1252(const std::string& utf8, std::string* bytes);
 
 // --- Cells (in the mode the switch is in: a byte is a character and a cell while it is off) --
 

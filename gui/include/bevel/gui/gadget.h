@@ -180,7 +180,7 @@ struct Gadget {
 struct GuiContext {
     // input of the current poll
     std::string key;          // this call's key; for a two-byte key only its second byte
-    int32_t keyCode = 0;      // code of key's first byte; -1 when no key was read in this call
+    int32_t keyCode = 0;      // code of key's first byte (UTF-8 mode: its code point); -1: none
     int32_t keyExtended = 0;  // first byte of a two-byte key (nonzero); otherwise 0
     int32_t mouseX = 0;       // window pixels; negative while the pointer is outside
     int32_t mouseY = 0;       // as mouseX

@@ -6,7 +6,8 @@
 // the text all return 1). Whether a file operation worked is told by its optional reason. Number
 // queries return the buffer's value, 0 without a buffer; gadgetFindLine returns null then. Strings
 // are new copies, "" without a buffer. Nothing here redraws the gadget or calls its onChange: a
-// caller that changes shown text redraws it.
+// caller that changes shown text redraws it. Columns and widths are the buffer's: bytes, or
+// characters in the UTF-8 text mode (text/text_buffer.h).
 //
 //   Editing     gadgetInsertText, gadgetBackspace, gadgetDeleteChar, gadgetLineBreak
 //   Cursor      gadgetSetCursor, gadgetSetCursorLine, gadgetCursorUp/Down/Left/Right/Home/End

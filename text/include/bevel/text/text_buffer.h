@@ -8,8 +8,17 @@
 //
 // Lines, columns and line numbers count from 1; column c is the position before the c-th
 // byte of the cursor's line, length + 1 the position after its last byte. Bytes are bytes:
-// every value, NUL and CR included, passes through unchanged. A buffer either has no lines
-// (all three references null, column 1, widestLine 0) or has lines with currentLine one of
+// every value, NUL and CR included, passes through unchanged.
+//
+// In the UTF-8 text mode (draw/utf8.h) a line's length and every column count characters
+// instead: column c is the position before the c-th character, a malformed byte being a
+// character of its own, and the bytes stay as they are all the same. Left and Right step over
+// a whole character and the marks on it (the cursor stands before a mark only at the start of
+// a line), Delete takes the character at the cursor with its marks, Backspace the one
+// character before it (a mark before its letter), InsertText moves the column past what it
+// inserted; where an edit brings bytes together into one character the cursor goes after it.
+// widestLine counts characters too; tab stops on loading still count bytes. A buffer either has no
+// lines (all three references null, column 1, widestLine 0) or has lines with currentLine one of
 // them. Operations on a buffer without lines do nothing unless said otherwise. A column left
 // beyond the end of a line whose text was replaced (SetLine) counts as the line's end for the
 // next edit or move along the line; Up and Down clamp it to the line they reach.
@@ -99,7 +108,7 @@ int32_t textBufferWidestLine(const TextBuffer* buffer);  // widestLine: no line 
 // --- Editing at the cursor, as one key press does -------------------------------------------
 
 void textBufferInsertText(TextBuffer* buffer,
-                          const std::string& text);  // column moves by 1 ("" by 0)
+                          const std::string& text);  // column moves by 1 ("" by 0; UTF-8: past it)
 void textBufferBackspace(TextBuffer* buffer);        // removes the byte before the cursor, or joins
 void textBufferDeleteChar(TextBuffer* buffer);       // removes the byte at the cursor, or joins
 void textBufferLineBreak(TextBuffer* buffer);        // splits the line; cursor to the new line

@@ -22,15 +22,26 @@
 // program that changes the text itself afterwards calls editViewForgetEdits, as undo works on
 // positions.
 //
-// Geometry, that of a framed text box (widgets/text_box.h): width = columns * 8 + 6, height =
-// rows * fontHeight + 6. Text row i (from 0) has
-// its top left at (x + 3, y + 3 + fontHeight * i); the buffer's column c (from 1) is drawn at
-// x + 3 + (c - leftColumn) * 8. The text is Windows-1252, drawn with drawTextAsTyped: the German
-// letters show as they were typed, and every other character too once textSetFullCodePage is on.
+// Geometry, that of a framed text box (widgets/text_box.h): width = columns * fontWidth + 6,
+// height = rows * fontHeight + 6 (the theme's cell: 8 wide but in the UTF-8 text mode). Text
+// row i (from 0) has its top left at (x + 3, y + 3 + fontHeight * i); the buffer's column c
+// (from 1) is drawn at x + 3 + (c - leftColumn) * 8. The text is Windows-1252, drawn with
+// drawTextAsTyped: the German letters show as they were typed, and every other character too
+// once textSetFullCodePage is on.
 // gadgetSetBounds (gui/gadget.h): the view takes the columns and rows that fit the new box and
-// their size (textBoxFit); a top line that leaves rows empty while lines above it are hidden
-// comes back until they fill the rows (editViewScrollLines by 0); the cursor stays where it is,
-// in view or not (editViewScrollToCursor brings it back).
+// their size (textBoxFit, in the view's own font cell when it has one); a top line that leaves
+// rows empty while lines above it are hidden comes back until they fill the rows
+// (editViewScrollLines by 0); the cursor stays where it is, in view or not
+// (editViewScrollToCursor brings it back).
+//
+// UTF-8 text mode (draw/utf8.h): the text is UTF-8 and columns, leftColumn among them, count
+// characters; column c is drawn at x + 3 + fontWidth * (the cells of the characters from
+// leftColumn up to c), a row shows the characters from leftColumn that fit whole in columns
+// cells, a press goes before the character whose cells hold the pointer, and Show Cursor
+// Column leaves out in front the fewest characters that keep the cursor's cell in view. While
+// the view is active, the input method's composition (readComposition) is drawn at the
+// cursor on a white patch, underlined, with its own cursor, and placed there for the input
+// method (compositionPlace).
 //
 // Slot layout:
 //   params[EDIT_VIEW_COLUMNS]       visible width in character cells
@@ -46,13 +57,16 @@
 //   params[EDIT_VIEW_ANCHOR_COLUMN] mode); line 0: no selection
 //   params[EDIT_VIEW_DRAGGING]      1 from a press that placed the cursor to the release (desktop
 //                                   mode): the pointer selects while held
+//   params[EDIT_VIEW_FONT_SIZE]     UTF-8 text mode: 0 for the theme's cell, else the pixel size
+//                                   of the font the view draws and measures in (its own zoom)
 //   images[IMAGE_BACKGROUND]        the saved background
 //   history                         the edits editViewUndo takes back, made on the first edit
 //
 //   Constants   EditViewSlot, CursorStyle
 //   Make        EDIT_VIEW_KIND, editViewCreate
 //   Scroll      editViewSetLeftColumn, editViewSetTopLine, editViewGetLeftColumn,
-//               editViewGetTopLine, editViewGetColumns, editViewGetRows, editViewShowCursorColumn,
+//               editViewGetTopLine, editViewGetColumns, editViewGetRows, editViewSetFontSize,
+//               editViewGetFontSize, editViewShowCursorColumn,
 //               editViewShowCursorLine, editViewScrollToCursor, editViewScrollLines
 //   Handlers    editViewDraw, editViewEvent (onChange is gadgetIgnore)
 //   Selection   editViewHasSelection, editViewSelectedText, editViewSelectAll, editViewSelectNone,
@@ -77,6 +91,7 @@ enum EditViewSlot : int32_t {
     EDIT_VIEW_ANCHOR_LINE = 5,
     EDIT_VIEW_ANCHOR_COLUMN = 6,
     EDIT_VIEW_DRAGGING = 7,
+    EDIT_VIEW_FONT_SIZE = 8,
 };
 
 // How the view shows its cursor while active.
@@ -103,7 +118,13 @@ int32_t editViewGetTopLine(const Gadget* view);            // topLine
 int32_t editViewGetColumns(const Gadget* view);            // the visible columns
 int32_t editViewGetRows(const Gadget* view);               // the visible rows
 void editViewSetTopLine(Gadget* view, int32_t line);       // stores topLine, unchecked
-int32_t editViewShowCursorColumn(Gadget* view);  // scrolls sideways to the cursor; new leftColumn
+// UTF-8 text mode: the view draws and measures in the font of that pixel size (FONT_SIZES; 0:
+// the theme's cell), its box as it is, its columns and rows those of the new cell that fit
+// (one at least); false, and nothing changed, outside the mode or for another size. The
+// program redraws it. A zoom of the text alone: the theme and the other gadgets keep theirs.
+bool editViewSetFontSize(Gadget* view, int32_t pixels);
+int32_t editViewGetFontSize(const Gadget* view);  // 0 for the theme's cell
+int32_t editViewShowCursorColumn(Gadget* view);   // scrolls sideways to the cursor; new leftColumn
 // Scrolls vertically to the cursor's line and, while the last line is in view too, pulls the
 // view down until the last line sits in the last row; returns the new topLine.
 int32_t editViewShowCursorLine(Gadget* view);
@@ -149,8 +170,9 @@ using EditViewFilter = bool (*)(const Gadget* owner, int32_t code, const std::st
 // One key of the context (key, keyCode, keyExtended, modifiers) as desktop mode edits it: all
 // of the view's keys, or with singleLine nonzero those of one line (no Up, Down, pages or
 // Enter; a paste takes the clipboard's first line), each typed or pasted character judged by
-// filter when one is given. Returns 1 when it moved, selected or edited anything, else 0;
-// draws nothing, the caller scrolls and redraws.
+// filter when one is given. Returns 1 when it moved, selected or edited anything, or (UTF-8
+// text mode) the input method's composition changed, else 0; draws nothing, the caller
+// scrolls and redraws.
 int32_t editViewKey(Gadget* view, const GuiContext* context, int32_t singleLine,
                     EditViewFilter filter, const Gadget* owner);
 bool editViewCopy(Gadget* view);   // the selection onto the clipboard; false without one

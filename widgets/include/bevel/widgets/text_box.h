@@ -1,12 +1,13 @@
 // The framed text box that every kind showing text in cells is drawn in: a one-pixel sunken
 // frame around a white face, with the text TEXT_BOX_INSET pixels inside the gadget's edge on
-// a grid of cells FONT_WIDTH wide and theme.fontHeight high. The list view, the edit view, the
+// a grid of cells theme.fontWidth wide and theme.fontHeight high (8 x fontHeight but in the
+// UTF-8 text mode, where the cell is that of the font's size). The list view, the edit view, the
 // text field and the scrolled list take their size, the cell under the pointer and their frame
 // from here.
 //
-// Geometry for columns x rows: width = columns * 8 + 6, height = rows * fontHeight + 6 (the
-// theme's fontHeight when the box is made). Text row r (from 0) has its top at
-// y + 3 + fontHeight * r, cell c (from 0) its left at x + 3 + 8 * c.
+// Geometry for columns x rows: width = columns * fontWidth + 6, height = rows * fontHeight + 6
+// (the theme's cell when the box is made). Text row r (from 0) has its top at
+// y + 3 + fontHeight * r, cell c (from 0) its left at x + 3 + fontWidth * c.
 //
 //   Constants   TEXT_BOX_INSET, TEXT_BOX_FACE
 //   Size        TextBoxSize, textBoxSize, textBoxFit
@@ -30,7 +31,7 @@ constexpr Colour TEXT_BOX_FACE = 0xFFFFFF;  // the white face behind the text
 struct TextBoxSize {
     int32_t columns;  // the cell counts, cut to what fits (see textBoxSize)
     int32_t rows;     // as columns
-    int32_t width;    // columns * 8 + 6
+    int32_t width;    // columns * fontWidth + 6
     int32_t height;   // rows * fontHeight + 6
 };
 
@@ -40,9 +41,9 @@ struct TextBoxSize {
 TextBoxSize textBoxSize(int32_t x, int32_t y, int32_t columns, int32_t rows, int32_t extraWidth = 0,
                         int32_t extraHeight = 0);
 // The most cells whose box, with extraWidth and extraHeight pixels more for parts beside it,
-// fits in width x height: columns = (width - extraWidth - 6) / 8, rows = (height - extraHeight
-// - 6) / fontHeight, none below 0 (and no rows while fontHeight is 0); the box's size is their
-// formula, cut to width - extraWidth and height - extraHeight when even no cells fit.
+// fits in width x height: columns = (width - extraWidth - 6) / fontWidth, rows = (height -
+// extraHeight - 6) / fontHeight, none below 0 (and none while the cell is 0); the box's size is
+// their formula, cut to width - extraWidth and height - extraHeight when even no cells fit.
 TextBoxSize textBoxFit(int32_t width, int32_t height, int32_t extraWidth = 0,
                        int32_t extraHeight = 0);
 
