@@ -8,6 +8,8 @@
 #include <sys/stat.h>
 #endif
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -16,6 +18,7 @@
 #include <vector>
 
 #include <bevel/draw/glyphs.h>
+#include <bevel/draw/utf8.h>
 #include <bevel/text/text_file.h>
 #include "kit/file_model.h"
 #include "kit/random_edits.h"
@@ -277,6 +280,77 @@ TEST_F(ExactFileTest, WhatCannotBeLoadedIsRefusedWithAReason) {
             EXPECT_EQ(textFileLoadStart(c.name, &reason), nullptr);
         }
     }
+}
+
+// The UTF-8 text mode: the text is UTF-8 itself, so a file of UTF-8 is taken byte for byte, a
+// stray malformed byte among more characters of several bytes too; any other file is
+// Windows-1252, each byte its character. Each is saved back byte for byte, in steps of a few
+// bytes as well (a character cut by the end of a read).
+TEST_F(ExactFileTest, InTheUtf8ModeAFileIsUtf8OrWindows1252) {
+    struct Mode {  // on for this test only, however it ends
+        Mode() { textSetUtf8(1); }
+        ~Mode() { textSetUtf8(0); }
+    } mode;
+    const struct {
+        const char* name;
+        std::string bytes;
+        Lines lines;
+        int32_t encoding;
+    } files[] = {
+        {"UTF-8",
+         "caf\xC3\xA9\r\n\xE6\x9D\xB1\r\n",
+         {"caf\xC3\xA9", "\xE6\x9D\xB1"},
+         TEXT_ENCODING_BYTES},
+        {"a stray byte among more characters",
+         "\xC3\xA9\xC3\xA9 \xFF\n",
+         {"\xC3\xA9\xC3\xA9 \xFF"},
+         TEXT_ENCODING_BYTES},
+        {"Windows-1252", "caf\xE9\n", {"caf\xC3\xA9"}, TEXT_ENCODING_WINDOWS_1252},
+        {"its five undefined bytes and the euro",
+         "\x81\x8D\x8F\x90\x9D\x80",
+         {"\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D\xE2\x82\xAC"},
+         TEXT_ENCODING_WINDOWS_1252},
+        {"as many stray bytes as characters",
+         "\xC3\xA9\xFF",
+         {"\xC3\x83\xC2\xA9\xC3\xBF"},
+         TEXT_ENCODING_WINDOWS_1252},
+        {"ASCII", "plain\n", {"plain"}, TEXT_ENCODING_BYTES},
+    };
+    for (const auto& file : files) {
+        for (int64_t step : {int64_t{0}, int64_t{1}}) {
+            SCOPED_TRACE(std::string(file.name) + (step ? ", in steps of a byte" : ""));
+            write("mode.txt", file.bytes);
+            TextFileFormat format;
+            std::string reason;
+            if (step > 0) {
+                TextFileLoading* loading = textFileLoadStart("mode.txt", &reason);
+                ASSERT_NE(loading, nullptr) << reason;
+                while (textFileLoadStep(loading, step) > 0) {
+                }
+                ASSERT_TRUE(textFileLoadFinish(loading, &buffer, &format, &reason)) << reason;
+            } else {
+                ASSERT_TRUE(textFileLoad(&buffer, "mode.txt", &format, &reason)) << reason;
+            }
+            EXPECT_EQ(linesOf(&buffer), file.lines);
+            EXPECT_EQ(format.encoding, file.encoding);
+            ASSERT_TRUE(textFileSave(&buffer, "again.txt", format, &reason)) << reason;
+            EXPECT_EQ(readBack("again.txt"), file.bytes);
+        }
+    }
+    // a character Windows-1252 lacks: such a file cannot hold it, and is not touched
+    write("mode.txt", "caf\xE9\n");
+    TextFileFormat format;
+    ASSERT_TRUE(textFileLoad(&buffer, "mode.txt", &format));
+    EXPECT_TRUE(textFileEncodable(&buffer, format));
+    buffer.firstLine->text = "caf\xC3\xA9 \xE6\x9D\xB1";  // typed on
+    EXPECT_FALSE(textFileEncodable(&buffer, format));
+    std::string reason;
+    EXPECT_FALSE(textFileSave(&buffer, "mode.txt", format, &reason));
+    EXPECT_EQ(reason, std::strerror(EILSEQ));
+    EXPECT_EQ(readBack("mode.txt"), "caf\xE9\n");
+    format.encoding = TEXT_ENCODING_BYTES;  // saved as UTF-8 instead
+    ASSERT_TRUE(textFileSave(&buffer, "mode.txt", format, &reason)) << reason;
+    EXPECT_EQ(readBack("mode.txt"), "caf\xC3\xA9 \xE6\x9D\xB1\n");
 }
 
 }  // namespace

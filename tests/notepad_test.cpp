@@ -277,7 +277,8 @@ TEST_F(NotepadTest, RandomEditsUndoneLeaveTheFileAsItWas) {
     for (uint32_t seed = 1; seed <= 60; ++seed) {
         std::mt19937 random(seed);
         const std::string bytes = randomFileBytes(random, 6, 16);
-        const std::vector<EditStep> script = randomEditScript(random, 40, 4, 30);
+        const std::vector<EditStep> script =
+            randomEditScript(random, 40, 4, 30, true);  // UTF-8 keys
         SCOPED_TRACE("seed " + std::to_string(seed) + ": " + describe(script));
         for (bool cutAndPaste : {false, true}) {
             write("random.txt", bytes);

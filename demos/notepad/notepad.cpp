@@ -14,6 +14,8 @@
 #include <bevel/draw/frames.h>
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
+#include <bevel/draw/unifont.h>
+#include <bevel/draw/utf8.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/gadget.h>
 #include <bevel/gui/gadget_text.h>
@@ -48,7 +50,7 @@ constexpr int32_t ROWS = (HEIGHT - MENU_BAR_HEIGHT - BAR - STATUS_HEIGHT - 6) / 
 constexpr int32_t ENTRY_WIDTH = 160;
 
 // What the menu entries report in chosenValue1.
-enum Command : int32_t { SAVE = 1, QUIT, UNDO, CUT, COPY, PASTE, SELECT_ALL };
+enum Command : int32_t { SAVE = 1, QUIT, UNDO, CUT, COPY, PASTE, SELECT_ALL, LARGER, SMALLER };
 
 // --- The file --------------------------------------------------------------------------------
 
@@ -89,10 +91,14 @@ bool addEntry(Menu* menu, const char* caption, Command command, char letter = 0)
 bool addMenus(GuiContext* root) {
     Menu* file = menuBarAddMenu(root, "File", 8, 64);
     Menu* edit = menuBarAddMenu(root, "Edit", 72, 64);
+    Menu* view = menuBarAddMenu(root, "View", 136, 64);
     return addEntry(file, "Save", SAVE, 'S') && addEntry(file, "Quit", QUIT) &&
            addEntry(edit, "Undo", UNDO, 'Z') && addEntry(edit, "Cut", CUT, 'X') &&
            addEntry(edit, "Copy", COPY, 'C') && addEntry(edit, "Paste", PASTE, 'V') &&
-           addEntry(edit, "Select all", SELECT_ALL, 'A');
+           addEntry(edit, "Select all", SELECT_ALL, 'A') &&
+           addEntry(view, "Larger font", LARGER, '+') &&
+           addEntry(view, "Smaller font", SMALLER, '-') &&
+           guiAddShortcut(root, MODIFIER_CTRL, '=', LARGER, 0);  // + without its Shift
 }
 
 bool makeParts(Notepad* pad) {
@@ -117,21 +123,27 @@ bool makeParts(Notepad* pad) {
 void showTitle(Notepad* pad, bool changed) {
     const std::string name = std::filesystem::path(pad->document.name).filename().string();
     std::string title = changed ? "*" : "";
-    title += textFromUtf8(name);
+    title += name;  // UTF-8, as the mode has every text
     title += " - notepad";
     if (title == pad->title) return;
     pad->title = title;
     screenSetTitle(title);
 }
 
-// The status line: where the cursor is, and whether the text differs from the file.
+// The name of the file's encoding: UTF-8 when its bytes are the text's.
+const char* encodingName(const TextFileFormat& format) {
+    return format.encoding == TEXT_ENCODING_WINDOWS_1252 ? "Windows-1252" : "UTF-8";
+}
+
+// The status line: where the cursor is, the file's encoding, and whether the text differs from
+// the file.
 void showStatus(Notepad* pad) {
     const bool changed = editViewRevision(pad->view) != pad->document.savedRevision;
     showTitle(pad, changed);
-    const std::string status = textFromUtf8(pad->document.name) + "    Line " +
+    const std::string status = pad->document.name + "    Line " +
                                std::to_string(gadgetCurrentLineNumber(pad->view)) + ", column " +
-                               std::to_string(gadgetCursorColumn(pad->view)) +
-                               (changed ? "    changed" : "");
+                               std::to_string(gadgetCursorColumn(pad->view)) + "    " +
+                               encodingName(pad->document.format) + (changed ? "    changed" : "");
     if (status == pad->status) return;
     pad->status = status;
     const int32_t top = screenHeight() - STATUS_HEIGHT;
@@ -216,7 +228,7 @@ bool loadWithProgress(Notepad* pad, TextFileLoading* loading) {
     Gadget* bar = progressBarCreate(pad->root, x, y, PROGRESS_WIDTH, 1000, 0, 1);
     if (!bar) return textFileLoadStep(loading, INT64_MAX) == 0;  // no bar: read on without it
     screenLock();
-    drawTextAsTyped(x, y - 24, "Loading " + textFromUtf8(pad->document.name), theme.textColour);
+    drawTextAsTyped(x, y - 24, "Loading " + pad->document.name, theme.textColour);
     screenUnlock();
     gadgetActivate(bar);
     int32_t more = 1;
@@ -351,8 +363,7 @@ bool offerRecovery(Notepad* pad) {
     TextFileFormat format;
     std::string reason;
     if (!textRecoveryLoad(pad->recovery, &text, &format, &reason)) {
-        messageBox(pad->root, "Recover", "Cannot recover the text:\n" + textFromUtf8(reason),
-                   {"OK"});
+        messageBox(pad->root, "Recover", "Cannot recover the text:\n" + reason, {"OK"});
         return true;  // the recovery file stays for another try
     }
     showText(pad, &text);
@@ -368,6 +379,16 @@ bool offerRecovery(Notepad* pad) {
 // when that fails. Whether the file now holds the text.
 bool save(Notepad* pad) {
     Document& document = pad->document;
+    if (!textFileEncodable(pad->view->textBuffer, document.format)) {
+        // a character the file's encoding has no byte for: nothing is saved but in UTF-8
+        const int32_t answer = messageBox(pad->root, "Save",
+                                          document.name +
+                                              " is in Windows-1252, which lacks a character of "
+                                              "the text.\nSave it in UTF-8?",
+                                          {"Save as UTF-8", "Cancel"});
+        if (answer != 1) return false;
+        document.format.encoding = TEXT_ENCODING_BYTES;
+    }
     std::string reason;
     const bool saved = textFileSave(pad->view->textBuffer, document.name, document.format, &reason);
     if (saved) {
@@ -378,8 +399,7 @@ bool save(Notepad* pad) {
         showStatus(pad);
         return true;
     }
-    const std::string why =
-        "Cannot save " + textFromUtf8(document.name) + ":\n" + textFromUtf8(reason);
+    const std::string why = "Cannot save " + document.name + ":\n" + reason;
     if (messageBox(pad->root, "Save", why, {"OK"}) == 0) {
         std::fprintf(stderr, "notepad: cannot save %s: %s\n", document.name.c_str(),
                      reason.c_str());
@@ -392,9 +412,9 @@ bool save(Notepad* pad) {
 bool mayEnd(Notepad* pad) {
     if (editViewRevision(pad->view) == pad->document.savedRevision) return true;
     // Save first, the default for Enter; Cancel last, the answer to Esc (and to no box at all)
-    const int32_t answer = messageBox(
-        pad->root, "Quit", "Save the changes to " + textFromUtf8(pad->document.name) + "?",
-        {"Save", "Discard", "Cancel"});
+    const int32_t answer =
+        messageBox(pad->root, "Quit", "Save the changes to " + pad->document.name + "?",
+                   {"Save", "Discard", "Cancel"});
     if (answer == 1) return save(pad);
     if (answer == 2 && pad->recovery) {  // thrown away
         stopKeepingInSteps(pad);
@@ -406,7 +426,15 @@ bool mayEnd(Notepad* pad) {
 // A paste that put nothing in for a reason says why.
 void tellPasteProblem(Notepad* pad) {
     const std::string why = editViewPasteProblem();
-    if (!why.empty()) messageBox(pad->root, "Paste", "Cannot paste: " + textFromUtf8(why), {"OK"});
+    if (!why.empty()) messageBox(pad->root, "Paste", "Cannot paste: " + why, {"OK"});
+}
+
+// The text a font size larger or smaller (the menus and the status line keep theirs), laid
+// out again so the view takes the whole cells of its new size that fit its place.
+void zoom(Notepad* pad, int32_t steps) {
+    Gadget* view = pad->view;
+    const int32_t size = editViewGetFontSize(view) != 0 ? editViewGetFontSize(view) : fontGetSize();
+    if (editViewSetFontSize(view, fontStepSize(size, steps))) layOut(pad);
 }
 
 // Carries out a menu entry's command; whether the program is to end.
@@ -434,6 +462,10 @@ bool carryOut(Notepad* pad, int32_t command) {
         case SELECT_ALL:
             editViewSelectAll(view);
             break;
+        case LARGER:
+        case SMALLER:
+            zoom(pad, command == LARGER ? 1 : -1);
+            break;
         default:
             break;
     }
@@ -448,6 +480,7 @@ int end(Notepad* pad, int status) {
     guiContextFree(pad->root);
     textRecoveryFree(pad->recovery);
     screenClose();
+    textSetUtf8(0);
     return status;
 }
 
@@ -465,6 +498,10 @@ int notepadRun(int argc, char** argv) {
     }
     Notepad pad;
     pad.document.name = argv[1];
+    // every text UTF-8, the file's too (text/text_file.h), with Unifont's glyphs for the
+    // scripts beyond Terminus's
+    textSetUtf8(1);
+    fontUseUnifont();
 
     // the file first: a program that cannot open it opens no window; one that is read in a
     // step is read before the window opens, a larger one with the window showing how far
@@ -474,6 +511,7 @@ int notepadRun(int argc, char** argv) {
     if (more < 0) {
         if (loading) endLoad(loading, &reason);
         std::fprintf(stderr, "notepad: cannot read %s: %s\n", argv[1], reason.c_str());
+        textSetUtf8(0);
         return 1;
     }
 
@@ -482,6 +520,7 @@ int notepadRun(int argc, char** argv) {
     if (!screenOpenResizable(WIDTH, HEIGHT, 32, MIN_WIDTH, MIN_HEIGHT)) {
         textFileLoadCancel(loading);
         std::fprintf(stderr, "notepad: cannot open a window: %s\n", screenError().c_str());
+        textSetUtf8(0);
         return 1;
     }
     themeInit(1);

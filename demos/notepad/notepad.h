@@ -1,21 +1,28 @@
 // notepad: a plain-text editor for the file named on its command line, with everything desktop
 // mode gives (gui/dispatch.h): the wheel, selection by Shift and by dragging, the clipboard,
-// undo. A menu bar holds File (Save, Quit) and Edit (Undo, Cut, Copy, Paste, Select all);
-// Ctrl+S saves too. The status line shows the cursor's line and column and whether the text
-// changed since it was opened or saved; the window is called after the file ("letter.txt -
-// notepad"), with a star in front while the text has unsaved changes.
+// undo. A menu bar holds File (Save, Quit), Edit (Undo, Cut, Copy, Paste, Select all) and View
+// (Larger font, Smaller font); Ctrl+S saves too. The status line shows the cursor's line and
+// column, the file's encoding and whether the text changed since it was opened or saved; the
+// window is called after the file ("letter.txt - notepad"), with a star in front while the
+// text has unsaved changes.
 //
 // Its window opens at 800x600; the user may resize it down to 640x480, and F11 makes it full
 // screen and back: the edit view fills what the menu bar and the status line leave, its scroll
 // bars at the right and bottom edges.
 //
-// The file is kept as it was (text/text_file.h): a file of UTF-8 whose every character
-// Windows-1252 has is edited as those characters and saved as UTF-8 again; any other file is
-// edited byte for byte. Its line ends ("\n", "\r\n" or "\r", the kind most lines end with;
-// one of another kind stays in its line), tabs and every other byte stay. After a final line
-// end the view shows one more, empty line, as editors do. A file that does not exist is a new
-// empty text, made at the first save. A save is safe: one that fails says why in a message
-// box and changes nothing. The close button or Quit with unsaved changes asks first.
+// It runs in the UTF-8 text mode (draw/utf8.h), with Unifont's glyphs: every script of the
+// Basic Multilingual Plane is drawn, and the column in the status line counts characters.
+// View > Larger font and Smaller font (Ctrl++ and Ctrl+-) step the text through the font's
+// sizes. The file is kept as it was (text/text_file.h): one whose bytes read as UTF-8 (a stray
+// malformed byte among more characters of several bytes included: such a byte is shown as the
+// replacement glyph and saved as it was) is edited as UTF-8, byte for byte; any other is
+// Windows-1252, each byte a character, and is saved in Windows-1252 again, unless it got a
+// character Windows-1252 lacks: then the save asks to save it in UTF-8. The status line names
+// the encoding. Its line ends ("\n", "\r\n" or "\r", the kind most lines end with; one of
+// another kind stays in its line), tabs and every other byte stay. After a final line end the
+// view shows one more, empty line, as editors do. A file that does not exist is a new empty
+// text, made at the first save. A save is safe: one that fails says why in a message box and
+// changes nothing. The close button or Quit with unsaved changes asks first.
 //
 // Unsaved text is kept safe (text/text_recovery.h): in a recovery file a second after the
 // typing stops, and when SIGTERM, SIGINT or SIGHUP asks the program to end, which it then

@@ -1,5 +1,5 @@
 // notepad's own loop under a fuzzer, on the headless display: a file of any bytes (any mix of
-// line ends, UTF-8 or not) opened, edited by a script decoded from the input (typing any byte,
+// line ends, UTF-8 or not) opened, edited by a script decoded from the input (typing any character,
 // Enter, Backspace, Delete, moves with and without Shift and Ctrl, presses and drags in the
 // text, Select all, cut, copy, paste, also of another program's text, the wheel), then every
 // edit undone and the text saved: the file must hold its very bytes again. Or, in one input of
@@ -17,6 +17,7 @@
 
 #include <bevel/draw/display.h>
 #include <bevel/draw/headless.h>
+#include <bevel/draw/utf8.h>
 #include <bevel/widgets/menu_bar.h>
 #include "fuzz_input.h"
 #include "notepad.h"
@@ -64,7 +65,9 @@ double script(FuzzInput& input, double at, int32_t* steps) {
         switch (input.below(12)) {
             case 0:
             case 1:
-                headlessAtKey(at, std::string(1, static_cast<char>(32 + input.below(224))));
+                // a character, whole, as a window gives keys in notepad's UTF-8 text mode
+                headlessAtKey(at, utf8FromWindows1252(
+                                      std::string(1, static_cast<char>(32 + input.below(224)))));
                 break;
             case 2:
                 headlessAtKey(at, control(KEY_ENTER));
@@ -97,7 +100,8 @@ double script(FuzzInput& input, double at, int32_t* steps) {
                 break;
             case 9: {
                 if (input.below(3) == 0) {
-                    const std::string text = input.bytes(40);  // another program copies
+                    // another program copies a text of UTF-8
+                    const std::string text = utf8FromWindows1252(input.bytes(40));
                     headlessAt(at, [text] { headlessSetClipboard(text); });
                 }
                 headlessAtKey(at, control(KEY_CTRL_V));

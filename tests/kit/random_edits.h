@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <bevel/draw/display.h>
+#include <bevel/draw/utf8.h>
 
 #include "user.h"
 
@@ -88,9 +89,11 @@ inline std::vector<EditStep> keySteps(const std::vector<std::string>& keys) {
     return steps;
 }
 
-// steps actions over a view of rows x columns cells.
+// steps actions over a view of rows x columns cells. A typed key is any byte, or with utf8 the
+// character a window gives for it in the UTF-8 text mode (keys come whole there: a lone byte is
+// nothing a user can type).
 inline std::vector<EditStep> randomEditScript(std::mt19937& random, int steps, int32_t rows,
-                                              int32_t columns) {
+                                              int32_t columns, bool utf8 = false) {
     const std::string moves[] = {LEFT_KEY, RIGHT_KEY, UP_KEY, DOWN_KEY, HOME_KEY, END_KEY};
     std::vector<EditStep> script;
     for (int i = 0; i < steps; ++i) {
@@ -98,6 +101,7 @@ inline std::vector<EditStep> randomEditScript(std::mt19937& random, int steps, i
         const unsigned pick = random() % 20;
         if (pick < 5) {
             step.key = std::string(1, static_cast<char>(32 + random() % 224));  // any typed byte
+            if (utf8) step.key = utf8FromWindows1252(step.key);
         } else if (pick < 6) {
             step.key = ENTER_KEY;
         } else if (pick < 7) {

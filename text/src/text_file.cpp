@@ -221,21 +221,38 @@ bool textBufferLoadFile(TextBuffer* buffer, const std::string& fileName,
     return succeed(reason);
 }
 
-bool textFilePutLine(FileOutput* output, const std::string& text, bool utf8) {
-    if (!utf8) return fileOutputPut(output, text.data(), text.size());
-    // UTF-8 is made a slice at a time, so a long line needs no copy of its own
+bool textFilePutLine(FileOutput* output, const std::string& text, int32_t encoding) {
+    if (encoding != TEXT_ENCODING_UTF8 && encoding != TEXT_ENCODING_WINDOWS_1252)
+        return fileOutputPut(output, text.data(), text.size());
+    // encoded a slice at a time, so a long line needs no copy of its own; a slice of UTF-8 ends
+    // before a character's continuation bytes
     constexpr size_t SLICE = size_t(1) << 16;
-    for (size_t at = 0; at < text.size(); at += SLICE) {
-        const std::string encoded = textToUtf8(text.substr(at, SLICE));
+    std::string encoded;
+    for (size_t at = 0, end; at < text.size(); at = end) {
+        end = std::min(at + SLICE, text.size());
+        if (encoding == TEXT_ENCODING_UTF8) {
+            encoded = textToUtf8(text.substr(at, end - at));
+        } else {
+            while (end < text.size() && end > at + 1 && (text[end] & 0xC0) == 0x80) --end;
+            if (!utf8ToWindows1252(text.substr(at, end - at), &encoded)) return false;
+        }
         if (!fileOutputPut(output, encoded.data(), encoded.size())) return false;
     }
     return true;
 }
 
+bool textFileEncodable(const TextBuffer* buffer, const TextFileFormat& format) {
+    if (format.encoding != TEXT_ENCODING_WINDOWS_1252) return true;
+    std::string bytes;
+    for (const TextLine* line = buffer->firstLine; line; line = line->next)
+        if (!utf8ToWindows1252(line->text, &bytes)) return false;
+    return true;
+}
+
 // Puts the lines out joined by the separator, one more after the last when asked, each line in
-// Windows-1252 or as UTF-8.
+// the encoding.
 static bool putLines(FileOutput* output, const TextBuffer* buffer, std::string_view separator,
-                     bool finalSeparator, bool utf8) {
+                     bool finalSeparator, int32_t encoding) {
     // The lines lie wherever the allocator put them: a second walk a few lines ahead fetches
     // their bytes early, so waiting for memory overlaps with copying.
     const TextLine* ahead = buffer->firstLine;
@@ -245,7 +262,7 @@ static bool putLines(FileOutput* output, const TextBuffer* buffer, std::string_v
             __builtin_prefetch(ahead->text.data());
             ahead = ahead->next;
         }
-        if (!textFilePutLine(output, line->text, utf8)) return false;
+        if (!textFilePutLine(output, line->text, encoding)) return false;
         if ((line->next || finalSeparator) &&
             !fileOutputPut(output, separator.data(), separator.size()))
             return false;
@@ -259,7 +276,9 @@ bool textBufferSaveFile(TextBuffer* buffer, const std::string& fileName,
     std::string why;
     if (!fileSave(
             fileName,
-            [&](FileOutput* output) { return putLines(output, buffer, separator, false, false); },
+            [&](FileOutput* output) {
+                return putLines(output, buffer, separator, false, TEXT_ENCODING_BYTES);
+            },
             &why))
         return fail(reason, SYSTEM_FAILED, &why);
     return succeed(reason);
@@ -287,6 +306,11 @@ struct TextFileLoading {
     bool ended = false;  // every byte read
     bool utf8 = true;    // the bytes so far were UTF-8 that Windows-1252 holds
     std::string carry;   // the start of a UTF-8 sequence the last read cut off
+    // the UTF-8 text mode: the bytes are the text's; whether they read as UTF-8 is judged by
+    // the characters of several bytes and the malformed bytes among them
+    bool textIsUtf8 = false;
+    int64_t wide = 0, malformed = 0;
+    std::string scanCarry;  // as carry, for the judgement
     std::unique_ptr<char[]> piece;
     // line ends, counted in the file's bytes
     int64_t feeds = 0, returns = 0, pairs = 0;  // "\n", "\r", "\r\n"
@@ -459,12 +483,38 @@ bool backToBytes(TextFileLoading* loading) {
     return true;
 }
 
+// The UTF-8 text mode's judgement: the characters of several bytes and the malformed bytes in
+// the file so far; a sequence cut by the end of a read waits for the next.
+int judgeCharacters(TextFileLoading* loading, const char* data, size_t size) {
+    try {
+        std::string text = std::move(loading->scanCarry);
+        loading->scanCarry.clear();
+        text.append(data, size);
+        const size_t whole = wholeSequences(text.data(), text.size());
+        if (!allAscii(text.data(), whole)) {
+            for (size_t at = 0; at < whole;) {
+                const Utf8Character c = utf8At(text, at);
+                if (c.code == UTF8_MALFORMED) ++loading->malformed;
+                else if (c.length > 1) ++loading->wide;
+                at += static_cast<size_t>(c.length);
+            }
+        }
+        loading->scanCarry.assign(text, whole);
+    } catch (const std::bad_alloc&) {
+        return ENOMEM;
+    }
+    return 0;
+}
+
 // One read's bytes through the three steps.
 int takeBytes(TextFileLoading* loading, const char* data, size_t size) {
     countLineEnds(loading, data, size);
     constexpr size_t sampled = static_cast<size_t>(TEXT_LINE_END_SAMPLE) + 1;
     if (loading->sample.size() < sampled)
         loading->sample.append(data, std::min(size, sampled - loading->sample.size()));
+    if (loading->textIsUtf8 && !loading->known) {
+        if (int error = judgeCharacters(loading, data, size); error != 0) return error;
+    }
     if (!loading->utf8) return takeText(loading, data, size);
     std::string joined;
     if (!loading->carry.empty()) {
@@ -502,6 +552,8 @@ int takeBytes(TextFileLoading* loading, const char* data, size_t size) {
 // After the last read: a UTF-8 sequence still cut off was never whole, and the line end is
 // decided by what there is.
 int takeEnd(TextFileLoading* loading) {
+    loading->malformed += static_cast<int64_t>(loading->scanCarry.size());  // never whole
+    loading->scanCarry.clear();
     if (!loading->carry.empty()) {
         std::string rest = std::move(loading->carry);
         loading->carry.clear();
@@ -513,12 +565,33 @@ int takeEnd(TextFileLoading* loading) {
 
 }  // namespace
 
+// The split lines' Windows-1252 bytes as UTF-8, one character a byte, a line at a time (the
+// longest line is as many characters as it had bytes); false when memory runs out, the buffer
+// untouched.
+static bool toUtf8(Splitter* split) {
+    try {
+        split->widest = 0;
+        for (TextLine* line = split->lines.firstLine; line; line = line->next) {
+            split->widest = std::max<int32_t>(split->widest, static_cast<int32_t>(std::min<size_t>(
+                                                                 line->text.size(), INT32_MAX)));
+            line->text = utf8FromWindows1252(line->text);
+        }
+        split->pending = utf8FromWindows1252(split->pending);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    return true;
+}
+
 TextFileLoading* textFileLoadStart(const std::string& fileName, std::string* reason) {
     TextFileLoading* loading = new (std::nothrow) TextFileLoading;
     if (!loading) {
         fail(reason, ENOMEM);
         return nullptr;
     }
+    // the UTF-8 text mode keeps the bytes: no decoding to Windows-1252
+    loading->textIsUtf8 = textGetUtf8() != 0;
+    loading->utf8 = !loading->textIsUtf8;
     bool missing = false;
     loading->file = fileReaderOpen(fileName, FILE_READ_REGULAR, &missing, &loading->why);
     if (!loading->file && !missing) {
@@ -574,6 +647,11 @@ bool textFileLoadFinish(TextFileLoading* loading, TextBuffer* buffer, TextFileFo
     }
     int error = loading->error;
     TextFileFormat found;
+    // The UTF-8 text mode: a file that reads as UTF-8 (a stray malformed byte among more
+    // characters of several bytes included) is the text as it is; any other is Windows-1252,
+    // each byte a character.
+    const bool windows1252 = loading->textIsUtf8 && !loading->known && loading->malformed > 0 &&
+                             loading->malformed >= loading->wide;
     if (error == 0) {
         // A text that ends with its line end has no line after it; an empty one has no lines.
         // A known format says whether the last line end is the file's or the end of a last,
@@ -581,14 +659,20 @@ bool textFileLoadFinish(TextFileLoading* loading, TextBuffer* buffer, TextFileFo
         Splitter& split = loading->split;
         const bool endsWithLineEnd = split.pending.empty() && split.lines.firstLine &&
                                      (!loading->known || loading->format.finalLineEnd == 1);
-        if (split.pending.empty() && !split.lines.firstLine) textBufferClear(buffer);
+        if (windows1252 && !toUtf8(&split)) error = ENOMEM;
+        else if (split.pending.empty() && !split.lines.firstLine) textBufferClear(buffer);
         else if (!splitFinish(&split, buffer, !endsWithLineEnd)) error = ENOMEM;
         found.finalLineEnd = endsWithLineEnd ? 1 : 0;
     }
     if (error == 0) {
         found.lineEnd = loading->lineEnd;
-        found.encoding = loading->utf8 ? TEXT_ENCODING_UTF8 : TEXT_ENCODING_BYTES;
-        if (loading->known) found.finalLineEnd = loading->format.finalLineEnd;
+        found.encoding = windows1252     ? TEXT_ENCODING_WINDOWS_1252
+                         : loading->utf8 ? TEXT_ENCODING_UTF8
+                                         : TEXT_ENCODING_BYTES;
+        if (loading->known) {
+            found.finalLineEnd = loading->format.finalLineEnd;
+            found.encoding = loading->format.encoding;
+        }
         found.lineEnds[LINE_END_LF] = loading->feeds - loading->pairs;
         found.lineEnds[LINE_END_CRLF] = loading->pairs;
         found.lineEnds[LINE_END_CR] = loading->returns - loading->pairs;
@@ -625,7 +709,7 @@ TextFileLoading* textFileLoadStartKnown(const std::string& fileName, int64_t ski
 
 bool textFilePut(FileOutput* output, const TextBuffer* buffer, const TextFileFormat& format) {
     return putLines(output, buffer, textLineEndBytes(format.lineEnd), format.finalLineEnd == 1,
-                    format.encoding == TEXT_ENCODING_UTF8);
+                    format.encoding);
 }
 
 bool textFileLoad(TextBuffer* buffer, const std::string& fileName, TextFileFormat* format,
@@ -636,6 +720,8 @@ bool textFileLoad(TextBuffer* buffer, const std::string& fileName, TextFileForma
 
 bool textFileSave(const TextBuffer* buffer, const std::string& fileName,
                   const TextFileFormat& format, std::string* reason) {
+    // a character the encoding has no byte for: refused before the file is touched
+    if (!textFileEncodable(buffer, format)) return fail(reason, EILSEQ);
     std::string why;
     if (!fileSave(
             fileName, [&](FileOutput* output) { return textFilePut(output, buffer, format); },

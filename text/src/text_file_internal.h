@@ -15,9 +15,9 @@ namespace bevel {
 // something else: split at its line end, decoded by its encoding, its final line end as told.
 TextFileLoading* textFileLoadStartKnown(const std::string& fileName, int64_t skip,
                                         const TextFileFormat& format, std::string* reason);
-// One line's bytes as textFileSave writes them (UTF-8 or as they are), no line end; false when
-// a write failed.
-bool textFilePutLine(FileOutput* output, const std::string& text, bool utf8);
+// One line's bytes as textFileSave writes them in the encoding (TextEncoding), no line end;
+// false when a write failed or a character has no byte in the encoding.
+bool textFilePutLine(FileOutput* output, const std::string& text, int32_t encoding);
 // The lines as textFileSave writes them; false when a write failed.
 bool textFilePut(FileOutput* output, const TextBuffer* buffer, const TextFileFormat& format);
 

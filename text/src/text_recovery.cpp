@@ -209,7 +209,7 @@ bool textRecoveryLoad(const TextRecovery* recovery, TextBuffer* buffer, TextFile
         header.compare(0, prefix, TEXT_RECOVERY_PREFIX) == 0 &&
         std::sscanf(header.c_str() + prefix, "%d %d %d", &lineEnd, &finalLineEnd, &encoding) == 3 &&
         lineEnd >= 0 && lineEnd <= 2 && finalLineEnd >= 0 && finalLineEnd <= 1 && encoding >= 0 &&
-        encoding <= 1;
+        encoding <= TEXT_ENCODING_WINDOWS_1252;
     if (!parsed) {
         if (reason) *reason = "Not a recovery file";
         return false;
@@ -262,6 +262,14 @@ bool textRecoveryPrepare(TextRecovery* recovery, const TextBuffer* buffer,
     return true;
 }
 
+// How the text goes into a recovery file: as its file's format would have it, but a UTF-8
+// text whose file is Windows-1252 as it is, since it may hold characters that file cannot and a
+// recovery keeps the text, not the file.
+static TextFileFormat keptAs(TextFileFormat format) {
+    if (format.encoding == TEXT_ENCODING_WINDOWS_1252) format.encoding = TEXT_ENCODING_BYTES;
+    return format;
+}
+
 bool textRecoveryKeep(TextRecovery* recovery, const TextBuffer* buffer,
                       const TextFileFormat& format, std::string* reason) {
     const std::string header = headerFor(recovery, format);
@@ -271,7 +279,7 @@ bool textRecoveryKeep(TextRecovery* recovery, const TextBuffer* buffer,
         recovery->path, recovery->temporary,
         [&](FileOutput* output) {
             return fileOutputPut(output, header.data(), header.size()) &&
-                   textFilePut(output, buffer, format);
+                   textFilePut(output, buffer, keptAs(format));
         },
         &why);
     if (kept) {
@@ -330,11 +338,11 @@ TextRecoveryKeeping* textRecoveryKeepStart(TextRecovery* recovery, const TextBuf
 
 int32_t textRecoveryKeepStep(TextRecoveryKeeping* keeping, int64_t bytes, std::string* reason) {
     const std::string separator = textLineEndBytes(keeping->format.lineEnd);
-    const bool utf8 = keeping->format.encoding == TEXT_ENCODING_UTF8;
+    const int32_t encoding = keptAs(keeping->format).encoding;
     bool written = true;
     for (; keeping->next && bytes > 0 && written; keeping->next = keeping->next->next) {
         const TextLine* line = keeping->next;
-        written = textFilePutLine(keeping->output, line->text, utf8) &&
+        written = textFilePutLine(keeping->output, line->text, encoding) &&
                   (!(line->next || keeping->format.finalLineEnd == 1) ||
                    fileOutputPut(keeping->output, separator.data(), separator.size()));
         bytes -= static_cast<int64_t>(line->text.size() + separator.size());

@@ -17,6 +17,13 @@
 // - A file of UTF-8 whose every character Windows-1252 has, which is the text Bevel draws, is
 //   read as those Windows-1252 bytes and saved as UTF-8 again (TEXT_ENCODING_UTF8); any other
 //   file is read byte for byte (TEXT_ENCODING_BYTES). Plain ASCII is the first.
+// - In the UTF-8 text mode (draw/utf8.h), where the text is UTF-8 itself, a file that reads as
+//   UTF-8 is read byte for byte (TEXT_ENCODING_BYTES), malformed bytes kept as they are; so is
+//   one with a stray malformed byte among more characters of several bytes. Any other file is
+//   Windows-1252, each byte read as its character (TEXT_ENCODING_WINDOWS_1252, the five bytes
+//   it leaves undefined as the control characters of their numbers) and saved as those bytes
+//   again; a text that got a character Windows-1252 lacks cannot be saved so
+//   (textFileEncodable), and a program offers to save it byte for byte, as UTF-8.
 //
 // Loading, saving and loading again gives the same lines and format, and saving what was
 // loaded gives the file's bytes, for every file.
@@ -33,7 +40,7 @@
 //
 //   Records     TextLineEnd, TextEncoding, TextFileFormat, TEXT_LINE_END_SAMPLE,
 //               textLineEndBytes
-//   Files       textFileLoad, textFileSave
+//   Files       textFileLoad, textFileSave, textFileEncodable
 //   Steps       TextFileLoading, textFileLoadStart, textFileLoadStep, textFileLoadProgress,
 //               textFileLoadFinish, textFileLoadCancel
 #pragma once
@@ -54,8 +61,9 @@ enum TextLineEnd : int32_t {
 
 // How a file's bytes become the text's.
 enum TextEncoding : int32_t {
-    TEXT_ENCODING_BYTES = 0,  // the file's bytes are the text's, one for one
-    TEXT_ENCODING_UTF8 = 1,   // UTF-8 in the file, its Windows-1252 bytes in the text
+    TEXT_ENCODING_BYTES = 0,         // the file's bytes are the text's, one for one
+    TEXT_ENCODING_UTF8 = 1,          // UTF-8 in the file, its Windows-1252 bytes in the text
+    TEXT_ENCODING_WINDOWS_1252 = 2,  // Windows-1252 in the file, UTF-8 in the text (UTF-8 mode)
 };
 
 // How a file was written, as a load found it and as a save writes it.
@@ -85,9 +93,13 @@ bool textFileLoad(TextBuffer* buffer, const std::string& fileName, TextFileForma
 // Writes the lines joined by the format's line end, one more after the last when finalLineEnd
 // is 1, in its encoding (Windows-1252 to UTF-8: the five bytes it leaves undefined as "?"), as
 // a safe save. True when the file holds the text; false with the reason otherwise, the file
-// then as it was. A text without lines writes an empty file.
+// then as it was; a character the encoding has no byte for fails with EILSEQ's strerror text
+// before the file is touched. A text without lines writes an empty file.
 bool textFileSave(const TextBuffer* buffer, const std::string& fileName,
                   const TextFileFormat& format, std::string* reason = nullptr);
+// Whether the format's encoding has a byte for every character of the text: false only for a
+// TEXT_ENCODING_WINDOWS_1252 text holding a character Windows-1252 lacks, or a malformed byte.
+bool textFileEncodable(const TextBuffer* buffer, const TextFileFormat& format);
 
 // --- Steps ----------------------------------------------------------------------------------
 

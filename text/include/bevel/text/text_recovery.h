@@ -15,7 +15,8 @@
 //
 // A recovery file is a header line, "bevel recovery 1 <lineEnd> <finalLineEnd> <encoding>
 // <path>\n" (the numbers of TextFileFormat, the path written out as in the name), then the
-// text exactly as textFileSave writes it in that format. Every write is atomic: a new file
+// text exactly as textFileSave writes it in that format, but a UTF-8 text whose file is
+// Windows-1252 as it is: it may hold characters that file cannot. Every write is atomic: a new file
 // beside it, flushed, renamed over it, so a recovery file is always a whole one.
 //
 // How a program uses it (notepad does):
