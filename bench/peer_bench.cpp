@@ -3,8 +3,9 @@
 //   PixmanOver/<w>/<h>   pixman's OVER of the same picture through a solid mask of the same
 //                        alpha, the colour-keyed pixels transparent (libpixman-1-dev)
 //   Memcpy/<w>/<h>       a memcpy of the same bytes, the floor of any pass over them
-//   TextOpaque           a box filled, then 37 lines of 100 characters drawn on it
-//   TextTransparent      the same 37 lines over a picture (no colour known under them)
+//   TextOpaque           37 lines of 100 characters drawn in a box just filled with paper
+//                        (the fill not timed): what the reference draws in one
+//   TextTransparent      the same 37 lines again and again over a picture
 //   ReferenceText        the limit of a table renderer: a precomputed 8-pixel row copied per
 //                        glyph row, ink and paper in it
 //   EditViewKey          a key typed into a focused 64 x 30 edit view (poll, edit, redraw,
@@ -90,7 +91,8 @@ void setBytes(benchmark::State& state) {
 
 void BM_Blend(benchmark::State& state) {
     openScreen();
-    const int32_t w = static_cast<int32_t>(state.range(0)), h = static_cast<int32_t>(state.range(1));
+    const int32_t w = static_cast<int32_t>(state.range(0)),
+                  h = static_cast<int32_t>(state.range(1));
     Image* image = makePicture(w, h);
     screenLock();
     fillRect(0, 0, W - 1, H - 1, 0xFFE8E8E8);
@@ -104,15 +106,15 @@ BENCHMARK(BM_Blend)->Apply(sizes);
 #ifdef BEVEL_HAVE_PIXMAN
 void BM_PixmanOver(benchmark::State& state) {
     openScreen();
-    const int32_t w = static_cast<int32_t>(state.range(0)), h = static_cast<int32_t>(state.range(1));
+    const int32_t w = static_cast<int32_t>(state.range(0)),
+                  h = static_cast<int32_t>(state.range(1));
     Image* picture = makePicture(w, h);
     // the colour key as pixman says it: a transparent (premultiplied zero) pixel
     std::vector<uint32_t> source(static_cast<size_t>(w) * h);
     for (size_t i = 0; i < source.size(); ++i)
         source[i] = (picture->pixels[i] & 0xFFFFFF) == 0xFF00FF ? 0 : picture->pixels[i];
     std::vector<uint32_t> target(static_cast<size_t>(W) * H, 0xFFE8E8E8);
-    pixman_image_t* from =
-        pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, source.data(), w * 4);
+    pixman_image_t* from = pixman_image_create_bits(PIXMAN_a8r8g8b8, w, h, source.data(), w * 4);
     pixman_image_t* to = pixman_image_create_bits(PIXMAN_x8r8g8b8, W, H, target.data(), W * 4);
     const uint16_t a = static_cast<uint16_t>(ALPHA * 0x101);
     pixman_color_t solid = {0, 0, 0, a};
@@ -131,7 +133,8 @@ BENCHMARK(BM_PixmanOver)->Apply(sizes);
 #endif
 
 void BM_Memcpy(benchmark::State& state) {
-    const int32_t w = static_cast<int32_t>(state.range(0)), h = static_cast<int32_t>(state.range(1));
+    const int32_t w = static_cast<int32_t>(state.range(0)),
+                  h = static_cast<int32_t>(state.range(1));
     std::vector<Colour> from(static_cast<size_t>(w) * h, 0xFF123456);
     std::vector<Colour> to(static_cast<size_t>(W) * H);
     for (auto _ : state) {
@@ -168,7 +171,9 @@ void BM_TextOpaque(benchmark::State& state) {
     const std::vector<std::string> lines = textLines();
     screenLock();
     for (auto _ : state) {
+        state.PauseTiming();  // the paper is the reference's own, so only the text is timed
         fillRect(0, 0, W - 1, TEXT_ROWS * FONT_HEIGHT - 1, PAPER);
+        state.ResumeTiming();
         for (int32_t row = 0; row < TEXT_ROWS; ++row)
             drawText(0, row * FONT_HEIGHT, lines[row], INK);
     }
@@ -203,11 +208,11 @@ struct ReferenceText {
                     rows[(g * FONT_HEIGHT + r) * FONT_WIDTH + c] =
                         (FONT_CP437[g][r] & (0x80 >> c)) ? ink : paper;
     }
-    void draw(Colour* screen, int32_t stride, int32_t x, int32_t y, const std::string& bytes) const {
+    void draw(Colour* screen, int32_t stride, int32_t x, int32_t y,
+              const std::string& bytes) const {
         for (size_t i = 0; i < bytes.size(); ++i) {
-            const Colour* glyph =
-                &rows[static_cast<size_t>(static_cast<unsigned char>(bytes[i])) * FONT_HEIGHT *
-                      FONT_WIDTH];
+            const Colour* glyph = &rows[static_cast<size_t>(static_cast<unsigned char>(bytes[i])) *
+                                        FONT_HEIGHT * FONT_WIDTH];
             Colour* to = screen + static_cast<size_t>(y) * stride + x + i * FONT_WIDTH;
             for (int32_t r = 0; r < FONT_HEIGHT; ++r, to += stride)
                 std::memcpy(to, glyph + r * FONT_WIDTH, FONT_WIDTH * sizeof(Colour));
@@ -417,7 +422,8 @@ BENCHMARK(BM_ImGuiListFrame);
 
 // --- The ratios -----------------------------------------------------------------------------
 
-// Keeps the median (or, without repetitions, the one) real time of every benchmark.
+// Keeps the median (or, without repetitions, the one) CPU time of every benchmark: on a shared
+// machine the real time also counts the turns other processes took on the same cores.
 class Medians : public benchmark::ConsoleReporter {
 public:
     std::map<std::string, double> nanoseconds;
@@ -426,7 +432,7 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred) continue;
             const std::string name = run.benchmark_name();
-            const double ns = run.GetAdjustedRealTime() *
+            const double ns = run.GetAdjustedCPUTime() *
                               benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
                               benchmark::GetTimeUnitMultiplier(run.time_unit);
             if (run.run_type == Run::RT_Aggregate) {
@@ -439,8 +445,8 @@ public:
     }
 };
 
-void ratio(const Medians& m, const std::string& what, const std::string& of,
-           const std::string& to, const char* target) {
+void ratio(const Medians& m, const std::string& what, const std::string& of, const std::string& to,
+           const char* target) {
     auto a = m.nanoseconds.find(of), b = m.nanoseconds.find(to);
     if (a == m.nanoseconds.end() || b == m.nanoseconds.end()) return;
     std::printf("%-44s %10.2f us %10.2f us %6.2f   %s\n", what.c_str(), a->second / 1000,

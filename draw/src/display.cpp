@@ -40,6 +40,7 @@
 #include "driver.h"
 #include "font.h"
 #include "invariant.h"
+#include "pixel_rows.h"
 #include "unicode_font.h"
 
 namespace bevel {
@@ -294,15 +295,6 @@ void draw(DrawOp&& op) {
     }
     screen.logBytes += op.bytes.size();
     screen.log.push_back(std::move(op));
-}
-
-// Moves every channel of d towards s by (alpha + 1) / 256, rounding down:
-// d + floor((s - d) * a1 / 256) == (d * (256 - a1) + s * a1) >> 8, two channels per multiply.
-Colour blend(Colour d, Colour s, uint32_t a1) {
-    uint32_t keep = 256 - a1;
-    uint32_t rb = (((d & 0x00FF00FF) * keep + (s & 0x00FF00FF) * a1) >> 8) & 0x00FF00FF;
-    uint32_t ag = ((((d >> 8) & 0x00FF00FF) * keep + ((s >> 8) & 0x00FF00FF) * a1)) & 0xFF00FF00;
-    return rb | ag;
 }
 
 }  // namespace
@@ -566,28 +558,51 @@ void linePixels(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
     touch(clipToScreen(x1, y1, x2, y2));
 }
 
+// A cell cut by the edge of the area, pixel by pixel.
+void cutCellPixels(const DrawOp& op, const std::uint8_t* glyph, int64_t cellX,
+                   const PixelRect& area) {
+    for (int32_t r = area.y0 - op.y1; r <= area.y1 - op.y1; ++r) {
+        unsigned bits = glyph[r];
+        if (!bits) continue;
+        Colour* out = row(op.y1 + r);
+        for (int32_t c = 0; c < FONT_WIDTH; ++c) {
+            int64_t px = cellX + c;
+            if ((bits & (0x80u >> c)) && px >= area.x0 && px <= area.x1) out[px] = op.colour;
+        }
+    }
+}
+
 void textPixels(const DrawOp& op) {
     const int32_t x = op.x1, y = op.y1;
     const std::string& bytes = op.bytes;
     const std::uint8_t(*font)[16] = op.kind == OP_TEXT_1252 ? FONT_WINDOWS_1252 : FONT_CP437;
     PixelRect area = clipToScreen(op.x1, op.y1, op.x2, op.y2);
     if (area.empty()) return;
-    // Only the cells that reach the area are visited.
-    size_t first = static_cast<size_t>((int64_t{area.x0} - x) / FONT_WIDTH);
-    for (size_t i = first; i < bytes.size(); ++i) {
-        int64_t cellX = int64_t{x} + int64_t{FONT_WIDTH} * static_cast<int64_t>(i);
-        if (cellX > area.x1) break;
-        const std::uint8_t* glyph = font[static_cast<unsigned char>(bytes[i])];
-        for (int32_t r = area.y0 - y; r <= area.y1 - y; ++r) {
-            unsigned bits = glyph[r];
-            if (!bits) continue;
-            Colour* out = row(y + r);
-            for (int32_t c = 0; c < FONT_WIDTH; ++c) {
-                int64_t px = cellX + c;
-                if ((bits & (0x80u >> c)) && px >= area.x0 && px <= area.x1) out[px] = op.colour;
-            }
-        }
+    const auto* text = reinterpret_cast<const unsigned char*>(bytes.data());
+    // Only the cells that reach the area are visited: the whole ones go to the row kernel in
+    // one run, the cut ones at either end pixel by pixel.
+    const int64_t count = static_cast<int64_t>(bytes.size());
+    const int64_t first = (int64_t{area.x0} - x) / FONT_WIDTH;
+    const int64_t last = std::min<int64_t>((int64_t{area.x1} - x) / FONT_WIDTH, count - 1);
+    const int64_t wholeFirst = (int64_t{area.x0} - x + FONT_WIDTH - 1) / FONT_WIDTH;
+    const int64_t wholeLast =
+        std::min<int64_t>((int64_t{area.x1} - x + 1) / FONT_WIDTH - 1, count - 1);
+    auto cellX = [&](int64_t i) { return int64_t{x} + int64_t{FONT_WIDTH} * i; };
+    if (first < wholeFirst && first <= last)
+        cutCellPixels(op, font[text[first]], cellX(first), area);
+    if (wholeFirst <= wholeLast) {
+        GlyphRun run{row(area.y0) + cellX(wholeFirst),
+                     static_cast<size_t>(screen.width),
+                     font,
+                     text + wholeFirst,
+                     static_cast<size_t>(wholeLast - wholeFirst + 1),
+                     area.y0 - y,
+                     area.y1 - y,
+                     op.colour};
+        pixelKernels().drawGlyphs(run);
     }
+    if (last > std::max(wholeLast, first - 1) && last >= wholeFirst)
+        cutCellPixels(op, font[text[last]], cellX(last), area);
     touch(area);
 }
 
@@ -774,6 +789,7 @@ void imagePut(int32_t x, int32_t y, const Image* image, int32_t mode, int32_t al
         return;
     }
     uint32_t a1 = static_cast<uint32_t>(std::min(alpha, 255)) + 1;
+    const BlendRow blendRow = pixelKernels().blendRow;
     for (int32_t py = to.y0; py <= to.y1; ++py) {
         const Colour* from =
             image->pixels + static_cast<size_t>(py - y) * image->width + (to.x0 - x);
@@ -782,11 +798,7 @@ void imagePut(int32_t x, int32_t y, const Image* image, int32_t mode, int32_t al
             std::memcpy(out, from, static_cast<size_t>(n) * sizeof(Colour));
             continue;
         }
-        for (int32_t i = 0; i < n; ++i) {
-            Colour s = from[i];
-            Colour d = out[i];
-            out[i] = (s & 0x00FFFFFF) == (MASK_COLOUR & 0x00FFFFFF) ? d : blend(d, s, a1);
-        }
+        blendRow(out, from, n, a1);
     }
     touch(to);
     drawn();
