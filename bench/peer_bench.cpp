@@ -321,8 +321,8 @@ void BM_ListSelect(benchmark::State& state) {
 BENCHMARK(BM_ListSelect);
 
 void BM_ListScroll1M(benchmark::State& state) {
-    ListScreen s(1000000);
-    int32_t step = -1;  // towards the user: down the list
+    static ListScreen s(1000000);  // made once: its million entries take a while
+    int32_t step = -1;             // towards the user: down the list
     int64_t n = 0;
     for (auto _ : state) {
         headlessTurnWheel(step);

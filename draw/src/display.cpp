@@ -1,8 +1,9 @@
 // The screen: one framebuffer in memory, every drawing operation on it, and the decision of
 // when a finished frame goes to the driver.
 //
-// Two rectangles make idle programs cheap. `damage` bounds what was written since the last
-// frame went out, so the comparison with that frame and the upload touch only that part.
+// Two records make idle programs cheap. `damage` lists the rectangles written since the last
+// frame went out, and only they are handed to the driver, which uploads only them: a typed
+// letter and a moved cursor far apart are two small rectangles, not the box around both.
 // `painted` bounds what was written since the whole screen was last cleared to one colour,
 // so clearing to that same colour again only has to undo `painted`.
 //
@@ -50,6 +51,7 @@ namespace {
 constexpr PixelRect NO_PIXELS = {0, 0, -1, -1};
 constexpr size_t LOG_LIMIT = 4096;               // operations since a clear, beyond which none
 constexpr size_t LOG_BYTES_LIMIT = 1024 * 1024;  // are logged; likewise the bytes of their texts
+constexpr size_t DAMAGE_LIMIT = 16;              // rectangles a frame keeps apart; more are joined
 
 // One drawing operation on the screen, as logged since the last one-colour clear.
 enum OpKind : int32_t {
@@ -73,14 +75,13 @@ struct DrawOp {
 struct Screen {
     DisplayDriver* driver = nullptr;
     Colour* pixels = nullptr;  // what the program drew
-    Colour* shown = nullptr;   // the frame last handed to the driver
     int32_t width = 0;
     int32_t height = 0;
     int32_t textRows = 0;
     Colour foreground = 0xFFFFFFFF;
     Colour background = 0xFF000000;
     int32_t lockDepth = 0;
-    PixelRect damage = NO_PIXELS;
+    std::vector<PixelRect> damage;  // at most DAMAGE_LIMIT, none inside another
     PixelRect painted = NO_PIXELS;
     Colour uniformColour = 0;  // every pixel outside `painted` has this colour
     // While `logging`, the screen is uniformColour with the operations of `log` drawn on it.
@@ -92,8 +93,9 @@ struct Screen {
     std::vector<DrawOp> next;
     size_t nextBytes = 0;
     PixelRect clip = NO_PIXELS;   // where drawing may write: the limit, or less while settling
-    PixelRect limit = NO_PIXELS;  // the screen, or the part of it screenClip names
-    bool framePending = false;    // a finished frame waits for the display's next turn
+    PixelRect limit = NO_PIXELS;  // the screen, or the innermost screenClip's part of it
+    std::vector<PixelRect> outerLimits;  // the limits the open screenClips will return to
+    bool framePending = false;           // a finished frame waits for the display's next turn
     double frameInterval = 0.0;
     double lastPresent = 0.0;
     // a window the user may resize
@@ -146,33 +148,52 @@ bool clipped() {
 
 Colour* row(int32_t y) { return screen.pixels + static_cast<size_t>(y) * screen.width; }
 
+int64_t areaOf(const PixelRect& r) { return int64_t{r.x1 - r.x0 + 1} * (r.y1 - r.y0 + 1); }
+
+bool contains(const PixelRect& outer, const PixelRect& inner) {
+    return outer.x0 <= inner.x0 && outer.y0 <= inner.y0 && outer.x1 >= inner.x1 &&
+           outer.y1 >= inner.y1;
+}
+
+// Adds a written rectangle to the frame's damage. One inside another is dropped; when the list
+// is full, the new one joins the rectangle whose box around both adds the fewest pixels.
+void addDamage(PixelRect r) {
+    std::vector<PixelRect>& list = screen.damage;
+    for (;;) {
+        for (const PixelRect& d : list)
+            if (contains(d, r)) return;
+        std::erase_if(list, [&](const PixelRect& d) { return contains(r, d); });
+        if (list.size() < DAMAGE_LIMIT) {
+            list.push_back(r);
+            return;
+        }
+        size_t best = 0;
+        int64_t bestGrowth = INT64_MAX;
+        for (size_t i = 0; i < list.size(); ++i) {
+            const int64_t growth = areaOf(unite(list[i], r)) - areaOf(list[i]);
+            if (growth < bestGrowth) bestGrowth = growth, best = i;
+        }
+        r = unite(list[best], r);  // and again, as the box may now hold others
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(best));
+    }
+}
+
 void touch(const PixelRect& r) {
-    screen.damage = unite(screen.damage, r);
+    addDamage(r);
     screen.painted = unite(screen.painted, r);
 }
 
-// Hands the frame to the driver if one is waiting and the display is ready for it; a frame
-// that equals the one last shown is dropped.
+// Hands the frame to the driver if one is waiting and the display is ready for it: the
+// rectangles written since the last one, and nothing else.
 void presentIfDue() {
     if (!screen.framePending || screen.lockDepth > 0 || !screen.driver) return;
     double now = screen.driver->seconds();
     if (screen.frameInterval > 0 && now - screen.lastPresent < screen.frameInterval) return;
     screen.framePending = false;
-    PixelRect d = screen.damage;
-    screen.damage = NO_PIXELS;
-    if (d.empty()) return;
-
-    PixelRect changed = NO_PIXELS;
-    size_t span = static_cast<size_t>(d.x1 - d.x0 + 1) * sizeof(Colour);
-    for (int32_t y = d.y0; y <= d.y1; ++y) {
-        size_t at = static_cast<size_t>(y) * screen.width + d.x0;
-        if (std::memcmp(screen.pixels + at, screen.shown + at, span) != 0) {
-            std::memcpy(screen.shown + at, screen.pixels + at, span);
-            changed = unite(changed, {d.x0, y, d.x1, y});
-        }
-    }
-    if (changed.empty()) return;
-    screen.driver->present(screen.shown, screen.width, screen.height, changed);
+    if (screen.damage.empty()) return;
+    screen.driver->presentRects(screen.pixels, screen.width, screen.height, screen.damage.data(),
+                                static_cast<int32_t>(screen.damage.size()));
+    screen.damage.clear();
     screen.lastPresent = now;
 }
 
@@ -207,7 +228,7 @@ void fillClipped(const PixelRect& r, Colour colour) {
 void perform(const DrawOp& op);
 
 // The pixels an operation may write: its rectangle, a line's box, a text's cells.
-PixelRect areaOf(const DrawOp& op) { return clipToScreen(op.x1, op.y1, op.x2, op.y2); }
+PixelRect opArea(const DrawOp& op) { return clipToScreen(op.x1, op.y1, op.x2, op.y2); }
 
 bool overlaps(const PixelRect& a, const PixelRect& b) {
     return !a.empty() && !b.empty() && a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1;
@@ -251,13 +272,13 @@ void settle() {
         ++tail;
 
     PixelRect redo = NO_PIXELS;
-    for (size_t i = head; i < was.size() - tail; ++i) redo = unite(redo, areaOf(was[i]));
-    for (size_t i = head; i < now.size() - tail; ++i) redo = unite(redo, areaOf(now[i]));
+    for (size_t i = head; i < was.size() - tail; ++i) redo = unite(redo, opArea(was[i]));
+    for (size_t i = head; i < now.size() - tail; ++i) redo = unite(redo, opArea(now[i]));
     if (!redo.empty()) {
         fillClipped(redo, screen.uniformColour);
         screen.clip = redo;
         for (const DrawOp& op : now)
-            if (overlaps(areaOf(op), redo)) perform(op);
+            if (overlaps(opArea(op), redo)) perform(op);
         screen.clip = screen.limit;
     }
     std::swap(screen.log, screen.next);
@@ -326,18 +347,15 @@ bool screenOpen(int32_t width, int32_t height, int32_t depth, int32_t scale) {
     }
     size_t count = static_cast<size_t>(width) * height;
     Colour* pixels = new (std::nothrow) Colour[count];
-    Colour* shown = new (std::nothrow) Colour[count];
     DisplayDriver* driver = selectedDriver ? selectedDriver : windowDriver();
     std::string why;
-    if (!pixels || !shown || !driver->open(width, height, scale, &why)) {
-        screen.error = (!pixels || !shown) ? "out of memory" : why;
+    if (!pixels || !driver->open(width, height, scale, &why)) {
+        screen.error = !pixels ? "out of memory" : why;
         delete[] pixels;
-        delete[] shown;
         return false;
     }
     screen.driver = driver;
     screen.pixels = pixels;
-    screen.shown = shown;
     screen.width = width;
     screen.height = height;
     screen.textRows = driver->textRows(height);
@@ -351,18 +369,19 @@ bool screenOpen(int32_t width, int32_t height, int32_t depth, int32_t scale) {
     driver->setUtf8(utf8Text);
     screen.lastPresent = driver->seconds() - screen.frameInterval;
     std::fill_n(pixels, count, screen.background);
-    std::fill_n(shown, count, screen.background);
-    screen.damage = NO_PIXELS;
+    screen.damage.clear();
+    screen.damage.reserve(DAMAGE_LIMIT);
     screen.painted = NO_PIXELS;
     screen.uniformColour = screen.background;
     screen.clip = screen.limit = {0, 0, width - 1, height - 1};
+    screen.outerLimits.clear();
     screen.logging = true;
     screen.log.clear();
     screen.logBytes = 0;
     screen.holding = false;
     screen.framePending = false;
     // The window starts out showing the cleared screen.
-    screen.driver->present(shown, width, height, {0, 0, width - 1, height - 1});
+    screen.driver->present(pixels, width, height, {0, 0, width - 1, height - 1});
     return true;
 }
 
@@ -387,7 +406,6 @@ bool screenOpenResizable(int32_t width, int32_t height, int32_t depth, int32_t m
 void screenClose() {
     if (screen.driver) screen.driver->close();
     delete[] screen.pixels;
-    delete[] screen.shown;
     std::string error = screen.error;
     screen = Screen{};
     screen.error = error;
@@ -412,6 +430,32 @@ void screenUnlock() {
         settle();
         drawn();
     }
+}
+
+void screenMove(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dx, int32_t dy) {
+    if (!screen.pixels) return;
+    stopLogging();  // not logged, as images are not
+    if (x2 < x1) std::swap(x1, x2);
+    if (y2 < y1) std::swap(y1, y2);
+    // the pixels that exist on the screen and land inside the clip, taken wide
+    const int64_t ox = dx, oy = dy;
+    const PixelRect& c = screen.clip;
+    const int64_t sx0 = std::max<int64_t>({x1, 0, int64_t{c.x0} - ox});
+    const int64_t sy0 = std::max<int64_t>({y1, 0, int64_t{c.y0} - oy});
+    const int64_t sx1 = std::min<int64_t>({x2, screen.width - 1, int64_t{c.x1} - ox});
+    const int64_t sy1 = std::min<int64_t>({y2, screen.height - 1, int64_t{c.y1} - oy});
+    if (sx1 < sx0 || sy1 < sy0) return;
+    const size_t span = static_cast<size_t>(sx1 - sx0 + 1) * sizeof(Colour);
+    const int32_t tx = static_cast<int32_t>(sx0 + ox);
+    // rows in the order that reads each before it is overwritten
+    for (int64_t k = 0; k <= sy1 - sy0; ++k) {
+        const int64_t sy = oy > 0 ? sy1 - k : sy0 + k;
+        std::memmove(row(static_cast<int32_t>(sy + oy)) + tx, row(static_cast<int32_t>(sy)) + sx0,
+                     span);
+    }
+    touch({tx, static_cast<int32_t>(sy0 + oy), static_cast<int32_t>(sx1 + ox),
+           static_cast<int32_t>(sy1 + oy)});
+    drawn();
 }
 
 void screenSetColours(Colour foreground, Colour background) {
@@ -455,12 +499,7 @@ bool screenFollowWindow() {
     settle();
     const size_t count = static_cast<size_t>(width) * height;
     Colour* pixels = new (std::nothrow) Colour[count];
-    Colour* shown = new (std::nothrow) Colour[count];
-    if (!pixels || !shown) {
-        delete[] pixels;
-        delete[] shown;
-        return false;
-    }
+    if (!pixels) return false;
     // the old picture at the top left, the rest in the background colour
     std::fill_n(pixels, count, screen.background);
     const int32_t keepWidth = std::min(width, screen.width);
@@ -468,24 +507,22 @@ bool screenFollowWindow() {
         std::memcpy(pixels + static_cast<size_t>(y) * width, row(y),
                     static_cast<size_t>(keepWidth) * sizeof(Colour));
     }
-    std::memcpy(shown, pixels, count * sizeof(Colour));
     delete[] screen.pixels;
-    delete[] screen.shown;
     screen.pixels = pixels;
-    screen.shown = shown;
     screen.width = width;
     screen.height = height;
     screen.textRows = screen.driver->textRows(height);
     screen.clip = screen.limit = {0, 0, width - 1, height - 1};  // any clip ends with the size
+    screen.outerLimits.clear();
     // nothing is known about the new picture: the next clear clears it all
-    screen.damage = NO_PIXELS;
+    screen.damage.clear();
     screen.painted = screen.clip;
     screen.logging = false;
     screen.log.clear();
     screen.logBytes = 0;
     screen.framePending = false;
     ++screen.resizeCount;
-    screen.driver->present(shown, width, height, screen.clip);
+    screen.driver->present(pixels, width, height, screen.clip);
     screen.lastPresent = screen.driver->seconds();
     return true;
 }
@@ -503,14 +540,15 @@ int32_t screenFullScreen() { return screen.fullScreen ? 1 : 0; }
 void screenClip(int32_t x, int32_t y, int32_t width, int32_t height) {
     if (!screen.pixels) return;
     stopLogging();  // what is drawn clipped is not logged: replayed later it would not be
-    const PixelRect whole = wholeScreen();
-    if (width < 1 || height < 1) {
+    screen.outerLimits.push_back(screen.limit);
+    const PixelRect outer = screen.limit;  // the screen, or the clip this one is inside
+    if (width < 1 || height < 1 || outer.empty()) {
         screen.limit = NO_PIXELS;
     } else {
-        screen.limit = {static_cast<int32_t>(std::max<int64_t>(x, whole.x0)),
-                        static_cast<int32_t>(std::max<int64_t>(y, whole.y0)),
-                        static_cast<int32_t>(std::min<int64_t>(int64_t{x} + width - 1, whole.x1)),
-                        static_cast<int32_t>(std::min<int64_t>(int64_t{y} + height - 1, whole.y1))};
+        screen.limit = {static_cast<int32_t>(std::max<int64_t>(x, outer.x0)),
+                        static_cast<int32_t>(std::max<int64_t>(y, outer.y0)),
+                        static_cast<int32_t>(std::min<int64_t>(int64_t{x} + width - 1, outer.x1)),
+                        static_cast<int32_t>(std::min<int64_t>(int64_t{y} + height - 1, outer.y1))};
         if (screen.limit.empty()) screen.limit = NO_PIXELS;
     }
     screen.clip = screen.limit;
@@ -518,7 +556,13 @@ void screenClip(int32_t x, int32_t y, int32_t width, int32_t height) {
 
 void screenUnclip() {
     if (!screen.pixels) return;
-    screen.clip = screen.limit = wholeScreen();
+    if (screen.outerLimits.empty()) {
+        screen.limit = wholeScreen();
+    } else {
+        screen.limit = screen.outerLimits.back();
+        screen.outerLimits.pop_back();
+    }
+    screen.clip = screen.limit;
 }
 
 int32_t screenTextGrid() {
@@ -640,26 +684,36 @@ void perform(const DrawOp& op) {
 
 }  // namespace
 
+namespace {
+
+// Whether a screenClip keeps every pixel of the box from being written. Nothing is logged
+// while one is set, so an operation that draws nothing can be left out whole.
+bool clippedAway(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    return clipped() && clipToScreen(x1, y1, x2, y2).empty();
+}
+
+}  // namespace
+
 void fillRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
-    if (!screen.pixels) return;
+    if (!screen.pixels || clippedAway(x1, y1, x2, y2)) return;
     draw({OP_FILL, x1, y1, x2, y2, colour, {}});
     drawn();
 }
 
 void strokeRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
-    if (!screen.pixels) return;
+    if (!screen.pixels || clippedAway(x1, y1, x2, y2)) return;
     draw({OP_STROKE, x1, y1, x2, y2, colour, {}});
     drawn();
 }
 
 void drawLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, Colour colour) {
-    if (!screen.pixels) return;
+    if (!screen.pixels || clippedAway(x1, y1, x2, y2)) return;
     draw({OP_LINE, x1, y1, x2, y2, colour, {}});
     drawn();
 }
 
 void setPixel(int32_t x, int32_t y, Colour colour) {
-    if (!screen.pixels || !onScreen(x, y)) return;
+    if (!screen.pixels || !onScreen(x, y) || clippedAway(x, y, x, y)) return;
     draw({OP_PIXEL, x, y, x, y, colour, {}});
     drawn();
 }
@@ -685,6 +739,9 @@ static void textOp(int32_t kind, int32_t x, int32_t y, const std::string& bytes,
     if (!screen.pixels || bytes.empty()) return;
     int64_t right = int64_t{x} + int64_t{FONT_WIDTH} * static_cast<int64_t>(bytes.size()) - 1;
     int64_t bottom = int64_t{y} + FONT_HEIGHT - 1;
+    if (clippedAway(x, y, static_cast<int32_t>(std::min<int64_t>(right, INT32_MAX)),
+                    static_cast<int32_t>(std::min<int64_t>(bottom, INT32_MAX))))
+        return;
     draw({kind, x, y, static_cast<int32_t>(std::min<int64_t>(right, INT32_MAX)),
           static_cast<int32_t>(std::min<int64_t>(bottom, INT32_MAX)), colour, bytes});
     drawn();

@@ -33,6 +33,20 @@ public:
     // Shows a finished frame. Only the pixels inside changed differ from the last frame shown.
     virtual void present(const Colour* pixels, int32_t width, int32_t height,
                          const PixelRect& changed) = 0;
+    // The same for a frame that differs only inside the count rectangles (on the screen, none
+    // inside another, some may overlap). This default shows the box around them through
+    // present; a driver that can update several parts of its window at once does so.
+    virtual void presentRects(const Colour* pixels, int32_t width, int32_t height,
+                              const PixelRect* rects, int32_t count) {
+        PixelRect box = {width, height, -1, -1};
+        for (int32_t i = 0; i < count; ++i) {
+            box.x0 = rects[i].x0 < box.x0 ? rects[i].x0 : box.x0;
+            box.y0 = rects[i].y0 < box.y0 ? rects[i].y0 : box.y0;
+            box.x1 = rects[i].x1 > box.x1 ? rects[i].x1 : box.x1;
+            box.y1 = rects[i].y1 > box.y1 ? rects[i].y1 : box.y1;
+        }
+        if (!box.empty()) present(pixels, width, height, box);
+    }
     // Seconds between two frames the display can show; 0 shows every frame at once.
     virtual double frameInterval() { return 0.0; }
     virtual MouseState mouse() = 0;

@@ -50,6 +50,7 @@ struct BufferedKey {
 constexpr double DEFAULT_STALL_LIMIT = 60.0;
 constexpr int32_t DEFAULT_DISPLAY_WIDTH = 1920;  // what full screen takes, unless a test says
 constexpr int32_t DEFAULT_DISPLAY_HEIGHT = 1080;
+constexpr size_t SHOWN_RECTS_LIMIT = 65536;  // kept for a test to take; a run nobody asks drops more
 
 class HeadlessDriver final : public DisplayDriver {
 public:
@@ -67,17 +68,27 @@ public:
     }
     void present(const Colour* pixels, int32_t width, int32_t height,
                  const PixelRect& changed) override {
+        presentRects(pixels, width, height, &changed, 1);
+    }
+    void presentRects(const Colour* pixels, int32_t width, int32_t height, const PixelRect* rects,
+                      int32_t count) override {
         if (width != width_ || height != height_) {  // the display took the window's new size
             width_ = width;
             height_ = height;
             shown_.assign(static_cast<size_t>(width) * height, 0xFF000000);
         }
-        for (int32_t y = changed.y0; y <= changed.y1; ++y) {
-            size_t at = static_cast<size_t>(y) * width + changed.x0;
-            std::copy_n(pixels + at, changed.x1 - changed.x0 + 1, shown_.begin() + at);
+        for (int32_t i = 0; i < count; ++i) {
+            const PixelRect& r = rects[i];
+            for (int32_t y = r.y0; y <= r.y1; ++y) {
+                size_t at = static_cast<size_t>(y) * width + r.x0;
+                std::copy_n(pixels + at, r.x1 - r.x0 + 1, shown_.begin() + at);
+            }
+            if (shownRects_.size() < SHOWN_RECTS_LIMIT)
+                shownRects_.push_back({r.x0, r.y0, r.x1, r.y1});
         }
         ++presents_;
     }
+    std::vector<ShownRect> takeShownRects() { return std::exchange(shownRects_, {}); }
     double frameInterval() override { return frameInterval_; }
     MouseState mouse() override {
         applyDueInput();
@@ -323,6 +334,7 @@ private:
     int32_t width_ = 0;  // the frames shown
     int32_t height_ = 0;
     std::vector<Colour> shown_;
+    std::vector<ShownRect> shownRects_;
     // the window: its size, as the user or full screen left it, and what it may take
     int32_t windowWidth_ = 0;
     int32_t windowHeight_ = 0;
@@ -429,6 +441,7 @@ int64_t headlessSleepCount() { return headless.sleeps_; }
 int64_t headlessWaitCount() { return headless.waits_; }
 
 int64_t headlessPresentCount() { return headless.presents_; }
+std::vector<ShownRect> headlessTakeShownRects() { return headless.takeShownRects(); }
 Colour headlessShownPixel(int32_t x, int32_t y) { return headless.shownPixel(x, y); }
 
 #ifdef BEVEL_HEADLESS_PNG

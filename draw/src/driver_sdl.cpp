@@ -211,6 +211,12 @@ public:
 
     void present(const Colour* pixels, int32_t width, int32_t height,
                  const PixelRect& changed) override {
+        presentRects(pixels, width, height, &changed, 1);
+    }
+
+    // Each rectangle is copied and sent on its own, all in one update of the window.
+    void presentRects(const Colour* pixels, int32_t width, int32_t height, const PixelRect* rects,
+                      int32_t count) override {
         if (!window_) return;
         if (width != width_ || height != height_) {
             // the display took the size the window was given: a new surface, all of it drawn
@@ -220,18 +226,22 @@ public:
             height_ = height;
             repaintPending_ = true;
         }
-        PixelRect r = {std::max(changed.x0, 0), std::max(changed.y0, 0),
-                       std::min(changed.x1, width - 1), std::min(changed.y1, height - 1)};
-        if (r.empty()) return;
-        size_t span = static_cast<size_t>(r.x1 - r.x0 + 1) * sizeof(Colour);
-        for (int32_t y = r.y0; y <= r.y1; ++y) {
-            size_t at = static_cast<size_t>(y) * width + r.x0;
-            std::memcpy(frame_.data() + at, pixels + at, span);
+        areas_.clear();
+        for (int32_t i = 0; i < count; ++i) {
+            PixelRect r = {std::max(rects[i].x0, 0), std::max(rects[i].y0, 0),
+                           std::min(rects[i].x1, width - 1), std::min(rects[i].y1, height - 1)};
+            if (r.empty()) continue;
+            size_t span = static_cast<size_t>(r.x1 - r.x0 + 1) * sizeof(Colour);
+            for (int32_t y = r.y0; y <= r.y1; ++y) {
+                size_t at = static_cast<size_t>(y) * width + r.x0;
+                std::memcpy(frame_.data() + at, pixels + at, span);
+            }
+            if (!repaintPending_) copyToSurface(r);
         }
         if (repaintPending_) {
             repaint();
-        } else {
-            show(r);
+        } else if (!areas_.empty()) {
+            SDL_UpdateWindowSurfaceRects(window_, areas_.data(), static_cast<int>(areas_.size()));
         }
     }
 
@@ -625,22 +635,28 @@ private:
         if (!surface_) return;  // tried again at the next pump
         repaintPending_ = false;
         SDL_FillRect(surface_, nullptr, SDL_MapRGB(surface_->format, 0, 0, 0));
-        if (!show({0, 0, width_ - 1, height_ - 1})) SDL_UpdateWindowSurface(window_);
+        areas_.clear();
+        copyToSurface({0, 0, width_ - 1, height_ - 1});
+        if (areas_.empty()) {
+            SDL_UpdateWindowSurface(window_);
+        } else {
+            SDL_UpdateWindowSurfaceRects(window_, areas_.data(), 1);
+        }
     }
 
-    // Copies the rectangle of the screen into the window surface and shows that part of it.
-    // Returns false when none of it fits in the surface.
-    bool show(PixelRect r) {
+    // Copies the rectangle of the screen into the window surface and adds that part of the
+    // window to areas_, to be shown; nothing when none of it fits in the surface.
+    void copyToSurface(PixelRect r) {
         int32_t s = scale_;
         // A window manager may have made the window smaller than asked for.
         r.x1 = std::min(r.x1, surface_->w / s - 1);
         r.y1 = std::min(r.y1, surface_->h / s - 1);
-        if (r.empty()) return false;
+        if (r.empty()) return;
         int32_t w = r.x1 - r.x0 + 1, h = r.y1 - r.y0 + 1;
         Uint32 format = surface_->format->format;
         bool direct = format == SDL_PIXELFORMAT_RGB888 || format == SDL_PIXELFORMAT_ARGB8888;
         Colour opaque = format == SDL_PIXELFORMAT_RGB888 ? 0 : 0xFF000000;
-        if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return false;
+        if (SDL_MUSTLOCK(surface_) && SDL_LockSurface(surface_) != 0) return;
         unsigned char* at = static_cast<unsigned char*>(surface_->pixels) +
                             static_cast<size_t>(r.y0) * s * surface_->pitch +
                             static_cast<size_t>(r.x0) * s * surface_->format->BytesPerPixel;
@@ -657,9 +673,7 @@ private:
                               surface_->pitch);
         }
         if (SDL_MUSTLOCK(surface_)) SDL_UnlockSurface(surface_);
-        SDL_Rect area = {r.x0 * s, r.y0 * s, w * s, h * s};
-        SDL_UpdateWindowSurfaceRects(window_, &area, 1);
-        return true;
+        areas_.push_back({r.x0 * s, r.y0 * s, w * s, h * s});
     }
 
     SDL_Window* window_ = nullptr;
@@ -674,6 +688,7 @@ private:
     double frameInterval_ = DEFAULT_FRAME_INTERVAL;
     std::vector<Colour> frame_;    // the screen as last presented, to repaint a new surface
     std::vector<Colour> staging_;  // scaled pixels waiting for conversion
+    std::vector<SDL_Rect> areas_;  // the parts of the window surface a present updates
     KeyQueue keys_;      // typed and not yet read; its held modifiers after the last key event read
     int32_t wheel_ = 0;  // steps not yet read
     bool x11Clipboard_ = false;     // the clipboard through clipboard_x11.h

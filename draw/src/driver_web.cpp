@@ -437,6 +437,12 @@ public:
 
     void present(const Colour* pixels, int32_t width, int32_t height,
                  const PixelRect& changed) override {
+        presentRects(pixels, width, height, &changed, 1);
+    }
+
+    // Each rectangle is converted and put into the canvas on its own.
+    void presentRects(const Colour* pixels, int32_t width, int32_t height, const PixelRect* rects,
+                      int32_t count) override {
         if (!open_) return;
         if (width != width_ || height != height_) {
             if (!resizable_) return;
@@ -447,21 +453,23 @@ public:
             height_ = height;
             webSetCanvasSize(width, height, scale_);
         }
-        PixelRect r = {std::max(changed.x0, 0), std::max(changed.y0, 0),
-                       std::min(changed.x1, width - 1), std::min(changed.y1, height - 1)};
-        if (r.empty()) return;
-        // 0xAARRGGBB to the canvas's R, G, B, A bytes, always opaque
-        for (int32_t y = r.y0; y <= r.y1; ++y) {
-            const Colour* in = pixels + static_cast<size_t>(y) * width;
-            unsigned char* out = rgba_.data() + (static_cast<size_t>(y) * width + r.x0) * 4;
-            for (int32_t x = r.x0; x <= r.x1; ++x, out += 4) {
-                Colour c = in[x];
-                out[0] = static_cast<unsigned char>(c >> 16);
-                out[1] = static_cast<unsigned char>(c >> 8);
-                out[2] = static_cast<unsigned char>(c);
+        for (int32_t i = 0; i < count; ++i) {
+            PixelRect r = {std::max(rects[i].x0, 0), std::max(rects[i].y0, 0),
+                           std::min(rects[i].x1, width - 1), std::min(rects[i].y1, height - 1)};
+            if (r.empty()) continue;
+            // 0xAARRGGBB to the canvas's R, G, B, A bytes, always opaque
+            for (int32_t y = r.y0; y <= r.y1; ++y) {
+                const Colour* in = pixels + static_cast<size_t>(y) * width;
+                unsigned char* out = rgba_.data() + (static_cast<size_t>(y) * width + r.x0) * 4;
+                for (int32_t x = r.x0; x <= r.x1; ++x, out += 4) {
+                    Colour c = in[x];
+                    out[0] = static_cast<unsigned char>(c >> 16);
+                    out[1] = static_cast<unsigned char>(c >> 8);
+                    out[2] = static_cast<unsigned char>(c);
+                }
             }
+            webPut(rgba_.data(), width, height, r.x0, r.y0, r.x1 - r.x0 + 1, r.y1 - r.y0 + 1);
         }
-        webPut(rgba_.data(), width, height, r.x0, r.y0, r.x1 - r.x0 + 1, r.y1 - r.y0 + 1);
     }
 
     MouseState mouse() override {

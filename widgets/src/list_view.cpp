@@ -24,16 +24,25 @@ namespace {
 
 constexpr Colour SELECTED_INK = 0xFFFFFF;  // the text on the selection bar
 
-// The active look: frame, white face, then the entries from topLine, one per row.
-void listPicture(const Gadget* list) {
+// The active look: frame, white face, then the entries from topLine, one per row. Rows
+// outside first .. last, and the focus mark outside the screen rows markTop .. markBottom,
+// are left out, for a caller that clips the drawing to those rows.
+void listRows(const Gadget* list, int32_t first, int32_t last, int32_t markTop,
+              int32_t markBottom) {
     const int32_t* p = list->params;
     int32_t columns = p[LIST_VIEW_COLUMNS] > 0 ? p[LIST_VIEW_COLUMNS] : 0;
     int32_t fontHeight = theme.fontHeight;
     textBoxDrawFrame(list);
     // a top line past the end shows no entries
+    first = std::max(first, 0);
+    last = std::min(last, p[LIST_VIEW_ROWS] - 1);
     const TextLine* line =
-        gadgetLineCount(list) == 0 ? nullptr : gadgetFindLine(list, p[LIST_VIEW_TOP_LINE]);
-    for (int32_t i = 0; line && i < p[LIST_VIEW_ROWS]; ++i, line = line->next) {
+        gadgetLineCount(list) == 0 || first > last
+            ? nullptr
+            : gadgetFindLine(list, static_cast<int32_t>(std::clamp<int64_t>(
+                                       int64_t{p[LIST_VIEW_TOP_LINE]} + first, 0, INT32_MAX)));
+    if (int64_t{p[LIST_VIEW_TOP_LINE]} < 1) line = nullptr;  // no line 0 and before
+    for (int32_t i = first; line && i <= last; ++i, line = line->next) {
         int32_t top = list->y + TEXT_BOX_INSET + fontHeight * i;
         Colour ink = theme.textColour;
         if (int64_t{p[LIST_VIEW_TOP_LINE]} + i == p[LIST_VIEW_SELECTED_LINE]) {
@@ -46,7 +55,41 @@ void listPicture(const Gadget* list) {
     }
     // focused (desktop mode, the scrolled list's doing): the kinds' mark just inside the frame
     if (list->pressed == 1)
-        widgetDrawFocusMark(list->x + 1, list->y + 1, list->width - 2, list->height - 2);
+        widgetDrawFocusMarkRows(list->x + 1, list->y + 1, list->width - 2, list->height - 2,
+                                markTop, markBottom);
+}
+
+void listPicture(const Gadget* list) {
+    listRows(list, 0, list->params[LIST_VIEW_ROWS] - 1, INT32_MIN, INT32_MAX);
+}
+
+// Remembers what the screen shows now: the active picture at this top line and selection.
+void noteShown(Gadget* list) {
+    int32_t* p = list->params;
+    p[LIST_VIEW_SHOWN] = list->state == STATE_ACTIVE ? 1 : 0;
+    p[LIST_VIEW_SHOWN_TOP] = p[LIST_VIEW_TOP_LINE];
+    p[LIST_VIEW_SHOWN_SELECTED] = p[LIST_VIEW_SELECTED_LINE];
+    p[LIST_VIEW_SHOWN_PRESSED] = list->pressed;
+}
+
+// Rows first .. last (from 0) as the whole picture has them, nothing else touched.
+void redrawRows(const Gadget* list, int32_t first, int32_t last) {
+    first = std::max(first, 0);
+    last = std::min(last, list->params[LIST_VIEW_ROWS] - 1);
+    if (first > last) return;
+    const int32_t fontHeight = theme.fontHeight;
+    const int32_t top = list->y + TEXT_BOX_INSET + fontHeight * first;
+    const int32_t bottom = top + fontHeight * (last - first + 1) - 1;
+    screenClip(list->x + 1, top, list->width - 2, bottom - top + 1);
+    listRows(list, first, last, top, bottom);
+    screenUnclip();
+}
+
+// The row a line is shown in, or -1 when it is not in view.
+int32_t rowOf(const Gadget* list, int64_t top, int64_t line) {
+    const int64_t row = line - top;
+    return line >= 1 && row >= 0 && row < list->params[LIST_VIEW_ROWS] ? static_cast<int32_t>(row)
+                                                                       : -1;
 }
 
 ListPlace placeOf(const Gadget* list) {
@@ -173,6 +216,49 @@ bool listViewScrollLines(Gadget* list, int32_t lines) {
 void listViewDraw(Gadget* list) {
     BEVEL_EXPECT_KIND(list, &LIST_VIEW_KIND);
     widgetDraw(list, listPicture);
+    noteShown(list);
+}
+
+void listViewRedrawChanges(Gadget* list) {
+    BEVEL_EXPECT_KIND(list, &LIST_VIEW_KIND);
+    const int32_t* p = list->params;
+    const int32_t rows = p[LIST_VIEW_ROWS], fontHeight = theme.fontHeight;
+    if (p[LIST_VIEW_SHOWN] != 1 || list->state != STATE_ACTIVE ||
+        list->pressed != p[LIST_VIEW_SHOWN_PRESSED] || rows < 1) {
+        listViewDraw(list);
+        return;
+    }
+    const int64_t top = p[LIST_VIEW_TOP_LINE], shownTop = p[LIST_VIEW_SHOWN_TOP];
+    const int64_t lines = top - shownTop;  // > 0: the entries move up
+    // a move keeps the focus mark's dots on their squares only by an even number of pixels
+    const bool movable = lines != 0 && (lines < 0 ? -lines : lines) < rows &&
+                         (list->pressed != 1 || (lines * fontHeight) % 2 == 0);
+    if (lines != 0 && !movable) {
+        listViewDraw(list);
+        return;
+    }
+    screenLock();
+    if (lines != 0) {
+        // the rows still in view move with a copy; only the ones it uncovers are drawn
+        const int32_t bandTop = list->y + TEXT_BOX_INSET;
+        const int32_t bandBottom = bandTop + fontHeight * rows - 1;
+        const int32_t moved = static_cast<int32_t>(lines);
+        screenClip(list->x + 1, bandTop, list->width - 2, bandBottom - bandTop + 1);
+        screenMove(list->x + 1, bandTop, list->x + list->width - 2, bandBottom, 0,
+                   -moved * fontHeight);
+        screenUnclip();
+        if (moved > 0) redrawRows(list, rows - moved, rows - 1);
+        else redrawRows(list, 0, -moved - 1);
+    }
+    if (p[LIST_VIEW_SELECTED_LINE] != p[LIST_VIEW_SHOWN_SELECTED]) {
+        // the bar leaves one row and lands on another
+        const int32_t was = rowOf(list, top, p[LIST_VIEW_SHOWN_SELECTED]);
+        const int32_t now = rowOf(list, top, p[LIST_VIEW_SELECTED_LINE]);
+        if (was >= 0) redrawRows(list, was, was);
+        if (now >= 0) redrawRows(list, now, now);
+    }
+    screenUnlock();
+    noteShown(list);
 }
 
 int32_t listViewEvent(Gadget* list, int32_t event) {
@@ -180,7 +266,7 @@ int32_t listViewEvent(Gadget* list, int32_t event) {
     if (event == EVENT_WHEEL) {
         // desktop mode: the wheel scrolls, which is not a selection, so nothing is reported
         const int64_t lines = -int64_t{list->context->wheel} * WHEEL_LINES;
-        if (listViewScrollLines(list, saturate(lines))) gadgetRedraw(list);
+        if (listViewScrollLines(list, saturate(lines))) listViewRedrawChanges(list);
         return 0;
     }
     if (event != EVENT_PRESS) return 0;
@@ -196,7 +282,7 @@ int32_t listViewEvent(Gadget* list, int32_t event) {
     }
     if (candidate < 1) return 0;
     p[LIST_VIEW_SELECTED_LINE] = static_cast<int32_t>(candidate);  // 1 .. lineCount
-    gadgetRedraw(list);
+    listViewRedrawChanges(list);
     return 1;
 }
 

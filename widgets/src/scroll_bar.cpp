@@ -3,6 +3,7 @@
 #include <bevel/widgets/scroll_bar.h>
 
 #include <algorithm>
+#include <iterator>
 #include <limits>
 
 #include <bevel/gui/dispatch.h>
@@ -84,8 +85,14 @@ int32_t scrollBarGetValue(const Gadget* bar) {
 
 void scrollBarSetValue(Gadget* bar, int32_t value) {
     BEVEL_EXPECT_KIND(bar, &SCROLL_BAR_KIND);
-    scrollTrackSetValue(trackOf(bar), value);
-    gadgetRedraw(trackOf(bar));
+    Gadget* track = trackOf(bar);
+    int32_t before[GADGET_PARAMS];
+    std::copy(std::begin(track->params), std::end(track->params), before);
+    scrollTrackSetValue(track, value);
+    // the same value and thumb draw the same picture: a list scrolled against its end, or
+    // whose selection moves within the page, leaves its bar alone
+    if (!std::equal(std::begin(before), std::end(before), std::begin(track->params)))
+        gadgetRedraw(track);
 }
 
 void scrollBarSetRange(Gadget* bar, int32_t minimum, int32_t maximum) {

@@ -33,7 +33,7 @@ bool syncParts(Gadget* list) {
         // also unreported: after a select the bar compares with the value it last read, so
         // a scroll back to exactly that value is no change to it, yet it moved the thumb
         listViewSetTopLine(viewOf(list), scrollBarGetValue(barOf(list)));
-        gadgetRedraw(viewOf(list));
+        listViewRedrawChanges(viewOf(list));
     }
     return clicked;
 }
@@ -165,7 +165,7 @@ static int32_t scrolledListDesktopEvent(Gadget* list, int32_t event) {
                                 int64_t{list->context->wheel} * WHEEL_LINES;
             scrollBarSetValue(barOf(list), saturate(top));
             listViewSetTopLine(view, scrollBarGetValue(barOf(list)));
-            gadgetRedraw(view);
+            listViewRedrawChanges(view);
             return 0;  // scrolling is not reported
         }
         case EVENT_KEY:
@@ -220,7 +220,7 @@ int32_t scrolledListKey(Gadget* list) {
     if (next >= top + rows) top = next - rows + 1;
     scrollBarSetValue(barOf(list), static_cast<int32_t>(top));
     listViewSetTopLine(view, scrollBarGetValue(barOf(list)));
-    gadgetRedraw(view);
+    listViewRedrawChanges(view);
     return 1;  // reported as a press on the entry is
 }
 

@@ -30,19 +30,25 @@ void widgetDraw(const Gadget* gadget, WidgetPicture picture) {
 }
 
 void widgetDrawFocusMark(int32_t x, int32_t y, int32_t w, int32_t h) {
+    widgetDrawFocusMarkRows(x, y, w, h, INT32_MIN, INT32_MAX);
+}
+
+void widgetDrawFocusMarkRows(int32_t x, int32_t y, int32_t w, int32_t h, int32_t top,
+                             int32_t bottom) {
     if (w < 1 || h < 1) return;
     const Colour ink = theme.textColour;
     // taken wide: a mark may lie along a box that ends at the 32-bit limit
-    const int64_t right = int64_t{x} + w - 1, bottom = int64_t{y} + h - 1;
+    const int64_t right = int64_t{x} + w - 1, last = int64_t{y} + h - 1;
     auto dot = [&](int64_t px, int64_t py) {
         if ((px - x + py - y) % 2 == 0)
             setPixel(static_cast<int32_t>(px), static_cast<int32_t>(py), ink);
     };
+    auto shown = [&](int64_t py) { return py >= top && py <= bottom; };
     for (int64_t px = x; px <= right; ++px) {
-        dot(px, y);
-        if (bottom != y) dot(px, bottom);
+        if (shown(y)) dot(px, y);
+        if (last != y && shown(last)) dot(px, last);
     }
-    for (int64_t py = int64_t{y} + 1; py < bottom; ++py) {
+    for (int64_t py = std::max<int64_t>(int64_t{y} + 1, top); py < last && py <= bottom; ++py) {
         dot(x, py);
         if (right != x) dot(right, py);
     }

@@ -8,7 +8,7 @@
 //
 //   Screen      screenOpen, screenClose, screenError, screenLock, screenUnlock,
 //               screenSetColours, screenClear, screenInfo, screenTextGrid, screenSetTitle,
-//               screenClip, screenUnclip
+//               screenClip, screenUnclip, screenMove
 //   Resizing    screenOpenResizable, screenWidth, screenHeight, screenFollowWindow,
 //               screenResizeCount, screenSetFullScreen, screenFullScreen
 //   Drawing     drawLine, strokeRect, fillRect, setPixel, getPixel, drawText, drawText1252
@@ -137,12 +137,17 @@ int32_t screenTextGrid();  // text rows in bits 16-31, columns in bits 0-15
 // (draw/utf8.h; the system gets it as UTF-8): at once, and for every later screenOpen. Until it is
 // set the window is called after the program.
 void screenSetTitle(const std::string& text);
-// From now on drawing (the drawing operations, imagePut, screenClear) writes only inside the
-// rectangle (x, y, width, height) of the screen; nothing while it is empty. Reading
-// (getPixel, imageCapture) still sees the whole screen. One clip at a time: a new call
-// replaces it. The widgets draw each gadget inside its own box this way.
+// Until the matching screenUnclip, drawing (the drawing operations, imagePut, screenClear,
+// screenMove) writes only inside the rectangle (x, y, width, height) of the screen and of the
+// clip before, if any; nothing while it is empty. Reading (getPixel, imageCapture) still sees
+// the whole screen. Pairs nest: the widgets draw each gadget inside its own box this way, and
+// a kind redraws a part of itself by drawing its whole picture inside that part.
 void screenClip(int32_t x, int32_t y, int32_t width, int32_t height);
-void screenUnclip();  // drawing reaches the whole screen again
+void screenUnclip();  // back to the clip before (the whole screen after the outermost)
+// Moves the pixels of the rectangle (x1, y1)-(x2, y2) by dx, dy, as a copy through an image
+// would: the pixels it uncovers keep their values, what lands off the screen or the clip is
+// lost. A view scrolls this way and then draws only the rows it uncovered.
+void screenMove(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t dx, int32_t dy);
 
 // --- Resizing (a window the user may resize; screenOpen's window never changes its size) ----
 //

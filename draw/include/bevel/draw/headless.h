@@ -16,14 +16,15 @@
 //               headlessCompositionPlace
 //   Clipboard   headlessSetClipboard, headlessClipboard
 //   Clock       headlessNow, headlessSleepCount, headlessWaitCount
-//   Output      headlessPresentCount, headlessShownPixel, headlessSavePng, headlessComparePng,
-//               headlessTitle
+//   Output      headlessPresentCount, ShownRect, headlessTakeShownRects, headlessShownPixel,
+//               headlessSavePng, headlessComparePng, headlessTitle
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include <bevel/draw/display.h>
 
@@ -107,7 +108,17 @@ int64_t headlessWaitCount();
 
 // --- Output ---------------------------------------------------------------------------------
 
-int64_t headlessPresentCount();                   // frames shown so far
+int64_t headlessPresentCount();  // frames shown so far
+// A part of a frame that went to the window, corners included: only written pixels go out.
+struct ShownRect {
+    int32_t x0;  // left column
+    int32_t y0;  // top row
+    int32_t x1;  // right column, included
+    int32_t y1;  // bottom row, included
+};
+// The parts of every frame shown since the last call (or since headlessUse), in order; the
+// first screenOpen shows the whole screen. At most 65536 are kept between two calls.
+std::vector<ShownRect> headlessTakeShownRects();
 Colour headlessShownPixel(int32_t x, int32_t y);  // as the window shows it; 0xFFFFFFFF outside
 // The screen as drawn, as an opaque RGB PNG; false when the file cannot be written, and
 // always in a build without libpng (the Windows build, where mingw-w64 has none).

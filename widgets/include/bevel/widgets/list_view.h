@@ -17,6 +17,10 @@
 //   params[LIST_VIEW_ROWS]           visible lines
 //   params[LIST_VIEW_TOP_LINE]       number of the line in the first row, from 1
 //   params[LIST_VIEW_SELECTED_LINE]  number of the selected line, 0 = none
+//   params[LIST_VIEW_SHOWN]          1 while the screen shows the active picture as last drawn,
+//   params[LIST_VIEW_SHOWN_TOP]      at this top line,
+//   params[LIST_VIEW_SHOWN_SELECTED] with this selection
+//   params[LIST_VIEW_SHOWN_PRESSED]  and this pressed (listViewRedrawChanges draws from them)
 //   pressed                          exactly 1: focused (desktop mode, set by the scrolled list):
 //                                    widgetDrawFocusMark (x + 1, y + 1, width - 2, height - 2)
 //                                    over everything else
@@ -31,7 +35,7 @@
 //   Entries     listViewInsertEntry, listViewSetEntry, listViewRemoveEntry, listViewSetEntries
 //   Selection   listViewGetSelection, listViewSetSelection
 //   Scroll      listViewGetTopLine, listViewSetTopLine, listViewGetRows, listViewScrollLines
-//   Handlers    listViewDraw, listViewEvent (onChange is gadgetIgnore)
+//   Handlers    listViewDraw, listViewRedrawChanges, listViewEvent (onChange is gadgetIgnore)
 #pragma once
 
 #include <cstdint>
@@ -46,6 +50,10 @@ enum ListViewSlot : int32_t {
     LIST_VIEW_COLUMNS = 0,
     LIST_VIEW_ROWS = 1,
     LIST_VIEW_TOP_LINE = 2,
+    LIST_VIEW_SHOWN = 3,
+    LIST_VIEW_SHOWN_TOP = 4,
+    LIST_VIEW_SHOWN_SELECTED = 5,
+    LIST_VIEW_SHOWN_PRESSED = 6,
     LIST_VIEW_SELECTED_LINE = 15,
 };
 
@@ -88,9 +96,14 @@ bool listViewScrollLines(Gadget* list, int32_t lines);
 // --- Handlers -------------------------------------------------------------------------------
 
 void listViewDraw(Gadget* list);  // frame, white face, the visible entries, by state
+// The same picture, drawn only where the top line or the selection changed it since the view
+// was last drawn, the entries being as they were: the rows the bar left and reached; after a
+// scroll by fewer entries than rows, the rows still in view moved with screenMove and the
+// uncovered ones drawn. Anything else (not shown, not active, pressed changed) draws it all.
+void listViewRedrawChanges(Gadget* list);
 // A press on a text row selects the entry shown there (the last entry when below it), redraws
-// and returns 1, also for the entry already selected. A press on the top or bottom margin, on
-// a list whose first line is empty, and every other event return 0. In desktop mode
+// what changed and returns 1, also for the entry already selected. A press on the top or bottom
+// margin, on a list whose first line is empty, and every other event return 0. In desktop mode
 // (gui/dispatch.h) the wheel scrolls it WHEEL_LINES entries a step (result 0).
 int32_t listViewEvent(Gadget* list, int32_t event);
 

@@ -67,8 +67,9 @@ Gadget* scrollBarCreate(GuiContext* context, int32_t x, int32_t y, int32_t lengt
 
 // --- Value ----------------------------------------------------------------------------------
 
-int32_t scrollBarGetValue(const Gadget* bar);        // the track's value
-void scrollBarSetValue(Gadget* bar, int32_t value);  // the track's value (clamped), redrawn
+int32_t scrollBarGetValue(const Gadget* bar);  // the track's value
+// The track's value (clamped); the track is redrawn when that moved its value or thumb.
+void scrollBarSetValue(Gadget* bar, int32_t value);
 // New minimum and maximum for the track, its page size kept; redrawn.
 void scrollBarSetRange(Gadget* bar, int32_t minimum, int32_t maximum);
 // The same, then the track's value (clamped); redrawn once.

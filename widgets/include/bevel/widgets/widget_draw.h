@@ -10,7 +10,7 @@
 // the button is released on it. Kinds that only show something let the pointer pass through
 // them to the gadgets under them (widgetRegisterPassThrough).
 //
-//   Drawing     widgetDraw, widgetDrawFocusMark
+//   Drawing     widgetDraw, widgetDrawFocusMark, widgetDrawFocusMarkRows
 //   Focus       widgetSetFocused, widgetTakeReport
 //   Pointer     WIDGET_DOUBLE_CLICK, widgetFollowPress, widgetRegisterPassThrough
 //   Geometry    widgetCellsThatFit
@@ -38,6 +38,9 @@ void widgetDraw(const Gadget* gadget, WidgetPicture picture);
 // textColour, from the top-left corner on: the outline pixels (px, py) with px - x + py - y
 // even. Nothing when w or h is below 1. Locks nothing, like the primitives.
 void widgetDrawFocusMark(int32_t x, int32_t y, int32_t w, int32_t h);
+// Only the mark's pixels on the screen rows top .. bottom, for a kind that redraws some rows.
+void widgetDrawFocusMarkRows(int32_t x, int32_t y, int32_t w, int32_t h, int32_t top,
+                             int32_t bottom);
 
 // A kind's focus look, kept in params[slot]: stores focused (1 or 0) and redraws the gadget
 // when that changed it.

@@ -1,0 +1,170 @@
+// What an event redraws and presents. For each event of a table: every pixel it changed went
+// to the window, nothing outside the parts the event changes (a row, two rows, a scrolled band)
+// went to the window, the window shows what the screen holds, and the picture is the one the
+// kind draws whole.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <bevel/draw/display.h>
+#include <bevel/draw/headless.h>
+#include <bevel/gui/dispatch.h>
+#include <bevel/gui/gadget_text.h>
+#include <bevel/widgets/list_view.h>
+#include <bevel/widgets/scroll_bar.h>
+#include <bevel/widgets/scrolled_list.h>
+
+#include "kit/widget_screen.h"
+
+using namespace bevel;
+
+namespace {
+
+constexpr int32_t W = 800, H = 600;
+constexpr int32_t INSET = 3, ROW = 16;
+
+std::vector<Colour> screenNow() {
+    std::vector<Colour> pixels;
+    pixels.reserve(W * H);
+    for (int32_t y = 0; y < H; ++y)
+        for (int32_t x = 0; x < W; ++x) pixels.push_back(getPixel(x, y));
+    return pixels;
+}
+
+bool inside(const ShownRect& r, int32_t x, int32_t y) {
+    return x >= r.x0 && x <= r.x1 && y >= r.y0 && y <= r.y1;
+}
+
+bool within(const ShownRect& inner, const ShownRect& outer) {
+    return inner.x0 >= outer.x0 && inner.y0 >= outer.y0 && inner.x1 <= outer.x1 &&
+           inner.y1 <= outer.y1;
+}
+
+std::string text(const ShownRect& r) {
+    char out[64];
+    std::snprintf(out, sizeof out, "(%d, %d)-(%d, %d)", r.x0, r.y0, r.x1, r.y1);
+    return out;
+}
+
+// One row of a list view's text area, the whole inner width: what a selection change redraws.
+ShownRect rowOf(const Gadget* view, int32_t row) {
+    const int32_t top = view->y + INSET + ROW * row;
+    return {view->x + 1, top, view->x + view->width - 2, top + ROW - 1};
+}
+
+// The rows of a list view's text area: what a scroll moves.
+ShownRect bandOf(const Gadget* view) {
+    const int32_t top = view->y + INSET;
+    return {view->x + 1, top, view->x + view->width - 2,
+            top + ROW * listViewGetRows(view) - 1};
+}
+
+ShownRect boxOf(const Gadget* g) { return {g->x, g->y, g->x + g->width - 1, g->y + g->height - 1}; }
+
+struct Event {
+    const char* name;
+    std::function<void()> act;
+    std::function<std::vector<ShownRect>()> allowed;  // where it may present
+};
+
+class DamageTest : public WidgetTest {
+protected:
+    // Runs each event and checks what it presented against the screen and the whole picture.
+    void expectDamage(const std::vector<Event>& events, Gadget* whole) {
+        for (const Event& event : events) {
+            SCOPED_TRACE(event.name);
+            const std::vector<Colour> before = screenNow();
+            headlessTakeShownRects();
+            const std::vector<ShownRect> allowed = event.allowed();
+            event.act();
+            const std::vector<ShownRect> shown = headlessTakeShownRects();
+            const std::vector<Colour> after = screenNow();
+            // nothing beyond the parts the event changes went out
+            for (const ShownRect& r : shown) {
+                bool ok = false;
+                for (const ShownRect& a : allowed) ok = ok || within(r, a);
+                EXPECT_TRUE(ok) << "presented " << text(r) << ", outside what the event changes";
+            }
+            // every changed pixel went out, and the window shows the screen
+            for (int32_t y = 0; y < H; ++y)
+                for (int32_t x = 0; x < W; ++x) {
+                    const size_t i = static_cast<size_t>(y) * W + x;
+                    if (after[i] != before[i]) {
+                        bool sent = false;
+                        for (const ShownRect& r : shown) sent = sent || inside(r, x, y);
+                        ASSERT_TRUE(sent) << "(" << x << ", " << y << ") changed, not presented";
+                    }
+                    ASSERT_EQ(headlessShownPixel(x, y), after[i]) << "(" << x << ", " << y << ")";
+                }
+            // the parts drawn make the picture the kind draws whole
+            gadgetRedraw(whole);
+            const std::vector<Colour> redrawn = screenNow();
+            for (size_t i = 0; i < after.size(); ++i)
+                ASSERT_EQ(after[i], redrawn[i]) << "(" << i % W << ", " << i / W
+                                                << ") differs from the whole picture";
+        }
+    }
+
+    void key(int32_t scanCode) {
+        headlessPushKey(keyExtendedBytes(scanCode));
+        pass(0, 0, 0);
+    }
+};
+
+TEST_F(DamageTest, AScrolledListRedrawsTheRowsTheBarMovesAndScrollsByACopy) {
+    guiSetDesktopMode(root, 1);
+    Gadget* list = scrolledListCreate(root, 10, 30, 40, 20);
+    ASSERT_NE(list, nullptr);
+    std::string entries;
+    for (int i = 1; i <= 100; ++i) entries += "entry " + std::to_string(i) + (i < 100 ? "\n" : "");
+    gadgetSetText(list, entries, "\n");
+    gadgetNotifyChange(list);
+    gadgetActivate(list);
+    pass(0, 0, 0);
+    guiFocus(root, list);
+    scrolledListSelect(list, 1);
+    pass(0, 0, 0);
+    const Gadget* view = list->children[SCROLLED_LIST_VIEW];
+    const Gadget* bar = list->children[SCROLLED_LIST_BAR];
+    auto rows = [view](std::vector<int32_t> which) {
+        return [view, which] {
+            std::vector<ShownRect> out;
+            for (int32_t r : which) out.push_back(rowOf(view, r));
+            return out;
+        };
+    };
+    auto wheel = [this](int32_t steps) {
+        return [this, steps] {
+            headlessTurnWheel(steps);
+            pass(100, 100, 0);
+        };
+    };
+    auto scrolled = [view, bar] { return std::vector<ShownRect>{bandOf(view), boxOf(bar)}; };
+    const std::vector<Event> events = {
+        {"Down: the bar from row 0 to row 1", [this] { key(SCAN_DOWN); }, rows({0, 1})},
+        {"Down again: rows 1 and 2", [this] { key(SCAN_DOWN); }, rows({1, 2})},
+        {"Up: back to row 1", [this] { key(SCAN_UP); }, rows({1, 2})},
+        {"a press on row 7", [this, view] { click(100, view->y + INSET + ROW * 7 + 5); }, rows({1, 7})},
+        {"a press on the selected row: nothing changes", [this, view] { click(100, view->y + 120); },
+         [] { return std::vector<ShownRect>{}; }},
+        {"the wheel, 3 lines down", wheel(-1), scrolled},
+        {"the wheel, 6 lines down", wheel(-2), scrolled},
+        {"the wheel, 3 lines up", wheel(1), scrolled},
+        {"the wheel up past the top", wheel(5), scrolled},
+        {"the wheel up at the top: nothing", wheel(1), [] { return std::vector<ShownRect>{}; }},
+        {"Page Down: a page, all rows new", [this] { key(SCAN_PAGE_DOWN); },
+         [list] { return std::vector<ShownRect>{boxOf(list)}; }},
+        {"Down off the last row: one line on", [this] { key(SCAN_DOWN); }, scrolled},
+        {"End: the bar to the last entry", [this] { key(SCAN_END); },
+         [list] { return std::vector<ShownRect>{boxOf(list)}; }},
+        {"the wheel down at the end: nothing", wheel(-1),
+         [] { return std::vector<ShownRect>{}; }},
+    };
+    expectDamage(events, list);
+}
+
+}  // namespace
