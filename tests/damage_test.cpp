@@ -14,6 +14,7 @@
 #include <bevel/draw/headless.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/gadget_text.h>
+#include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/list_view.h>
 #include <bevel/widgets/scroll_bar.h>
 #include <bevel/widgets/scrolled_list.h>
@@ -59,8 +60,7 @@ ShownRect rowOf(const Gadget* view, int32_t row) {
 // The rows of a list view's text area: what a scroll moves.
 ShownRect bandOf(const Gadget* view) {
     const int32_t top = view->y + INSET;
-    return {view->x + 1, top, view->x + view->width - 2,
-            top + ROW * listViewGetRows(view) - 1};
+    return {view->x + 1, top, view->x + view->width - 2, top + ROW * listViewGetRows(view) - 1};
 }
 
 ShownRect boxOf(const Gadget* g) { return {g->x, g->y, g->x + g->width - 1, g->y + g->height - 1}; }
@@ -104,8 +104,8 @@ protected:
             gadgetRedraw(whole);
             const std::vector<Colour> redrawn = screenNow();
             for (size_t i = 0; i < after.size(); ++i)
-                ASSERT_EQ(after[i], redrawn[i]) << "(" << i % W << ", " << i / W
-                                                << ") differs from the whole picture";
+                ASSERT_EQ(after[i], redrawn[i])
+                    << "(" << i % W << ", " << i / W << ") differs from the whole picture";
         }
     }
 
@@ -148,9 +148,10 @@ TEST_F(DamageTest, AScrolledListRedrawsTheRowsTheBarMovesAndScrollsByACopy) {
         {"Down: the bar from row 0 to row 1", [this] { key(SCAN_DOWN); }, rows({0, 1})},
         {"Down again: rows 1 and 2", [this] { key(SCAN_DOWN); }, rows({1, 2})},
         {"Up: back to row 1", [this] { key(SCAN_UP); }, rows({1, 2})},
-        {"a press on row 7", [this, view] { click(100, view->y + INSET + ROW * 7 + 5); }, rows({1, 7})},
-        {"a press on the selected row: nothing changes", [this, view] { click(100, view->y + 120); },
-         [] { return std::vector<ShownRect>{}; }},
+        {"a press on row 7", [this, view] { click(100, view->y + INSET + ROW * 7 + 5); },
+         rows({1, 7})},
+        {"a press on the selected row: nothing changes",
+         [this, view] { click(100, view->y + 120); }, [] { return std::vector<ShownRect>{}; }},
         {"the wheel, 3 lines down", wheel(-1), scrolled},
         {"the wheel, 6 lines down", wheel(-2), scrolled},
         {"the wheel, 3 lines up", wheel(1), scrolled},
@@ -161,10 +162,84 @@ TEST_F(DamageTest, AScrolledListRedrawsTheRowsTheBarMovesAndScrollsByACopy) {
         {"Down off the last row: one line on", [this] { key(SCAN_DOWN); }, scrolled},
         {"End: the bar to the last entry", [this] { key(SCAN_END); },
          [list] { return std::vector<ShownRect>{boxOf(list)}; }},
-        {"the wheel down at the end: nothing", wheel(-1),
-         [] { return std::vector<ShownRect>{}; }},
+        {"the wheel down at the end: nothing", wheel(-1), [] { return std::vector<ShownRect>{}; }},
     };
     expectDamage(events, list);
+}
+
+TEST_F(DamageTest, AnEditViewRedrawsTheLineFromTheCursorOnTheCellsItLeftAndScrollsByACopy) {
+    guiSetDesktopMode(root, 1);
+    Gadget* view = editViewCreate(root, 20, 40, 40, 12, CURSOR_BAR);
+    ASSERT_NE(view, nullptr);
+    std::string text;
+    for (int i = 1; i <= 30; ++i) text += "line " + std::to_string(i) + " of the text\n";
+    gadgetSetText(view, text + "last", "\n");
+    gadgetActivate(view);
+    guiFocus(root, view);
+    textBufferSetCursor(view->textBuffer, 3, 6);
+    gadgetRedraw(view);
+    pass(0, 0, 0);
+    // where the cursor's column col of the visible row row is drawn
+    auto cell = [view](int32_t row, int32_t col) {
+        const int32_t x = view->x + INSET + (col - 1) * 8, y = view->y + INSET + ROW * row;
+        return ShownRect{x - 1, y, x + 7, y + ROW - 1};
+    };
+    auto fromCell = [view](int32_t row, int32_t col) {
+        const int32_t x = view->x + INSET + (col - 1) * 8, y = view->y + INSET + ROW * row;
+        return ShownRect{x - 1, y, view->x + view->width - 2, y + ROW - 1};
+    };
+    auto rowsFrom = [view](int32_t row) {
+        return ShownRect{view->x + 1, view->y + INSET + ROW * row, view->x + view->width - 2,
+                         view->y + INSET + ROW * 12 - 1};
+    };
+    auto band = [rowsFrom] { return std::vector<ShownRect>{rowsFrom(0)}; };
+    auto type = [this](const std::string& key) {
+        return [this, key] {
+            headlessPushKey(key);
+            pass(0, 0, 0);
+        };
+    };
+    auto only = [](std::vector<ShownRect> rects) { return [rects] { return rects; }; };
+    const std::vector<Event> events = {
+        {"a typed letter: its line from the cursor on", type("x"), only({fromCell(2, 6)})},
+        {"another", type("y"), only({fromCell(2, 7)})},
+        {"Backspace", type("\b"), only({fromCell(2, 7)})},
+        {"Right: the two cells", [this] { key(SCAN_RIGHT); },
+         only({{cell(2, 7).x0, cell(2, 7).y0, cell(2, 8).x1, cell(2, 8).y1}})},
+        {"Down: a cell on each of two rows", [this] { key(SCAN_DOWN); },
+         only({cell(2, 8), cell(3, 8)})},
+        {"Shift+Right: the cell it selects",
+         [this] {
+             headlessSetModifiers(MODIFIER_SHIFT);
+             key(SCAN_RIGHT);
+             headlessSetModifiers(0);
+         },
+         only({fromCell(3, 8)})},
+        {"Left drops the selection", [this] { key(SCAN_LEFT); }, only({fromCell(3, 8)})},
+        {"a press on another line: two cells",
+         [this, view] { click(view->x + INSET + 8 * 2 + 2, view->y + INSET + ROW * 4 + 3); },
+         only({cell(3, 8), cell(4, 3)})},
+        {"Enter: the rows from the cursor's on", type("\r"), only({rowsFrom(3)})},
+        {"the wheel, 3 lines down",
+         [this] {
+             headlessTurnWheel(-1);
+             pass(100, 100, 0);
+         },
+         band},
+        {"the wheel, 3 lines up",
+         [this] {
+             headlessTurnWheel(1);
+             pass(100, 100, 0);
+         },
+         band},
+        {"Page Down: a page on", [this] { key(SCAN_PAGE_DOWN); }, band},
+        {"Down at the last row: one line on",
+         [this] {
+             for (int i = 0; i < 11; ++i) key(SCAN_DOWN);
+         },
+         band},
+    };
+    expectDamage(events, view);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <limits>
 #include <new>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <bevel/draw/display.h>
 #include <bevel/draw/frames.h>
@@ -382,70 +384,14 @@ static int32_t placeCursorAtPress(Gadget* view) {
     return 1;
 }
 
-// Desktop mode: the view edits on its own and takes the focus.
-static int32_t desktopEvent(Gadget* view, int32_t event) {
-    const GuiContext* context = view->context;
-    switch (event) {
-        case EVENT_PRESS: {
-            // Shift+press selects from where the cursor was, a plain press starts afresh
-            const Place before = cursorOf(view);
-            const bool extend = (context->modifiers & MODIFIER_SHIFT) != 0;
-            if (!placeCursorAtPress(view)) return 0;
-            if (!extend) editViewSelectNone(view);
-            else if (anchorOf(view).line == 0) setAnchor(view, before);
-            view->params[EDIT_VIEW_DRAGGING] = 1;
-            editViewScrollToCursor(view);
-            gadgetRedraw(view);
-            return 1;
-        }
-        case EVENT_HOLD_INSIDE:
-        case EVENT_HOLD_OUTSIDE: {
-            // a drag from a press that placed the cursor selects; a pass in which the pointer
-            // took the cursor nowhere new is no change, and draws nothing
-            if (view->params[EDIT_VIEW_DRAGGING] != 1) return 0;
-            const Place before = cursorOf(view);
-            if (!editViewPointAt(view, context->mouseX, context->mouseY, 1)) return 0;
-            if (cursorOf(view) == before) return 0;  // an anchor made here selects nothing yet
-            editViewScrollToCursor(view);
-            gadgetRedraw(view);
-            return 1;
-        }
-        case EVENT_CLICK:
-        case EVENT_RELEASE_OUTSIDE:
-            view->params[EDIT_VIEW_DRAGGING] = 0;
-            return 0;
-        case EVENT_KEY:
-            if (!editViewKey(view, context, 0, nullptr, nullptr)) return 0;
-            editViewScrollToCursor(view);
-            gadgetRedraw(view);
-            return 1;
-        case EVENT_WHEEL:
-            if (!editViewScrollLines(view, saturate(-int64_t{context->wheel} * WHEEL_LINES)))
-                return 0;
-            gadgetRedraw(view);
-            return 1;
-        case EVENT_FOCUS:
-            if (!hasCursorStyle(view)) return 0;
-            gadgetSetPressed(view, 1);  // the cursor shows where keys will go
-            return -1;
-        case EVENT_BLUR:
-            gadgetSetPressed(view, 0);
-            return 0;
-        default:
-            return 0;
-    }
-}
+// --- Drawing --------------------------------------------------------------------------------
 
-int32_t editViewEvent(Gadget* view, int32_t event) {
-    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
-    if (desktop(view)) return desktopEvent(view, event);
-    return event == EVENT_PRESS ? placeCursorAtPress(view) : 0;
-}
+namespace {
 
 // The input method's composition at the cursor of an active view (the UTF-8 text mode): on a
 // white patch over what follows the cursor, underlined, with the input method's own cursor in
 // it, no wider than the room cells left in the row. Tells the input method where it is shown.
-static void drawComposition(int32_t cellX, int32_t rowY, int64_t room) {
+void drawComposition(int32_t cellX, int32_t rowY, int64_t room) {
     const int32_t cell = theme.fontWidth;
     const int32_t fontHeight = theme.fontHeight;
     compositionPlace(cellX, rowY, cell, fontHeight);
@@ -463,9 +409,9 @@ static void drawComposition(int32_t cellX, int32_t rowY, int64_t room) {
 
 // One row in the UTF-8 text mode: the selection's bar, the cursor, then the characters that
 // fit, placed by their cells. selectedFrom < selectedTo when part of the row is selected.
-static void editViewRowUtf8(const Gadget* view, const std::string& text, int32_t rowY,
-                            int64_t selectedFrom, int64_t selectedTo, bool cursorHere,
-                            int64_t cursorColumn, Colour textColour) {
+void editViewRowUtf8(const Gadget* view, const std::string& text, int32_t rowY,
+                     int64_t selectedFrom, int64_t selectedTo, bool cursorHere,
+                     int64_t cursorColumn, Colour textColour) {
     const int32_t fontHeight = theme.fontHeight;
     const int32_t cell = theme.fontWidth;
     const int32_t columns = slot(view, EDIT_VIEW_COLUMNS);
@@ -519,65 +465,100 @@ static void editViewRowUtf8(const Gadget* view, const std::string& text, int32_t
     composition();
 }
 
-// The active look: frame, white face, the visible lines and the cursor under them.
-static void editViewPicture(const Gadget* view) {
-    const ViewFont font(view);
-    const TextBuffer* buffer = view->textBuffer;
-    const int32_t fontHeight = theme.fontHeight;
-    const int32_t columns = slot(view, EDIT_VIEW_COLUMNS);
-    const int32_t rows = slot(view, EDIT_VIEW_ROWS);
-    const int32_t leftColumn = slot(view, EDIT_VIEW_LEFT_COLUMN);
-    const int32_t topLine = slot(view, EDIT_VIEW_TOP_LINE);
-    const int32_t style = slot(view, EDIT_VIEW_CURSOR_STYLE);
-    const int32_t textX = view->x + TEXT_BOX_INSET;
-    const int32_t textY = view->y + TEXT_BOX_INSET;
+// All that the picture of one row depends on.
+struct RowLook {
+    bool line = false;                      // a line is shown in the row
+    std::string text;                       // its visible characters
+    int32_t firstCell = 0;                  // the cell they start in
+    int64_t firstShown = 0, pastShown = 0;  // the selected columns in view, if first < past
+    int64_t cursorColumn = -1;              // the cursor drawn in this row, or -1
+    bool operator==(const RowLook&) const = default;
+};
 
-    const int32_t lineCount = textBufferLineCount(buffer);
-    const TextLine* line = textBufferFindLine(buffer, topLine);  // none: no rows drawn
+// All that the active picture depends on: the rows, and what is drawn on an empty text.
+struct ViewLook {
+    int32_t topLine = 0, leftColumn = 0;
+    bool empty = true;    // no lines: only the bar at the first cell while active
+    bool active = false;  // pressed exactly 1: the cursor shows
+    std::vector<RowLook> rows;
+};
+
+// The selected columns of line number lineNumber, its line end as one cell after its last
+// character: from .. before to, none when from == to.
+std::pair<int64_t, int64_t> selectedColumns(const TextLine* line, int32_t lineNumber, Place start,
+                                            Place end) {
+    if (lineNumber < start.line || lineNumber > end.line) return {0, 0};
+    return {lineNumber == start.line ? start.column : 1,
+            lineNumber == end.line ? end.column : textCharacters(line->text) + 2};
+}
+
+// The look of a view in the Windows-1252 text.
+ViewLook lookOf(const Gadget* view) {
+    const TextBuffer* buffer = view->textBuffer;
+    ViewLook look;
+    look.topLine = slot(view, EDIT_VIEW_TOP_LINE);
+    look.leftColumn = slot(view, EDIT_VIEW_LEFT_COLUMN);
+    look.empty = textBufferLineCount(buffer) == 0;
+    look.active = view->pressed == 1;
+    const int32_t columns = slot(view, EDIT_VIEW_COLUMNS);
+    const int32_t rows = std::max(slot(view, EDIT_VIEW_ROWS), 0);
+    const int32_t topLine = look.topLine, leftColumn = look.leftColumn;
     const int32_t cursorLine = textBufferCurrentLineNumber(buffer);
     const int32_t cursorColumn = textBufferCursorColumn(buffer);
     const bool cursorVisible = topLine <= cursorLine && cursorLine < int64_t{topLine} + rows &&
                                leftColumn <= cursorColumn &&
                                cursorColumn < int64_t{leftColumn} + columns;
-    const bool active = view->pressed == 1;
+    const auto [selectionStart, selectionEnd] = selectionOf(view);
+    look.rows.resize(static_cast<size_t>(rows));
+    const TextLine* line = look.empty ? nullptr : textBufferFindLine(buffer, topLine);
+    for (int32_t i = 0; line && i < rows; ++i, line = line->next) {
+        RowLook& row = look.rows[static_cast<size_t>(i)];
+        row.line = true;
+        const auto [selectedFrom, selectedTo] = selectedColumns(
+            line, saturate(int64_t{topLine} + i), selectionStart, selectionEnd);
+        row.firstShown = std::max<int64_t>(selectedFrom, leftColumn);
+        row.pastShown = std::min<int64_t>(selectedTo, int64_t{leftColumn} + columns);
+        if (row.firstShown >= row.pastShown) row.firstShown = row.pastShown = 0;
+        if (look.active && cursorVisible && int64_t{topLine} + i == cursorLine)
+            row.cursorColumn = cursorColumn;
+        VisibleText visible = visiblePart(line->text, leftColumn, columns);
+        row.text = std::move(visible.text);
+        row.firstCell = visible.firstCell;
+    }
+    return look;
+}
+
+// The active look: frame, white face, the visible lines and the cursor under them. Rows
+// outside first .. last are left out, for a caller that clips the drawing to them.
+void drawLook(const Gadget* view, const ViewLook& look, int32_t first, int32_t last) {
+    const int32_t fontHeight = theme.fontHeight;
+    const int32_t style = slot(view, EDIT_VIEW_CURSOR_STYLE);
+    const int32_t leftColumn = look.leftColumn;
+    const int32_t textX = view->x + TEXT_BOX_INSET;
+    const int32_t textY = view->y + TEXT_BOX_INSET;
 
     textBoxDrawFrame(view);
 
-    if (lineCount == 0) {
+    if (look.empty) {
         // an empty text still shows where typing will start, whatever the style
-        if (active) drawFilledBox(textX, textY, BAR_WIDTH, fontHeight, theme.selectionColour);
-        if (active && utf8()) drawComposition(textX, textY, columns);
+        if (look.active) drawFilledBox(textX, textY, BAR_WIDTH, fontHeight, theme.selectionColour);
         return;
     }
     const Colour textColour = hasCursorStyle(view) ? theme.textColour : 0;
-    const auto [selectionStart, selectionEnd] = selectionOf(view);
-    for (int32_t i = 0; line && i < rows; ++i, line = line->next) {
+    first = std::max(first, 0);
+    last = std::min<int32_t>(last, static_cast<int32_t>(look.rows.size()) - 1);
+    for (int32_t i = first; i <= last && look.rows[static_cast<size_t>(i)].line; ++i) {
+        const RowLook& row = look.rows[static_cast<size_t>(i)];
         const int32_t rowY = textY + fontHeight * i;
-        const int32_t lineNumber = saturate(int64_t{topLine} + i);
-        // the selected columns of this line, its line end as one cell after its last character
-        int64_t selectedFrom = 0, selectedTo = 0;
-        if (selectionStart.line <= lineNumber && lineNumber <= selectionEnd.line) {
-            selectedFrom = lineNumber == selectionStart.line ? selectionStart.column : 1;
-            selectedTo = lineNumber == selectionEnd.line ? selectionEnd.column
-                                                         : textCharacters(line->text) + 2;
-        }
-        if (utf8()) {
-            const bool cursorHere = active && int64_t{topLine} + i == cursorLine;
-            editViewRowUtf8(view, line->text, rowY, selectedFrom, selectedTo, cursorHere,
-                            cursorColumn, textColour);
-            continue;
-        }
-        const int64_t firstShown = std::max<int64_t>(selectedFrom, leftColumn);
-        const int64_t pastShown = std::min<int64_t>(selectedTo, int64_t{leftColumn} + columns);
+        const int64_t firstShown = row.firstShown, pastShown = row.pastShown;
         if (firstShown < pastShown) {
             drawFilledBox(saturate(textX + (firstShown - leftColumn) * FONT_WIDTH), rowY,
                           saturate((pastShown - firstShown) * FONT_WIDTH), fontHeight,
                           theme.selectionColour);
         }
         // the cursor goes under the text
-        if (active && cursorVisible && int64_t{topLine} + i == cursorLine) {
-            const int32_t cellX =
-                saturate(textX + (int64_t{cursorColumn} - leftColumn) * FONT_WIDTH);
+        if (row.cursorColumn >= 0) {
+            const int32_t cellX = saturate(textX + (row.cursorColumn - leftColumn) * FONT_WIDTH);
             if (style == CURSOR_UNDERLINE) {
                 drawFilledBox(cellX, rowY + fontHeight - UNDERLINE_HEIGHT, FONT_WIDTH,
                               UNDERLINE_HEIGHT, UNDERLINE_COLOUR);
@@ -585,29 +566,278 @@ static void editViewPicture(const Gadget* view) {
                 drawFilledBox(cellX - 1, rowY, BAR_WIDTH, fontHeight, theme.selectionColour);
             }
         }
-        const VisibleText visible = visiblePart(line->text, leftColumn, columns);
-        const int32_t textLeft = textX + visible.firstCell * FONT_WIDTH;
+        const int32_t textLeft = textX + row.firstCell * FONT_WIDTH;
         if (firstShown >= pastShown) {
-            drawTextAsTyped(textLeft, rowY, visible.text, textColour);
+            drawTextAsTyped(textLeft, rowY, row.text, textColour);
             continue;
         }
         // before, in and after the selection; the selected part in white on the bar
-        const int64_t firstColumn = int64_t{leftColumn} + visible.firstCell;
+        const int64_t firstColumn = int64_t{leftColumn} + row.firstCell;
         const size_t into = static_cast<size_t>(std::clamp<int64_t>(
-            firstShown - firstColumn, 0, static_cast<int64_t>(visible.text.size())));
-        const size_t upTo = static_cast<size_t>(std::clamp<int64_t>(
-            pastShown - firstColumn, 0, static_cast<int64_t>(visible.text.size())));
-        drawTextAsTyped(textLeft, rowY, visible.text.substr(0, into), textColour);
+            firstShown - firstColumn, 0, static_cast<int64_t>(row.text.size())));
+        const size_t upTo = static_cast<size_t>(
+            std::clamp<int64_t>(pastShown - firstColumn, 0, static_cast<int64_t>(row.text.size())));
+        drawTextAsTyped(textLeft, rowY, row.text.substr(0, into), textColour);
         drawTextAsTyped(textLeft + static_cast<int32_t>(into) * FONT_WIDTH, rowY,
-                        visible.text.substr(into, upTo - into), SELECTED_INK);
+                        row.text.substr(into, upTo - into), SELECTED_INK);
         drawTextAsTyped(textLeft + static_cast<int32_t>(upTo) * FONT_WIDTH, rowY,
-                        visible.text.substr(upTo), textColour);
+                        row.text.substr(upTo), textColour);
     }
 }
 
+// The active look in the UTF-8 text mode, where it is always drawn whole: the characters take
+// cells that are not their bytes, and the font may be taller than a row.
+void utf8Picture(const Gadget* view) {
+    const TextBuffer* buffer = view->textBuffer;
+    const int32_t fontHeight = theme.fontHeight;
+    const int32_t columns = slot(view, EDIT_VIEW_COLUMNS);
+    const int32_t rows = slot(view, EDIT_VIEW_ROWS);
+    const int32_t topLine = slot(view, EDIT_VIEW_TOP_LINE);
+    const int32_t textX = view->x + TEXT_BOX_INSET;
+    const int32_t textY = view->y + TEXT_BOX_INSET;
+    const int32_t cursorLine = textBufferCurrentLineNumber(buffer);
+    const int32_t cursorColumn = textBufferCursorColumn(buffer);
+    const bool active = view->pressed == 1;
+
+    textBoxDrawFrame(view);
+
+    if (textBufferLineCount(buffer) == 0) {
+        // an empty text still shows where typing will start, whatever the style
+        if (active) {
+            drawFilledBox(textX, textY, BAR_WIDTH, fontHeight, theme.selectionColour);
+            drawComposition(textX, textY, columns);
+        }
+        return;
+    }
+    const Colour textColour = hasCursorStyle(view) ? theme.textColour : 0;
+    const auto [selectionStart, selectionEnd] = selectionOf(view);
+    const TextLine* line = textBufferFindLine(buffer, topLine);  // none: no rows drawn
+    for (int32_t i = 0; line && i < rows; ++i, line = line->next) {
+        const int32_t rowY = textY + fontHeight * i;
+        const auto [selectedFrom, selectedTo] = selectedColumns(
+            line, saturate(int64_t{topLine} + i), selectionStart, selectionEnd);
+        const bool cursorHere = active && int64_t{topLine} + i == cursorLine;
+        editViewRowUtf8(view, line->text, rowY, selectedFrom, selectedTo, cursorHere, cursorColumn,
+                        textColour);
+    }
+}
+
+// The active look: frame, white face, the visible lines and the cursor under them.
+void editViewPicture(const Gadget* view) {
+    const ViewFont font(view);
+    if (utf8()) utf8Picture(view);
+    else drawLook(view, lookOf(view), 0, INT32_MAX);
+}
+
+// Remembers what the screen shows now, for redrawChanges to trust a look taken before an event.
+void noteShown(Gadget* view) {
+    int32_t* p = view->params;
+    p[EDIT_VIEW_SHOWN] = view->state != STATE_ACTIVE ? 0 : view->pressed == 1 ? 2 : 1;
+    p[EDIT_VIEW_SHOWN_TOP] = p[EDIT_VIEW_TOP_LINE];
+    p[EDIT_VIEW_SHOWN_LEFT] = p[EDIT_VIEW_LEFT_COLUMN];
+    p[EDIT_VIEW_SHOWN_CURSOR_LINE] = textBufferCurrentLineNumber(view->textBuffer);
+    p[EDIT_VIEW_SHOWN_CURSOR_COLUMN] = textBufferCursorColumn(view->textBuffer);
+    p[EDIT_VIEW_SHOWN_ANCHOR_LINE] = p[EDIT_VIEW_ANCHOR_LINE];
+    p[EDIT_VIEW_SHOWN_ANCHOR_COLUMN] = p[EDIT_VIEW_ANCHOR_COLUMN];
+}
+
+// Whether the screen shows the view as the record is now: drawn active since, nothing moved.
+bool showsRecord(const Gadget* view) {
+    const int32_t* p = view->params;
+    return view->state == STATE_ACTIVE && p[EDIT_VIEW_SHOWN] == (view->pressed == 1 ? 2 : 1) &&
+           p[EDIT_VIEW_SHOWN_TOP] == p[EDIT_VIEW_TOP_LINE] &&
+           p[EDIT_VIEW_SHOWN_LEFT] == p[EDIT_VIEW_LEFT_COLUMN] &&
+           p[EDIT_VIEW_SHOWN_CURSOR_LINE] == textBufferCurrentLineNumber(view->textBuffer) &&
+           p[EDIT_VIEW_SHOWN_CURSOR_COLUMN] == textBufferCursorColumn(view->textBuffer) &&
+           p[EDIT_VIEW_SHOWN_ANCHOR_LINE] == p[EDIT_VIEW_ANCHOR_LINE] &&
+           p[EDIT_VIEW_SHOWN_ANCHOR_COLUMN] == p[EDIT_VIEW_ANCHOR_COLUMN];
+}
+
+// What the screen shows before an event, when it shows the record; else an empty look, which
+// makes redrawChanges draw everything.
+ViewLook lookBefore(const Gadget* view) { return showsRecord(view) ? lookOf(view) : ViewLook{}; }
+
+// The pixel columns of a row that can differ between two looks of it, as inclusive ranges.
+std::vector<std::pair<int64_t, int64_t>> changedSpans(const Gadget* view, const RowLook& was,
+                                                      const RowLook& now, int32_t leftColumn) {
+    std::vector<std::pair<int64_t, int64_t>> spans;
+    if (was == now) return spans;
+    const int64_t textX = int64_t{view->x} + TEXT_BOX_INSET;
+    const int64_t right = int64_t{view->x} + view->width - 2;
+    auto columnX = [&](int64_t column) { return textX + (column - leftColumn) * FONT_WIDTH; };
+    if (was.line != now.line || was.firstCell != now.firstCell) return {{view->x + 1, right}};
+    // the text from its first different character on
+    size_t same = 0;
+    while (same < was.text.size() && same < now.text.size() && was.text[same] == now.text[same])
+        ++same;
+    if (same < std::max(was.text.size(), now.text.size()))
+        spans.push_back({textX + (now.firstCell + static_cast<int64_t>(same)) * FONT_WIDTH, right});
+    // the selection's cells, old and new
+    if (was.firstShown != now.firstShown || was.pastShown != now.pastShown) {
+        for (const RowLook* r : {&was, &now})
+            if (r->firstShown < r->pastShown)
+                spans.push_back({columnX(r->firstShown), columnX(r->pastShown) - 1});
+    }
+    // the cursor's cells, old and new: the bar reaches one pixel into the cell before
+    if (was.cursorColumn != now.cursorColumn) {
+        for (const RowLook* r : {&was, &now})
+            if (r->cursorColumn >= 0)
+                spans.push_back(
+                    {columnX(r->cursorColumn) - 1, columnX(r->cursorColumn) + FONT_WIDTH - 1});
+    }
+    // joined where they touch, kept inside the face
+    std::sort(spans.begin(), spans.end());
+    std::vector<std::pair<int64_t, int64_t>> joined;
+    for (auto [from, to] : spans) {
+        from = std::max<int64_t>(from, view->x + 1);
+        to = std::min(to, right);
+        if (from > to) continue;
+        if (!joined.empty() && from <= joined.back().second + 1)
+            joined.back().second = std::max(joined.back().second, to);
+        else joined.push_back({from, to});
+    }
+    return joined;
+}
+
+// The look an event found on the screen, handed to the draw routine for the one redraw the
+// event asks for: the handler decides, the draw routine draws the difference.
+struct LookOnScreen {
+    const Gadget* view = nullptr;
+    const ViewLook* look = nullptr;
+};
+LookOnScreen lookOnScreen;
+
+void drawChanges(Gadget* view, const ViewLook& before);
+
+// Asks for the redraw of what changed since the look before.
+void redrawChanges(Gadget* view, const ViewLook& before) {
+    lookOnScreen = {view, &before};
+    gadgetRedraw(view);
+    lookOnScreen = {};
+}
+
+// Draws what differs between the look before an event and the view's look now: the pixel
+// spans of the rows that changed, after a vertical scroll of fewer lines than rows the rows
+// still in view moved with a copy first; everything when the look before is not known, on a
+// sideways scroll or between an empty text and one with lines.
+void drawChanges(Gadget* view, const ViewLook& before) {
+    const ViewLook after = lookOf(view);
+    const int32_t rows = static_cast<int32_t>(after.rows.size());
+    const int64_t lines = int64_t{after.topLine} - before.topLine;  // > 0: the text moves up
+    if (before.rows.size() != after.rows.size() || rows == 0 || before.empty || after.empty ||
+        before.leftColumn != after.leftColumn || before.active != after.active ||
+        (lines < 0 ? -lines : lines) >= rows) {
+        widgetDraw(view, editViewPicture);
+        noteShown(view);
+        return;
+    }
+    const int32_t fontHeight = theme.fontHeight;
+    const int32_t textY = view->y + TEXT_BOX_INSET;
+    const int32_t left = view->x + 1, right = view->x + view->width - 2;
+    screenLock();
+    if (lines != 0) {
+        const int32_t bottom = textY + fontHeight * rows - 1;
+        screenClip(left, textY, right - left + 1, bottom - textY + 1);
+        screenMove(left, textY, right, bottom, 0, -static_cast<int32_t>(lines) * fontHeight);
+        screenUnclip();
+    }
+    for (int32_t i = 0; i < rows; ++i) {
+        const int64_t was = i + lines;  // the row that showed this one's place before
+        const int32_t rowY = textY + fontHeight * i;
+        std::vector<std::pair<int64_t, int64_t>> spans;
+        if (was < 0 || was >= rows) spans = {{left, right}};
+        else
+            spans = changedSpans(view, before.rows[static_cast<size_t>(was)],
+                                 after.rows[static_cast<size_t>(i)], after.leftColumn);
+        for (const auto& [from, to] : spans) {
+            screenClip(static_cast<int32_t>(from), rowY, static_cast<int32_t>(to - from + 1),
+                       fontHeight);
+            drawLook(view, after, i, i);
+            screenUnclip();
+        }
+    }
+    screenUnlock();
+    noteShown(view);
+}
+
+}  // namespace
+
 void editViewDraw(Gadget* view) {
     BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
+    if (lookOnScreen.view == view) {
+        const ViewLook& before = *lookOnScreen.look;
+        lookOnScreen = {};
+        drawChanges(view, before);
+        return;
+    }
     widgetDraw(view, editViewPicture);
+    noteShown(view);
+}
+
+// Desktop mode: the view edits on its own and takes the focus.
+static int32_t desktopEvent(Gadget* view, int32_t event) {
+    const GuiContext* context = view->context;
+    switch (event) {
+        case EVENT_PRESS: {
+            // Shift+press selects from where the cursor was, a plain press starts afresh
+            const ViewLook shown = lookBefore(view);
+            const Place before = cursorOf(view);
+            const bool extend = (context->modifiers & MODIFIER_SHIFT) != 0;
+            if (!placeCursorAtPress(view)) return 0;
+            if (!extend) editViewSelectNone(view);
+            else if (anchorOf(view).line == 0) setAnchor(view, before);
+            view->params[EDIT_VIEW_DRAGGING] = 1;
+            editViewScrollToCursor(view);
+            redrawChanges(view, shown);
+            return 1;
+        }
+        case EVENT_HOLD_INSIDE:
+        case EVENT_HOLD_OUTSIDE: {
+            // a drag from a press that placed the cursor selects; a pass in which the pointer
+            // took the cursor nowhere new is no change, and draws nothing
+            if (view->params[EDIT_VIEW_DRAGGING] != 1) return 0;
+            const ViewLook shown = lookBefore(view);
+            const Place before = cursorOf(view);
+            if (!editViewPointAt(view, context->mouseX, context->mouseY, 1)) return 0;
+            if (cursorOf(view) == before) return 0;  // an anchor made here selects nothing yet
+            editViewScrollToCursor(view);
+            redrawChanges(view, shown);
+            return 1;
+        }
+        case EVENT_CLICK:
+        case EVENT_RELEASE_OUTSIDE:
+            view->params[EDIT_VIEW_DRAGGING] = 0;
+            return 0;
+        case EVENT_KEY: {
+            const ViewLook shown = lookBefore(view);
+            if (!editViewKey(view, context, 0, nullptr, nullptr)) return 0;
+            editViewScrollToCursor(view);
+            redrawChanges(view, shown);
+            return 1;
+        }
+        case EVENT_WHEEL: {
+            const ViewLook shown = lookBefore(view);
+            if (!editViewScrollLines(view, saturate(-int64_t{context->wheel} * WHEEL_LINES)))
+                return 0;
+            redrawChanges(view, shown);
+            return 1;
+        }
+        case EVENT_FOCUS:
+            if (!hasCursorStyle(view)) return 0;
+            gadgetSetPressed(view, 1);  // the cursor shows where keys will go
+            return -1;
+        case EVENT_BLUR:
+            gadgetSetPressed(view, 0);
+            return 0;
+        default:
+            return 0;
+    }
+}
+
+int32_t editViewEvent(Gadget* view, int32_t event) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
+    if (desktop(view)) return desktopEvent(view, event);
+    return event == EVENT_PRESS ? placeCursorAtPress(view) : 0;
 }
 
 // --- Selection ------------------------------------------------------------------------------
@@ -1025,6 +1255,7 @@ void editViewForgetEdits(Gadget* view) {
     BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
     if (TextHistory* history = historyOf(view)) textHistoryForget(history);
     editViewSelectNone(view);
+    view->params[EDIT_VIEW_SHOWN] = 0;  // the text changed behind the view's back
 }
 
 }  // namespace bevel

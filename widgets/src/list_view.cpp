@@ -103,6 +103,8 @@ void showPlace(Gadget* list, ListPlace place) {
     gadgetRedraw(list);
 }
 
+void drawChanges(Gadget* list);
+
 }  // namespace
 
 // --- Make -----------------------------------------------------------------------------------
@@ -215,12 +217,26 @@ bool listViewScrollLines(Gadget* list, int32_t lines) {
 
 void listViewDraw(Gadget* list) {
     BEVEL_EXPECT_KIND(list, &LIST_VIEW_KIND);
+    if (list->params[LIST_VIEW_CHANGES_ONLY] == 1) {
+        list->params[LIST_VIEW_CHANGES_ONLY] = 0;
+        drawChanges(list);
+        return;
+    }
     widgetDraw(list, listPicture);
     noteShown(list);
 }
 
 void listViewRedrawChanges(Gadget* list) {
     BEVEL_EXPECT_KIND(list, &LIST_VIEW_KIND);
+    list->params[LIST_VIEW_CHANGES_ONLY] = 1;
+    gadgetRedraw(list);
+    list->params[LIST_VIEW_CHANGES_ONLY] = 0;  // also when it was not drawn
+}
+
+namespace {
+
+// What listViewRedrawChanges asks for: the picture drawn only where it changed.
+void drawChanges(Gadget* list) {
     const int32_t* p = list->params;
     const int32_t rows = p[LIST_VIEW_ROWS], fontHeight = theme.fontHeight;
     if (p[LIST_VIEW_SHOWN] != 1 || list->state != STATE_ACTIVE ||
@@ -260,6 +276,8 @@ void listViewRedrawChanges(Gadget* list) {
     screenUnlock();
     noteShown(list);
 }
+
+}  // namespace
 
 int32_t listViewEvent(Gadget* list, int32_t event) {
     BEVEL_EXPECT_KIND(list, &LIST_VIEW_KIND);

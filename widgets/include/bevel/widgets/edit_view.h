@@ -59,6 +59,19 @@
 //                                   mode): the pointer selects while held
 //   params[EDIT_VIEW_FONT_SIZE]     UTF-8 text mode: 0 for the theme's cell, else the pixel size
 //                                   of the font the view draws and measures in (its own zoom)
+//   params[EDIT_VIEW_SHOWN]         what the screen shows since the view was last drawn: 0
+//                                   unknown, 1 the active picture, 2 that with the cursor
+//   params[EDIT_VIEW_SHOWN_TOP]     the top line it was drawn with
+//   params[EDIT_VIEW_SHOWN_LEFT]    the left column it was drawn with
+//   params[EDIT_VIEW_SHOWN_CURSOR_LINE]    the cursor's line it was drawn with
+//   params[EDIT_VIEW_SHOWN_CURSOR_COLUMN]  the cursor's column it was drawn with
+//   params[EDIT_VIEW_SHOWN_ANCHOR_LINE]    the anchor's line it was drawn with
+//   params[EDIT_VIEW_SHOWN_ANCHOR_COLUMN]  the anchor's column it was drawn with
+//                                   An event of desktop mode that finds these as the record is
+//                                   redraws only the parts of rows that change (a typed key:
+//                                   its line from the cursor on; a cursor move: two cells), and
+//                                   after a scroll by fewer lines than rows moves the rows still
+//                                   in view with screenMove
 //   images[IMAGE_BACKGROUND]        the saved background
 //   history                         the edits editViewUndo takes back, made on the first edit
 //
@@ -92,6 +105,13 @@ enum EditViewSlot : int32_t {
     EDIT_VIEW_ANCHOR_COLUMN = 6,
     EDIT_VIEW_DRAGGING = 7,
     EDIT_VIEW_FONT_SIZE = 8,
+    EDIT_VIEW_SHOWN = 9,
+    EDIT_VIEW_SHOWN_TOP = 10,
+    EDIT_VIEW_SHOWN_LEFT = 11,
+    EDIT_VIEW_SHOWN_CURSOR_LINE = 12,
+    EDIT_VIEW_SHOWN_CURSOR_COLUMN = 13,
+    EDIT_VIEW_SHOWN_ANCHOR_LINE = 14,
+    EDIT_VIEW_SHOWN_ANCHOR_COLUMN = 15,
 };
 
 // How the view shows its cursor while active.
@@ -185,6 +205,7 @@ bool editViewUndo(Gadget* view);  // the last edit taken back; redrawn; false wi
 // A number for the text as it is: it changes with every edit and comes back with undo, so a
 // program notes it at a save and compares; 0 before the first edit.
 int32_t editViewRevision(const Gadget* view);
-void editViewForgetEdits(Gadget* view);  // no undo past this point; the revision moves on
+// No undo past this point; the revision moves on, and the next event draws the whole view.
+void editViewForgetEdits(Gadget* view);
 
 }  // namespace bevel

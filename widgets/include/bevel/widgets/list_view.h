@@ -21,6 +21,7 @@
 //   params[LIST_VIEW_SHOWN_TOP]      at this top line,
 //   params[LIST_VIEW_SHOWN_SELECTED] with this selection
 //   params[LIST_VIEW_SHOWN_PRESSED]  and this pressed (listViewRedrawChanges draws from them)
+//   params[LIST_VIEW_CHANGES_ONLY]   1 during listViewRedrawChanges: its redraw draws only that
 //   pressed                          exactly 1: focused (desktop mode, set by the scrolled list):
 //                                    widgetDrawFocusMark (x + 1, y + 1, width - 2, height - 2)
 //                                    over everything else
@@ -54,6 +55,7 @@ enum ListViewSlot : int32_t {
     LIST_VIEW_SHOWN_TOP = 4,
     LIST_VIEW_SHOWN_SELECTED = 5,
     LIST_VIEW_SHOWN_PRESSED = 6,
+    LIST_VIEW_CHANGES_ONLY = 7,
     LIST_VIEW_SELECTED_LINE = 15,
 };
 
@@ -100,6 +102,7 @@ void listViewDraw(Gadget* list);  // frame, white face, the visible entries, by 
 // was last drawn, the entries being as they were: the rows the bar left and reached; after a
 // scroll by fewer entries than rows, the rows still in view moved with screenMove and the
 // uncovered ones drawn. Anything else (not shown, not active, pressed changed) draws it all.
+// It goes through gadgetRedraw, so the view's onDraw is what draws.
 void listViewRedrawChanges(Gadget* list);
 // A press on a text row selects the entry shown there (the last entry when below it), redraws
 // what changed and returns 1, also for the entry already selected. A press on the top or bottom
