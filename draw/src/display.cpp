@@ -773,6 +773,9 @@ void drawTextUtf8(int32_t x, int32_t y, const std::string& text, Colour colour) 
     // marks alone still take the first cell to be drawn over
     const int64_t right = int64_t{x} + int64_t{fontCellWidth()} * std::max<int64_t>(cells, 1) - 1;
     const int64_t bottom = int64_t{y} + fontCellHeight() - 1;
+    if (clippedAway(x, y, static_cast<int32_t>(std::min<int64_t>(right, INT32_MAX)),
+                    static_cast<int32_t>(std::min<int64_t>(bottom, INT32_MAX))))
+        return;
     DrawOp op{OP_TEXT_UTF8,
               x,
               y,

@@ -724,8 +724,9 @@ void drawChanges(Gadget* view, const ViewLook& before) {
     const ViewLook after = lookOf(view);
     const int32_t rows = static_cast<int32_t>(after.rows.size());
     const int64_t lines = int64_t{after.topLine} - before.topLine;  // > 0: the text moves up
-    if (before.rows.size() != after.rows.size() || rows == 0 || before.empty || after.empty ||
-        before.leftColumn != after.leftColumn || before.active != after.active ||
+    // UTF-8 text takes cells that are not its bytes, in a font of its own size: drawn whole
+    if (textGetUtf8() || before.rows.size() != after.rows.size() || rows == 0 || before.empty ||
+        after.empty || before.leftColumn != after.leftColumn || before.active != after.active ||
         (lines < 0 ? -lines : lines) >= rows) {
         widgetDraw(view, editViewPicture);
         noteShown(view);

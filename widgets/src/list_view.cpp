@@ -239,8 +239,10 @@ namespace {
 void drawChanges(Gadget* list) {
     const int32_t* p = list->params;
     const int32_t rows = p[LIST_VIEW_ROWS], fontHeight = theme.fontHeight;
+    // rows drawn apart must not share pixels: a UTF-8 font taller than a row is drawn whole
+    const bool rowsApart = !textGetUtf8() || fontCellHeight() <= fontHeight;
     if (p[LIST_VIEW_SHOWN] != 1 || list->state != STATE_ACTIVE ||
-        list->pressed != p[LIST_VIEW_SHOWN_PRESSED] || rows < 1) {
+        list->pressed != p[LIST_VIEW_SHOWN_PRESSED] || rows < 1 || !rowsApart) {
         listViewDraw(list);
         return;
     }
