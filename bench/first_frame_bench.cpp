@@ -1,0 +1,72 @@
+// The gallery's first frame: from the call of its loop (which opens the screen first) to its
+// first wait, with every gadget drawn, on the headless display. Each iteration runs in a fresh
+// process, as a program starts: the pages of the screen and of the allocator are new there,
+// and their first touches are part of what a start costs.
+//
+// Run: build/release/bench/first_frame_bench --benchmark_repetitions=5
+//          --benchmark_report_aggregates_only=true
+
+#include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include <bevel/draw/display.h>
+#include <bevel/draw/headless.h>
+
+#include "gallery.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// In the child: the gallery to its first wait, where a scripted action notes the time and
+// closes the window; the seconds it took go to the parent through the pipe.
+[[noreturn]] void runChild(int to) {
+    bevel::headlessUse();
+    Clock::time_point start, waited;
+    bevel::headlessAt(0.0005, [&] {
+        waited = Clock::now();
+        bevel::headlessPushKey(bevel::keyExtendedBytes(bevel::SCAN_CLOSE_WINDOW));
+    });
+    std::FILE* out = std::fopen("/dev/null", "w");
+    start = Clock::now();
+    const int status = galleryRun(out);
+    const double seconds = std::chrono::duration<double>(waited - start).count();
+    const bool ok = status == 0 && waited > start &&
+                    write(to, &seconds, sizeof seconds) == static_cast<ssize_t>(sizeof seconds);
+    std::_Exit(ok ? 0 : 1);
+}
+
+void BM_GalleryFirstFrame(benchmark::State& state) {
+    for (auto _ : state) {
+        int pipeEnds[2];
+        if (pipe(pipeEnds) != 0) {
+            state.SkipWithError("no pipe");
+            return;
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            close(pipeEnds[0]);
+            runChild(pipeEnds[1]);
+        }
+        close(pipeEnds[1]);
+        double seconds = -1;
+        const bool read_ =
+            read(pipeEnds[0], &seconds, sizeof seconds) == static_cast<ssize_t>(sizeof seconds);
+        close(pipeEnds[0]);
+        int status = 0;
+        waitpid(child, &status, 0);
+        if (!read_ || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+            state.SkipWithError("the gallery did not reach its first wait");
+            return;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+BENCHMARK(BM_GalleryFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+
+}  // namespace
