@@ -7,6 +7,7 @@
 //          --benchmark_report_aggregates_only=true
 
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,25 +24,40 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+struct FirstFrame {
+    double seconds;
+    double pageFaults;  // minor faults: the first touches of new pages
+};
+
+double minorFaults() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_minflt);
+}
+
 // In the child: the gallery to its first wait, where a scripted action notes the time and
-// closes the window; the seconds it took go to the parent through the pipe.
+// closes the window; what it took goes to the parent through the pipe.
 [[noreturn]] void runChild(int to) {
     bevel::headlessUse();
     Clock::time_point start, waited;
+    FirstFrame frame{0, 0};
     bevel::headlessAt(0.0005, [&] {
         waited = Clock::now();
+        frame.pageFaults = minorFaults() - frame.pageFaults;
         bevel::headlessPushKey(bevel::keyExtendedBytes(bevel::SCAN_CLOSE_WINDOW));
     });
     std::FILE* out = std::fopen("/dev/null", "w");
+    frame.pageFaults = minorFaults();
     start = Clock::now();
     const int status = galleryRun(out);
-    const double seconds = std::chrono::duration<double>(waited - start).count();
+    frame.seconds = std::chrono::duration<double>(waited - start).count();
     const bool ok = status == 0 && waited > start &&
-                    write(to, &seconds, sizeof seconds) == static_cast<ssize_t>(sizeof seconds);
+                    write(to, &frame, sizeof frame) == static_cast<ssize_t>(sizeof frame);
     std::_Exit(ok ? 0 : 1);
 }
 
 void BM_GalleryFirstFrame(benchmark::State& state) {
+    double faults = 0;
     for (auto _ : state) {
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0) {
@@ -54,9 +70,9 @@ void BM_GalleryFirstFrame(benchmark::State& state) {
             runChild(pipeEnds[1]);
         }
         close(pipeEnds[1]);
-        double seconds = -1;
+        FirstFrame frame{-1, 0};
         const bool read_ =
-            read(pipeEnds[0], &seconds, sizeof seconds) == static_cast<ssize_t>(sizeof seconds);
+            read(pipeEnds[0], &frame, sizeof frame) == static_cast<ssize_t>(sizeof frame);
         close(pipeEnds[0]);
         int status = 0;
         waitpid(child, &status, 0);
@@ -64,8 +80,10 @@ void BM_GalleryFirstFrame(benchmark::State& state) {
             state.SkipWithError("the gallery did not reach its first wait");
             return;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(frame.seconds);
+        faults += frame.pageFaults;
     }
+    state.counters["page_faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GalleryFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
