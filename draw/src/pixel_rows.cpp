@@ -31,6 +31,7 @@ void blendRowPlain(Colour* out, const Colour* from, int32_t count, uint32_t a1) 
 
 // A glyph row's eight cells, one pixel each.
 struct GlyphRowPlain {
+    static constexpr bool EVERY_ROW = false;
     Colour ink;
     explicit GlyphRowPlain(const GlyphRun& run) : ink(run.ink) {}
     void operator()(Colour* out, unsigned bits) const {
@@ -52,7 +53,9 @@ template <class Row>
         Colour* cell = line;
         for (size_t i = 0; i < count; ++i, cell += FONT_WIDTH) {
             unsigned bits = font[bytes[i]][r];
-            if (bits) put(cell, bits);
+            // a row without ink is skipped where that takes a test; the vector rows leave its
+            // pixels as they are anyway, and a branch on the font's bits is mispredicted often
+            if (Row::EVERY_ROW || bits) put(cell, bits);
         }
     }
 }
@@ -87,6 +90,7 @@ void blendRowSse2(Colour* out, const Colour* from, int32_t count, uint32_t a1) {
 
 // The cells of a glyph row as two masks of four lanes each.
 struct GlyphRowSse2 {
+    static constexpr bool EVERY_ROW = true;
     __m128i left = _mm_set_epi32(0x10, 0x20, 0x40, 0x80);
     __m128i right = _mm_set_epi32(0x01, 0x02, 0x04, 0x08);
     __m128i ink;
@@ -139,6 +143,7 @@ __attribute__((target("avx2"))) void blendRowAvx2(Colour* out, const Colour* fro
 
 // Used only inside drawGlyphsAvx2, whose target it shares, so that it is inlined there.
 struct GlyphRowAvx2 {
+    static constexpr bool EVERY_ROW = true;
     __m256i cells, ink;
     __attribute__((target("avx2"))) explicit GlyphRowAvx2(const GlyphRun& run)
         : cells(_mm256_set_epi32(0x01, 0x02, 0x04, 0x08, 0x10, 0x20, 0x40, 0x80)),
@@ -197,6 +202,7 @@ constexpr CellOrder CELL_ORDER;
 
 // The row's set bits are the store's mask: the cells left alone are not even read.
 struct GlyphRowAvx512 {
+    static constexpr bool EVERY_ROW = true;
     __m256i ink;
     BEVEL_AVX512 explicit GlyphRowAvx512(const GlyphRun& run)
         : ink(_mm256_set1_epi32(static_cast<int>(run.ink))) {}
