@@ -46,6 +46,7 @@
 #include <bevel/gui/poll.h>
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/scrolled_list.h>
+#include "bench_text.h"
 #include "font.h"
 
 using namespace bevel;
@@ -240,24 +241,9 @@ constexpr int32_t EDIT_COLUMNS = 64, EDIT_ROWS = 30;
 constexpr int32_t LIST_COLUMNS = 60, LIST_ROWS = 30;
 
 // Line i of every text: 20 to 60 printable bytes, the same on every run.
-std::string lineText(uint64_t i) {
-    uint64_t h = i * 0x9E3779B97F4A7C15ull + 12345;
-    std::string text(20 + static_cast<size_t>((h >> 33) % 41), ' ');
-    for (char& c : text) {
-        h = h * 6364136223846793005ull + 1442695040888963407ull;
-        c = static_cast<char>(33 + (h >> 58) + (h >> 40) % 30);
-    }
-    return text;
-}
+std::string lineText(uint64_t i) { return benchLine(i, 40); }
 
-std::string wholeText(int64_t lines) {
-    std::string text;
-    for (int64_t i = 0; i < lines; ++i) {
-        if (i) text += '\n';
-        text += lineText(static_cast<uint64_t>(i));
-    }
-    return text;
-}
+std::string wholeText(int64_t lines) { return benchText(lines, 40); }
 
 // One pass of the poll with a key pushed, as a program's loop runs it.
 void typeKey(GuiContext* root, const std::string& key) {

@@ -58,6 +58,8 @@
 #include <bevel/widgets/scroll_track.h>
 #include <bevel/widgets/scrolled_list.h>
 
+#include "bench_text.h"
+
 using namespace bevel;
 
 namespace {
@@ -72,25 +74,9 @@ constexpr int32_t MARGIN = 3;
 constexpr Colour WHITE = 0xFFFFFF;
 
 // Line i of every text: 20 to 80 printable bytes, the same on every run.
-std::string lineText(uint64_t i) {
-    uint64_t h = i * 0x9E3779B97F4A7C15ull + 12345;
-    size_t length = 20 + static_cast<size_t>((h >> 33) % 61);
-    std::string text(length, ' ');
-    for (size_t k = 0; k < length; ++k) {
-        h = h * 6364136223846793005ull + 1442695040888963407ull;
-        text[k] = static_cast<char>('!' + (h >> 58) + (h >> 40) % 30);
-    }
-    return text;
-}
+std::string lineText(uint64_t i) { return benchLine(i, 60); }
 
-std::string wholeText(int64_t lines) {
-    std::string text;
-    for (int64_t i = 0; i < lines; ++i) {
-        if (i) text += '\n';
-        text += lineText(static_cast<uint64_t>(i));
-    }
-    return text;
-}
+std::string wholeText(int64_t lines) { return benchText(lines, 60); }
 
 // A random top line for the redraws, the same sequence on every run.
 struct Tops {
