@@ -242,4 +242,28 @@ TEST_F(DamageTest, AnEditViewRedrawsTheLineFromTheCursorOnTheCellsItLeftAndScrol
     expectDamage(events, view);
 }
 
+// A view given a new box without being drawn there shows nothing of itself at that place: its
+// next event draws it whole, not only the parts that event changes.
+TEST_F(DamageTest, AMovedViewDrawsWholeAtItsNextEvent) {
+    for (const bool edit : {false, true}) {
+        SCOPED_TRACE(edit ? "edit view" : "list view");
+        guiSetDesktopMode(root, 1);
+        const int32_t y = edit ? 300 : 30;
+        Gadget* view = edit ? editViewCreate(root, 10, y, 30, 8, CURSOR_BAR)
+                            : listViewCreate(root, 10, y, 30, 8);
+        ASSERT_NE(view, nullptr);
+        gadgetSetText(view, "one\ntwo\nthree\nfour\nfive", "\n");
+        gadgetActivate(view);
+        if (edit) guiFocus(root, view);
+        pass(0, 0, 0);
+        gadgetPlace(view, 400, y, view->width, view->height);  // moved, not drawn
+        click(view->x + 20, view->y + INSET + ROW * 2 + 4);    // the third line
+        const std::vector<Colour> after = screenNow();
+        gadgetRedraw(view);
+        const std::vector<Colour> whole = screenNow();
+        for (size_t i = 0; i < whole.size(); ++i)
+            ASSERT_EQ(after[i], whole[i]) << "(" << i % W << ", " << i / W << ")";
+    }
+}
+
 }  // namespace

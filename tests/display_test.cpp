@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -203,6 +204,94 @@ TEST_F(DisplayTest, AClipLimitsDrawingAndNotReading) {
     EXPECT_EQ(getPixel(0, 0), RED);
     EXPECT_EQ(getPixel(W - 1, H - 1), RED);
     imageDestroy(image);
+}
+
+// Clips nest: each limits drawing to its part of the one before, and its unclip gives that
+// one back; nested past 32, nothing is drawn until the clips are undone to within 32.
+TEST_F(DisplayTest, ClipsNestInsideEachOther) {
+    constexpr Colour GREEN = 0xFF00FF00;
+    auto box = [](int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+        std::vector<std::pair<int32_t, int32_t>> out;
+        for (int32_t y = y0; y <= y1; ++y)
+            for (int32_t x = x0; x <= x1; ++x) out.push_back({x, y});
+        return out;
+    };
+    screenClip(10, 10, 30, 20);  // (10, 10)-(39, 29)
+    screenClip(20, 5, 30, 30);   // (20, 5)-(49, 34), so (20, 10)-(39, 29) inside the first
+    fillRect(0, 0, W - 1, H - 1, RED);
+    EXPECT_EQ(marked(), box(20, 10, 39, 29));
+    screenUnclip();  // the first clip again, not the whole screen
+    fillRect(0, 0, W - 1, H - 1, GREEN);
+    EXPECT_EQ(marked(), box(10, 10, 39, 29));
+    EXPECT_EQ(getPixel(20, 10), GREEN);
+    screenUnclip();
+    fillRect(0, 0, W - 1, H - 1, BLACK);
+    EXPECT_TRUE(marked().empty());
+
+    for (int i = 0; i < 32; ++i) screenClip(0, 0, W, H);
+    setPixel(1, 1, RED);  // 32 deep still draws
+    screenClip(0, 0, W, H);
+    setPixel(2, 2, RED);  // the 33rd does not
+    screenUnclip();
+    screenUnclip();
+    setPixel(3, 3, RED);  // back to 31
+    for (int i = 0; i < 31; ++i) screenUnclip();
+    setPixel(4, 4, RED);
+    screenUnclip();  // one too many: nothing changes
+    setPixel(5, 5, RED);
+    const std::vector<std::pair<int32_t, int32_t>> dots = {{1, 1}, {3, 3}, {4, 4}, {5, 5}};
+    EXPECT_EQ(marked(), dots);
+}
+
+// screenMove copies a rectangle as if through an image, whichever way it overlaps itself; what
+// would land off the screen or outside the clip is lost, and what it wrote is shown.
+TEST_F(DisplayTest, MoveCopiesARectangleWithinTheScreenAndTheClip) {
+    struct Case {
+        const char* what;
+        int32_t x1, y1, x2, y2, dx, dy;
+        int32_t clipX = 0, clipY = 0, clipW = W, clipH = H;
+    };
+    const Case cases[] = {
+        {"down, overlapping", 4, 4, 40, 30, 0, 5},
+        {"up, overlapping", 4, 10, 40, 40, 0, -7},
+        {"right, overlapping", 2, 3, 30, 20, 3, 0},
+        {"left and down", 10, 3, 50, 20, -4, 2},
+        {"corners the other way round", 40, 30, 4, 4, 1, 1},
+        {"partly off the screen", -10, -5, 20, 20, 6, 8},
+        {"landing partly off the screen", 30, 30, 63, 47, 10, 10},
+        {"landing off the screen", 0, 0, 10, 10, W, 0},
+        {"the clip cuts where it lands", 0, 0, 40, 40, 2, 3, 5, 6, 20, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<Colour> before(static_cast<size_t>(W) * H);
+        for (int32_t y = 0; y < H; ++y)
+            for (int32_t x = 0; x < W; ++x) {
+                before[static_cast<size_t>(y) * W + x] =
+                    0xFF000000u | static_cast<Colour>(y * W + x);
+                setPixel(x, y, before[static_cast<size_t>(y) * W + x]);
+            }
+        std::vector<Colour> expected = before;
+        for (int32_t y = std::min(c.y1, c.y2); y <= std::max(c.y1, c.y2); ++y)
+            for (int32_t x = std::min(c.x1, c.x2); x <= std::max(c.x1, c.x2); ++x) {
+                const int32_t tx = x + c.dx, ty = y + c.dy;
+                const bool from = x >= 0 && y >= 0 && x < W && y < H;
+                const bool to = tx >= c.clipX && ty >= c.clipY && tx < c.clipX + c.clipW &&
+                                ty < c.clipY + c.clipH && tx >= 0 && ty >= 0 && tx < W && ty < H;
+                if (from && to)
+                    expected[static_cast<size_t>(ty) * W + tx] =
+                        before[static_cast<size_t>(y) * W + x];
+            }
+        screenClip(c.clipX, c.clipY, c.clipW, c.clipH);
+        screenMove(c.x1, c.y1, c.x2, c.y2, c.dx, c.dy);
+        screenUnclip();
+        for (int32_t y = 0; y < H; ++y)
+            for (int32_t x = 0; x < W; ++x) {
+                ASSERT_EQ(getPixel(x, y), expected[static_cast<size_t>(y) * W + x])
+                    << x << ", " << y;
+                ASSERT_EQ(headlessShownPixel(x, y), getPixel(x, y)) << x << ", " << y;
+            }
+    }
 }
 
 TEST_F(DisplayTest, ImagesStartMagentaAndNeedASize) {

@@ -57,6 +57,7 @@ constexpr PixelRect NO_PIXELS = {0, 0, -1, -1};
 constexpr size_t LOG_LIMIT = 4096;               // operations since a clear, beyond which none
 constexpr size_t LOG_BYTES_LIMIT = 1024 * 1024;  // are logged; likewise the bytes of their texts
 constexpr size_t DAMAGE_LIMIT = 16;              // rectangles a frame keeps apart; more are joined
+constexpr int32_t CLIP_DEPTH = 32;  // screenClips nested; past it nothing draws until back inside
 
 // One drawing operation on the screen, as logged since the last one-colour clear.
 enum OpKind : int32_t {
@@ -99,8 +100,11 @@ struct Screen {
     size_t nextBytes = 0;
     PixelRect clip = NO_PIXELS;   // where drawing may write: the limit, or less while settling
     PixelRect limit = NO_PIXELS;  // the screen, or the innermost screenClip's part of it
-    std::vector<PixelRect> outerLimits;  // the limits the open screenClips will return to
-    bool framePending = false;           // a finished frame waits for the display's next turn
+    // the limits the open screenClips return to, the outermost first; held in the record, so
+    // that a clip never allocates
+    PixelRect outerLimits[CLIP_DEPTH] = {};
+    int32_t clipDepth = 0;      // the open screenClips, also those nested past CLIP_DEPTH
+    bool framePending = false;  // a finished frame waits for the display's next turn
     double frameInterval = 0.0;
     double lastPresent = 0.0;
     // a window the user may resize
@@ -403,7 +407,7 @@ bool screenOpen(int32_t width, int32_t height, int32_t depth, int32_t scale) {
     screen.painted = NO_PIXELS;
     screen.uniformColour = screen.background;
     screen.clip = screen.limit = {0, 0, width - 1, height - 1};
-    screen.outerLimits.clear();
+    screen.clipDepth = 0;
     screen.logging = true;
     screen.log.clear();
     screen.logBytes = 0;
@@ -527,7 +531,7 @@ bool screenFollowWindow() {
     if (width == screen.width && height == screen.height) return false;
     settle();
     const size_t count = static_cast<size_t>(width) * height;
-    Colour* pixels = new (std::nothrow) Colour[count];
+    Colour* pixels = newScreenPixels(count);
     if (!pixels) return false;
     // the old picture at the top left, the rest in the background colour
     std::fill_n(pixels, count, screen.background);
@@ -536,13 +540,13 @@ bool screenFollowWindow() {
         std::memcpy(pixels + static_cast<size_t>(y) * width, row(y),
                     static_cast<size_t>(keepWidth) * sizeof(Colour));
     }
-    delete[] screen.pixels;
+    freeScreenPixels(screen.pixels);
     screen.pixels = pixels;
     screen.width = width;
     screen.height = height;
     screen.textRows = screen.driver->textRows(height);
     screen.clip = screen.limit = {0, 0, width - 1, height - 1};  // any clip ends with the size
-    screen.outerLimits.clear();
+    screen.clipDepth = 0;
     // nothing is known about the new picture: the next clear clears it all
     screen.damage.clear();
     screen.painted = screen.clip;
@@ -569,9 +573,10 @@ int32_t screenFullScreen() { return screen.fullScreen ? 1 : 0; }
 void screenClip(int32_t x, int32_t y, int32_t width, int32_t height) {
     if (!screen.pixels) return;
     stopLogging();  // what is drawn clipped is not logged: replayed later it would not be
-    screen.outerLimits.push_back(screen.limit);
     const PixelRect outer = screen.limit;  // the screen, or the clip this one is inside
-    if (width < 1 || height < 1 || outer.empty()) {
+    if (screen.clipDepth < CLIP_DEPTH) screen.outerLimits[screen.clipDepth] = outer;
+    ++screen.clipDepth;
+    if (width < 1 || height < 1 || outer.empty() || screen.clipDepth > CLIP_DEPTH) {
         screen.limit = NO_PIXELS;
     } else {
         screen.limit = {static_cast<int32_t>(std::max<int64_t>(x, outer.x0)),
@@ -585,12 +590,11 @@ void screenClip(int32_t x, int32_t y, int32_t width, int32_t height) {
 
 void screenUnclip() {
     if (!screen.pixels) return;
-    if (screen.outerLimits.empty()) {
+    if (screen.clipDepth == 0) {
         screen.limit = wholeScreen();
-    } else {
-        screen.limit = screen.outerLimits.back();
-        screen.outerLimits.pop_back();
-    }
+    } else if (--screen.clipDepth < CLIP_DEPTH) {
+        screen.limit = screen.outerLimits[screen.clipDepth];
+    }  // else still nested too deep: nothing is drawn
     screen.clip = screen.limit;
 }
 

@@ -50,7 +50,8 @@ struct BufferedKey {
 constexpr double DEFAULT_STALL_LIMIT = 60.0;
 constexpr int32_t DEFAULT_DISPLAY_WIDTH = 1920;  // what full screen takes, unless a test says
 constexpr int32_t DEFAULT_DISPLAY_HEIGHT = 1080;
-constexpr size_t SHOWN_RECTS_LIMIT = 65536;  // kept for a test to take; a run nobody asks drops more
+constexpr size_t SHOWN_RECTS_LIMIT =
+    65536;  // kept for a test to take; a run nobody asks drops more
 
 class HeadlessDriver final : public DisplayDriver {
 public:

@@ -196,6 +196,7 @@ static void editViewPlaced(Gadget* view) {
     view->params[EDIT_VIEW_ROWS] = box.rows;
     widgetTakeSize(view, box.width, box.height);
     editViewScrollLines(view, 0);
+    view->params[EDIT_VIEW_SHOWN] = 0;  // not shown in its new box yet
 }
 
 const GadgetKind EDIT_VIEW_KIND = {"edit view", 0, editViewPlaced, nullptr};

@@ -116,6 +116,7 @@ static void listPlaced(Gadget* list) {
     list->params[LIST_VIEW_ROWS] = box.rows;
     widgetTakeSize(list, box.width, box.height);
     listViewScrollLines(list, 0);
+    list->params[LIST_VIEW_SHOWN] = 0;  // not shown in its new box yet
 }
 
 const GadgetKind LIST_VIEW_KIND = {"list view", 0, listPlaced, nullptr};

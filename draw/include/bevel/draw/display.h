@@ -140,8 +140,9 @@ void screenSetTitle(const std::string& text);
 // Until the matching screenUnclip, drawing (the drawing operations, imagePut, screenClear,
 // screenMove) writes only inside the rectangle (x, y, width, height) of the screen and of the
 // clip before, if any; nothing while it is empty. Reading (getPixel, imageCapture) still sees
-// the whole screen. Pairs nest: the widgets draw each gadget inside its own box this way, and
-// a kind redraws a part of itself by drawing its whole picture inside that part.
+// the whole screen. Pairs nest, 32 deep (past that nothing is drawn until back within 32): the
+// widgets draw each gadget inside its own box this way, and a kind redraws a part of itself by
+// drawing its whole picture inside that part.
 void screenClip(int32_t x, int32_t y, int32_t width, int32_t height);
 void screenUnclip();  // back to the clip before (the whole screen after the outermost)
 // Moves the pixels of the rectangle (x1, y1)-(x2, y2) by dx, dy, as a copy through an image
