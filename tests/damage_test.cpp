@@ -12,6 +12,8 @@
 
 #include <bevel/draw/display.h>
 #include <bevel/draw/headless.h>
+#include <bevel/draw/theme.h>
+#include <bevel/draw/utf8.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/gadget_text.h>
 #include <bevel/widgets/edit_view.h>
@@ -264,6 +266,113 @@ TEST_F(DamageTest, AMovedViewDrawsWholeAtItsNextEvent) {
         for (size_t i = 0; i < whole.size(); ++i)
             ASSERT_EQ(after[i], whole[i]) << "(" << i % W << ", " << i / W << ")";
     }
+}
+
+// In the UTF-8 text mode characters take cells that are not their bytes: the edit view draws
+// whole at every event, and the list view redraws its rows only while its font fits in them.
+class DamageUtf8Test : public DamageTest {
+protected:
+    void SetUp() override {
+        textSetUtf8(1);
+        DamageTest::SetUp();  // themeInit takes the mode's cell
+    }
+    void TearDown() override {
+        DamageTest::TearDown();
+        textSetUtf8(0);
+        fontSetSize(FONT_SIZE_DEFAULT);
+        theme = Theme{};
+    }
+};
+
+const std::string EAST = "\xE6\x9D\xB1";  // two cells
+const std::string ACUTE = "\xCC\x81";     // a combining mark, no cell of its own
+
+TEST_F(DamageUtf8Test, AnEditViewDrawsWholeAndExact) {
+    guiSetDesktopMode(root, 1);
+    Gadget* view = editViewCreate(root, 20, 40, 40, 12, CURSOR_BAR);
+    ASSERT_NE(view, nullptr);
+    std::string text;
+    for (int i = 1; i <= 30; ++i)
+        text += "l" + EAST + "ne" + ACUTE + " " + std::to_string(i) + "\n";
+    gadgetSetText(view, text + "last", "\n");
+    gadgetActivate(view);
+    guiFocus(root, view);
+    textBufferSetCursor(view->textBuffer, 3, 2);
+    gadgetRedraw(view);
+    pass(0, 0, 0);
+    auto type = [this](const std::string& key) {
+        return [this, key] {
+            headlessPushKey(key);
+            pass(0, 0, 0);
+        };
+    };
+    auto whole = [view] { return std::vector<ShownRect>{boxOf(view)}; };
+    const std::vector<Event> events = {
+        {"a typed character of two cells", type(EAST), whole},
+        {"a typed letter", type("x"), whole},
+        {"Backspace", type("\b"), whole},
+        {"Right over the wide character", [this] { key(SCAN_RIGHT); }, whole},
+        {"Down", [this] { key(SCAN_DOWN); }, whole},
+        {"Shift+Right",
+         [this] {
+             headlessSetModifiers(MODIFIER_SHIFT);
+             key(SCAN_RIGHT);
+             headlessSetModifiers(0);
+         },
+         whole},
+        {"a press on another line",
+         [this, view] { click(view->x + INSET + 8 * 4 + 2, view->y + INSET + ROW * 5 + 3); },
+         whole},
+        {"Enter", type("\r"), whole},
+        {"the wheel, 3 lines down",
+         [this] {
+             headlessTurnWheel(-1);
+             pass(100, 100, 0);
+         },
+         whole},
+    };
+    expectDamage(events, view);
+}
+
+TEST_F(DamageUtf8Test, AListViewRedrawsRowsWhileItsFontFitsThem) {
+    guiSetDesktopMode(root, 1);
+    Gadget* list = scrolledListCreate(root, 10, 30, 40, 20);
+    ASSERT_NE(list, nullptr);
+    std::string entries;
+    for (int i = 1; i <= 100; ++i) entries += EAST + "e" + ACUTE + std::to_string(i) + "\n";
+    gadgetSetText(list, entries + "end", "\n");
+    gadgetNotifyChange(list);
+    gadgetActivate(list);
+    pass(0, 0, 0);
+    guiFocus(root, list);
+    scrolledListSelect(list, 1);
+    pass(0, 0, 0);
+    const Gadget* view = list->children[SCROLLED_LIST_VIEW];
+    const Gadget* bar = list->children[SCROLLED_LIST_BAR];
+    auto rows = [view](int32_t a, int32_t b) {
+        return [view, a, b] { return std::vector<ShownRect>{rowOf(view, a), rowOf(view, b)}; };
+    };
+    auto scrolled = [view, bar] { return std::vector<ShownRect>{bandOf(view), boxOf(bar)}; };
+    auto wheel = [this](int32_t steps) {
+        return [this, steps] {
+            headlessTurnWheel(steps);
+            pass(100, 100, 0);
+        };
+    };
+    expectDamage({{"Down", [this] { key(SCAN_DOWN); }, rows(0, 1)},
+                  {"a press on row 6", [this, view] { click(100, view->y + INSET + ROW * 6 + 5); },
+                   rows(1, 6)},
+                  {"the wheel, 3 lines down", wheel(-1), scrolled}},
+                 list);
+    // a font taller than the rows the list was made with: each row's glyphs reach into the
+    // next, so the list draws whole
+    ASSERT_TRUE(fontSetSize(32));
+    gadgetRedraw(list);
+    pass(0, 0, 0);
+    auto all = [list] { return std::vector<ShownRect>{boxOf(list)}; };
+    expectDamage({{"Down with a taller font", [this] { key(SCAN_DOWN); }, all},
+                  {"the wheel with a taller font", wheel(-1), all}},
+                 list);
 }
 
 }  // namespace

@@ -515,8 +515,8 @@ ViewLook lookOf(const Gadget* view) {
     for (int32_t i = 0; line && i < rows; ++i, line = line->next) {
         RowLook& row = look.rows[static_cast<size_t>(i)];
         row.line = true;
-        const auto [selectedFrom, selectedTo] = selectedColumns(
-            line, saturate(int64_t{topLine} + i), selectionStart, selectionEnd);
+        const auto [selectedFrom, selectedTo] =
+            selectedColumns(line, saturate(int64_t{topLine} + i), selectionStart, selectionEnd);
         row.firstShown = std::max<int64_t>(selectedFrom, leftColumn);
         row.pastShown = std::min<int64_t>(selectedTo, int64_t{leftColumn} + columns);
         if (row.firstShown >= row.pastShown) row.firstShown = row.pastShown = 0;
@@ -615,8 +615,8 @@ void utf8Picture(const Gadget* view) {
     const TextLine* line = textBufferFindLine(buffer, topLine);  // none: no rows drawn
     for (int32_t i = 0; line && i < rows; ++i, line = line->next) {
         const int32_t rowY = textY + fontHeight * i;
-        const auto [selectedFrom, selectedTo] = selectedColumns(
-            line, saturate(int64_t{topLine} + i), selectionStart, selectionEnd);
+        const auto [selectedFrom, selectedTo] =
+            selectedColumns(line, saturate(int64_t{topLine} + i), selectionStart, selectionEnd);
         const bool cursorHere = active && int64_t{topLine} + i == cursorLine;
         editViewRowUtf8(view, line->text, rowY, selectedFrom, selectedTo, cursorHere, cursorColumn,
                         textColour);
@@ -655,8 +655,10 @@ bool showsRecord(const Gadget* view) {
 }
 
 // What the screen shows before an event, when it shows the record; else an empty look, which
-// makes redrawChanges draw everything.
-ViewLook lookBefore(const Gadget* view) { return showsRecord(view) ? lookOf(view) : ViewLook{}; }
+// makes redrawChanges draw everything, as it always does in the UTF-8 text mode.
+ViewLook lookBefore(const Gadget* view) {
+    return !utf8() && showsRecord(view) ? lookOf(view) : ViewLook{};
+}
 
 // The pixel columns of a row that can differ between two looks of it, as inclusive ranges.
 std::vector<std::pair<int64_t, int64_t>> changedSpans(const Gadget* view, const RowLook& was,
