@@ -479,10 +479,20 @@ struct RowLook {
 // All that the active picture depends on: the rows, and what is drawn on an empty text.
 struct ViewLook {
     int32_t topLine = 0, leftColumn = 0;
-    bool empty = true;    // no lines: only the bar at the first cell while active
-    bool active = false;  // pressed exactly 1: the cursor shows
+    int32_t rowCount = 0;  // the view's rows
+    bool empty = true;     // no lines: only the bar at the first cell while active
+    bool active = false;   // pressed exactly 1: the cursor shows
+    // the rows that show a line, from the first; the rows after them are blank, and a view of
+    // millions of rows over a short text keeps only these
     std::vector<RowLook> rows;
 };
+
+// Row i of a look: a blank one past the lines.
+const RowLook& rowOf(const ViewLook& look, int64_t i) {
+    static const RowLook blank;
+    return i >= 0 && i < static_cast<int64_t>(look.rows.size()) ? look.rows[static_cast<size_t>(i)]
+                                                                : blank;
+}
 
 // The selected columns of line number lineNumber, its line end as one cell after its last
 // character: from .. before to, none when from == to.
@@ -510,10 +520,14 @@ ViewLook lookOf(const Gadget* view) {
                                leftColumn <= cursorColumn &&
                                cursorColumn < int64_t{leftColumn} + columns;
     const auto [selectionStart, selectionEnd] = selectionOf(view);
-    look.rows.resize(static_cast<size_t>(rows));
+    look.rowCount = rows;
     const TextLine* line = look.empty ? nullptr : textBufferFindLine(buffer, topLine);
+    if (line) {
+        const int64_t shown = int64_t{textBufferLineCount(buffer)} - line->number + 1;
+        look.rows.reserve(static_cast<size_t>(std::clamp<int64_t>(shown, 0, rows)));
+    }
     for (int32_t i = 0; line && i < rows; ++i, line = line->next) {
-        RowLook& row = look.rows[static_cast<size_t>(i)];
+        RowLook& row = look.rows.emplace_back();
         row.line = true;
         const auto [selectedFrom, selectedTo] =
             selectedColumns(line, saturate(int64_t{topLine} + i), selectionStart, selectionEnd);
@@ -725,10 +739,10 @@ void redrawChanges(Gadget* view, const ViewLook& before) {
 // sideways scroll or between an empty text and one with lines.
 void drawChanges(Gadget* view, const ViewLook& before) {
     const ViewLook after = lookOf(view);
-    const int32_t rows = static_cast<int32_t>(after.rows.size());
+    const int32_t rows = after.rowCount;
     const int64_t lines = int64_t{after.topLine} - before.topLine;  // > 0: the text moves up
     // UTF-8 text takes cells that are not its bytes, in a font of its own size: drawn whole
-    if (textGetUtf8() || before.rows.size() != after.rows.size() || rows == 0 || before.empty ||
+    if (textGetUtf8() || before.rowCount != after.rowCount || rows == 0 || before.empty ||
         after.empty || before.leftColumn != after.leftColumn || before.active != after.active ||
         (lines < 0 ? -lines : lines) >= rows) {
         widgetDraw(view, editViewPicture);
@@ -745,14 +759,19 @@ void drawChanges(Gadget* view, const ViewLook& before) {
         screenMove(left, textY, right, bottom, 0, -static_cast<int32_t>(lines) * fontHeight);
         screenUnclip();
     }
-    for (int32_t i = 0; i < rows; ++i) {
-        const int64_t was = i + lines;  // the row that showed this one's place before
+    // past the lines of both looks every row is blank before and after
+    const int64_t distance = lines < 0 ? -lines : lines;
+    const int32_t limit = static_cast<int32_t>(std::min<int64_t>(
+        rows, std::max<int64_t>(static_cast<int64_t>(after.rows.size()),
+                                static_cast<int64_t>(before.rows.size()) + distance)));
+    for (int32_t i = 0; i < limit; ++i) {
+        // the row that showed this one's place before: moved here, or the row here itself
+        // where the move uncovered it
+        int64_t was = i + lines;
+        if (was < 0 || was >= rows) was = i;
         const int32_t rowY = textY + fontHeight * i;
-        std::vector<std::pair<int64_t, int64_t>> spans;
-        if (was < 0 || was >= rows) spans = {{left, right}};
-        else
-            spans = changedSpans(view, before.rows[static_cast<size_t>(was)],
-                                 after.rows[static_cast<size_t>(i)], after.leftColumn);
+        const std::vector<std::pair<int64_t, int64_t>> spans =
+            changedSpans(view, rowOf(before, was), rowOf(after, i), after.leftColumn);
         for (const auto& [from, to] : spans) {
             screenClip(static_cast<int32_t>(from), rowY, static_cast<int32_t>(to - from + 1),
                        fontHeight);
