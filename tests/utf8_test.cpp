@@ -254,6 +254,57 @@ TEST_F(Utf8Drawing, AtSixteenPixelsTerminusIsTheWindows1252Font) {
     }
 }
 
+// Long lines too, at any place and cut by any clip: the cells that lie whole inside go out in
+// runs, the cut ones one by one, and together they make the Windows-1252 path's picture.
+TEST_F(Utf8Drawing, LongLinesMatchTheWindows1252PathAtAnyPlaceAndClip) {
+    std::mt19937 random(7);
+    auto between = [&](int32_t low, int32_t high) {
+        return std::uniform_int_distribution<int32_t>(low, high)(random);
+    };
+    for (int round = 0; round < 200; ++round) {
+        std::string line;
+        for (int i = between(1, 90); i > 0; --i) line += static_cast<char>(between(0x20, 0x7E));
+        if (round % 3 == 0) line[between(0, static_cast<int32_t>(line.size()) - 1)] = '\xE9';
+        const int32_t x = between(-20, W - 8), y = between(-10, H - 8);
+        const int32_t clipX = between(-5, W / 2), clipY = between(-5, H / 2);
+        const int32_t clipW = between(1, W), clipH = between(1, H);
+        SCOPED_TRACE(testing::Message() << "round " << round << ": \"" << line << "\" at " << x
+                                        << ", " << y << " clipped to " << clipX << ", " << clipY
+                                        << ", " << clipW << " x " << clipH);
+        auto drawnClipped = [&](auto draw, const std::string& text) {
+            screenClear();
+            screenClip(clipX, clipY, clipW, clipH);
+            draw(x, y, text);
+            screenUnclip();
+            return picture(0, 0, W, H);
+        };
+        const auto utf8 = [](int32_t px, int32_t py, const std::string& t) {
+            drawTextUtf8(px, py, t);
+        };
+        ASSERT_EQ(drawnClipped(utf8, textToUtf8(line)),
+                  drawnClipped(
+                      [](int32_t px, int32_t py, const std::string& t) { drawText1252(px, py, t); },
+                      line));
+        // a wide character inside: the cells after it go on two cells later, as if it were
+        // drawn alone over two spaces
+        const size_t at = static_cast<size_t>(between(0, static_cast<int32_t>(line.size())));
+        const std::string east = "\xE6\x9D\xB1";
+        std::vector<std::string> expected =
+            drawnClipped(utf8, textToUtf8(line.substr(0, at)) + "  " + textToUtf8(line.substr(at)));
+        const std::vector<std::string> alone = drawnClipped(
+            [&](int32_t px, int32_t py, const std::string& t) {
+                drawTextUtf8(px + 8 * static_cast<int32_t>(at), py, t);
+            },
+            east);
+        for (size_t r = 0; r < expected.size(); ++r)
+            for (size_t c = 0; c < expected[r].size(); ++c)
+                if (alone[r][c] == '#') expected[r][c] = '#';
+        ASSERT_EQ(
+            drawnClipped(utf8, textToUtf8(line.substr(0, at)) + east + textToUtf8(line.substr(at))),
+            expected);
+    }
+}
+
 TEST_F(Utf8Drawing, WideCharactersTakeTwoCellsAndMarksNone) {
     // 東 without Unifont: a box across two cells; the x after it at cell 2
     const auto wide = drawn(drawTextUtf8, "\xE6\x9D\xB1x", 24, 16);

@@ -3,8 +3,10 @@
 #include <bevel/draw/utf8.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 
+#include "pixel_rows.h"
 #include "unicode_font.h"
 #include "windows1252.h"
 
@@ -298,6 +300,67 @@ void glyph(std::uint32_t* pixels, int32_t stride, Clip clip, const TerminusFace&
 
 }  // namespace
 
+namespace {
+
+// Cells of the 8 x 16 face side by side and whole inside the clip, gathered for the glyph-row
+// kernel that drawText uses: their glyphs copied into a table of the run's own, so that one
+// run draws them all. Only ink is written, so the cells drawn apart from the run (cut ones,
+// wide ones, marks, Unifont's) may come before or after it.
+class CellRun {
+public:
+    CellRun(std::uint32_t* pixels, int32_t stride, const Clip& clip, int32_t y,
+            std::uint32_t colour)
+        : pixels_(pixels), stride_(stride), y_(y), colour_(colour) {
+        first_ = static_cast<int32_t>(std::max<int64_t>(0, int64_t{clip.y0} - y));
+        last_ = static_cast<int32_t>(std::min<int64_t>(15, int64_t{clip.y1} - y));
+    }
+    ~CellRun() { flush(); }
+    CellRun(const CellRun&) = delete;
+    CellRun& operator=(const CellRun&) = delete;
+
+    // Adds glyph rows at the cell from pixel left, which must follow the last one added
+    // unless the run was flushed.
+    void add(const unsigned char* rows, int64_t left) {
+        if (count_ > 0 && left != left_ + 8 * static_cast<int64_t>(count_)) flush();
+        if (count_ == 0) left_ = left;
+        std::copy_n(rows, 16, glyphs_[count_]);
+        if (++count_ == RUN) flush();
+    }
+    void flush() {
+        if (count_ > 0 && first_ <= last_) {
+            const GlyphRun run{
+                pixels_ + static_cast<size_t>(int64_t{y_} + first_) * stride_ + left_,
+                static_cast<size_t>(stride_),
+                glyphs_,
+                ORDER.data(),
+                count_,
+                first_,
+                last_,
+                colour_};
+            pixelKernels().drawGlyphs(run);
+        }
+        count_ = 0;
+    }
+
+private:
+    static constexpr size_t RUN = 64;  // cells a run gathers before it draws them
+    // the run's bytes: cell i shows glyph i of the run's table
+    static constexpr std::array<unsigned char, RUN> ORDER = [] {
+        std::array<unsigned char, RUN> order{};
+        for (size_t i = 0; i < RUN; ++i) order[i] = static_cast<unsigned char>(i);
+        return order;
+    }();
+    std::uint32_t* pixels_;
+    int32_t stride_, y_;
+    std::uint32_t colour_;
+    int32_t first_ = 0, last_ = -1;  // the glyph rows inside the clip
+    int64_t left_ = 0;
+    size_t count_ = 0;
+    std::uint8_t glyphs_[RUN][16];
+};
+
+}  // namespace
+
 void utf8TextPixels(std::uint32_t* pixels, int32_t stride, int32_t x0, int32_t y0, int32_t x1,
                     int32_t y1, int32_t x, int32_t y, const std::string& text, std::uint32_t colour,
                     int32_t size) {
@@ -305,6 +368,9 @@ void utf8TextPixels(std::uint32_t* pixels, int32_t stride, int32_t x0, int32_t y
     if (!f) return;
     const Clip clip = {x0, y0, x1, y1};
     const int64_t w = f->width;
+    // the 8 x 16 face's whole cells go in runs to the kernel, the rest glyph by glyph
+    const bool runs = f->width == 8 && f->height == 16 && f->bytesPerRow == 1;
+    CellRun run(pixels, stride, clip, y, colour);
     int64_t cell = 0;       // the next character's first cell
     int64_t baseCell = 0;   // the last character's, which a mark goes over
     int32_t baseCells = 1;  // and its cells
@@ -320,8 +386,16 @@ void utf8TextPixels(std::uint32_t* pixels, int32_t stride, int32_t x0, int32_t y
         const int64_t left = x + cell * w;
         if (left > x1) break;
         if (left + cells * w - 1 >= x0) {
-            glyph(pixels, stride, clip, *f, c.code, left, static_cast<int32_t>(cells * w), y,
-                  colour);
+            const std::uint16_t t =
+                runs && cells == 1 && left >= x0 && left + 7 <= x1
+                    ? terminusGlyph(c.code == UTF8_MALFORMED ? REPLACEMENT : c.code)
+                    : NO_GLYPH;
+            if (t != NO_GLYPH) {
+                run.add(reinterpret_cast<const unsigned char*>(f->glyphs) + size_t{t} * 16, left);
+            } else {
+                glyph(pixels, stride, clip, *f, c.code, left, static_cast<int32_t>(cells * w), y,
+                      colour);
+            }
         }
         baseCell = cell;
         baseCells = cells;
