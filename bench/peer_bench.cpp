@@ -6,6 +6,8 @@
 //   TextOpaque           37 lines of 100 characters drawn in a box just filled with paper
 //                        (the fill not timed): what the reference draws in one
 //   TextTransparent      the same 37 lines again and again over a picture
+//   Text1252Opaque       TextOpaque through drawText1252
+//   TextUtf8Opaque       TextOpaque through drawTextUtf8, in the default size's 8 x 16 cells
 //   ReferenceText        the limit of a table renderer: a precomputed 8-pixel row copied per
 //                        glyph row, ink and paper in it
 //   EditViewKey          a key typed into a focused 64 x 30 edit view (poll, edit, redraw,
@@ -40,6 +42,7 @@
 #include <bevel/draw/display.h>
 #include <bevel/draw/headless.h>
 #include <bevel/draw/theme.h>
+#include <bevel/draw/utf8.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/gadget.h>
 #include <bevel/gui/gadget_text.h>
@@ -167,7 +170,9 @@ void setCharacters(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * TEXT_ROWS * TEXT_COLUMNS);
 }
 
-void BM_TextOpaque(benchmark::State& state) {
+// The lines drawn by draw(x, y, line) in a box just filled with paper.
+template <typename Draw>
+void opaqueText(benchmark::State& state, Draw draw) {
     openScreen();
     const std::vector<std::string> lines = textLines();
     screenLock();
@@ -175,13 +180,32 @@ void BM_TextOpaque(benchmark::State& state) {
         state.PauseTiming();  // the paper is the reference's own, so only the text is timed
         fillRect(0, 0, W - 1, TEXT_ROWS * FONT_HEIGHT - 1, PAPER);
         state.ResumeTiming();
-        for (int32_t row = 0; row < TEXT_ROWS; ++row)
-            drawText(0, row * FONT_HEIGHT, lines[row], INK);
+        for (int32_t row = 0; row < TEXT_ROWS; ++row) draw(0, row * FONT_HEIGHT, lines[row]);
     }
     screenUnlock();
     setCharacters(state);
 }
+
+void BM_TextOpaque(benchmark::State& state) {
+    opaqueText(state,
+               [](int32_t x, int32_t y, const std::string& line) { drawText(x, y, line, INK); });
+}
 BENCHMARK(BM_TextOpaque);
+
+void BM_Text1252Opaque(benchmark::State& state) {
+    opaqueText(state, [](int32_t x, int32_t y, const std::string& line) {
+        drawText1252(x, y, line, INK);
+    });
+}
+BENCHMARK(BM_Text1252Opaque);
+
+void BM_TextUtf8Opaque(benchmark::State& state) {
+    fontSetSize(FONT_SIZE_DEFAULT);  // its cells are the reference's 8 x 16
+    opaqueText(state, [](int32_t x, int32_t y, const std::string& line) {
+        drawTextUtf8(x, y, line, INK);
+    });
+}
+BENCHMARK(BM_TextUtf8Opaque);
 
 void BM_TextTransparent(benchmark::State& state) {
     openScreen();
@@ -461,6 +485,10 @@ int main(int argc, char** argv) {
         ratio(medians, "blend / memcpy " + s, "BM_Blend/" + s, "BM_Memcpy/" + s, "");
     }
     ratio(medians, "opaque text / reference", "BM_TextOpaque", "BM_ReferenceText", "<= 1.2");
+    ratio(medians, "opaque drawText1252 / reference", "BM_Text1252Opaque", "BM_ReferenceText",
+          "<= 1.2");
+    ratio(medians, "opaque drawTextUtf8 / reference", "BM_TextUtf8Opaque", "BM_ReferenceText",
+          "<= 1.2");
     ratio(medians, "transparent text / reference", "BM_TextTransparent", "BM_ReferenceText",
           "<= 1.5");
     ratio(medians, "edit view key / ImGui frame", "BM_EditViewKey", "BM_ImGuiEditFrame", "<= 0.5");
