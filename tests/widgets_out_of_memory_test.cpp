@@ -12,6 +12,7 @@
 #include <bevel/gui/gadget_text.h>
 #include <bevel/widgets/arrow_button.h>
 #include <bevel/widgets/check_box.h>
+#include <bevel/widgets/context_menu.h>
 #include <bevel/widgets/drop_down.h>
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/group_box.h>
@@ -30,6 +31,7 @@
 #include <bevel/widgets/tab_view.h>
 #include <bevel/widgets/table_view.h>
 #include <bevel/widgets/text_field.h>
+#include <bevel/widgets/tooltip.h>
 #include <bevel/widgets/tree_view.h>
 #include "kit/failing_allocator.h"
 #include "kit/widget_screen.h"
@@ -118,6 +120,13 @@ const Kind KINDS[] = {
     {"editable drop-down list",
      [](GuiContext* c) { return dropDownCreate(c, 10, 10, 12, 4, {}, 0, 1, FILTER_INTEGER); }, 7,
      [](Gadget* drop) { EXPECT_EQ(dropDownGetText(drop), ""); }},
+    // the menu, its own record and the menu record of its entries; the entries come later
+    {"context menu", [](GuiContext* c) { return contextMenuCreate(c, nullptr); }, 3,
+     [](Gadget* menu) { EXPECT_EQ(contextMenuEntryCount(menu), 0); }},
+    // the record and its text (longer than a string holds in itself)
+    {"tooltip",
+     [](GuiContext* c) { return tooltipCreate(c, nullptr, "Sorts the entries by size", 0.5); }, 2,
+     [](Gadget* tip) { EXPECT_FALSE(tooltipIsShown(tip)); }},
     // the view and its own record; the pages come later
     {"tab view", [](GuiContext* c) { return tabViewCreate(c, 10, 10, 300, 200); }, 2,
      [](Gadget* tabs) {

@@ -521,6 +521,9 @@ private:
         }
         for (std::string& key : sdlEventKeys(event, controlCodes_, utf8_))
             keyQueuePush(&keys_, std::move(key));
+        // the Menu key, for a desktop program's context menus
+        if (controlCodes_ && event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_APPLICATION)
+            keyQueuePush(&keys_, keyExtendedBytes(SCAN_MENU));
         switch (event.type) {
             case SDL_MOUSEWHEEL:
                 wheel_ += sdlWheelSteps(event.wheel);

@@ -54,7 +54,7 @@ static_assert(W32_BACK == VK_BACK && W32_TAB == VK_TAB && W32_RETURN == VK_RETUR
               W32_END == VK_END && W32_HOME == VK_HOME && W32_LEFT == VK_LEFT && W32_UP == VK_UP &&
               W32_RIGHT == VK_RIGHT && W32_DOWN == VK_DOWN && W32_INSERT == VK_INSERT &&
               W32_DELETE == VK_DELETE && W32_NUMPAD0 == VK_NUMPAD0 && W32_DECIMAL == VK_DECIMAL &&
-              W32_F1 == VK_F1 && W32_F12 == VK_F12);
+              W32_F1 == VK_F1 && W32_F12 == VK_F12 && W32_APPS == VK_APPS);
 
 namespace {
 
@@ -520,6 +520,8 @@ private:
                 arrived_ = true;
                 noteKeyState(modifiersNow());
                 addKey(win32KeyDownBytes(static_cast<uint32_t>(w), keyState_, controlCodes_));
+                // the Menu key, for a desktop program's context menus
+                if (controlCodes_ && w == W32_APPS) addKey(keyExtendedBytes(SCAN_MENU));
                 // Alt+F4 goes on to become the close button; F10 and Alt alone do not open
                 // the window menu
                 return !(message == WM_SYSKEYDOWN && w == VK_F4);

@@ -38,7 +38,8 @@ enum Win32Key : uint32_t {
     W32_DELETE = 0x2E,
     W32_A = 0x41,  // the letters are their upper-case ASCII codes, A to Z
     W32_Z = 0x5A,
-    W32_ADD = 0x6B,  // the keypad's + and -
+    W32_APPS = 0x5D,  // the Menu key
+    W32_ADD = 0x6B,   // the keypad's + and -
     W32_SUBTRACT = 0x6D,
     W32_OEM_PLUS = 0xBB,  // the main keyboard's = and + key, and its - key
     W32_OEM_MINUS = 0xBD,

@@ -21,10 +21,61 @@ Gadget* guiHitTest(const GuiContext* context) {
     return nullptr;
 }
 
+// The held capture, while its gadget is active; else null.
+static Gadget* activeCapture(const GuiContext* context) {
+    Gadget* capture = context->captureGadget;
+    return capture && capture->state == STATE_ACTIVE ? capture : nullptr;
+}
+
+// Tooltips hear of every movement and press before anything else, so a shown one is gone
+// before the press reaches what lay under it.
+static void tellTooltips(GuiContext* context) {
+    const bool moved =
+        context->mouseX != context->previousMouseX || context->mouseY != context->previousMouseY;
+    const bool pressed =
+        context->leftButton == BUTTON_PRESSED || context->middleButton == BUTTON_PRESSED ||
+        context->rightButton == BUTTON_PRESSED || !context->key.empty() || context->wheel != 0;
+    if (!moved && !pressed) return;
+    const Gadget* under = guiHitTest(context);
+    Gadget* tip = under ? under->tooltip : nullptr;
+    if (context->tooltipTold && context->tooltipTold != tip)
+        gadgetCallEvent(context->tooltipTold, EVENT_POINTER);
+    if (tip) gadgetCallEvent(tip, EVENT_POINTER);
+    context->tooltipTold = tip;
+}
+
+// Whether this pass's key is a menu key: Shift+F10, or the Menu key (desktop mode).
+static bool menuKey(const GuiContext* context) {
+    if (context->desktopMode == 0 || context->keyExtended == 0) return false;
+    return context->keyCode == SCAN_MENU ||
+           (context->keyCode == SCAN_F10 && (context->modifiers & MODIFIER_SHIFT) != 0);
+}
+
+// The right button on a gadget with a context menu, or a menu key while it has the focus,
+// opens the menu; an open one hears of every right press first. Whether the key was used.
+static bool contextMenus(GuiContext* context) {
+    Gadget* menu = nullptr;
+    bool byKey = false;
+    if (context->rightButton == BUTTON_PRESSED) {
+        Gadget* open = activeCapture(context);
+        if (open && gadgetCallEvent(open, EVENT_CONTEXT) > 0) context->changedGadget = open;
+        const Gadget* under = guiHitTest(context);
+        if (under && under->contextMenu != open) menu = under->contextMenu;
+    } else if (menuKey(context) && !activeCapture(context)) {
+        const Gadget* focus = context->focusGadget;
+        if (focus && focus->state == STATE_ACTIVE) menu = focus->contextMenu;
+        byKey = menu != nullptr;
+    }
+    if (menu && menu->state == STATE_ACTIVE && gadgetCallEvent(menu, EVENT_CONTEXT) > 0)
+        context->changedGadget = menu;
+    return byKey;
+}
+
 void guiDispatch(GuiContext* context) {
     if (!context->firstGadget) return;
     context->changedGadget = nullptr;
     int32_t event = EVENT_NONE;
+    if (context->tooltips != 0) tellTooltips(context);
 
     // the left button picks the event for the pressed gadget
     switch (context->leftButton) {
@@ -57,6 +108,13 @@ void guiDispatch(GuiContext* context) {
     int32_t result = 0;
     if (pressed) result = gadgetCallEvent(pressed, event);
     if (result > 0) context->changedGadget = pressed;
+    // a capture opened without the left button (a context menu) follows the pointer too
+    Gadget* capture = activeCapture(context);
+    if (capture && capture != pressed && context->leftButton == BUTTON_UP &&
+        gadgetCallEvent(capture, EVENT_NONE) > 0) {
+        context->changedGadget = capture;
+    }
+    if (contextMenus(context)) return;
     if (context->desktopMode == 0) {
         if (context->focusGadget && pressed && context->focusGadget != pressed) {
             gadgetCallEvent(context->focusGadget, EVENT_BLUR);
@@ -81,10 +139,12 @@ void guiDispatch(GuiContext* context) {
             if (under && gadgetCallEvent(under, EVENT_WHEEL) > 0) context->changedGadget = under;
         }
         if (context->keyTaken != 0) return;  // it chose a menu entry
-        // Tab and Shift+Tab move the focus instead of reaching a gadget
+        // Tab and Shift+Tab move the focus instead of reaching a gadget, unless a pop-up other
+        // than the focus gadget holds the capture: that takes every key
+        const Gadget* popUp = activeCapture(context);
         const bool tab = context->keyExtended == 0 && context->keyCode == KEY_TAB;
         const bool backTab = context->keyExtended != 0 && context->keyCode == SCAN_BACK_TAB;
-        if (tab || backTab) {
+        if ((tab || backTab) && (!popUp || popUp == context->focusGadget)) {
             // a focus gadget with parts of its own (a tab view's page) may take it first
             Gadget* focus = context->focusGadget;
             const int32_t kept = focus && focus->state == STATE_ACTIVE && focus->kind->focusTab
@@ -99,7 +159,13 @@ void guiDispatch(GuiContext* context) {
         }
     }
 
-    // the key goes to an active focus gadget
+    // the key goes to an active focus gadget, or to a pop-up holding the capture
+    Gadget* popUp = activeCapture(context);
+    if (popUp && popUp != context->focusGadget) {
+        if (!context->key.empty() && gadgetCallEvent(popUp, EVENT_KEY) > 0)
+            context->changedGadget = popUp;
+        return;
+    }
     Gadget* focus = context->focusGadget;
     if (context->key.empty() || !focus || focus->state != STATE_ACTIVE) return;
     const int32_t keyResult = gadgetCallEvent(focus, EVENT_KEY);
@@ -125,6 +191,13 @@ int32_t guiGetDesktopMode(const GuiContext* context) { return context->desktopMo
 
 void guiSetCapture(GuiContext* context, Gadget* gadget) { context->captureGadget = gadget; }
 Gadget* guiGetCapture(const GuiContext* context) { return context->captureGadget; }
+
+void guiSetContextMenu(Gadget* gadget, Gadget* menu) { gadget->contextMenu = menu; }
+
+void guiSetTooltip(Gadget* gadget, Gadget* tooltip) {
+    gadget->tooltip = tooltip;
+    if (tooltip) gadget->context->tooltips = 1;
+}
 
 bool guiFocus(GuiContext* context, Gadget* gadget) {
     if (!gadget) return false;

@@ -148,6 +148,11 @@ MenuEntry* menuFindShortcut(const GuiContext* context) {
     return nullptr;
 }
 
+bool menuEntryTakesKey(const GuiContext* context, const MenuEntry* entry) {
+    int32_t key = 0, modifiers = 0;
+    return shortcutOfKey(context, &key, &modifiers) && bound(entry, key, modifiers);
+}
+
 // --- Context --------------------------------------------------------------------------------
 
 void guiAddMenu(GuiContext* context, Menu* menu) {
@@ -342,10 +347,9 @@ static void trackButton(GuiContext* context);
 
 // --- The keys of desktop mode ----------------------------------------------------------------
 
-namespace {
+namespace {}  // namespace
 
-// The first enabled entry from `from` on in the given direction, wrapping; null when none.
-MenuEntry* enabledEntry(Menu* menu, MenuEntry* from, bool backwards) {
+MenuEntry* menuNextEntry(Menu* menu, MenuEntry* from, int32_t backwards) {
     std::vector<MenuEntry*> entries;
     for (MenuEntry* entry = menu->firstEntry; entry; entry = entry->next) entries.push_back(entry);
     const size_t count = entries.size();
@@ -358,6 +362,8 @@ MenuEntry* enabledEntry(Menu* menu, MenuEntry* from, bool backwards) {
     }
     return nullptr;
 }
+
+namespace {
 
 void lightEntry(GuiContext* context, MenuEntry* entry) {
     if (entry == context->highlightedEntry) return;
@@ -374,7 +380,7 @@ void openByKey(GuiContext* context, Menu* menu) {
     context->menuOpenedByPress = 0;
     context->menuByKeys = 1;
     menuUpdateHighlight(context, menu);
-    lightEntry(context, menu->enabled == 1 ? enabledEntry(menu, nullptr, false) : nullptr);
+    lightEntry(context, menu->enabled == 1 ? menuNextEntry(menu, nullptr, 0) : nullptr);
 }
 
 void closeByKey(GuiContext* context) {
@@ -407,6 +413,9 @@ bool menuKeys(GuiContext* context) {
     const bool alt = (context->modifiers & MODIFIER_ALT) != 0;
     const int32_t letter = code >= 'a' && code <= 'z' ? code - 'a' + 'A' : code;
     Menu* open = context->openMenu;
+    const Gadget* focus = context->focusGadget;
+    const bool shift = (context->modifiers & MODIFIER_SHIFT) != 0;
+    if (extended && code == SCAN_F10 && shift && focus && focus->contextMenu) return false;
     if (extended && code == SCAN_F10) {
         if (open) closeByKey(context);
         else openByKey(context, context->firstMenu);
@@ -433,7 +442,8 @@ bool menuKeys(GuiContext* context) {
     } else if (extended && (code == SCAN_DOWN || code == SCAN_UP)) {
         context->menuByKeys = 1;
         if (open->enabled == 1)
-            lightEntry(context, enabledEntry(open, context->highlightedEntry, code == SCAN_UP));
+            lightEntry(context,
+                       menuNextEntry(open, context->highlightedEntry, code == SCAN_UP ? 1 : 0));
     } else if (extended && (code == SCAN_LEFT || code == SCAN_RIGHT)) {
         openByKey(context, neighbour(context, code == SCAN_LEFT));
     }

@@ -1,9 +1,9 @@
 // The data views and containers under a fuzzer: one context holding a gadget of each of those
 // kinds on the headless display, fed a script decoded from the input: the pointer anywhere
 // (the ends of 32 bits included), button bits, the keys those kinds answer (arrows, pages,
-// Home and End, Space, Enter, Esc, letters, Ctrl+Tab, Shift+F10), modifiers, the wheel, polls,
-// the clock, desktop mode, and the kinds' own setters and state changes with any values.
-// After every step each kind's stated invariants are checked; a broken one aborts with what
+// Home and End, Space, Enter, Esc, letters, Ctrl+Tab, Shift+F10, the Menu key), modifiers, the
+// wheel, polls, the clock, desktop mode, and the kinds' own setters and state changes with any
+// values. After every step each kind's stated invariants are checked; a broken one aborts with what
 // broke.
 #include <algorithm>
 #include <cmath>
@@ -22,11 +22,13 @@
 #include <bevel/gui/poll.h>
 #include <bevel/gui/timer.h>
 #include <bevel/widgets/check_box.h>
+#include <bevel/widgets/context_menu.h>
 #include <bevel/widgets/drop_down.h>
 #include <bevel/widgets/scroll_bar.h>
 #include <bevel/widgets/switch.h>
 #include <bevel/widgets/tab_view.h>
 #include <bevel/widgets/table_view.h>
+#include <bevel/widgets/tooltip.h>
 #include <bevel/widgets/tree_view.h>
 
 #include "fuzz_input.h"
@@ -41,7 +43,7 @@ constexpr int32_t SCREEN_HEIGHT = 360;
 
 // --- The gadgets of one run ------------------------------------------------------------------
 
-enum Kind { SWITCH, TABLE, TREE, TABS, DROP };
+enum Kind { SWITCH, TABLE, TREE, TABS, DROP, MENU, TIP };
 
 struct Entry {
     const char* name;
@@ -140,6 +142,16 @@ std::vector<std::string> someEntries(FuzzInput& in) {
     return entries;
 }
 
+// An entry, a separator or a disabled entry, now and then with a shortcut.
+void addMenuEntry(Gadget* menu, FuzzInput& in) {
+    const int32_t kind = in.below(5);
+    const int32_t entry =
+        kind == 0 ? contextMenuAddSeparator(menu)
+                  : contextMenuAddEntry(menu, in.bytes(in.below(6) ? 14 : 200), in.value());
+    if (kind == 1) contextMenuEnableEntry(menu, entry, 0);
+    if (kind == 2) contextMenuSetShortcut(menu, entry, in.below(8), in.between(0, 300));
+}
+
 // A page with a check box and a switch in its box, each made active (drawn only while shown).
 bool addPage(Gadget* tabs, FuzzInput& in) {
     GuiContext* page = tabViewAddPage(tabs, in.bytes(10));
@@ -174,6 +186,16 @@ bool build(Run& run, FuzzInput& in) {
              dropDownCreate(root, in.between(0, SCREEN_WIDTH), in.between(0, SCREEN_HEIGHT),
                             in.between(-2, 30), in.between(-2, 8), someEntries(in), in.value(),
                             in.below(2), in.below(6))))
+        return false;
+    // the table's context menu, and tooltips on the switch and the tree
+    Gadget* menu = contextMenuCreate(root, table);
+    if (!add(run, "context menu", MENU, menu)) return false;
+    for (int32_t i = in.below(7); i > 0; --i) addMenuEntry(menu, in);
+    if (!add(run, "switch's tooltip", TIP,
+             tooltipCreate(root, run.gadgets[0].gadget, in.bytes(in.below(4) ? 20 : 200),
+                           in.between(-10, 900) / 1000.0)) ||
+        !add(run, "tree's tooltip", TIP,
+             tooltipCreate(root, run.gadgets[2].gadget, in.bytes(20), in.between(0, 900) / 1000.0)))
         return false;
     for (int32_t i = in.below(4); i > 0; --i) {
         if (!addPage(tabs, in)) return false;
@@ -293,6 +315,49 @@ void checkDrop(const Gadget* drop) {
     checkFocusSlot(drop, DROP_DOWN_FOCUSED);
 }
 
+// Open exactly while it holds the capture, then on the screen where it fits; closed, no box.
+void checkMenu(const Gadget* menu) {
+    const int32_t* p = menu->params;
+    const int32_t entries = contextMenuEntryCount(menu);
+    const bool open = contextMenuIsOpen(menu);
+    require(open == (guiGetCapture(menu->context) == menu), "open without the capture", open);
+    const int32_t chosen = contextMenuGetChosen(menu), lit = p[CONTEXT_MENU_LIT];
+    require(chosen == CONTEXT_MENU_NONE || (chosen >= 0 && chosen < entries), "chosen", chosen);
+    if (!open) {
+        require(menu->width == 0 && menu->height == 0, "a closed menu has a box", menu->width);
+        require(lit == CONTEXT_MENU_NONE, "lit while closed", lit);
+        return;
+    }
+    require(menu->state == STATE_ACTIVE, "open but not active", menu->state);
+    require(entries > 0, "open without entries", entries);
+    require(menu->x >= 0 && menu->y >= 0, "off the screen's top or left", menu->x);
+    if (menu->width <= SCREEN_WIDTH) {
+        require(menu->x + menu->width <= SCREEN_WIDTH, "off the screen's right", menu->x);
+    }
+    if (menu->height <= SCREEN_HEIGHT) {
+        require(menu->y + menu->height <= SCREEN_HEIGHT, "off the screen's bottom", menu->y);
+    }
+    require(lit == CONTEXT_MENU_NONE || (lit >= 0 && lit < entries), "lit", lit);
+    require(menu->images[IMAGE_BACKGROUND] != nullptr, "open without the screen under it");
+}
+
+// Shown only while active and wholly on the screen; its timer's number is a running timer's.
+void checkTip(const Gadget* tip) {
+    const int32_t* p = tip->params;
+    if (p[TOOLTIP_TIMER] != 0) {
+        require(timerRunning(tip->context, p[TOOLTIP_TIMER]), "a tip's timer is gone",
+                p[TOOLTIP_TIMER]);
+    }
+    if (!tooltipIsShown(tip)) {
+        require(tip->width == 0 && tip->height == 0, "a tip not shown has a box", tip->width);
+        return;
+    }
+    require(tip->state == STATE_ACTIVE, "shown but not active", tip->state);
+    require(tip->x >= 0 && tip->y >= 0 && tip->x + tip->width <= SCREEN_WIDTH &&
+                tip->y + tip->height <= SCREEN_HEIGHT,
+            "a tip off the screen", tip->x);
+}
+
 void checkTree(const Gadget* tree) {
     const int32_t* p = tree->params;
     const int32_t rows = treeViewRowCount(tree);
@@ -348,6 +413,12 @@ void check(const Run& run) {
             case DROP:
                 checkDrop(g);
                 break;
+            case MENU:
+                checkMenu(g);
+                break;
+            case TIP:
+                checkTip(g);
+                break;
         }
     }
 }
@@ -368,9 +439,9 @@ void movePointer(Run& run, FuzzInput& in) {
 
 // The keys the views answer, and now and then any byte or extended key.
 std::string keyFrom(FuzzInput& in) {
-    static const int32_t scans[] = {SCAN_LEFT,    SCAN_RIGHT,     SCAN_UP,    SCAN_DOWN,
-                                    SCAN_PAGE_UP, SCAN_PAGE_DOWN, SCAN_HOME,  SCAN_END,
-                                    SCAN_F10,     SCAN_BACK_TAB,  SCAN_DELETE};
+    static const int32_t scans[] = {SCAN_LEFT,    SCAN_RIGHT,     SCAN_UP,     SCAN_DOWN,
+                                    SCAN_PAGE_UP, SCAN_PAGE_DOWN, SCAN_HOME,   SCAN_END,
+                                    SCAN_F10,     SCAN_BACK_TAB,  SCAN_DELETE, SCAN_MENU};
     switch (in.below(4)) {
         case 0:
             return keyExtendedBytes(scans[in.below(static_cast<int32_t>(std::size(scans)))]);
@@ -542,6 +613,35 @@ void call(Run& run, FuzzInput& in) {
                 trace("%s: dropDownChoose(%d)", name, a);
                 dropDownChoose(g, a);
             }
+            break;
+        case MENU:
+            switch (in.below(5)) {
+                case 0:
+                    if (contextMenuEntryCount(g) >= 12) break;
+                    trace("%s: an entry", name);
+                    addMenuEntry(g, in);
+                    break;
+                case 1:
+                    a = in.between(-1, 12);
+                    trace("%s: contextMenuEnableEntry(%d)", name, a);
+                    contextMenuEnableEntry(g, a, in.below(2));
+                    break;
+                case 2: {
+                    const int32_t x = in.value(), y = in.value();
+                    trace("%s: contextMenuOpen(%d, %d)", name, x, y);
+                    contextMenuOpen(g, x, y);
+                    break;
+                }
+                default:
+                    trace("%s: contextMenuClose", name);
+                    contextMenuClose(g);
+                    break;
+            }
+            break;
+        case TIP:
+            text = in.bytes(in.below(4) ? 20 : 300);
+            trace("%s: gadgetSetCaption(\"%s\")", name, printable(text).c_str());
+            gadgetSetCaption(g, text);
             break;
     }
 }

@@ -7,15 +7,15 @@
 #include <bevel/draw/frames.h>
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
+#include "menu_look.h"
 
 namespace bevel {
 
 namespace {
 
 constexpr int32_t CAPTION_INSET = 8;  // from a title's or entry's left edge to its caption
-constexpr int32_t BOX_EDGE = 2;       // from the pull-down's edge to its entries
+constexpr int32_t BOX_EDGE = MENU_BOX_EDGE;
 constexpr Colour LIT_TEXT = 0xFFFFFFFF;
-constexpr int32_t GREYED = -96;        // how much darker than the face a disabled caption is
 constexpr int32_t UNDERLINE_ROW = 14;  // of a glyph's cell: the access key's mark
 
 struct Box {
@@ -56,30 +56,13 @@ void drawTitle(Menu* menu, int32_t on) {
     screenUnlock();
 }
 
-void drawEntry(MenuEntry* entry, int32_t on) {
-    Colour ink = on ? LIT_TEXT : theme.textColour;
-    if (entry->enabled != 1) ink = shadeColour(theme.faceColour, GREYED);
-    screenLock();
-    drawFilledBox(entry->x, entry->y, entry->width, entry->height,
-                  on ? theme.selectionColour : theme.faceColour);
-    drawTextAsTyped(entry->x + CAPTION_INSET, entry->y + BOX_EDGE, entry->caption, ink);
-    if (!entry->shortcutText.empty()) {
-        const int32_t width = FONT_WIDTH * static_cast<int32_t>(entry->shortcutText.size());
-        drawTextAsTyped(entry->x + entry->width - CAPTION_INSET - width, entry->y + BOX_EDGE,
-                        entry->shortcutText, ink);
-    }
-    screenUnlock();
-}
-
 // Keeps what was under the pull-down in the menu's image, to put back when it closes.
 void openPullDown(GuiContext*, Menu* menu) {
     const Box box = pullDownBox(menu);
     if (!menu->image) menu->image = imageCreate(box.width, box.height);  // freed with the menu
     screenLock();
     imageCapture(box.x, box.y, box.x + box.width - 1, box.y + box.height - 1, menu->image);
-    drawFilledBox(box.x, box.y, box.width, box.height, theme.faceColour);
-    drawRaisedBevel(box.x, box.y, box.width, box.height, theme.faceColour);
-    for (MenuEntry* entry = menu->firstEntry; entry; entry = entry->next) drawEntry(entry, 0);
+    menuLookDrawBox(menu, box.x, box.y, box.width, box.height);
     screenUnlock();
 }
 
@@ -116,7 +99,7 @@ MenuEntry* menuBarAddEntry(Menu* menu, const std::string& caption, int32_t width
     MenuEntry* entry = menuEntryCreate(menu, caption, menu->x + BOX_EDGE,
                                        MENU_BAR_HEIGHT + BOX_EDGE + MENU_ENTRY_HEIGHT * entries,
                                        width, MENU_ENTRY_HEIGHT, value1, value2);
-    if (entry) entry->onHighlight = drawEntry;
+    if (entry) entry->onHighlight = menuLookDrawEntry;
     return entry;
 }
 

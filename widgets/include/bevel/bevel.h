@@ -27,6 +27,7 @@
 #include <bevel/widgets/arrow_button.h>
 #include <bevel/widgets/check_box.h>
 #include <bevel/widgets/choice_row.h>
+#include <bevel/widgets/context_menu.h>
 #include <bevel/widgets/drop_down.h>
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/group_box.h>
@@ -49,5 +50,6 @@
 #include <bevel/widgets/table_view.h>
 #include <bevel/widgets/text_box.h>
 #include <bevel/widgets/text_field.h>
+#include <bevel/widgets/tooltip.h>
 #include <bevel/widgets/tree_view.h>
 #include <bevel/widgets/widget_draw.h>

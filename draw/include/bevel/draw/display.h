@@ -89,6 +89,7 @@ enum ScanCode : int32_t {
     SCAN_PAGE_DOWN = 81,
     SCAN_INSERT = 82,
     SCAN_DELETE = 83,
+    SCAN_MENU = 93,  // the Menu key: SDL and Windows windows, while keySetControlCodes is on
     SCAN_CLOSE_WINDOW = 107,
     SCAN_F11 = 133,
     SCAN_F12 = 134,

@@ -43,11 +43,25 @@
 // Capture: while a gadget holds the capture (guiSetCapture: an open drop-down list, which
 // lies over other gadgets and closes at a click elsewhere), every left press goes to it
 // wherever the pointer is, and so do that press's holds and release (EVENT_HOLD_OUTSIDE and
-// EVENT_RELEASE_OUTSIDE off its box), and in desktop mode the wheel. Null, the default: none.
+// EVENT_RELEASE_OUTSIDE off its box), and in desktop mode the wheel. A capture that is not the
+// focus gadget (an open context menu, which leaves the focus where it was) also takes every key,
+// Tab included, and EVENT_NONE in each pass with the left button up. Null, the default: none.
+//
+// Pop-ups of a gadget, each off until a program gives the gadget one:
+//   - its context menu (guiSetContextMenu): a right press on the gadget, or in desktop mode
+//     Shift+F10 or the Menu key (SCAN_MENU) while it has the focus, sends the menu
+//     EVENT_CONTEXT (the key then goes nowhere else); a right press anywhere first sends it to
+//     an open one holding the capture. A result > 0 makes the menu changedGadget.
+//   - its tooltip (guiSetTooltip): in a pass in which the pointer moved, a button went down, a
+//     key came or the wheel turned, before anything else, the tooltip last told and the
+//     tooltip of the gadget now under the pointer receive EVENT_POINTER (each once). Its
+//     result is ignored.
+// Without either the right button drives no gadget, as before.
 //
 //   Dispatch    WHEEL_LINES, guiHitTest, guiDispatch
 //   Focus       guiSetDesktopMode, guiGetDesktopMode, guiFocus, guiFocusNext
 //   Capture     guiSetCapture, guiGetCapture
+//   Pop-ups     guiSetContextMenu, guiSetTooltip
 #pragma once
 
 #include <bevel/gui/gadget.h>
@@ -78,5 +92,10 @@ Gadget* guiFocusNext(GuiContext* context, int32_t backwards);
 // The gadget takes every left press and the wheel until it lets go (null); see Capture.
 void guiSetCapture(GuiContext* context, Gadget* gadget);
 Gadget* guiGetCapture(const GuiContext* context);  // captureGadget
+
+// The gadget's context menu (null: none); see Pop-ups.
+void guiSetContextMenu(Gadget* gadget, Gadget* menu);
+// The gadget's tooltip (null: none); from the first one the context tells tooltips of the pointer.
+void guiSetTooltip(Gadget* gadget, Gadget* tooltip);
 
 }  // namespace bevel

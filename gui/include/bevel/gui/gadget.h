@@ -98,6 +98,9 @@ enum EventCode : int32_t {
     EVENT_FOCUS = 9,  // the keyboard focus is offered: -1 takes it, 0 declines
     // only sent to a gadget that started a timer (gui/timer.h):
     EVENT_TIMER = 10,  // one of its timers fired: the context's firedTimer says which
+    // only sent to a gadget that another names as its contextMenu or tooltip (gui/dispatch.h):
+    EVENT_CONTEXT = 11,  // the right button went down on that one, or its menu key came
+    EVENT_POINTER = 12,  // the pointer moved or a button or key went down (a tooltip's cue)
 };
 
 // The slots of images[] that every kind shares.
@@ -173,6 +176,8 @@ struct Gadget {
     int32_t naturalWidth = 0;                // the size gadgetNew made it at: what a layout
     int32_t naturalHeight = 0;               // asks for unless the kind has a naturalSize
     void* kindData = nullptr;                // the kind's own record, owned: its freeData frees it
+    Gadget* contextMenu = nullptr;           // gets EVENT_CONTEXT for this one (gui/dispatch.h)
+    Gadget* tooltip = nullptr;               // gets EVENT_POINTER for this one (gui/dispatch.h)
 };
 
 // The gadgets of a window, or of a composite's parts, with the input of the current poll and
@@ -211,6 +216,8 @@ struct GuiContext {
     Gadget* hoverGadget = nullptr;    // under the pointer at the last held or released pass
     Gadget* focusGadget = nullptr;    // has the keyboard focus, or null
     Gadget* captureGadget = nullptr;  // takes every left press and the wheel (an open pop-up)
+    Gadget* tooltipTold = nullptr;    // the tooltip the last EVENT_POINTER went to, or null
+    int32_t tooltips = 0;             // nonzero once a gadget was given a tooltip
     // menu bar (gui/menu.h)
     int32_t menusEnabled = 0;               // nonzero: every poll pass runs menuTrack
     Menu* firstMenu = nullptr;              // oldest first

@@ -16,7 +16,8 @@
 // F10 opens the first menu, Alt and a title's accessKey its menu, each with its first enabled
 // entry lit; while a menu is open Up and Down light the next or previous enabled entry
 // (wrapping), Left and Right open the menu before or after (wrapping), Enter chooses the lit
-// entry, Esc and F10 close the menu; the poll reports a choice by key as a release would, for
+// entry, Esc and F10 close the menu (Shift+F10 is the focus gadget's when it has a context
+// menu, gui/dispatch.h); the poll reports a choice by key as a release would, for
 // one poll. The keys lead until the pointer moves over the menus again. While Alt is held or
 // the keys drive the menus, every title's accessKeyShown is 1 and the core draws the titles
 // anew (onHighlight), so that the handlers can mark the key. Without desktop mode the menus
@@ -36,10 +37,11 @@
 //   Records     Menu, MenuEntry, handler types
 //   Making      menuCreate, menuEntryCreate, menuFree
 //   Shortcuts   SHORTCUT_SCAN, menuEntrySetShortcut, guiAddShortcut, shortcutName,
-//               menuFindShortcut
+//               menuFindShortcut, menuEntryTakesKey
 //   Context     guiAddMenu, guiSetMenusEnabled, guiGetMenusEnabled, guiGetFirstMenu,
 //               guiGetLastMenu, guiSetMenuBarImage, guiGetMenuBarImage
-//   Tracking    menuTrack, menuCloseAll, menuFindTitle, menuFindEntry, menuUpdateHighlight
+//   Tracking    menuTrack, menuCloseAll, menuFindTitle, menuFindEntry, menuUpdateHighlight,
+//               menuNextEntry
 #pragma once
 
 #include <cstdint>
@@ -89,6 +91,7 @@ struct MenuEntry {
     int32_t shortcutModifiers = 0;                    // KeyModifier bits of its shortcut
     int32_t shortcutKey = 0;   // its shortcut's key (see Shortcuts above); 0: none
     std::string shortcutText;  // its shortcut as the handlers show it: "Ctrl+S"
+    int32_t separator = 0;     // 1: a line between groups of entries, never lit nor chosen
 };
 
 // --- Making ---------------------------------------------------------------------------------
@@ -117,6 +120,8 @@ std::string shortcutName(int32_t modifiers, int32_t key);
 // The enabled entry (of an enabled menu, or of the context's own) whose shortcut is the key of
 // this call with the modifiers held; null when none.
 MenuEntry* menuFindShortcut(const GuiContext* context);
+// Whether the key of this call with the modifiers held is the enabled entry's shortcut.
+bool menuEntryTakesKey(const GuiContext* context, const MenuEntry* entry);
 
 // --- Context --------------------------------------------------------------------------------
 
@@ -138,5 +143,8 @@ void menuCloseAll(GuiContext* context);
 Menu* menuFindTitle(const GuiContext* context);  // first title under the pointer, or null
 MenuEntry* menuFindEntry(const GuiContext* context, const Menu* menu);  // first entry under it
 void menuUpdateHighlight(GuiContext* context, Menu* title);  // moves the title/entry highlight
+// The first enabled entry after `from` (before it, backwards), wrapping; from the first (last)
+// entry when the menu does not hold `from`; null when none is enabled. The keys' Up and Down.
+MenuEntry* menuNextEntry(Menu* menu, MenuEntry* from, int32_t backwards);
 
 }  // namespace bevel
