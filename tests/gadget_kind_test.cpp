@@ -340,6 +340,8 @@ TEST_F(WidgetTest, AKindsFunctionStopsOnAnotherKind) {
         {"contextMenuDraw", [](Gadget* g) { contextMenuDraw(g); }, "a context menu"},
         {"contextMenuEvent", [](Gadget* g) { contextMenuEvent(g, EVENT_PRESS); }, "a context menu"},
 
+        {"tooltipSetTextFor", [](Gadget* g) { tooltipSetTextFor(g, nullptr, nullptr); },
+         "a tooltip"},
         {"tooltipIsShown", [](Gadget* g) { tooltipIsShown(g); }, "a tooltip"},
         {"tooltipDraw", [](Gadget* g) { tooltipDraw(g); }, "a tooltip"},
         {"tooltipEvent", [](Gadget* g) { tooltipEvent(g, EVENT_TIMER); }, "a tooltip"},

@@ -155,3 +155,16 @@ TEST_F(TooltipTest, TheBoxNeverPassesTheScreensEdges) {
         EXPECT_FALSE(tooltipIsShown(wideTip));
     }
 }
+
+// A text function gives each place its own words, asked as the delay ends; where it has none
+// nothing shows.
+TEST_F(TooltipTest, ATextFunctionNamesEachPlace) {
+    tooltipSetTextFor(
+        tip, [](void*, int32_t x, int32_t) -> std::string { return x < 120 ? "Left half" : ""; },
+        nullptr);
+    headlessAtMouse(0.1, 104, 104, 0);
+    checkAt(0.6 + 1e-6, [&] { EXPECT_TRUE(shownAt(104, 124, 8 * 9 + 8, "Left half")); });
+    headlessAtMouse(1.0, 130, 104, 0);
+    checkAt(1.6, [&] { EXPECT_FALSE(tooltipIsShown(tip)); });
+    runUntil(2.0);
+}

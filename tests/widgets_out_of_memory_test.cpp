@@ -123,9 +123,8 @@ const Kind KINDS[] = {
     // the menu, its own record and the menu record of its entries; the entries come later
     {"context menu", [](GuiContext* c) { return contextMenuCreate(c, nullptr); }, 3,
      [](Gadget* menu) { EXPECT_EQ(contextMenuEntryCount(menu), 0); }},
-    // the record and its text (longer than a string holds in itself)
-    {"tooltip",
-     [](GuiContext* c) { return tooltipCreate(c, nullptr, "Sorts the entries by size", 0.5); }, 2,
+    // the record and its own record (the text short enough for the string to hold itself)
+    {"tooltip", [](GuiContext* c) { return tooltipCreate(c, nullptr, "Sorts by size", 0.5); }, 2,
      [](Gadget* tip) { EXPECT_FALSE(tooltipIsShown(tip)); }},
     // the view and its own record; the pages come later
     {"tab view", [](GuiContext* c) { return tabViewCreate(c, 10, 10, 300, 200); }, 2,

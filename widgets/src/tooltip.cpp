@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include <bevel/draw/display.h>
 #include <bevel/draw/frames.h>
@@ -22,7 +23,19 @@ constexpr int32_t TEXT_X = 4;                  // from the box's left to the tex
 constexpr int32_t TEXT_Y = 2;                  // from its top
 constexpr int32_t MOST_MS = 24 * 3600 * 1000;  // a day
 
-Gadget* targetOf(const Gadget* tip) { return static_cast<Gadget*>(tip->kindData); }
+struct TipData {
+    Gadget* target = nullptr;  // not owned
+    TooltipTextFunction textFor = nullptr;
+    void* textData = nullptr;
+};
+
+TipData* dataOf(const Gadget* tip) { return static_cast<TipData*>(tip->kindData); }
+Gadget* targetOf(const Gadget* tip) { return dataOf(tip)->target; }
+
+void freeTipData(Gadget* tip) {
+    delete dataOf(tip);
+    tip->kindData = nullptr;
+}
 bool isShown(const Gadget* tip) { return tip->params[TOOLTIP_SHOWN] == 1; }
 
 // The cells of the text that fit the screen.
@@ -106,9 +119,19 @@ int32_t onPointer(Gadget* tip) {
 }
 
 int32_t onTimer(Gadget* tip) {
-    if (tip->context->firedTimer != tip->params[TOOLTIP_TIMER]) return 0;
+    const GuiContext* context = tip->context;
+    if (context->firedTimer != tip->params[TOOLTIP_TIMER]) return 0;
     tip->params[TOOLTIP_TIMER] = 0;  // a one-shot timer ends as it fires
-    if (tip->state == STATE_ACTIVE && onTarget(tip)) show(tip);
+    if (tip->state != STATE_ACTIVE || !onTarget(tip)) return 0;
+    const TipData* d = dataOf(tip);
+    if (d->textFor) {
+        try {
+            tip->caption = d->textFor(d->textData, context->mouseX, context->mouseY);
+        } catch (const std::bad_alloc&) {
+            return 0;  // no room for the text: no tip
+        }
+    }
+    if (!tip->caption.empty()) show(tip);
     return 0;
 }
 
@@ -126,11 +149,18 @@ static void tipPlaced(Gadget* tip) {
 // A new text: a shown tip goes, to come with it at the next rest.
 static void tipChanged(Gadget* tip) { takeAway(tip); }
 
-const GadgetKind TOOLTIP_KIND = {"tooltip", 0, tipPlaced};
+const GadgetKind TOOLTIP_KIND = {"tooltip", 0, tipPlaced, nullptr, freeTipData};
 
 Gadget* tooltipCreate(GuiContext* context, Gadget* target, const std::string& text, double delay) {
     Gadget* tip = gadgetNew(context, &TOOLTIP_KIND, 0, 0, 0, 0);
     if (!tip) return nullptr;
+    TipData* d = new (std::nothrow) TipData();
+    tip->kindData = d;
+    if (!d) {
+        gadgetFree(tip);
+        return nullptr;
+    }
+    d->target = target;
     try {
         tip->caption = text;
     } catch (const std::bad_alloc&) {
@@ -139,10 +169,15 @@ Gadget* tooltipCreate(GuiContext* context, Gadget* target, const std::string& te
     }
     const double ms = std::isnan(delay) ? 0.0 : std::clamp(delay * 1000.0, 0.0, double{MOST_MS});
     tip->params[TOOLTIP_DELAY_MS] = static_cast<int32_t>(std::lround(ms));
-    tip->kindData = target;  // not owned: the kind has no freeData
     gadgetRegister(tip, tooltipDraw, tooltipEvent, tipChanged);
     if (target) guiSetTooltip(target, tip);
     return tip;
+}
+
+void tooltipSetTextFor(Gadget* tip, TooltipTextFunction textFor, void* data) {
+    BEVEL_EXPECT_KIND(tip, &TOOLTIP_KIND);
+    dataOf(tip)->textFor = textFor;
+    dataOf(tip)->textData = data;
 }
 
 // --- State ----------------------------------------------------------------------------------
