@@ -1484,6 +1484,52 @@ TEST_F(WindowTest, GalleryMenusOpenWithAClickAndFromTheKeyboard) {
 
 constexpr double WINE_SETUP_SECONDS = 300;  // wineboot in a new prefix
 
+// --- files ------------------------------------------------------------------------------------
+
+// files on a folder made here: the tree has the keys at the start, a header click sorts, and a
+// row's context menu copies its path, which another program reads back from the clipboard.
+TEST_F(WindowTest, FilesOpensAFolderByKeySortsByAHeaderAndCopiesAPathFromItsMenu) {
+    ASSERT_TRUE(installed("xclip")) << "xclip is not installed (tools/deps installs it)";
+    const fs::path top = directory / "top";
+    fs::create_directories(top / "docs");
+    fs::create_directories(top / "src" / "sub");
+    std::ofstream(top / "src" / "main.c") << "int main(void) { return 0; }\n";
+    std::ofstream(top / "src" / "notes.txt") << "notes";
+    ASSERT_NO_FATAL_FAILURE(start(FILES_PATH, 800, 600, {top.string()}));
+    waitForTitle("Files: " + top.string());
+    const std::string t = top.string();
+    key("Down");  // the tree's rows: top, docs, src
+    key("Down");
+    key("Right");
+    std::string said = "tree \"Folders\": selected " + t + "/docs\n" +
+                       "tree \"Folders\": selected " + t + "/src\n" +
+                       "tree \"Folders\": expanded " + t + "/src\n";
+    waitForOutput(said);
+    // the table's header from y = 69, the Size column from x = 479; by size: sub, notes.txt,
+    // main.c
+    press(520, 80);
+    said += "table \"Files\": sorted by size, ascending\n";
+    waitForOutput(said);
+    // a right press on the second row (y = 109 .. 126) selects it and opens the menu there
+    xdo({"mousemove", "--window", window, "300", "118", "mousedown", "3", "sleep", "0.05",
+         "mouseup", "3"});
+    said += "table \"Files\": selected notes.txt\n";
+    waitForOutput(said);
+    waitForScreen("the context menu", [](const Shot& s) {
+        return pixelIs(s, 400, 130, FACE, "the menu's face over the table");
+    });
+    press(330, 118 + 22 + 8);  // Copy path
+    said += "context menu \"Row\": Copy path\n";
+    waitForOutput(said);
+    const ToolResult copied = runTool({"xclip", "-o", "-selection", "clipboard"}, environment, 10);
+    EXPECT_EQ(copied.output, t + "/src/notes.txt") << copied.error;
+    waitForScreen("the table again", [](const Shot& s) {
+        return pixelIs(s, 400, 145, WHITE, "the table where the menu was");
+    });
+    closeWindow();
+    EXPECT_EQ(finish(), 0);
+}
+
 class WineWindowTest : public WindowTest {
 protected:
     static std::string prefix;   // the Wine prefix of this process's tests

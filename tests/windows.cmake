@@ -11,10 +11,10 @@ set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${BEVEL_GTEST_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
 
-# What only a POSIX system has: its files' pipes, links, permissions and signals, the X
-# server and SDL; the file faults of Windows are tested in tests/windows/ instead.
+# What only a POSIX system has: its files' pipes, links, permissions and signals, names of any
+# bytes, the X server and SDL; the file faults of Windows are tested in tests/windows/ instead.
 set(BEVEL_POSIX_ONLY_TESTS window_test sdl_keys_test web_keys_test win32_keys_test
-    text_file_test file_faults_test file_identity_test)
+    text_file_test file_faults_test file_identity_test files_test)
 
 # Tests that start themselves again as a second process, with a main of their own.
 set(BEVEL_TESTS_WITH_OWN_MAIN windows_file_system_test)
