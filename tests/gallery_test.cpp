@@ -211,3 +211,43 @@ TEST_F(GalleryTest, QuitAsksFirstAndTheCloseButtonEndsItEvenDuringAQuestion) {
     EXPECT_EQ(run(), "push button \"Ask...\": clicked\nmessage box \"Question\": Cancel\n");
     EXPECT_EQ(status, 0);
 }
+
+// Ctrl+Page Down turns to the second page: a table sorted by a header and with a context menu,
+// a tree, a tab view with a gadget on each page, a drop-down list and a switch; Ctrl+Page Up
+// turns back. Each change is one line, as on the first page.
+TEST_F(GalleryTest, TheSecondPageHasTheDataViewsAndThePopUps) {
+    const std::string pageDown = keyExtendedBytes(SCAN_PAGE_DOWN);
+    headlessAtModifiers(user.next(), MODIFIER_CTRL);
+    user.key(pageDown);
+    headlessAtModifiers(user.next(), 0);
+    click(255, 65);  // the Weight header
+    click(60, 85);   // the first row: the lightest
+    headlessAtMouse(user.next(), 60, 121, MOUSE_RIGHT);
+    headlessAtMouse(user.next(), 60, 121, 0);
+    click(100, 131);  // Copy name
+    click(491, 63);   // Berries' mark
+    click(132, 410);  // the Network tab
+    click(50, 450);   // its switch
+    click(671, 408);  // the Kind list's button, then Citrus
+    click(600, 448);
+    click(514, 467);  // Ripe only
+    headlessAtModifiers(user.next(), MODIFIER_CTRL);
+    user.key(keyExtendedBytes(SCAN_PAGE_UP));
+    headlessAtModifiers(user.next(), 0);
+    headlessAt(user.next(), [] {
+        EXPECT_EQ(getPixel(22, 54) & 0xFFFFFF, DARK_EDGE & 0xFFFFFF) << "OK's frame, back";
+    });
+    user.close();
+    EXPECT_EQ(run(),
+              "page \"Data views\": shown\n"
+              "table \"Fruit\": sorted by weight, ascending\n"
+              "table \"Fruit\": Grape\n"
+              "context menu \"Fruit\": Copy name\n"
+              "tree \"Kinds\": expanded Berries\n"
+              "tab view \"Settings\": Network\n"
+              "tab view \"Settings\": Wi-Fi on\n"
+              "drop-down list \"Kind\": Citrus\n"
+              "switch \"Ripe only\": on\n"
+              "page \"Gadgets\": shown\n");
+    EXPECT_EQ(status, 0);
+}

@@ -1,6 +1,8 @@
 // gallery: every kind of gadget, each change written out as one line and echoed in a label.
 #include "gallery.h"
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,8 @@
 #include <bevel/gui/poll.h>
 #include <bevel/widgets/arrow_button.h>
 #include <bevel/widgets/check_box.h>
+#include <bevel/widgets/context_menu.h>
+#include <bevel/widgets/drop_down.h>
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/group_box.h>
 #include <bevel/widgets/label.h>
@@ -32,7 +36,12 @@
 #include <bevel/widgets/separator.h>
 #include <bevel/widgets/slider.h>
 #include <bevel/widgets/spin_box.h>
+#include <bevel/widgets/switch.h>
+#include <bevel/widgets/tab_view.h>
+#include <bevel/widgets/table_view.h>
 #include <bevel/widgets/text_field.h>
+#include <bevel/widgets/tooltip.h>
+#include <bevel/widgets/tree_view.h>
 
 using namespace bevel;
 
@@ -43,9 +52,11 @@ constexpr int32_t HEIGHT = 600;
 constexpr int32_t MIN_WIDTH = 640;
 constexpr int32_t MIN_HEIGHT = 480;
 
-// The menus' entries report their menu in value1 and their place in value2, both from 1.
+// The menus' entries report their menu in value1 and their place in value2, both from 1; the
+// shortcuts that turn the pages report PAGES and the page.
 enum Choice : int32_t { ABOUT = 1, QUIT = 2, DISABLE = 1, ENABLE = 2 };
-constexpr int32_t FILE_MENU = 1, VIEW_MENU = 2;
+constexpr int32_t FILE_MENU = 1, VIEW_MENU = 2, PAGES = 3;
+enum GalleryPage : int32_t { PAGE_KINDS = 0, PAGE_VIEWS = 1 };
 
 // A gadget whose changes are written out: its kind and name, and how its value reads. A
 // button's every fire is written; a value only when it reads otherwise than last time (a list
@@ -68,6 +79,19 @@ struct Gallery {
     Gadget* echo = nullptr;
     Layout layout;     // every gadget's place, for any size of the window
     bool made = true;  // false once a constructor ran out of memory
+    // the second page: the data views and the pop-ups (Ctrl+Page Down shows it)
+    int32_t page = PAGE_KINDS;
+    Gadget* kindsFirst = nullptr;  // the first page's gadgets, in the order made
+    Gadget* kindsLast = nullptr;
+    Gadget* viewsFirst = nullptr;  // the second's
+    Gadget* viewsLast = nullptr;
+    Gadget* tabs = nullptr;
+    Gadget* pageParts[2] = {};  // the one gadget of each of its pages
+    Gadget* fruitTable = nullptr;
+    Gadget* fruitMenu = nullptr;
+    Gadget* viewsEcho = nullptr;
+    std::vector<int32_t> fruitOrder;  // the table's rows: indexes into FRUIT, in the sort's order
+    Layout views;
 };
 
 std::string clicked(const Gadget*) { return "clicked"; }
@@ -110,6 +134,104 @@ Gadget* fill(Gadget* list, const std::vector<std::string>& lines) {
     gadgetNotifyChange(list);
     return gadgetLineCount(list) == static_cast<int32_t>(lines.size()) ? list : nullptr;
 }
+
+// --- The second page's data ---------------------------------------------------------------
+
+struct Fruit {
+    const char* name;
+    const char* colour;
+    const char* grams;  // a typical one's weight
+};
+const Fruit FRUIT[] = {{"Apple", "red", "180"},     {"Banana", "yellow", "120"},
+                       {"Cherry", "dark red", "8"}, {"Damson", "purple", "15"},
+                       {"Fig", "purple", "50"},     {"Grape", "green", "5"},
+                       {"Kiwi", "brown", "75"},     {"Lemon", "yellow", "100"},
+                       {"Mango", "orange", "300"},  {"Orange", "orange", "130"}};
+constexpr int32_t FRUITS = static_cast<int32_t>(std::size(FRUIT));
+const char* const FRUIT_COLUMNS[] = {"name", "colour", "weight"};
+
+// The gallery whose order the table's report reads (a Shown's value has only the gadget).
+Gallery* theGallery = nullptr;
+
+const char* fruitCell(void* data, int32_t row, int32_t column) {
+    const Gallery& g = *static_cast<const Gallery*>(data);
+    if (row < 0 || row >= static_cast<int32_t>(g.fruitOrder.size())) return nullptr;
+    const Fruit& f = FRUIT[g.fruitOrder[static_cast<size_t>(row)]];
+    return column == 0 ? f.name : column == 1 ? f.colour : f.grams;
+}
+
+// The fruit in the order the table's header asks for.
+void sortFruit(Gallery& g) {
+    const int32_t column = tableViewGetSortColumn(g.fruitTable);
+    const bool down = tableViewGetSortDirection(g.fruitTable) == TABLE_SORT_DESCENDING;
+    auto key = [column](int32_t i) {
+        const Fruit& f = FRUIT[i];
+        return column == 2   ? std::string(8 - std::string(f.grams).size(), '0') + f.grams
+               : column == 1 ? std::string(f.colour) + f.name
+                             : std::string(f.name);
+    };
+    std::stable_sort(g.fruitOrder.begin(), g.fruitOrder.end(), [&](int32_t a, int32_t b) {
+        return down ? key(b) < key(a) : key(a) < key(b);
+    });
+    tableViewSelect(g.fruitTable, TABLE_VIEW_NONE);  // the rows hold other fruit now
+    gadgetNotifyChange(g.fruitTable);
+}
+
+std::string tableReport(const Gadget* table) {
+    if (tableViewGetChange(table) == TABLE_CHANGE_SORT) {
+        return std::string("sorted by ") + FRUIT_COLUMNS[tableViewGetSortColumn(table)] +
+               (tableViewGetSortDirection(table) == TABLE_SORT_DESCENDING ? ", descending"
+                                                                          : ", ascending");
+    }
+    const char* name = fruitCell(theGallery, tableViewGetSelection(table), 0);
+    return name ? name : "none";
+}
+
+// The tree: kinds of fruit, each with the fruit of that kind; node k * 100 + i is fruit i of
+// kind k.
+const char* const FRUIT_KINDS[] = {"Berries", "Citrus", "Stone fruit"};
+const std::vector<std::vector<const char*>> KIND_FRUIT = {
+    {"Grape", "Kiwi", "Fig"}, {"Lemon", "Orange"}, {"Cherry", "Damson", "Mango"}};
+
+void fruitChildren(void*, TreeNodeId node, std::vector<TreeChild>& children) {
+    if (node == TREE_VIEW_TOP) {
+        for (TreeNodeId k = 1; k <= 3; ++k) children.push_back({k, 1});
+    } else if (node <= 3) {
+        for (size_t i = 0; i < KIND_FRUIT[node - 1].size(); ++i)
+            children.push_back({node * 100 + i, 0});
+    }
+}
+
+const char* fruitCaption(void*, TreeNodeId node) {
+    if (node >= 1 && node <= 3) return FRUIT_KINDS[node - 1];
+    const TreeNodeId kind = node / 100, i = node % 100;
+    return kind >= 1 && kind <= 3 && i < KIND_FRUIT[kind - 1].size() ? KIND_FRUIT[kind - 1][i]
+                                                                     : nullptr;
+}
+
+std::string treeReport(const Gadget* tree) {
+    const int32_t change = treeViewGetChange(tree);
+    if (change == TREE_CHANGE_OPENED || change == TREE_CHANGE_CLOSED) {
+        return std::string(change == TREE_CHANGE_OPENED ? "expanded " : "collapsed ") +
+               fruitCaption(nullptr, treeViewGetChangedNode(tree));
+    }
+    const char* caption = fruitCaption(nullptr, treeViewRowNode(tree, treeViewGetSelection(tree)));
+    return caption ? caption : "none";
+}
+
+std::string tabsReport(const Gadget* tabs) {
+    if (tabViewGetChange(tabs) == TAB_CHANGE_GADGET) {
+        const Gadget* part = tabViewGetChangedGadget(tabs);
+        if (!part) return "";
+        if (gadgetIsKind(part, &CHECK_BOX_KIND)) return "Sound " + onOff(part);
+        if (gadgetIsKind(part, &SWITCH_KIND))
+            return switchGetValue(part) ? "Wi-Fi on" : "Wi-Fi off";
+    }
+    return tabViewGetCaption(tabs, tabViewGetChosen(tabs));
+}
+
+std::string dropText(const Gadget* drop) { return dropDownGetText(drop); }
+std::string switchState(const Gadget* toggle) { return switchGetValue(toggle) ? "on" : "off"; }
 
 // --- The layout ------------------------------------------------------------------------------
 
@@ -302,13 +424,133 @@ void makeGadgets(Gallery& g, GuiContext* root) {
                                                LABEL_CENTRE, 0))));
 }
 
-// Everything where the window's size puts it, under the menu bar.
+// The second page: a table with a context menu, a tree, a tab view of two pages, two drop-down
+// lists and a switch with tooltips; made hidden after the first page's gadgets.
+void makeViewsPage(Gallery& g, GuiContext* root) {
+    theGallery = &g;
+    for (int32_t i = 0; i < FRUITS; ++i) g.fruitOrder.push_back(i);
+    Layout tableGroup = group(g, root, "Table");
+    g.fruitTable = keep(g, tableViewCreate(root, 0, 0, 300, 200, fruitCell, &g), "table", "Fruit",
+                        tableReport);
+    g.viewsFirst = tableGroup.gadget;
+    if (g.fruitTable) {
+        tableViewAddColumn(g.fruitTable, "Name", 110, TABLE_ALIGN_LEFT);
+        tableViewAddColumn(g.fruitTable, "Colour", 90, TABLE_ALIGN_LEFT);
+        tableViewAddColumn(g.fruitTable, "Weight", 70, TABLE_ALIGN_RIGHT);
+        tableViewSetRowCount(g.fruitTable, FRUITS);
+        tableViewSetSort(g.fruitTable, 0, TABLE_SORT_ASCENDING);
+        tableViewSetMultiple(g.fruitTable, 0);
+    }
+    layoutAdd(tableGroup, layoutGadget(g.fruitTable), 1);
+    Layout treeGroup = group(g, root, "Tree");
+    layoutAdd(treeGroup,
+              layoutGadget(keep(
+                  g, treeViewCreate(root, 0, 0, 200, 200, fruitChildren, fruitCaption, nullptr),
+                  "tree", "Kinds", treeReport)),
+              1);
+
+    Layout tabsGroup = group(g, root, "Tabs");
+    Gadget* tabs = keep(g, tabViewCreate(root, 0, 0, 300, 120), "tab view", "Settings", tabsReport);
+    g.tabs = tabs;
+    GuiContext* general = tabs ? tabViewAddPage(tabs, "General") : nullptr;
+    GuiContext* network = tabs ? tabViewAddPage(tabs, "Network") : nullptr;
+    if (general && network) {
+        const TabPageBox box = tabViewPageBox(tabs);
+        g.pageParts[0] =
+            keep(g, checkBoxCreate(general, box.x + MARGIN, box.y + MARGIN, "Sound", 1));
+        g.pageParts[1] = keep(g, switchCreate(network, box.x + MARGIN, box.y + MARGIN, "Wi-Fi", 0));
+        gadgetActivateRange(general->firstGadget, general->lastGadget);
+        gadgetActivateRange(network->firstGadget, network->lastGadget);
+    } else {
+        g.made = false;
+    }
+    layoutAdd(tabsGroup, layoutGadget(tabs), 1);
+
+    Layout choicesGroup = group(g, root, "Choices");
+    Layout choices = layoutGrid(GAP);
+    layoutAddAt(choices, centred(keep(g, labelCreate(root, 0, 0, 0, "Kind", LABEL_LEFT, 0))), 0, 0);
+    Gadget* kind = keep(
+        g,
+        dropDownCreate(root, 0, 0, 14, 4, {"Berries", "Citrus", "Stone fruit"}, 0, 0, FILTER_ANY),
+        "drop-down list", "Kind", dropText);
+    layoutAddAt(choices, centred(kind), 1, 0);
+    layoutAddAt(choices, centred(keep(g, labelCreate(root, 0, 0, 0, "Count", LABEL_LEFT, 0))), 0,
+                1);
+    Gadget* count =
+        keep(g, dropDownCreate(root, 0, 0, 14, 4, {"1", "6", "12", "24"}, 1, 1, FILTER_INTEGER),
+             "combo box", "Count", dropText);
+    layoutAddAt(choices, centred(count), 1, 1);
+    Gadget* dark =
+        keep(g, switchCreate(root, 0, 0, "Ripe only", 0), "switch", "Ripe only", switchState);
+    layoutAddAt(choices, centred(dark), 0, 2, 2, 1);
+    layoutAdd(choicesGroup, std::move(choices), 1);
+
+    g.fruitMenu = keep(g, contextMenuCreate(root, g.fruitTable));
+    if (g.fruitMenu) {
+        const int32_t copy = contextMenuAddEntry(g.fruitMenu, "Copy name", 1);
+        contextMenuSetShortcut(g.fruitMenu, copy, MODIFIER_CTRL, 'C');
+        contextMenuAddEntry(g.fruitMenu, "Peel", 2);
+        contextMenuAddSeparator(g.fruitMenu);
+        contextMenuEnableEntry(g.fruitMenu, contextMenuAddEntry(g.fruitMenu, "Plant a seed", 3), 0);
+    }
+    keep(g, tooltipCreate(root, kind, "Which kind of fruit", 0.5));
+    keep(g, tooltipCreate(root, count, "Type a number or pick one", 0.5));
+    keep(g, tooltipCreate(root, dark, "Show only the ripe fruit", 0.5));
+
+    g.views = layoutColumn(0, MARGIN);
+    Layout top = layoutRow(GAP);
+    layoutAdd(top, std::move(tableGroup), 3);
+    layoutAdd(top, std::move(treeGroup), 2);
+    Layout bottom = layoutRow(GAP);
+    layoutAdd(bottom, std::move(tabsGroup), 3);
+    layoutAdd(bottom, std::move(choicesGroup), 2);
+    layoutAdd(g.views, std::move(top), 1);
+    layoutAdd(g.views, layoutSpace(0, GAP));
+    layoutAdd(g.views, std::move(bottom));
+    layoutAdd(g.views, layoutSpace(0, GAP + 4));
+    g.viewsEcho = keep(
+        g, labelCreate(root, 0, 0, 0, "A right press on the table opens its menu.", LABEL_LEFT, 1));
+    layoutAdd(g.views, layoutGadget(g.viewsEcho));
+    layoutAdd(g.views, layoutSpace(0, GAP + 4));
+    layoutAdd(g.views,
+              layoutGadget(keep(
+                  g, labelCreate(root, 0, 0, 0, "Ctrl+Page Up and Ctrl+Page Down turn the pages.",
+                                 LABEL_CENTRE, 0))));
+    g.viewsLast = root->lastGadget;
+}
+
+// A page's layout in the window under the menu bar; the tab view's pages follow their view.
+void applyPage(const Gallery& g, int32_t page) {
+    layoutApply(page == PAGE_VIEWS ? g.views : g.layout, 0, MENU_BAR_HEIGHT, screenWidth(),
+                screenHeight() - MENU_BAR_HEIGHT);
+    if (page != PAGE_VIEWS) return;
+    const TabPageBox box = tabViewPageBox(g.tabs);
+    for (Gadget* part : g.pageParts) {
+        const GadgetSize size = gadgetNaturalSize(part);
+        gadgetSetBounds(part, box.x + MARGIN, box.y + MARGIN, size.width, size.height);
+    }
+}
+
+// Everything of the page shown where the window's size puts it, under the menu bar.
 void layOut(const Gallery& g, GuiContext* root) {
     screenLock();
     screenClear();
-    layoutApply(g.layout, 0, MENU_BAR_HEIGHT, screenWidth(), screenHeight() - MENU_BAR_HEIGHT);
+    applyPage(g, g.page);
     menuBarDraw(root, screenWidth());
     screenUnlock();
+}
+
+// The other page: this one's gadgets put away (hidden, the last first, each keeping its state
+// for the return), the other's laid out and shown in the states they had.
+void turnTo(Gallery& g, GuiContext* root, int32_t page) {
+    if (page == g.page) return;
+    Gadget* first = g.page == PAGE_VIEWS ? g.viewsFirst : g.kindsFirst;
+    Gadget* last = g.page == PAGE_VIEWS ? g.viewsLast : g.kindsLast;
+    gadgetHideRange(first, last);
+    g.page = page;
+    layOut(g, root);
+    if (page == PAGE_VIEWS) gadgetRestoreStateRange(g.viewsFirst, g.viewsLast);
+    else gadgetRestoreStateRange(g.kindsFirst, g.kindsLast);
 }
 
 bool makeMenus(GuiContext* root) {
@@ -317,6 +559,11 @@ bool makeMenus(GuiContext* root) {
     MenuEntry* about = file ? menuBarAddEntry(file, "About", 168, FILE_MENU, ABOUT) : nullptr;
     MenuEntry* quit = about ? menuBarAddEntry(file, "Quit", 168, FILE_MENU, QUIT) : nullptr;
     if (quit) menuEntrySetShortcut(quit, MODIFIER_CTRL, 'Q');
+    const int32_t pageUp = SHORTCUT_SCAN + SCAN_PAGE_UP, pageDown = SHORTCUT_SCAN + SCAN_PAGE_DOWN;
+    if (!guiAddShortcut(root, MODIFIER_CTRL, pageUp, PAGES, PAGE_KINDS) ||
+        !guiAddShortcut(root, MODIFIER_CTRL, pageDown, PAGES, PAGE_VIEWS)) {
+        return false;
+    }
     return view && quit && menuBarAddEntry(view, "Disable the buttons", 168, VIEW_MENU, DISABLE) &&
            menuBarAddEntry(view, "Enable the buttons", 168, VIEW_MENU, ENABLE);
 }
@@ -326,7 +573,7 @@ bool makeMenus(GuiContext* root) {
 void report(const Gallery& g, std::FILE* out, const std::string& line) {
     std::fprintf(out, "%s\n", line.c_str());
     std::fflush(out);
-    gadgetSetCaption(g.echo, line);
+    gadgetSetCaption(g.page == PAGE_VIEWS ? g.viewsEcho : g.echo, line);
 }
 
 std::string quoted(const char* kind, const std::string& name, const std::string& value) {
@@ -351,13 +598,26 @@ void changed(Gallery& g, GuiContext* root, std::FILE* out, const Gadget* gadget)
         report(g, out, quoted(s.kind, s.name, value));
     }
     if (gadget == g.volume) progressBarSetValue(g.level, sliderGetValue(g.volume));
+    if (gadget == g.fruitTable && tableViewGetChange(g.fruitTable) == TABLE_CHANGE_SORT) {
+        sortFruit(g);
+    }
+    if (gadget == g.fruitMenu) {
+        report(g, out,
+               quoted("context menu", "Fruit",
+                      contextMenuGetCaption(g.fruitMenu, contextMenuGetChosen(g.fruitMenu))));
+    }
     if (gadget == g.ask) {
         ask(g, root, out, "Question", "Do you like what you see?", {"Yes", "No", "Cancel"});
     }
 }
 
 // A menu entry was chosen; returns true when the program is to end.
-bool chosen(const Gallery& g, GuiContext* root, std::FILE* out, const MenuEntry* entry) {
+bool chosen(Gallery& g, GuiContext* root, std::FILE* out, const MenuEntry* entry) {
+    if (root->chosenValue1 == PAGES) {
+        turnTo(g, root, root->chosenValue2);
+        report(g, out, quoted("page", g.page == PAGE_VIEWS ? "Data views" : "Gadgets", "shown"));
+        return false;
+    }
     const std::string menu = root->chosenValue1 == FILE_MENU ? "File" : "View";
     report(g, out, quoted("menu", menu, entry->caption));
     if (root->chosenValue1 == VIEW_MENU) {
@@ -392,6 +652,11 @@ int galleryRun(std::FILE* out) {
     GuiContext* root = guiContextCreate();
     Gallery g;
     if (root) makeGadgets(g, root);
+    if (root && g.made) {
+        g.kindsFirst = root->firstGadget;
+        g.kindsLast = root->lastGadget;
+        makeViewsPage(g, root);
+    }
     if (!root || !g.made || !makeMenus(root)) {
         guiContextFree(root);
         textSetUtf8(0);
@@ -400,8 +665,13 @@ int galleryRun(std::FILE* out) {
     }
     // placed while still hidden, then drawn once; Tab, the wheel and the full code page of
     // desktop mode on
-    layoutApply(g.layout, 0, MENU_BAR_HEIGHT, screenWidth(), screenHeight() - MENU_BAR_HEIGHT);
-    gadgetActivateRange(root->firstGadget, root->lastGadget);
+    applyPage(g, PAGE_VIEWS);
+    applyPage(g, PAGE_KINDS);
+    // the second page made ready and put away before the first is drawn, each of its gadgets
+    // to come back active
+    gadgetActivateRange(g.viewsFirst, g.viewsLast);
+    gadgetHideRange(g.viewsFirst, g.viewsLast);
+    gadgetActivateRange(g.kindsFirst, g.kindsLast);
     menuBarDraw(root, screenWidth());
     guiSetMenusEnabled(root, 1);
     guiSetDesktopMode(root, 1);

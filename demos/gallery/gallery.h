@@ -2,7 +2,9 @@
 // What the user does is echoed in a label at the bottom and written to out, one line per
 // change, as: kind "name": value (check box "Sound": on). The window's close button ends it,
 // and so does File > Quit (or its shortcut Ctrl+Q) once its message box is answered Yes. The
-// window is called "Bevel gallery".
+// window is called "Bevel gallery". Ctrl+Page Down turns to a second page with the data views
+// and the pop-ups (a table with a context menu, a tree, a tab view, drop-down lists, a switch
+// and tooltips), Ctrl+Page Up back; each turn is a line too (page "Data views": shown).
 #pragma once
 
 #include <cstdio>
