@@ -18,6 +18,68 @@ void themeSetStandard() {
     theme.customColours = 0;
 }
 
+// The colours carry alpha 0, as themeInit has always set them.
+const ThemeLook LOOK_STANDARD = {
+    "standard",
+    THEME_STANDARD_CONTRAST,
+    THEME_STANDARD_FADE_ALPHA,
+    0x00000000,  // text
+    0x00E8E8E8,  // face
+    0x00000000,  // glyph
+    0x00CFDFFF,  // button
+    0x00337FFF,  // selection
+    0x00FFFFFF,  // field
+    0x00FFFFFF,  // selected text
+    0x00EEEEEE,  // underline cursor
+    0x00000000,  // text of a view without a cursor
+    -96,         // greyed: darker than the face
+};
+
+// Shades are moved by half the standard contrast, since a dark face has less room below it.
+const ThemeLook LOOK_DARK = {
+    "dark",     64, 168,
+    0x00E4E4E4,  // text
+    0x00303236,  // face
+    0x00E4E4E4,  // glyph
+    0x00445A78,  // button
+    0x00234C96,  // selection
+    0x001C1D20,  // field
+    0x00FFFFFF,  // selected text
+    0x00A0A0A0,  // underline cursor
+    0x00E4E4E4,  // text of a view without a cursor
+    80,          // greyed: lighter than the face
+};
+
+// The full contrast draws every edge at its strongest; white text on black, black on yellow.
+const ThemeLook LOOK_HIGH_CONTRAST = {
+    "high contrast",
+    255,
+    120,
+    0x00FFFFFF,  // text
+    0x00000000,  // face
+    0x00FFFFFF,  // glyph
+    0x00000000,  // button
+    0x000000C8,  // selection
+    0x00000000,  // field
+    0x00FFFF00,  // selected text
+    0x00FFFF00,  // underline cursor
+    0x00FFFFFF,  // text of a view without a cursor
+    150,         // greyed: lighter than the face
+};
+
+static void takeColours(const ThemeLook& look) {
+    theme.textColour = look.textColour;
+    theme.faceColour = look.faceColour;
+    theme.glyphColour = look.glyphColour;
+    theme.buttonColour = look.buttonColour;
+    theme.selectionColour = look.selectionColour;
+    theme.fieldColour = look.fieldColour;
+    theme.selectedTextColour = look.selectedTextColour;
+    theme.cursorColour = look.cursorColour;
+    theme.plainTextColour = look.plainTextColour;
+    theme.greyedShade = look.greyedShade;
+}
+
 void themeInit(int32_t clearScreen) {
 #ifndef NDEBUG
     // contrast 0 is what a program gets that never set the theme: say so once, since every
@@ -35,17 +97,18 @@ void themeInit(int32_t clearScreen) {
     const bool utf8 = textGetUtf8() != 0;
     theme.fontHeight = utf8 ? fontCellHeight() : fontHeightForScreen();
     theme.fontWidth = utf8 ? fontCellWidth() : FONT_WIDTH;
-    if (theme.customColours == 0) {
-        theme.faceColour = 0x00E8E8E8;
-        theme.textColour = 0x00000000;
-        theme.buttonColour = 0x00CFDFFF;
-        theme.glyphColour = 0x00000000;
-        theme.selectionColour = 0x00337FFF;
-    }
+    if (theme.customColours == 0) takeColours(LOOK_STANDARD);
     if (clearScreen != 0) {
         screenSetColours(theme.textColour, theme.faceColour);
         screenClear();
     }
+}
+
+void themeSetLook(const ThemeLook& look) {
+    theme.contrast = look.contrast;
+    theme.fadeAlpha = look.fadeAlpha;
+    theme.customColours = 1;
+    takeColours(look);
 }
 
 int32_t fontHeightForScreen() {

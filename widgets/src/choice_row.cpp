@@ -50,6 +50,6 @@ void choiceRowDrawCaption(int32_t x, int32_t rowY, int32_t width, int32_t height
     }
 }
 
-Colour choiceRowMarkFace(bool pressed) { return pressed ? theme.faceColour : TEXT_BOX_FACE; }
+Colour choiceRowMarkFace(bool pressed) { return pressed ? theme.faceColour : theme.fieldColour; }
 
 }  // namespace bevel

@@ -25,10 +25,8 @@ namespace bevel {
 
 namespace {
 
-constexpr Colour UNDERLINE_COLOUR = 0xEEEEEE;  // the underline cursor
 constexpr int32_t UNDERLINE_HEIGHT = 2;
 constexpr int32_t BAR_WIDTH = 2;
-constexpr Colour SELECTED_INK = 0xFFFFFF;  // the text on the selection, as in the list view
 
 int32_t slot(const Gadget* view, EditViewSlot name) { return view->params[name]; }
 
@@ -559,7 +557,7 @@ void drawLook(const Gadget* view, const ViewLook& look, int32_t first, int32_t l
         if (look.active) drawFilledBox(textX, textY, BAR_WIDTH, fontHeight, theme.selectionColour);
         return;
     }
-    const Colour textColour = hasCursorStyle(view) ? theme.textColour : 0;
+    const Colour textColour = hasCursorStyle(view) ? theme.textColour : theme.plainTextColour;
     first = std::max(first, 0);
     last = std::min<int32_t>(last, static_cast<int32_t>(look.rows.size()) - 1);
     for (int32_t i = first; i <= last && look.rows[static_cast<size_t>(i)].line; ++i) {
@@ -576,7 +574,7 @@ void drawLook(const Gadget* view, const ViewLook& look, int32_t first, int32_t l
             const int32_t cellX = saturate(textX + (row.cursorColumn - leftColumn) * FONT_WIDTH);
             if (style == CURSOR_UNDERLINE) {
                 drawFilledBox(cellX, rowY + fontHeight - UNDERLINE_HEIGHT, FONT_WIDTH,
-                              UNDERLINE_HEIGHT, UNDERLINE_COLOUR);
+                              UNDERLINE_HEIGHT, theme.cursorColour);
             } else if (style == CURSOR_BAR) {
                 drawFilledBox(cellX - 1, rowY, BAR_WIDTH, fontHeight, theme.selectionColour);
             }
@@ -594,7 +592,7 @@ void drawLook(const Gadget* view, const ViewLook& look, int32_t first, int32_t l
             std::clamp<int64_t>(pastShown - firstColumn, 0, static_cast<int64_t>(row.text.size())));
         drawTextAsTyped(textLeft, rowY, row.text.substr(0, into), textColour);
         drawTextAsTyped(textLeft + static_cast<int32_t>(into) * FONT_WIDTH, rowY,
-                        row.text.substr(into, upTo - into), SELECTED_INK);
+                        row.text.substr(into, upTo - into), theme.selectedTextColour);
         drawTextAsTyped(textLeft + static_cast<int32_t>(upTo) * FONT_WIDTH, rowY,
                         row.text.substr(upTo), textColour);
     }

@@ -22,8 +22,6 @@ namespace bevel {
 
 namespace {
 
-constexpr Colour SELECTED_INK = 0xFFFFFF;  // the text on the selection bar
-
 // The active look: frame, white face, then the entries from topLine, one per row. Rows
 // outside first .. last, and the focus mark outside the screen rows markTop .. markBottom,
 // are left out, for a caller that clips the drawing to those rows.
@@ -47,7 +45,7 @@ void listRows(const Gadget* list, int32_t first, int32_t last, int32_t markTop,
         Colour ink = theme.textColour;
         if (int64_t{p[LIST_VIEW_TOP_LINE]} + i == p[LIST_VIEW_SELECTED_LINE]) {
             drawFilledBox(list->x + 1, top, list->width - 2, fontHeight, theme.selectionColour);
-            ink = SELECTED_INK;
+            ink = theme.selectedTextColour;
         }
         // the first columns cells: bytes, or in UTF-8 the characters that fit whole
         drawTextAsTyped(list->x + TEXT_BOX_INSET, top,

@@ -15,8 +15,10 @@ namespace {
 
 constexpr int32_t CAPTION_INSET = 8;  // from a title's or entry's left edge to its caption
 constexpr int32_t BOX_EDGE = MENU_BOX_EDGE;
-constexpr Colour LIT_TEXT = 0xFFFFFFFF;
 constexpr int32_t UNDERLINE_ROW = 14;  // of a glyph's cell: the access key's mark
+
+// The text of a lit title or entry, always drawn opaque.
+Colour litText() { return theme.selectedTextColour | 0xFF000000; }
 
 struct Box {
     int32_t x, y, width, height;
@@ -43,7 +45,7 @@ int32_t accessKeyAt(const Menu* menu) {
 }
 
 void drawTitle(Menu* menu, int32_t on) {
-    const Colour ink = on ? LIT_TEXT : theme.textColour;
+    const Colour ink = on ? litText() : theme.textColour;
     screenLock();
     drawFilledBox(menu->x, BOX_EDGE, menu->width, MENU_BAR_HEIGHT - 2 * BOX_EDGE,
                   on ? theme.selectionColour : theme.faceColour);

@@ -11,14 +11,15 @@ namespace bevel {
 namespace {
 
 constexpr int32_t CAPTION_INSET = 8;  // from an entry's left edge to its caption
-constexpr Colour LIT_TEXT = 0xFFFFFFFF;
-constexpr int32_t GREYED = -96;  // how much darker than the face a disabled caption is
+
+// The text of a lit entry, always drawn opaque.
+Colour litText() { return theme.selectedTextColour | 0xFF000000; }
 
 }  // namespace
 
 void menuLookDrawEntry(MenuEntry* entry, int32_t on) {
-    Colour ink = on ? LIT_TEXT : theme.textColour;
-    if (entry->enabled != 1) ink = shadeColour(theme.faceColour, GREYED);
+    Colour ink = on ? litText() : theme.textColour;
+    if (entry->enabled != 1) ink = shadeColour(theme.faceColour, theme.greyedShade);
     screenLock();
     drawFilledBox(entry->x, entry->y, entry->width, entry->height,
                   on && entry->separator == 0 ? theme.selectionColour : theme.faceColour);

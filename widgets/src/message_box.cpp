@@ -22,7 +22,9 @@ constexpr int32_t BUTTON_WIDTH = 72;   // the least a button is wide
 constexpr int32_t BUTTON_MARGIN = 24;  // beside a button's caption
 constexpr int32_t BUTTON_GAP = 8;      // between two buttons
 constexpr int32_t BUTTON_EXTRA = 10;   // a push button's height beyond fontHeight
-constexpr Colour TITLE_INK = 0xFFFFFFFF;
+
+// The title's text on its bar, always drawn opaque.
+Colour titleInk() { return theme.selectedTextColour | 0xFF000000; }
 
 std::vector<std::string> linesOf(const std::string& text) {
     std::vector<std::string> lines(1);
@@ -128,7 +130,7 @@ MessageBox* messageBoxOpen(GuiContext* context, const std::string& title, const 
     drawFilledBox(x, y, width, height, theme.faceColour);
     drawRaisedBevel(x, y, width, height, theme.faceColour);
     fillGradient(x + 2, y + 2, width - 4, fontHeight + 4, theme.selectionColour);
-    drawTextAsTyped(x + 8, y + 4, cut(title, width - 16), TITLE_INK);
+    drawTextAsTyped(x + 8, y + 4, cut(title, width - 16), titleInk());
     for (int32_t i = 0; i < lineCount; ++i) {
         drawTextAsTyped(x + MARGIN, y + textTop + fontHeight * i,
                         cut(lines[static_cast<size_t>(i)], width - 2 * MARGIN), theme.textColour);

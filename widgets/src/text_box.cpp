@@ -54,7 +54,7 @@ int32_t textBoxCellAt(const Gadget* box, int32_t mouseX) {
 
 void textBoxDrawFrame(const Gadget* box) {
     drawFrame(box->x, box->y, box->width, box->height, 1);
-    drawFilledBox(box->x + 1, box->y + 1, box->width - 2, box->height - 2, TEXT_BOX_FACE);
+    drawFilledBox(box->x + 1, box->y + 1, box->width - 2, box->height - 2, theme.fieldColour);
 }
 
 }  // namespace bevel

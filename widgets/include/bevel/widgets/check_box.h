@@ -5,8 +5,8 @@
 // Geometry for a caption of n bytes (the row of widgets/choice_row.h): width = 8 * n + 20,
 // height = the larger of fontHeight + 4 and 12. The picture, with by = y + (height - 12) / 2:
 //   the whole box in faceColour
-//   drawFrame (x, by, 12, 12, 1) and inside it a 10 x 10 face at (x + 1, by + 1): white, or
-//     faceColour while pressed
+//   drawFrame (x, by, 12, 12, 1) and inside it a 10 x 10 face at (x + 1, by + 1): fieldColour,
+//     or faceColour while pressed
 //   the tick, when the value is 1: drawCheckMark (x + 2, by + 2, textColour)
 //   the caption at (x + 18, y + (height - fontHeight) / 2) in textColour, cut to the width
 //   while focused: widgetDrawFocusMark (x + 16, y, 8 * n + 4, height)

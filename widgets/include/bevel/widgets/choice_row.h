@@ -37,7 +37,7 @@ void choiceRowDrawFace(const Gadget* gadget);
 // the focus mark around it (around the caption as shown).
 void choiceRowDrawCaption(int32_t x, int32_t rowY, int32_t width, int32_t height,
                           const std::string& caption, bool focused);
-// The face inside the mark: white, or the face colour while the mark is pressed.
+// The face inside the mark: the theme's fieldColour, or faceColour while the mark is pressed.
 Colour choiceRowMarkFace(bool pressed);
 
 }  // namespace bevel

@@ -1,5 +1,5 @@
-// The edit view: a framed white box showing a window onto its own text buffer, rows lines
-// high and columns characters wide, scrolled both ways, with the buffer's cursor drawn as a
+// The edit view: a framed text box (fieldColour) showing a window onto its own text buffer, rows
+// lines high and columns characters wide, scrolled both ways, with the buffer's cursor drawn as a
 // bar or an underline while the view is active. A press moves the cursor to the character
 // under the pointer; keys are the business of the gadget that contains the view (the text
 // field of widgets/text_field.h).
@@ -17,10 +17,10 @@
 // "\n" between lines; another program's text comes from it as clipboardGetText converts it, cut
 // into lines at "\r\n", "\r" and "\n", every other byte kept. The view scrolls to keep the cursor
 // in sight, and the wheel scrolls it three lines a step. Each edit and move is reported (result 1),
-// so the program can follow the view. The selection is drawn in the selection colour with white
-// text. The text field uses the same selection and editing for its one line (editViewKey). A
-// program that changes the text itself afterwards calls editViewForgetEdits, as undo works on
-// positions.
+// so the program can follow the view. The selection is drawn in the selection colour with
+// selectedTextColour text. The text field uses the same selection and editing for its one line
+// (editViewKey). A program that changes the text itself afterwards calls editViewForgetEdits, as
+// undo works on positions.
 //
 // Geometry, that of a framed text box (widgets/text_box.h): width = columns * fontWidth + 6,
 // height = rows * fontHeight + 6 (the theme's cell: 8 wide but in the UTF-8 text mode). Text
@@ -49,7 +49,8 @@
 //   params[EDIT_VIEW_LEFT_COLUMN]   first visible column, from 1
 //   params[EDIT_VIEW_TOP_LINE]      line shown in the first row, from 1
 //   params[EDIT_VIEW_CURSOR_STYLE]  CURSOR_UNDERLINE or CURSOR_BAR; any other value shows no
-//                                   cursor, draws the text black and ignores presses
+//                                   cursor, draws the text in plainTextColour (black in the
+//                                   standard look) and ignores presses
 //   pressed                         exactly 1: the view is active and shows its cursor (set by
 //                                   the containing gadget while it has the keyboard focus)
 //   textBuffer, ownsTextBuffer 1    the text, made by the constructor and freed with the view
@@ -116,7 +117,7 @@ enum EditViewSlot : int32_t {
 
 // How the view shows its cursor while active.
 enum CursorStyle : int32_t {
-    CURSOR_UNDERLINE = 0,  // a light grey bar under the cursor's cell
+    CURSOR_UNDERLINE = 0,  // a bar in cursorColour (light grey) under the cell
     CURSOR_BAR = 1,        // a 2-pixel bar in the selection colour across the cell's left edge
 };
 
@@ -155,7 +156,7 @@ bool editViewScrollLines(Gadget* view, int32_t lines);
 
 // --- Handlers -------------------------------------------------------------------------------
 
-void editViewDraw(Gadget* view);  // frame, white face, visible text and cursor, by state
+void editViewDraw(Gadget* view);  // frame, field face, visible text and cursor, by state
 // A press inside the text area puts the cursor on the character under the pointer (after the
 // line's end when right of it, on the last line when below it) and returns 1; a press on the
 // margins, a view without a cursor style and every other event return 0. In desktop mode as

@@ -1,8 +1,8 @@
-// The list view: a framed white box showing the lines of its own text buffer, one entry per
-// line, from a settable top line, cut to columns characters; a press on an entry selects it,
-// and the selected entry is drawn white on a bar of the selection colour. It has no scroll
-// bar of its own (the scrolled list of widgets/scrolled_list.h adds one) and no keyboard use.
-// Entries are 1-based line numbers; 0 means nothing is selected.
+// The list view: a framed text box (fieldColour) showing the lines of its own text buffer, one
+// entry per line, from a settable top line, cut to columns characters; a press on an entry selects
+// it, and the selected entry is drawn in selectedTextColour on a bar of the selection colour. It
+// has no scroll bar of its own (the scrolled list of widgets/scrolled_list.h adds one) and no
+// keyboard use. Entries are 1-based line numbers; 0 means nothing is selected.
 //
 // Geometry, that of a framed text box (widgets/text_box.h): width = columns * 8 + 6, height =
 // rows * fontHeight + 6 (fontHeight of the theme when made). Text row i (from 0) has its top
@@ -97,7 +97,7 @@ bool listViewScrollLines(Gadget* list, int32_t lines);
 
 // --- Handlers -------------------------------------------------------------------------------
 
-void listViewDraw(Gadget* list);  // frame, white face, the visible entries, by state
+void listViewDraw(Gadget* list);  // frame, field face, the visible entries, by state
 // The same picture, drawn only where the top line or the selection changed it since the view
 // was last drawn, the entries being as they were: the rows the bar left and reached; after a
 // scroll by fewer entries than rows, the rows still in view moved with screenMove and the

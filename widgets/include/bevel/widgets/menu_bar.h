@@ -1,9 +1,10 @@
 // The standard look of a context's menu bar (gui/menu.h): a raised strip along the top of the
 // window with the titles in it, each pull-down a raised box hanging below its title with its
-// entries one above the other, the lit title and entry white on the selection colour and a
-// disabled entry's caption greyed. This module makes the menu and entry records in that
-// layout and installs the handlers that draw them; the core still decides what opens, what
-// is lit and what is chosen, and the context owns and frees everything.
+// entries one above the other, the lit title and entry in selectedTextColour (opaque) on the
+// selection colour and a disabled entry's caption in shadeColour(faceColour, greyedShade). This
+// module makes the menu and entry records in that layout and installs the handlers that draw them;
+// the core still decides what opens, what is lit and what is chosen, and the context owns and frees
+// everything.
 //
 // Geometry: the strip covers rows 0 .. MENU_BAR_HEIGHT - 1 of the width given to menuBarDraw.
 // A title covers columns x .. x + width - 1 of the strip; its caption is drawn 8 pixels in, on

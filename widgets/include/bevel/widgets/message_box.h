@@ -26,7 +26,7 @@
 //   the panel: drawFilledBox (x, y, width, height, faceColour), drawRaisedBevel (x, y, width,
 //     height, faceColour)
 //   the title bar: fillGradient (x + 2, y + 2, width - 4, F + 4, selectionColour), the title
-//     in white at (x + 8, y + 4)
+//     in selectedTextColour, opaque, at (x + 8, y + 4)
 //   line i (from 0) in textColour at (x + 16, y + F + 18 + F * i), each cut to what fits in
 //     width - 32
 //   the buttons (widgets/push_button.h), the first the default, side by side from

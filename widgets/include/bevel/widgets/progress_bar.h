@@ -1,13 +1,13 @@
-// The progress bar: a framed white box filled from the left with a gradient in the selection
-// colour as far as value / maximum, optionally with the percentage written in the middle. It
-// only shows: the pointer passes through it (widgetRegisterPassThrough), and it takes no keys.
+// The progress bar: a framed text box (fieldColour) filled from the left with a gradient in the
+// selection colour as far as value / maximum, optionally with the percentage written in the middle.
+// It only shows: the pointer passes through it (widgetRegisterPassThrough), and it takes no keys.
 //
 // Geometry: width as asked (at least 2, the frame), height = fontHeight + 6 (the theme's when
 // made). With inner = width - 2 and the value clamped to 0 .. maximum:
 //   filled = floor(inner * value / maximum), exact in 64 bits; 0 while maximum is 0
 //   percent = floor(100 * value / maximum); 0 while maximum is 0
 // The picture:
-//   textBoxDrawFrame: drawFrame (x, y, width, height, 1) and the white face inside
+//   textBoxDrawFrame: drawFrame (x, y, width, height, 1) and the field face inside
 //   when filled is 1 or more: fillGradient (x + 1, y + 1, filled, height - 2, selectionColour)
 //   with showPercent, the percentage and "%" (n bytes, while they fit in width - 6) in
 //     textColour at (x + (width - 8 * n) / 2, y + 3)

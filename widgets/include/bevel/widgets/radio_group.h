@@ -11,7 +11,7 @@
 // when made): width = 8 * n + 20, height = k * r. Option i (from 1) has its row at
 // (x, y + (i - 1) * r). The picture: the whole box in faceColour; then in each row, with
 // ry = the row's top + (r - 12) / 2:
-//   the ring's inside filled white, or faceColour while it is pressed; drawRing (x, ry)
+//   the ring's inside filled in fieldColour, or faceColour while it is pressed; drawRing (x, ry)
 //   the chosen option: drawBall (x + 2, ry + 2, selectionColour)
 //   the caption at (x + 18, row top + (r - fontHeight) / 2) in textColour
 //   while focused, around the chosen option's caption (the first's while none is chosen):

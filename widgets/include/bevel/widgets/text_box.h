@@ -1,7 +1,8 @@
 // The framed text box that every kind showing text in cells is drawn in: a one-pixel sunken
-// frame around a white face, with the text TEXT_BOX_INSET pixels inside the gadget's edge on
-// a grid of cells theme.fontWidth wide and theme.fontHeight high (8 x fontHeight but in the
-// UTF-8 text mode, where the cell is that of the font's size). The list view, the edit view, the
+// frame around a face in the theme's fieldColour (white in the standard look), with the text
+// TEXT_BOX_INSET pixels inside the gadget's edge on a grid of cells theme.fontWidth wide and
+// theme.fontHeight high (8 x fontHeight but in the UTF-8 text mode, where the cell is that of
+// the font's size). The list view, the edit view, the
 // text field and the scrolled list take their size, the cell under the pointer and their frame
 // from here.
 //
@@ -23,7 +24,7 @@
 namespace bevel {
 
 constexpr int32_t TEXT_BOX_INSET = 3;       // from the gadget's edge to the text: frame and gap
-constexpr Colour TEXT_BOX_FACE = 0xFFFFFF;  // the white face behind the text
+constexpr Colour TEXT_BOX_FACE = 0xFFFFFF;  // the standard look's fieldColour: white
 
 // --- Size -----------------------------------------------------------------------------------
 
@@ -57,6 +58,6 @@ int32_t textBoxCellAt(const Gadget* box, int32_t mouseX);
 
 // --- Drawing --------------------------------------------------------------------------------
 
-void textBoxDrawFrame(const Gadget* box);  // the sunken frame and the white face inside it
+void textBoxDrawFrame(const Gadget* box);  // the sunken frame and the field face inside it
 
 }  // namespace bevel
