@@ -7,9 +7,11 @@
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <bevel/draw/display.h>
 #include <bevel/draw/headless.h>
+#include <bevel/draw/theme.h>
 
 #include "kit/colours.h"
 #include "kit/user.h"
@@ -27,7 +29,7 @@ protected:
         std::FILE* out = std::tmpfile();
         EXPECT_NE(out, nullptr);
         try {
-            status = galleryRun(out);
+            status = galleryRun(out, *look);
         } catch (const HeadlessStall& stall) {
             ADD_FAILURE() << stall.what();
         }
@@ -53,6 +55,7 @@ protected:
 
     ScriptedUser user;  // one action every tenth of a second of virtual time
     int status = -1;
+    const ThemeLook* look = &LOOK_STANDARD;  // the look it starts in
 };
 
 }  // namespace
@@ -250,4 +253,59 @@ TEST_F(GalleryTest, TheSecondPageHasTheDataViewsAndThePopUps) {
               "switch \"Ripe only\": on\n"
               "page \"Gadgets\": shown\n");
     EXPECT_EQ(status, 0);
+}
+
+// A look chosen in View while the program runs redraws the whole window: it then shows,
+// pixel for pixel, what the program shows when it starts in that look, with every gadget
+// in its state (the buttons disabled and faded over their new background, Music ticked,
+// Cherry picked). Going back to the standard look from the dark one gives the picture of a
+// program that never left it.
+TEST_F(GalleryTest, ALookChosenWhileRunningDrawsWhatStartingInItDraws) {
+    struct Case {
+        const ThemeLook* look;
+        std::vector<int32_t> entries;  // View's rows chosen after Disable the buttons, from 0
+    };
+    const Case cases[] = {
+        {&LOOK_DARK, {3}},
+        {&LOOK_HIGH_CONTRAST, {4}},
+        {&LOOK_STANDARD, {3, 2}},
+        {&LOOK_DARK, {4, 3}},
+    };
+    constexpr int32_t DISABLE_ROW = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.look->name) + " after " + std::to_string(c.entries.size()));
+        // the same user, started in the look or choosing it first; what the window shows
+        auto screen = [&](const ThemeLook& start, const std::vector<int32_t>& entries) {
+            headlessUse();
+            user = ScriptedUser();
+            choose(70, 32 + 20 * DISABLE_ROW);
+            for (int32_t row : entries) choose(70, 32 + 20 * row);
+            click(290, 90);                           // Music
+            click(60, 230);                           // Cherry
+            headlessAtMouse(user.next(), 5, 590, 0);  // the pointer out of the way
+            std::vector<Colour> pixels;
+            headlessAt(user.next(), [&] {
+                for (int32_t y = 0; y < 600; ++y)
+                    for (int32_t x = 0; x < 800; ++x) pixels.push_back(getPixel(x, y) & 0xFFFFFF);
+            });
+            user.close();
+            look = &start;
+            run();
+            EXPECT_EQ(status, 0);
+            return pixels;
+        };
+        const std::vector<Colour> started = screen(*c.look, {});
+        const std::vector<Colour> switched = screen(LOOK_STANDARD, c.entries);
+        ASSERT_EQ(started.size(), 800u * 600u);
+        ASSERT_EQ(switched.size(), started.size());
+        int32_t differ = 0;
+        for (size_t i = 0; i < started.size(); ++i) {
+            if (started[i] == switched[i]) continue;
+            if (differ++ == 0) {
+                ADD_FAILURE() << "first difference at (" << i % 800 << ", " << i / 800 << "): 0x"
+                              << std::hex << switched[i] << " for 0x" << started[i];
+            }
+        }
+        EXPECT_EQ(differ, 0);
+    }
 }

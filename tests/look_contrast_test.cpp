@@ -109,9 +109,7 @@ std::vector<Situation> situations() {
              shown(labelCreate(r, 20, 20, 0, t, LABEL_LEFT, 1));
          }},
         {"group box caption",
-         [](GuiContext* r, const std::string& t) {
-             shown(groupBoxCreate(r, 20, 30, 200, 80, t));
-         }},
+         [](GuiContext* r, const std::string& t) { shown(groupBoxCreate(r, 20, 30, 200, 80, t)); }},
         {"push button",
          [](GuiContext* r, const std::string& t) { shown(pushButtonCreate(r, 20, 20, 0, t)); }},
         {"push button, pressed",
@@ -168,7 +166,8 @@ std::vector<Situation> situations() {
          [](GuiContext* r, const std::string& t) {
              shown(textFieldCreate(r, 20, 20, 12, t, FILTER_ANY, 1, 0));
          }},
-        {"menu title and entry", [](GuiContext* r, const std::string& t) { menuScene(r, t, false); }},
+        {"menu title and entry",
+         [](GuiContext* r, const std::string& t) { menuScene(r, t, false); }},
         {"menu title and entry, lit",
          [](GuiContext* r, const std::string& t) { menuScene(r, t, true); }},
         {"message box",
@@ -210,8 +209,8 @@ std::vector<Colour> picture(const ThemeLook& look, const std::function<void(GuiC
 }
 
 struct Measure {
-    double least;     // the lowest ratio of any ink pixel; 0 when there was no ink
-    int32_t inked;    // how many pixels the text changed
+    double least;   // the lowest ratio of any ink pixel; 0 when there was no ink
+    int32_t inked;  // how many pixels the text changed
 };
 
 Measure measure(const std::vector<Colour>& inked, const std::vector<Colour>& blank) {

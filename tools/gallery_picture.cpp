@@ -1,12 +1,17 @@
 // Runs gallery itself on the headless display, as a user would: Music ticked, Large chosen,
 // the volume dragged up, Cherry and Blue picked, the name field pressed after its text and
 // " 2" typed. The picture is taken then, with the field's cursor showing and the last change
-// echoed below; the close button ends the program.
+// echoed below; the close button ends the program. With --look the user first switches the
+// running program to that look through its View menu (docs/gallery-dark.png,
+// docs/gallery-high-contrast.png).
 //
-//     gallery_picture [--check] [picture.png]      (default docs/gallery.png)
+//     gallery_picture [--look dark|high-contrast] [--check] [picture.png]
+//                                                  (default docs/gallery.png)
 
+#include <cstddef>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include <bevel/draw/display.h>
 #include <bevel/draw/headless.h>
@@ -16,8 +21,34 @@
 
 using namespace bevel;
 
+// View's entries for the looks, as the program's menu has them: (caption, row from 0).
+struct LookEntry {
+    const char* option;
+    const char* caption;
+    int32_t row;
+};
+constexpr LookEntry LOOK_ENTRIES[] = {{"dark", "Dark look", 3},
+                                      {"high-contrast", "High contrast look", 4}};
+
 int main(int argc, char** argv) {
-    const PictureRequest request = pictureRequest(argc, argv, "docs/gallery.png");
+    // --look NAME comes out of the arguments before the picture's own
+    const LookEntry* look = nullptr;
+    std::vector<char*> rest(argv, argv + argc);
+    for (size_t i = 1; i + 1 < rest.size(); ++i) {
+        if (std::string(rest[i]) != "--look") continue;
+        for (const LookEntry& entry : LOOK_ENTRIES) {
+            if (std::string(rest[i + 1]) == entry.option) look = &entry;
+        }
+        if (!look) {
+            std::fprintf(stderr, "gallery_picture: no look called %s\n", rest[i + 1]);
+            return 2;
+        }
+        rest.erase(rest.begin() + static_cast<std::ptrdiff_t>(i),
+                   rest.begin() + static_cast<std::ptrdiff_t>(i) + 2);
+        break;
+    }
+    const PictureRequest request =
+        pictureRequest(static_cast<int>(rest.size()), rest.data(), "docs/gallery.png");
     headlessUse();
 
     // the user: one action every tenth of a second of virtual time
@@ -27,6 +58,12 @@ int main(int argc, char** argv) {
         headlessAtMouse(next(), x, y, MOUSE_LEFT);
         headlessAtMouse(next(), x, y, 0);
     };
+    std::string expected;
+    if (look) {  // View, then the look's entry
+        click(70, 10);
+        click(100, 32 + 20 * look->row);
+        expected = std::string("menu \"View\": ") + look->caption + "\n";
+    }
     click(322, 92);                                // Music
     click(420, 104);                               // Large
     headlessAtMouse(next(), 685, 64, MOUSE_LEFT);  // the volume's thumb, taken in its middle
@@ -42,8 +79,9 @@ int main(int argc, char** argv) {
     headlessAtKey(next(), keyExtendedBytes(KEY_CLOSE_WINDOW));
 
     int status = 1;
-    const std::string said = pictureRunWritingTo("gallery_picture", galleryRun, &status);
-    const std::string expected =
+    const std::string said = pictureRunWritingTo(
+        "gallery_picture", [](std::FILE* out) { return galleryRun(out); }, &status);
+    expected +=
         "check box \"Music\": on\n"
         "radio buttons \"Size\": Large\n"
         "slider \"Volume\": 69\n"

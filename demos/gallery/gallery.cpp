@@ -54,7 +54,15 @@ constexpr int32_t MIN_HEIGHT = 480;
 
 // The menus' entries report their menu in value1 and their place in value2, both from 1; the
 // shortcuts that turn the pages report PAGES and the page.
-enum Choice : int32_t { ABOUT = 1, QUIT = 2, DISABLE = 1, ENABLE = 2 };
+enum Choice : int32_t {
+    ABOUT = 1,
+    QUIT = 2,
+    DISABLE = 1,
+    ENABLE = 2,
+    STANDARD_LOOK = 3,
+    DARK_LOOK = 4,
+    HIGH_CONTRAST_LOOK = 5,
+};
 constexpr int32_t FILE_MENU = 1, VIEW_MENU = 2, PAGES = 3;
 enum GalleryPage : int32_t { PAGE_KINDS = 0, PAGE_VIEWS = 1 };
 
@@ -565,7 +573,18 @@ bool makeMenus(GuiContext* root) {
         return false;
     }
     return view && quit && menuBarAddEntry(view, "Disable the buttons", 168, VIEW_MENU, DISABLE) &&
-           menuBarAddEntry(view, "Enable the buttons", 168, VIEW_MENU, ENABLE);
+           menuBarAddEntry(view, "Enable the buttons", 168, VIEW_MENU, ENABLE) &&
+           menuBarAddEntry(view, "Standard look", 168, VIEW_MENU, STANDARD_LOOK) &&
+           menuBarAddEntry(view, "Dark look", 168, VIEW_MENU, DARK_LOOK) &&
+           menuBarAddEntry(view, "High contrast look", 168, VIEW_MENU, HIGH_CONTRAST_LOOK);
+}
+
+// The whole window again in another look: the screen, every gadget, the menu bar.
+void useLook(GuiContext* root, const ThemeLook& look) {
+    themeSetLook(look);
+    themeInit(1);
+    guiRedrawAll(root);
+    menuBarDraw(root, WIDTH);
 }
 
 // --- What happens -----------------------------------------------------------------------------
@@ -621,8 +640,23 @@ bool chosen(Gallery& g, GuiContext* root, std::FILE* out, const MenuEntry* entry
     const std::string menu = root->chosenValue1 == FILE_MENU ? "File" : "View";
     report(g, out, quoted("menu", menu, entry->caption));
     if (root->chosenValue1 == VIEW_MENU) {
-        if (root->chosenValue2 == DISABLE) gadgetDisableRange(g.buttonsFirst, g.buttonsLast);
-        else gadgetActivateRange(g.buttonsFirst, g.buttonsLast);
+        switch (root->chosenValue2) {
+            case DISABLE:
+                gadgetDisableRange(g.buttonsFirst, g.buttonsLast);
+                break;
+            case ENABLE:
+                gadgetActivateRange(g.buttonsFirst, g.buttonsLast);
+                break;
+            case STANDARD_LOOK:
+                useLook(root, LOOK_STANDARD);
+                break;
+            case DARK_LOOK:
+                useLook(root, LOOK_DARK);
+                break;
+            default:
+                useLook(root, LOOK_HIGH_CONTRAST);
+                break;
+        }
         return false;
     }
     if (root->chosenValue2 == ABOUT) {
@@ -637,8 +671,18 @@ bool chosen(Gallery& g, GuiContext* root, std::FILE* out, const MenuEntry* entry
 
 }  // namespace
 
-int galleryRun(std::FILE* out) {
-    themeSetStandard();
+const ThemeLook* galleryLookNamed(const char* name) {
+    const std::string named = name;
+    if (named == "standard") return &LOOK_STANDARD;
+    if (named == "dark") return &LOOK_DARK;
+    if (named == "high-contrast") return &LOOK_HIGH_CONTRAST;
+    return nullptr;
+}
+
+int galleryRun(std::FILE* out) { return galleryRun(out, LOOK_STANDARD); }
+
+int galleryRun(std::FILE* out, const ThemeLook& look) {
+    themeSetLook(look);
     screenSetTitle("Bevel gallery");
     if (!screenOpenResizable(WIDTH, HEIGHT, 32, MIN_WIDTH, MIN_HEIGHT)) {
         std::fprintf(stderr, "gallery: cannot open a window: %s\n", screenError().c_str());

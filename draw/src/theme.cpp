@@ -59,7 +59,7 @@ const ThemeLook LOOK_HIGH_CONTRAST = {
     0x00000000,  // face
     0x00FFFFFF,  // glyph
     0x00000000,  // button
-    0x000000C8,  // selection
+    0x001E1EFF,  // selection
     0x00000000,  // field
     0x00FFFF00,  // selected text
     0x00FFFF00,  // underline cursor

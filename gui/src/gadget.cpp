@@ -335,6 +335,16 @@ void guiContextDraw(GuiContext* context) {
     screenUnlock();
 }
 
+void guiRedrawAll(GuiContext* context) {
+    screenLock();
+    // in the order they were made, so that each saves the pictures of those made before it
+    for (Gadget* gadget = context->firstGadget; gadget; gadget = gadget->next) {
+        gadgetPlace(gadget, gadget->x, gadget->y, gadget->width, gadget->height);
+        drawTree(gadget);
+    }
+    screenUnlock();
+}
+
 GadgetSize gadgetNaturalSize(const Gadget* gadget) {
     if (gadget->kind->naturalSize) return gadget->kind->naturalSize(gadget);
     return {gadget->naturalWidth, gadget->naturalHeight};

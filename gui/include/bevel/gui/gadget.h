@@ -46,7 +46,7 @@
 //   Handlers    gadgetGetPressed, gadgetSetPressed, gadgetRedraw, gadgetNotifyChange,
 //               gadgetSetCaption, gadgetIgnore, gadgetCallEvent
 //   Shown       guiSetPutAway, guiContextShown, guiContextDraw
-//   Background  gadgetCaptureBackground
+//   Background  gadgetCaptureBackground, guiRedrawAll
 //   Bounds      GadgetSize, GadgetBounds, gadgetSetBounds, gadgetSetBoundsList, gadgetPlace,
 //               gadgetNaturalSize
 #pragma once
@@ -326,6 +326,11 @@ void guiContextDraw(GuiContext* context);
 // images[IMAGE_BACKGROUND] := the screen under the gadget (a new image; any old one is
 // freed), magenta wherever the shape mask is magenta; null when the size is below 1x1.
 void gadgetCaptureBackground(Gadget* gadget);
+// Every gadget of the context, in the order they were made, placed where it is (gadgetPlace:
+// its background saved anew from the screen as it is now, its kind fitting its parts) and
+// drawn in its state, its parts after it. What a program calls once it has changed the look
+// (draw/theme.h) and drawn again what lies under its gadgets; one visible update.
+void guiRedrawAll(GuiContext* context);
 
 // --- Bounds ---------------------------------------------------------------------------------
 //
