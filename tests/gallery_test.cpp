@@ -29,7 +29,7 @@ protected:
         std::FILE* out = std::tmpfile();
         EXPECT_NE(out, nullptr);
         try {
-            status = galleryRun(out, *look);
+            status = galleryRunInLook(out, *look);
         } catch (const HeadlessStall& stall) {
             ADD_FAILURE() << stall.what();
         }

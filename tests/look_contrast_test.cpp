@@ -35,6 +35,7 @@
 #include <bevel/widgets/push_button.h>
 #include <bevel/widgets/radio_group.h>
 #include <bevel/widgets/scrolled_list.h>
+#include <bevel/widgets/switch.h>
 #include <bevel/widgets/text_field.h>
 
 using namespace bevel;
@@ -122,6 +123,8 @@ std::vector<Situation> situations() {
          }},
         {"check box",
          [](GuiContext* r, const std::string& t) { shown(checkBoxCreate(r, 20, 20, t, 1)); }},
+        {"switch",
+         [](GuiContext* r, const std::string& t) { shown(switchCreate(r, 20, 20, t, 1)); }},
         {"radio buttons",
          [](GuiContext* r, const std::string& t) {
              shown(radioGroupCreate(r, 20, 20, {t, t}, 1));

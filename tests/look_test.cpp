@@ -68,12 +68,14 @@ TEST_F(LookTest, ALookStaysThroughThemeInitUntilTheProgramAsksForTheStandardColo
         EXPECT_EQ(theme.customColours, 1);
         EXPECT_EQ(theme.contrast, look->contrast);
         EXPECT_EQ(theme.fadeAlpha, look->fadeAlpha);
-        const Colour has[] = {theme.textColour,         theme.faceColour,   theme.glyphColour,
-                              theme.buttonColour,       theme.selectionColour, theme.fieldColour,
-                              theme.selectedTextColour, theme.cursorColour, theme.plainTextColour};
-        const Colour wants[] = {look->textColour,         look->faceColour,   look->glyphColour,
-                                look->buttonColour,       look->selectionColour, look->fieldColour,
-                                look->selectedTextColour, look->cursorColour, look->plainTextColour};
+        const Colour has[] = {
+            theme.textColour,         theme.faceColour,      theme.glyphColour,
+            theme.buttonColour,       theme.selectionColour, theme.fieldColour,
+            theme.selectedTextColour, theme.cursorColour,    theme.plainTextColour};
+        const Colour wants[] = {
+            look->textColour,         look->faceColour,      look->glyphColour,
+            look->buttonColour,       look->selectionColour, look->fieldColour,
+            look->selectedTextColour, look->cursorColour,    look->plainTextColour};
         for (size_t i = 0; i < std::size(has); ++i) EXPECT_EQ(has[i], wants[i]) << "colour " << i;
         EXPECT_EQ(theme.greyedShade, look->greyedShade);
         EXPECT_EQ(getPixel(5, 5) & 0xFFFFFF, look->faceColour & 0xFFFFFF);  // the cleared screen

@@ -2,8 +2,8 @@
 // the volume dragged up, Cherry and Blue picked, the name field pressed after its text and
 // " 2" typed. The picture is taken then, with the field's cursor showing and the last change
 // echoed below; the close button ends the program. With --look the user first switches the
-// running program to that look through its View menu (docs/gallery-dark.png,
-// docs/gallery-high-contrast.png).
+// running program to that look through its View menu (docs/gallery_dark.png,
+// docs/gallery_high_contrast.png).
 //
 //     gallery_picture [--look dark|high-contrast] [--check] [picture.png]
 //                                                  (default docs/gallery.png)
@@ -79,8 +79,7 @@ int main(int argc, char** argv) {
     headlessAtKey(next(), keyExtendedBytes(KEY_CLOSE_WINDOW));
 
     int status = 1;
-    const std::string said = pictureRunWritingTo(
-        "gallery_picture", [](std::FILE* out) { return galleryRun(out); }, &status);
+    const std::string said = pictureRunWritingTo("gallery_picture", galleryRun, &status);
     expected +=
         "check box \"Music\": on\n"
         "radio buttons \"Size\": Large\n"

@@ -584,7 +584,7 @@ void useLook(GuiContext* root, const ThemeLook& look) {
     themeSetLook(look);
     themeInit(1);
     guiRedrawAll(root);
-    menuBarDraw(root, WIDTH);
+    menuBarDraw(root, screenWidth());
 }
 
 // --- What happens -----------------------------------------------------------------------------
@@ -679,9 +679,9 @@ const ThemeLook* galleryLookNamed(const char* name) {
     return nullptr;
 }
 
-int galleryRun(std::FILE* out) { return galleryRun(out, LOOK_STANDARD); }
+int galleryRun(std::FILE* out) { return galleryRunInLook(out, LOOK_STANDARD); }
 
-int galleryRun(std::FILE* out, const ThemeLook& look) {
+int galleryRunInLook(std::FILE* out, const ThemeLook& look) {
     themeSetLook(look);
     screenSetTitle("Bevel gallery");
     if (!screenOpenResizable(WIDTH, HEIGHT, 32, MIN_WIDTH, MIN_HEIGHT)) {

@@ -17,6 +17,6 @@
 // whoever called (the program's end closes it). Returns 0, or 1 with a message on stderr
 // when the window or a gadget cannot be made.
 int galleryRun(std::FILE* out);
-int galleryRun(std::FILE* out, const bevel::ThemeLook& look);  // the same, starting in the look
+int galleryRunInLook(std::FILE* out, const bevel::ThemeLook& look);  // the same, in the look
 // The look a command line's --look names ("standard", "dark", "high-contrast"), or null.
 const bevel::ThemeLook* galleryLookNamed(const char* name);

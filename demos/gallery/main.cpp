@@ -11,5 +11,5 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: gallery [--look standard|dark|high-contrast]\n");
         return 2;
     }
-    return galleryRun(stdout, *look);
+    return galleryRunInLook(stdout, *look);
 }

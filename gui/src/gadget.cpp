@@ -269,6 +269,21 @@ void drawTree(Gadget* gadget) {
     }
 }
 
+// The backgrounds of the gadget and its parts taken again where they are, before any of them
+// is drawn. A kind without parts is placed anew at its own box, so that it saves them its own
+// way (a pass-through kind's unmasked); a composite is not, since placing it may fit its parts
+// differently from how it made them (a scrolled list's bar reaches a pixel below its box).
+void captureTree(Gadget* gadget) {
+    if (!gadget->childContext) {
+        gadgetPlace(gadget, gadget->x, gadget->y, gadget->width, gadget->height);
+        return;
+    }
+    gadgetCaptureBackground(gadget);
+    for (Gadget* child : gadget->children) {
+        if (child) captureTree(child);
+    }
+}
+
 }  // namespace
 
 void gadgetPlace(Gadget* gadget, int32_t x, int32_t y, int32_t width, int32_t height) {
@@ -339,7 +354,7 @@ void guiRedrawAll(GuiContext* context) {
     screenLock();
     // in the order they were made, so that each saves the pictures of those made before it
     for (Gadget* gadget = context->firstGadget; gadget; gadget = gadget->next) {
-        gadgetPlace(gadget, gadget->x, gadget->y, gadget->width, gadget->height);
+        captureTree(gadget);
         drawTree(gadget);
     }
     screenUnlock();

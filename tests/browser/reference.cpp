@@ -58,7 +58,7 @@ const std::map<std::string, Program> PROGRAMS = {
     {"fielddemo", [](std::vector<char*>&) { return fieldDemoRun(); }},
     {"editdemo", [](std::vector<char*>&) { return editDemoRun(); }},
     {"menudemo", [](std::vector<char*>&) { return menuDemoRun(); }},
-    {"gallery", [](std::vector<char*>&) { return galleryRun(stdout, LOOK_STANDARD); }},
+    {"gallery", [](std::vector<char*>&) { return galleryRun(stdout); }},
     {"form", [](std::vector<char*>&) { return formRun(stdout); }},
     {"notepad",
      [](std::vector<char*>& argv) {

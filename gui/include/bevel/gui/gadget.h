@@ -326,10 +326,11 @@ void guiContextDraw(GuiContext* context);
 // images[IMAGE_BACKGROUND] := the screen under the gadget (a new image; any old one is
 // freed), magenta wherever the shape mask is magenta; null when the size is below 1x1.
 void gadgetCaptureBackground(Gadget* gadget);
-// Every gadget of the context, in the order they were made, placed where it is (gadgetPlace:
-// its background saved anew from the screen as it is now, its kind fitting its parts) and
-// drawn in its state, its parts after it. What a program calls once it has changed the look
-// (draw/theme.h) and drawn again what lies under its gadgets; one visible update.
+// Every gadget of the context, in the order they were made, with its parts: their
+// backgrounds saved anew from the screen as it is now (a kind without parts placed again at
+// its own box, gadgetPlace), then drawn in their states, the parts after the gadget. What a program
+// calls once it has changed the look (draw/theme.h) and drawn again what lies under its gadgets;
+// one visible update.
 void guiRedrawAll(GuiContext* context);
 
 // --- Bounds ---------------------------------------------------------------------------------
