@@ -59,6 +59,7 @@ TEST_F(WidgetTest, EveryGadgetKnowsItsKind) {
          dropDownCreate(root, 0, 0, 8, 4, {"a", "b"}, 0, 0, FILTER_ANY)},
         {&CONTEXT_MENU_KIND, "context menu", contextMenuCreate(root, nullptr)},
         {&TOOLTIP_KIND, "tooltip", tooltipCreate(root, nullptr, "Tip", 0.5)},
+        {&IMAGE_VIEW_KIND, "image view", imageViewCreate(root, 0, 0, 50, 40, nullptr, 0)},
         {&SWATCH_KIND, "swatch", swatchCreate(root, 0, 0, 20, 0xFF0000)},
         {&DIAL_KIND, "dial", dialCreate(root)},
     };
@@ -345,6 +346,16 @@ TEST_F(WidgetTest, AKindsFunctionStopsOnAnotherKind) {
         {"tooltipIsShown", [](Gadget* g) { tooltipIsShown(g); }, "a tooltip"},
         {"tooltipDraw", [](Gadget* g) { tooltipDraw(g); }, "a tooltip"},
         {"tooltipEvent", [](Gadget* g) { tooltipEvent(g, EVENT_TIMER); }, "a tooltip"},
+
+        {"imageViewSetPicture", [](Gadget* g) { imageViewSetPicture(g, nullptr); },
+         "an image view"},
+        {"imageViewSetMode", [](Gadget* g) { imageViewSetMode(g, 1); }, "an image view"},
+        {"imageViewGetMode", [](Gadget* g) { imageViewGetMode(g); }, "an image view"},
+        {"imageViewScrollTo", [](Gadget* g) { imageViewScrollTo(g, 1, 1); }, "an image view"},
+        {"imageViewLeft", [](Gadget* g) { imageViewLeft(g); }, "an image view"},
+        {"imageViewTop", [](Gadget* g) { imageViewTop(g); }, "an image view"},
+        {"imageViewDraw", [](Gadget* g) { imageViewDraw(g); }, "an image view"},
+        {"imageViewEvent", [](Gadget* g) { imageViewEvent(g, EVENT_PRESS); }, "an image view"},
 
         {"swatchGetColour", [](Gadget* g) { swatchGetColour(g); }, "a swatch"},
         {"swatchSetColour", [](Gadget* g) { swatchSetColour(g, 0xFF); }, "a swatch"},

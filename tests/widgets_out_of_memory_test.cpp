@@ -16,6 +16,7 @@
 #include <bevel/widgets/drop_down.h>
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/group_box.h>
+#include <bevel/widgets/image_view.h>
 #include <bevel/widgets/label.h>
 #include <bevel/widgets/list_view.h>
 #include <bevel/widgets/progress_bar.h>
@@ -134,6 +135,17 @@ const Kind KINDS[] = {
          EXPECT_NE(checkBoxCreate(page, 20, 40, "Sound", 1), nullptr);
          EXPECT_EQ(tabViewGetChosen(tabs), 0);
      }},
+    // the record, its copy of the picture (the image and its pixels), the child context and
+    // the two bars' five each; the shrunk picture is not among them (without it the view
+    // shows the field)
+    {"image view",
+     [](GuiContext* c) {
+         Image* picture = imageCreate(300, 200);
+         Gadget* view = imageViewCreate(c, 10, 10, 100, 80, picture, IMAGE_VIEW_FIT);
+         imageDestroy(picture);
+         return view;
+     },
+     14},
 };
 
 }  // namespace

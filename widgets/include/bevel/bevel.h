@@ -7,6 +7,7 @@
 #include <bevel/draw/display.h>
 #include <bevel/draw/frames.h>
 #include <bevel/draw/glyphs.h>
+#include <bevel/draw/picture.h>
 #include <bevel/draw/theme.h>
 #include <bevel/draw/utf8.h>
 
@@ -31,6 +32,7 @@
 #include <bevel/widgets/drop_down.h>
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/group_box.h>
+#include <bevel/widgets/image_view.h>
 #include <bevel/widgets/label.h>
 #include <bevel/widgets/list_place.h>
 #include <bevel/widgets/list_view.h>
