@@ -59,15 +59,24 @@ TEST_F(ImageViewTest, PlacesThePictureByTheModesRule) {
         int32_t sx, sy, sw, sh, aw, ah;  // the shown picture, relative to the view; the area
         bool across, down;
     } cases[] = {
-        {"fit, smaller: as it is, centred", 100, 50, 4, 2, IMAGE_VIEW_FIT, 48, 24, 4, 2, 100, 50, false, false},
-        {"fit, wider: the width", 50, 50, 200, 100, IMAGE_VIEW_FIT, 0, 12, 50, 25, 50, 50, false, false},
-        {"fit, taller: the height", 90, 40, 30, 120, IMAGE_VIEW_FIT, 40, 0, 10, 40, 90, 40, false, false},
-        {"fit, a line kept a pixel", 100, 100, 250, 1, IMAGE_VIEW_FIT, 0, 49, 100, 1, 100, 100, false, false},
-        {"actual, smaller: no bars", 100, 100, 60, 20, IMAGE_VIEW_ACTUAL, 20, 40, 60, 20, 100, 100, false, false},
-        {"actual, taller: the bar down", 100, 100, 80, 300, IMAGE_VIEW_ACTUAL, 2, 0, 80, 300, 100 - T, 100, false, true},
-        {"actual, wider: both, the bar across taking rows", 100, 100, 300, 90, IMAGE_VIEW_ACTUAL, 0, 0, 300, 90, 100 - T, 100 - T, true, true},
-        {"actual, wider: the bar across alone", 100, 100, 300, 80, IMAGE_VIEW_ACTUAL, 0, 2, 300, 80, 100, 100 - T, true, false},
-        {"actual, both", 100, 100, 300, 200, IMAGE_VIEW_ACTUAL, 0, 0, 300, 200, 100 - T, 100 - T, true, true},
+        {"fit, smaller: as it is, centred", 100, 50, 4, 2, IMAGE_VIEW_FIT, 48, 24, 4, 2, 100, 50,
+         false, false},
+        {"fit, wider: the width", 50, 50, 200, 100, IMAGE_VIEW_FIT, 0, 12, 50, 25, 50, 50, false,
+         false},
+        {"fit, taller: the height", 90, 40, 30, 120, IMAGE_VIEW_FIT, 40, 0, 10, 40, 90, 40, false,
+         false},
+        {"fit, a line kept a pixel", 100, 100, 250, 1, IMAGE_VIEW_FIT, 0, 49, 100, 1, 100, 100,
+         false, false},
+        {"actual, smaller: no bars", 100, 100, 60, 20, IMAGE_VIEW_ACTUAL, 20, 40, 60, 20, 100, 100,
+         false, false},
+        {"actual, taller: the bar down", 100, 100, 80, 300, IMAGE_VIEW_ACTUAL, 2, 0, 80, 300,
+         100 - T, 100, false, true},
+        {"actual, wider: both, the bar across taking rows", 100, 100, 300, 90, IMAGE_VIEW_ACTUAL, 0,
+         0, 300, 90, 100 - T, 100 - T, true, true},
+        {"actual, wider: the bar across alone", 100, 100, 300, 80, IMAGE_VIEW_ACTUAL, 0, 2, 300, 80,
+         100, 100 - T, true, false},
+        {"actual, both", 100, 100, 300, 200, IMAGE_VIEW_ACTUAL, 0, 0, 300, 200, 100 - T, 100 - T,
+         true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,8 +128,8 @@ TEST_F(ImageViewTest, AShrunkPixelIsTheMeanOfWhatItCovers) {
     const int32_t top = v->y + 12;  // 25 rows shown, centred in 50
     EXPECT_EQ(at(v->x, top), 0x808080u);
     EXPECT_EQ(at(v->x + 24, top + 24), 0x808080u);
-    EXPECT_EQ(at(v->x + 26, top), 0x000600u);   // columns 104..107 of the right half: 4..7
-    EXPECT_EQ(at(v->x + 49, top), 0x006200u);   // columns 196..199: 96..99, mean 97.5
+    EXPECT_EQ(at(v->x + 26, top), 0x000600u);  // columns 104..107 of the right half: 4..7
+    EXPECT_EQ(at(v->x + 49, top), 0x006200u);  // columns 196..199: 96..99, mean 97.5
     EXPECT_EQ(at(v->x, top - 1), rgb(theme.fieldColour));
     EXPECT_EQ(at(v->x, top + 25), rgb(theme.fieldColour));
 }
@@ -177,7 +186,8 @@ TEST_F(ImageViewTest, ANewPictureOrModeRedrawsOverWhatLayUnder) {
     EXPECT_EQ(imageViewTop(v), 0);
     gadgetHide(v);
     for (int32_t y = v->y; y < v->y + v->height; ++y)
-        for (int32_t x = v->x; x < v->x + v->width; ++x) ASSERT_EQ(at(x, y), 0x123456u) << x << "," << y;
+        for (int32_t x = v->x; x < v->x + v->width; ++x)
+            ASSERT_EQ(at(x, y), 0x123456u) << x << "," << y;
     ASSERT_TRUE(imageViewSetPicture(v, nullptr));
     gadgetActivate(v);
     EXPECT_EQ(at(v->x + 50, v->y + 50), rgb(theme.fieldColour));

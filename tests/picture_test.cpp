@@ -81,7 +81,8 @@ Bytes greyOfZeros(uint32_t width, uint32_t height, int64_t rows = -1) {
             z.next_out = deflated.data();
             z.avail_out = static_cast<uInt>(deflated.size());
             deflate(&z, flush);
-            data.insert(data.end(), deflated.data(), deflated.data() + deflated.size() - z.avail_out);
+            data.insert(data.end(), deflated.data(),
+                        deflated.data() + deflated.size() - z.avail_out);
         } while (z.avail_out == 0);
     }
     deflateEnd(&z);
@@ -178,8 +179,11 @@ TEST(PictureDecode, RefusesBadBytesWithTheirMessageAndNoImage) {
     const Case cases[] = {
         {"nothing", {}, "not a PNG file"},
         {"a GIF", gif, "not a PNG file (it begins as a GIF file)"},
-        {"a JPEG's start", {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10}, "not a PNG file (it begins as a JPEG file)"},
-        {"the signature alone", Bytes(real.begin(), real.begin() + 8), "a damaged or cut-short PNG: "},
+        {"a JPEG's start",
+         {0xFF, 0xD8, 0xFF, 0xE0, 0, 0x10},
+         "not a PNG file (it begins as a JPEG file)"},
+        {"the signature alone", Bytes(real.begin(), real.begin() + 8),
+         "a damaged or cut-short PNG: "},
         {"100,000 pixels a side", greyOfZeros(100000, 100000, 0),
          "the picture is 100000 x 100000; at most 16384 pixels a side"},
         {"too many pixels", greyOfZeros(16384, 16384, 0),

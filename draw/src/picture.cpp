@@ -79,10 +79,11 @@ Picture pictureDecode(const uint8_t* bytes, size_t size, Colour background) {
         refused = "the picture is " + sizeText(width, height) + ", " + std::to_string(pixels) +
                   " pixels; at most " + std::to_string(PICTURE_MAX_PIXELS);
     }
-    Image* image = refused.empty() ? imageCreate(static_cast<int32_t>(width),
-                                                 static_cast<int32_t>(height))
-                                   : nullptr;
-    if (refused.empty() && !image) refused = "out of memory for a " + sizeText(width, height) + " picture";
+    Image* image = refused.empty()
+                       ? imageCreate(static_cast<int32_t>(width), static_cast<int32_t>(height))
+                       : nullptr;
+    if (refused.empty() && !image)
+        refused = "out of memory for a " + sizeText(width, height) + " picture";
     if (!refused.empty()) {
         png_image_free(&png);
         return failed(refused);

@@ -43,8 +43,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Picture over = pictureDecode(data, size, 0x00336699);
     Picture shape = pictureDecode(data, size, MASK_COLOUR);
     if (check(over) != check(shape)) broken("one reading gave an image, the other none");
-    if (over.image && (over.image->width != shape.image->width ||
-                       over.image->height != shape.image->height)) {
+    if (over.image &&
+        (over.image->width != shape.image->width || over.image->height != shape.image->height)) {
         broken("the two readings differ in size");
     }
     pictureFree(over);

@@ -128,7 +128,8 @@ void areaPicture(const Gadget* view) {
     }
     if (aw < 1 || ah < 1) return;
     fillRect(view->x, view->y, view->x + aw - 1, view->y + ah - 1, theme.fieldColour);
-    const Image* shown = view->images[IMAGE_SPARE_2] ? view->images[IMAGE_SPARE_2] : pictureOf(view);
+    const Image* shown =
+        view->images[IMAGE_SPARE_2] ? view->images[IMAGE_SPARE_2] : pictureOf(view);
     if (!shown || (view->images[IMAGE_SPARE_2] == nullptr &&
                    view->params[IMAGE_VIEW_SHOWN_WIDTH] != pictureOf(view)->width)) {
         return;  // no picture, or its shrunk copy could not be made
@@ -156,8 +157,8 @@ const GadgetKind IMAGE_VIEW_KIND = {"image view", 0, imageViewPlaced, nullptr};
 
 Gadget* imageViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t width, int32_t height,
                         const Image* picture, int32_t mode) {
-    Gadget* view = gadgetNew(context, &IMAGE_VIEW_KIND, x, y, std::max(width, 0),
-                             std::max(height, 0));
+    Gadget* view =
+        gadgetNew(context, &IMAGE_VIEW_KIND, x, y, std::max(width, 0), std::max(height, 0));
     if (!view) return nullptr;
     view->params[IMAGE_VIEW_MODE] = mode == IMAGE_VIEW_ACTUAL ? IMAGE_VIEW_ACTUAL : IMAGE_VIEW_FIT;
     if (picture && !(view->images[IMAGE_SPARE_1] = copyOf(picture))) {
