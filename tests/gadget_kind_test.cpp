@@ -60,6 +60,8 @@ TEST_F(WidgetTest, EveryGadgetKnowsItsKind) {
         {&CONTEXT_MENU_KIND, "context menu", contextMenuCreate(root, nullptr)},
         {&TOOLTIP_KIND, "tooltip", tooltipCreate(root, nullptr, "Tip", 0.5)},
         {&IMAGE_VIEW_KIND, "image view", imageViewCreate(root, 0, 0, 50, 40, nullptr, 0)},
+        {&ICON_BUTTON_KIND, "icon button", iconButtonCreate(root, 0, 0, nullptr, 0)},
+        {&TOOL_BAR_KIND, "tool bar", toolBarCreate(root, 0, 0, 100)},
         {&SWATCH_KIND, "swatch", swatchCreate(root, 0, 0, 20, 0xFF0000)},
         {&DIAL_KIND, "dial", dialCreate(root)},
     };
@@ -356,6 +358,17 @@ TEST_F(WidgetTest, AKindsFunctionStopsOnAnotherKind) {
         {"imageViewTop", [](Gadget* g) { imageViewTop(g); }, "an image view"},
         {"imageViewDraw", [](Gadget* g) { imageViewDraw(g); }, "an image view"},
         {"imageViewEvent", [](Gadget* g) { imageViewEvent(g, EVENT_PRESS); }, "an image view"},
+
+        {"iconButtonGetValue", [](Gadget* g) { iconButtonGetValue(g); }, "an icon button"},
+        {"iconButtonSetValue", [](Gadget* g) { iconButtonSetValue(g, 1); }, "an icon button"},
+        {"iconButtonDraw", [](Gadget* g) { iconButtonDraw(g); }, "an icon button"},
+        {"iconButtonEvent", [](Gadget* g) { iconButtonEvent(g, EVENT_PRESS); }, "an icon button"},
+        {"toolBarAddButton", [](Gadget* g) { toolBarAddButton(g, nullptr, 0); }, "a tool bar"},
+        {"toolBarAddSeparator", [](Gadget* g) { toolBarAddSeparator(g); }, "a tool bar"},
+        {"toolBarClicked", [](Gadget* g) { toolBarClicked(g); }, "a tool bar"},
+        {"toolBarButton", [](Gadget* g) { toolBarButton(g, 1); }, "a tool bar"},
+        {"toolBarDraw", [](Gadget* g) { toolBarDraw(g); }, "a tool bar"},
+        {"toolBarEvent", [](Gadget* g) { toolBarEvent(g, EVENT_PRESS); }, "a tool bar"},
 
         {"swatchGetColour", [](Gadget* g) { swatchGetColour(g); }, "a swatch"},
         {"swatchSetColour", [](Gadget* g) { swatchSetColour(g, 0xFF); }, "a swatch"},

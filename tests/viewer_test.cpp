@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -69,7 +70,7 @@ TEST_F(ViewerTest, GoesThroughTheFolderAndZooms) {
     keyWith(MODIFIER_CTRL, "1");
     look(middle[2], edge[2]);  // b.PNG at one to one: its bar down at the right
     user.key(RIGHT);
-    user.key(RIGHT);  // past the last: nothing
+    user.key(RIGHT);           // past the last: nothing
     look(middle[3], edge[3]);  // c.png cannot be read: the view is empty
     user.key(LEFT);
     user.key(keyByte(6));  // Ctrl+F
@@ -100,6 +101,28 @@ TEST_F(ViewerTest, StartsAtTheFileNamed) {
     EXPECT_EQ(r.out,
               "picture \"b.PNG\": 1000 x 900, 2 of 3\n"
               "picture \"a.png\": 200 x 150, 1 of 3\n");
+}
+
+// Previous, Next, Fit to window and Actual size, left to right on the tool bar, with a
+// groove before the two zooms; the zoom in use stays pressed.
+TEST_F(ViewerTest, TheToolBarDoesWhatTheMenusDo) {
+    const int32_t y = MENU_BAR_HEIGHT + 12;
+    user.press(4 + 26 + 10, y);           // Next
+    user.press(4 + 26 * 3 + 10 + 10, y);  // Actual size
+    user.press(4 + 10, y);                // Previous
+    user.press(4 + 26 * 2 + 10 + 10, y);  // Fit to window
+    if (const char* picture = std::getenv("BEVEL_VIEWER_PICTURE")) {
+        headlessAt(user.next(), [picture] { headlessSavePng(picture); });
+    }
+    user.close();
+    const ProgramRun r = run("pics");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out,
+              "picture \"a.png\": 200 x 150, 1 of 3\n"
+              "picture \"b.PNG\": 1000 x 900, 2 of 3\n"
+              "view: actual size\n"
+              "picture \"a.png\": 200 x 150, 1 of 3\n"
+              "view: fit to window\n");
 }
 
 TEST_F(ViewerTest, SaysWhyWhenThereIsNothingToShow) {

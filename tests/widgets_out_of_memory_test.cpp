@@ -16,6 +16,7 @@
 #include <bevel/widgets/drop_down.h>
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/group_box.h>
+#include <bevel/widgets/icon_button.h>
 #include <bevel/widgets/image_view.h>
 #include <bevel/widgets/label.h>
 #include <bevel/widgets/list_view.h>
@@ -32,6 +33,7 @@
 #include <bevel/widgets/tab_view.h>
 #include <bevel/widgets/table_view.h>
 #include <bevel/widgets/text_field.h>
+#include <bevel/widgets/tool_bar.h>
 #include <bevel/widgets/tooltip.h>
 #include <bevel/widgets/tree_view.h>
 #include "kit/failing_allocator.h"
@@ -146,6 +148,17 @@ const Kind KINDS[] = {
          return view;
      },
      14},
+    // the record and its copy of the icon (the image and its pixels)
+    {"icon button",
+     [](GuiContext* c) {
+         Image* icon = imageCreate(ICON_SIZE, ICON_SIZE);
+         Gadget* button = iconButtonCreate(c, 10, 10, icon, 1);
+         imageDestroy(icon);
+         return button;
+     },
+     3},
+    // the record and the child context
+    {"tool bar", [](GuiContext* c) { return toolBarCreate(c, 10, 10, 300); }, 2},
 };
 
 }  // namespace

@@ -1,8 +1,10 @@
-// viewer: an image view and a status line laid out under a menu bar; the loop moves through
-// the folder's pictures and switches the zoom as the menus and their keys ask.
+// viewer: a tool bar, an image view and a status line laid out under a menu bar; the loop
+// moves through the folder's pictures and switches the zoom as the menus, their keys and the
+// tool bar ask.
 #include "viewer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -16,9 +18,11 @@
 #include <bevel/gui/layout.h>
 #include <bevel/gui/menu.h>
 #include <bevel/gui/poll.h>
+#include <bevel/widgets/icon_button.h>
 #include <bevel/widgets/image_view.h>
 #include <bevel/widgets/label.h>
 #include <bevel/widgets/menu_bar.h>
+#include <bevel/widgets/tool_bar.h>
 
 using namespace bevel;
 namespace fs = std::filesystem;
@@ -32,9 +36,33 @@ constexpr int32_t MIN_WIDTH = 320, MIN_HEIGHT = 240;
 constexpr int32_t FILE_MENU = 1, VIEW_MENU = 2, GO_MENU = 3;
 enum Choice : int32_t { QUIT = 1, FIT = 1, ACTUAL = 2, NEXT = 1, PREVIOUS = 2 };
 
+// The tool bar's buttons, from 1, and their icons ('#' ink, '.' none).
+enum Tool : int32_t { TOOL_PREVIOUS = 1, TOOL_NEXT = 2, TOOL_FIT = 3, TOOL_ACTUAL = 4 };
+const char* const PREVIOUS_ICON[ICON_SIZE] = {
+    "................", "................", "..........#.....", ".........##.....",
+    "........###.....", ".......####.....", "......#####.....", ".....######.....",
+    ".....######.....", "......#####.....", ".......####.....", "........###.....",
+    ".........##.....", "..........#.....", "................", "................"};
+const char* const NEXT_ICON[ICON_SIZE] = {
+    "................", "................", ".....#..........", ".....##.........",
+    ".....###........", ".....####.......", ".....#####......", ".....######.....",
+    ".....######.....", ".....#####......", ".....####.......", ".....###........",
+    ".....##.........", ".....#..........", "................", "................"};
+const char* const FIT_ICON[ICON_SIZE] = {
+    "................", ".###........###.", ".##..........##.", ".#.#........#.#.",
+    "....#......#....", "................", "......####......", "......#bb#......",
+    "......#bb#......", "......####......", "................", "....#......#....",
+    ".#.#........#.#.", ".##..........##.", ".###........###.", "................"};
+const char* const ACTUAL_ICON[ICON_SIZE] = {
+    "................", "................", "................", "...#.......#....",
+    "..##......##....", ".#.#.....#.#....", "...#..##...#....", "...#..##...#....",
+    "...#.......#....", "...#..##...#....", "...#..##...#....", "...#.......#....",
+    ".#####...#####..", "................", "................", "................"};
+
 struct Viewer {
     std::vector<fs::path> pictures;  // the folder's, in the order of their names' bytes
     size_t shown = 0;                // which of them
+    Gadget* tools = nullptr;
     Gadget* view = nullptr;
     Gadget* status = nullptr;
     Layout layout;
@@ -67,7 +95,8 @@ std::string findPictures(Viewer& v, const std::string& path) {
     }
     std::sort(v.pictures.begin(), v.pictures.end());
     if (v.pictures.empty()) return "no PNG pictures in " + dir.string();
-    if (!folder) v.shown = std::find(v.pictures.begin(), v.pictures.end(), start) - v.pictures.begin();
+    if (!folder)
+        v.shown = std::find(v.pictures.begin(), v.pictures.end(), start) - v.pictures.begin();
     return "";
 }
 
@@ -86,8 +115,8 @@ void show(Viewer& v, std::FILE* out) {
     if (said.starts_with(named)) said.erase(0, named.size());  // the line names the file
     if (picture.image) {
         said = std::to_string(picture.image->width) + " x " +
-               std::to_string(picture.image->height) + ", " + std::to_string(v.shown + 1) +
-               " of " + std::to_string(v.pictures.size());
+               std::to_string(picture.image->height) + ", " + std::to_string(v.shown + 1) + " of " +
+               std::to_string(v.pictures.size());
     }
     if (!imageViewSetPicture(v.view, picture.image)) said = "out of memory";
     pictureFree(picture);
@@ -126,25 +155,56 @@ void layOut(const Viewer& v, GuiContext* root) {
     screenUnlock();
 }
 
+// The zoom, with the tool bar's two toggles showing which it is.
+void zoom(Viewer& v, std::FILE* out, bool fit) {
+    iconButtonSetValue(toolBarButton(v.tools, TOOL_FIT), fit ? 1 : 0);
+    iconButtonSetValue(toolBarButton(v.tools, TOOL_ACTUAL), fit ? 0 : 1);
+    imageViewSetMode(v.view, fit ? IMAGE_VIEW_FIT : IMAGE_VIEW_ACTUAL);
+    report(v, out, fit ? "view: fit to window" : "view: actual size");
+}
+
+// The next picture (step 1) or the previous (-1), if there is one.
+void go(Viewer& v, std::FILE* out, int step) {
+    const size_t before = v.shown;
+    if (step > 0 && v.shown + 1 < v.pictures.size()) ++v.shown;
+    if (step < 0 && v.shown > 0) --v.shown;
+    if (v.shown != before) show(v, out);
+}
+
 // What an entry asks for; whether to end.
 bool chosen(Viewer& v, std::FILE* out, const GuiContext* root) {
     switch (root->chosenValue1) {
         case FILE_MENU:
             return true;
-        case VIEW_MENU: {
-            const bool fit = root->chosenValue2 == FIT;
-            imageViewSetMode(v.view, fit ? IMAGE_VIEW_FIT : IMAGE_VIEW_ACTUAL);
-            report(v, out, fit ? "view: fit to window" : "view: actual size");
+        case VIEW_MENU:
+            zoom(v, out, root->chosenValue2 == FIT);
             return false;
-        }
-        default: {
-            const size_t before = v.shown;
-            if (root->chosenValue2 == NEXT && v.shown + 1 < v.pictures.size()) ++v.shown;
-            if (root->chosenValue2 == PREVIOUS && v.shown > 0) --v.shown;
-            if (v.shown != before) show(v, out);
+        default:
+            go(v, out, root->chosenValue2 == NEXT ? 1 : -1);
             return false;
-        }
     }
+}
+
+// What a button of the tool bar asks for.
+void clicked(Viewer& v, std::FILE* out, int32_t tool) {
+    if (tool == TOOL_PREVIOUS || tool == TOOL_NEXT) go(v, out, tool == TOOL_NEXT ? 1 : -1);
+    else zoom(v, out, tool == TOOL_FIT);
+}
+
+// The tool bar: Previous and Next, a groove, the two zooms (Fit on at the start).
+bool makeTools(Viewer& v, GuiContext* root) {
+    v.tools = toolBarCreate(root, 0, 0, 0);
+    if (!v.tools) return false;
+    bool made = true;
+    const char* const* icons[] = {PREVIOUS_ICON, NEXT_ICON, FIT_ICON, ACTUAL_ICON};
+    for (int32_t tool = TOOL_PREVIOUS; tool <= TOOL_ACTUAL; ++tool) {
+        if (tool == TOOL_FIT) toolBarAddSeparator(v.tools);
+        Image* icon = iconFromRows(icons[tool - 1]);
+        made = made && icon && toolBarAddButton(v.tools, icon, tool >= TOOL_FIT ? 1 : 0);
+        imageDestroy(icon);
+    }
+    if (made) iconButtonSetValue(toolBarButton(v.tools, TOOL_FIT), 1);
+    return made;
 }
 
 }  // namespace
@@ -165,16 +225,17 @@ int viewerRun(const std::string& path, std::FILE* out) {
     themeInit(1);
 
     GuiContext* root = guiContextCreate();
-    if (root) {
+    if (root && makeTools(v, root)) {
         v.view = imageViewCreate(root, 0, 0, 0, 0, nullptr, IMAGE_VIEW_FIT);
         v.status = labelCreate(root, 0, 0, 0, "", LABEL_LEFT, 1);
     }
-    if (!root || !v.view || !v.status || !makeMenus(root)) {
+    if (!root || !v.tools || !v.view || !v.status || !makeMenus(root)) {
         guiContextFree(root);
         std::fprintf(stderr, "viewer: out of memory\n");
         return 1;
     }
     v.layout = layoutColumn(0);
+    layoutAdd(v.layout, layoutGadget(v.tools));
     layoutAdd(v.layout, layoutGadget(v.view), 1);
     layoutAdd(v.layout, layoutGadget(v.status));
     layoutApply(v.layout, 0, MENU_BAR_HEIGHT, screenWidth(), screenHeight() - MENU_BAR_HEIGHT);
@@ -188,6 +249,7 @@ int viewerRun(const std::string& path, std::FILE* out) {
     while (!quit && !root->closeRequested) {
         guiPoll(root, 1, 1);  // wait for the next input; the close button sets closeRequested
         if (root->resized) layOut(v, root);
+        if (root->changedGadget == v.tools) clicked(v, out, toolBarClicked(v.tools));
         if (root->chosenEntry) {
             root->chosenEntry = nullptr;  // taken once; the core keeps it until the button is up
             quit = chosen(v, out, root);

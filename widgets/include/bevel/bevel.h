@@ -32,6 +32,7 @@
 #include <bevel/widgets/drop_down.h>
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/group_box.h>
+#include <bevel/widgets/icon_button.h>
 #include <bevel/widgets/image_view.h>
 #include <bevel/widgets/label.h>
 #include <bevel/widgets/list_place.h>
@@ -52,6 +53,7 @@
 #include <bevel/widgets/table_view.h>
 #include <bevel/widgets/text_box.h>
 #include <bevel/widgets/text_field.h>
+#include <bevel/widgets/tool_bar.h>
 #include <bevel/widgets/tooltip.h>
 #include <bevel/widgets/tree_view.h>
 #include <bevel/widgets/widget_draw.h>
