@@ -17,7 +17,8 @@ using namespace bevel;
 namespace {
 
 // ink in the top left corner, a red pixel beside it, no pixel elsewhere
-const char* const CORNER[ICON_SIZE] = {"#r", "", "", "", "", "", "", "", "", "", "", "", "", "", "", ""};
+const char* const CORNER[ICON_SIZE] = {"#r", "", "", "", "", "", "", "",
+                                       "",   "", "", "", "", "", "", ""};
 
 class IconButtonTest : public WidgetTest {
 protected:
@@ -56,8 +57,8 @@ TEST_F(IconButtonTest, ReportsAReleaseOnItAndAToggleKeepsItsValue) {
     struct Step {
         const char* what;
         Gadget* button;
-        int32_t x, y;       // where the press goes
-        int32_t releaseX;   // where the release comes
+        int32_t x, y;      // where the press goes
+        int32_t releaseX;  // where the release comes
         bool reported;
         int32_t toggleValue;  // after it
     } steps[] = {

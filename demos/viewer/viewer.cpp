@@ -216,7 +216,7 @@ int viewerRun(const std::string& path, std::FILE* out) {
         std::fprintf(stderr, "viewer: %s\n", missing.c_str());
         return 1;
     }
-    themeSetLook(LOOK_STANDARD);
+    themeSetStandard();
     screenSetTitle("Bevel viewer");
     if (!screenOpenResizable(WIDTH, HEIGHT, 32, MIN_WIDTH, MIN_HEIGHT)) {
         std::fprintf(stderr, "viewer: cannot open a window: %s\n", screenError().c_str());

@@ -20,9 +20,7 @@ void themeSetStandard() {
 
 // The colours carry alpha 0, as themeInit has always set them.
 const ThemeLook LOOK_STANDARD = {
-    "standard",
-    THEME_STANDARD_CONTRAST,
-    THEME_STANDARD_FADE_ALPHA,
+    "standard", THEME_STANDARD_CONTRAST, THEME_STANDARD_FADE_ALPHA,
     0x00000000,  // text
     0x00E8E8E8,  // face
     0x00000000,  // glyph

@@ -20,8 +20,7 @@ int32_t pressedLook(const Gadget* button) {
 void buttonPicture(const Gadget* button) {
     const int32_t x = button->x, y = button->y, p = pressedLook(button);
     drawFrame(x, y, ICON_BUTTON_SIZE, ICON_BUTTON_SIZE, 1);
-    drawButtonFace(x + 1, y + 1, ICON_BUTTON_SIZE - 2, ICON_BUTTON_SIZE - 2, theme.buttonColour,
-                   p);
+    drawButtonFace(x + 1, y + 1, ICON_BUTTON_SIZE - 2, ICON_BUTTON_SIZE - 2, theme.buttonColour, p);
     const Image* icon = button->images[IMAGE_SPARE_1];
     if (!icon) return;
     for (int32_t row = 0; row < icon->height; ++row) {
@@ -45,14 +44,29 @@ Image* iconFromRows(const char* const rows[ICON_SIZE]) {
         for (int32_t x = 0; x < ICON_SIZE && rows[y][x] != '\0'; ++x) {
             Colour& pixel = icon->pixels[y * ICON_SIZE + x];
             switch (rows[y][x]) {
-                case '#': pixel = 0x00000000; break;  // ink: alpha 0
-                case 'w': pixel = 0xFFFFFFFF; break;
-                case 'k': pixel = 0xFF000000; break;
-                case 'g': pixel = 0xFF808080; break;
-                case 'r': pixel = 0xFFD02020; break;
-                case 'b': pixel = 0xFF2050D0; break;
-                case 'y': pixel = 0xFFF0C020; break;
-                default: break;
+                case '#':
+                    pixel = 0x00000000;
+                    break;  // ink: alpha 0
+                case 'w':
+                    pixel = 0xFFFFFFFF;
+                    break;
+                case 'k':
+                    pixel = 0xFF000000;
+                    break;
+                case 'g':
+                    pixel = 0xFF808080;
+                    break;
+                case 'r':
+                    pixel = 0xFFD02020;
+                    break;
+                case 'b':
+                    pixel = 0xFF2050D0;
+                    break;
+                case 'y':
+                    pixel = 0xFFF0C020;
+                    break;
+                default:
+                    break;
             }
         }
     }
@@ -70,8 +84,8 @@ const GadgetKind ICON_BUTTON_KIND = {"icon button", 0, iconButtonPlaced, nullptr
 
 Gadget* iconButtonCreate(GuiContext* context, int32_t x, int32_t y, const Image* icon,
                          int32_t toggle) {
-    Gadget* button = gadgetNew(context, &ICON_BUTTON_KIND, x, y, ICON_BUTTON_SIZE,
-                               ICON_BUTTON_SIZE);
+    Gadget* button =
+        gadgetNew(context, &ICON_BUTTON_KIND, x, y, ICON_BUTTON_SIZE, ICON_BUTTON_SIZE);
     if (!button) return nullptr;
     button->params[ICON_BUTTON_TOGGLE] = toggle != 0 ? 1 : 0;
     button->params[ICON_BUTTON_VALUE] = 0;

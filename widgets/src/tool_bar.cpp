@@ -18,15 +18,14 @@ constexpr int32_t LEFT_MARGIN = 4, TOP_MARGIN = 2, BUTTON_GAP = 2, SEPARATOR_WID
 
 // Where button i lies across, by the header's formula, whether it exists yet or not.
 int32_t buttonX(const Gadget* bar, int32_t i) {
-    const uint32_t before = static_cast<uint32_t>(bar->params[TOOL_BAR_SEPARATORS]) &
-                            ((2u << i) - 1);  // bits 0 .. i
+    const uint32_t before =
+        static_cast<uint32_t>(bar->params[TOOL_BAR_SEPARATORS]) & ((2u << i) - 1);  // bits 0 .. i
     return bar->x + LEFT_MARGIN + (ICON_BUTTON_SIZE + BUTTON_GAP) * i +
            SEPARATOR_WIDTH * std::popcount(before);
 }
 
 void barPicture(const Gadget* bar) {
-    fillRect(bar->x, bar->y, bar->x + bar->width - 1, bar->y + bar->height - 1,
-             theme.faceColour);
+    fillRect(bar->x, bar->y, bar->x + bar->width - 1, bar->y + bar->height - 1, theme.faceColour);
     drawEtchedLine(bar->x, bar->y + TOOL_BAR_HEIGHT - 2, bar->width);
     for (int32_t i = 0; i < bar->params[TOOL_BAR_COUNT]; ++i) {
         if ((bar->params[TOOL_BAR_SEPARATORS] >> i) & 1) {

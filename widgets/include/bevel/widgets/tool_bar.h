@@ -46,7 +46,7 @@ enum ToolBarSlot : int32_t {
     TOOL_BAR_CLICKED = 2,
 };
 
-constexpr int32_t TOOL_BAR_HEIGHT = 30;  // a button and 2 pixels above, 4 below
+constexpr int32_t TOOL_BAR_HEIGHT = 30;                // a button and 2 pixels above, 4 below
 constexpr int32_t TOOL_BAR_BUTTONS = GADGET_CHILDREN;  // the most buttons a bar holds
 
 // --- Make -----------------------------------------------------------------------------------
@@ -64,7 +64,7 @@ void toolBarAddSeparator(Gadget* bar);  // a groove before the next button; draw
 
 // --- Clicks ---------------------------------------------------------------------------------
 
-int32_t toolBarClicked(const Gadget* bar);          // the button last clicked, from 1; 0 none
+int32_t toolBarClicked(const Gadget* bar);            // the button last clicked, from 1; 0 none
 Gadget* toolBarButton(const Gadget* bar, int32_t n);  // button n, from 1; null outside 1 .. count
 
 // --- Handlers -------------------------------------------------------------------------------
