@@ -15,6 +15,8 @@ add_subdirectory(${BEVEL_GTEST_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/googletes
 # bytes, the X server and SDL; the file faults of Windows are tested in tests/windows/ instead.
 set(BEVEL_POSIX_ONLY_TESTS window_test sdl_keys_test web_keys_test win32_keys_test
     text_file_test file_faults_test file_identity_test files_test)
+# What reads or writes PNG files, which the Windows build's library does not.
+list(APPEND BEVEL_POSIX_ONLY_TESTS picture_test viewer_test)
 
 # Tests that start themselves again as a second process, with a main of their own.
 set(BEVEL_TESTS_WITH_OWN_MAIN windows_file_system_test)
