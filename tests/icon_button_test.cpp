@@ -34,7 +34,7 @@ TEST_F(IconButtonTest, DrawsItsIconOnTheFaceAndAPixelFurtherWhilePressed) {
     EXPECT_EQ(icon->pixels[0], 0x00000000u);
     EXPECT_EQ(icon->pixels[1], 0xFFD02020u);
     EXPECT_EQ(icon->pixels[2], MASK_COLOUR);
-    Gadget* button = iconButtonCreate(root, 100, 50, icon, 0);
+    Gadget* button = iconButtonCreate(root, 100, 50, icon, 0, "Plain");
     ASSERT_NE(button, nullptr);
     EXPECT_EQ(button->width, ICON_BUTTON_SIZE);
     EXPECT_EQ(button->height, ICON_BUTTON_SIZE);
@@ -51,8 +51,8 @@ TEST_F(IconButtonTest, DrawsItsIconOnTheFaceAndAPixelFurtherWhilePressed) {
 }
 
 TEST_F(IconButtonTest, ReportsAReleaseOnItAndAToggleKeepsItsValue) {
-    Gadget* plain = iconButtonCreate(root, 100, 50, icon, 0);
-    Gadget* toggle = iconButtonCreate(root, 200, 50, icon, 1);
+    Gadget* plain = iconButtonCreate(root, 100, 50, icon, 0, "Plain");
+    Gadget* toggle = iconButtonCreate(root, 200, 50, icon, 1, "Toggle");
     gadgetActivateRange(root->firstGadget, root->lastGadget);
     struct Step {
         const char* what;

@@ -36,7 +36,10 @@
 #include <bevel/widgets/radio_group.h>
 #include <bevel/widgets/scrolled_list.h>
 #include <bevel/widgets/switch.h>
+#include <bevel/widgets/tab_view.h>
+#include <bevel/widgets/table_view.h>
 #include <bevel/widgets/text_field.h>
+#include <bevel/widgets/tree_view.h>
 
 using namespace bevel;
 
@@ -93,6 +96,34 @@ void menuScene(GuiContext* root, const std::string& text, bool lit) {
     if (lit) menu->onHighlight(menu, 1);
     menu->onOpen(root, menu);
     if (lit) entry->onHighlight(entry, 1);
+}
+
+// A table of three rows of one column, every cell the scene's text (its header too).
+Gadget* tableWith(GuiContext* root, const std::string& text, int32_t selected) {
+    auto cell = [](void* data, int32_t, int32_t) {
+        return static_cast<const std::string*>(data)->c_str();
+    };
+    Gadget* table = tableViewCreate(root, 20, 20, 200, 120, cell, const_cast<std::string*>(&text));
+    tableViewAddColumn(table, text, 120, TABLE_ALIGN_LEFT);
+    tableViewSetRowCount(table, 3);
+    if (selected != TABLE_VIEW_NONE) tableViewSelect(table, selected);
+    return shown(table);
+}
+
+// A tree of one node with a child, open, every caption the scene's text.
+Gadget* treeWith(GuiContext* root, const std::string& text, int32_t selected) {
+    auto children = [](void*, TreeNodeId node, std::vector<TreeChild>& out) {
+        if (node == TREE_VIEW_TOP) out.push_back({1, 1});
+        if (node == 1) out.push_back({2, 0});
+    };
+    auto caption = [](void* data, TreeNodeId) {
+        return static_cast<const std::string*>(data)->c_str();
+    };
+    Gadget* tree =
+        treeViewCreate(root, 20, 20, 200, 120, children, caption, const_cast<std::string*>(&text));
+    treeViewOpen(tree, 0);
+    if (selected >= 0) treeViewSelect(tree, selected);
+    return shown(tree);
 }
 
 struct Situation {
@@ -168,6 +199,19 @@ std::vector<Situation> situations() {
         {"text field",
          [](GuiContext* r, const std::string& t) {
              shown(textFieldCreate(r, 20, 20, 12, t, FILTER_ANY, 1, 0));
+         }},
+        {"table view",
+         [](GuiContext* r, const std::string& t) { tableWith(r, t, TABLE_VIEW_NONE); }},
+        {"table view, selected row",
+         [](GuiContext* r, const std::string& t) { tableWith(r, t, 0); }},
+        {"tree view", [](GuiContext* r, const std::string& t) { treeWith(r, t, -1); }},
+        {"tree view, selected row", [](GuiContext* r, const std::string& t) { treeWith(r, t, 1); }},
+        {"tab view",
+         [](GuiContext* r, const std::string& t) {
+             Gadget* tabs = tabViewCreate(r, 20, 20, 300, 120);
+             tabViewAddPage(tabs, t);
+             tabViewAddPage(tabs, t);
+             shown(tabs);
          }},
         {"menu title and entry",
          [](GuiContext* r, const std::string& t) { menuScene(r, t, false); }},

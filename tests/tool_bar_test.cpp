@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 
 #include <bevel/draw/display.h>
 #include <bevel/gui/gadget.h>
@@ -22,17 +23,18 @@ TEST_F(WidgetTest, AToolBarPlacesItsButtonsAndReportsWhichWasClicked) {
     Gadget* made[TOOL_BAR_BUTTONS] = {};
     for (int32_t i = 0; i < TOOL_BAR_BUTTONS; ++i) {
         if (i == 2 || i == 3) toolBarAddSeparator(bar);  // grooves before the third and fourth
-        made[i] = toolBarAddButton(bar, nullptr, i == 5 ? 1 : 0);
+        made[i] = toolBarAddButton(bar, nullptr, i == 5 ? 1 : 0, "tip " + std::to_string(i));
         ASSERT_NE(made[i], nullptr);
         EXPECT_EQ(made[i]->state, STATE_ACTIVE);
     }
-    EXPECT_EQ(toolBarAddButton(bar, nullptr, 0), nullptr);  // full
+    EXPECT_EQ(toolBarAddButton(bar, nullptr, 0, "one too many"), nullptr);  // full
     const int32_t separatorsBefore[TOOL_BAR_BUTTONS] = {0, 0, 1, 2, 2, 2, 2, 2};
     for (int32_t i = 0; i < TOOL_BAR_BUTTONS; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(toolBarButton(bar, i + 1), made[i]);
         EXPECT_EQ(made[i]->x, 10 + 4 + 26 * i + 10 * separatorsBefore[i]);
         EXPECT_EQ(made[i]->y, 42);
+        EXPECT_EQ(iconButtonTip(made[i]), "tip " + std::to_string(i));
     }
     EXPECT_EQ(toolBarButton(bar, 0), nullptr);
     EXPECT_EQ(toolBarButton(bar, TOOL_BAR_BUTTONS + 1), nullptr);

@@ -152,7 +152,7 @@ const Kind KINDS[] = {
     {"icon button",
      [](GuiContext* c) {
          Image* icon = imageCreate(ICON_SIZE, ICON_SIZE);
-         Gadget* button = iconButtonCreate(c, 10, 10, icon, 1);
+         Gadget* button = iconButtonCreate(c, 10, 10, icon, 1, "Bold");
          imageDestroy(icon);
          return button;
      },

@@ -28,12 +28,11 @@
 #include <vector>
 
 #include <bevel/draw/display.h>
+#include <bevel/draw/headless.h>
 #include "font.h"
 #include "kit/child.h"
 
 #ifdef BEVEL_WINDOWS_PROGRAMS
-#include <bevel/draw/headless.h>
-
 #include "fielddemo.h"
 #include "kit/user.h"
 #include "listdemo.h"
@@ -1467,6 +1466,70 @@ TEST_F(WindowTest, GalleryMenusOpenWithAClickAndFromTheKeyboard) {
     want += "message box \"Quit\": Yes\n";
     waitForOutput(want);
     EXPECT_EQ(finish(), 0);
+}
+
+// A picture of one colour as a PNG file, drawn by the headless display.
+void writeFilledPng(const fs::path& path, int32_t width, int32_t height, Colour colour) {
+    headlessUse();
+    ASSERT_TRUE(screenOpen(width, height, 32));
+    fillRect(0, 0, width - 1, height - 1, colour);
+    ASSERT_TRUE(headlessSavePng(path.string()));
+    screenClose();
+}
+
+// "" when the window's middle column shows the colour somewhere (show) or nowhere (!show).
+std::string middleColumnShows(const Shot& s, uint32_t colour, bool show, const char* what) {
+    bool seen = false;
+    for (int32_t y = 0; y < s.height && !seen; ++y) seen = s.at(s.width / 2, y) == colour;
+    if (seen == show) return "";
+    return std::string(what) + (show ? " is not shown" : " is still shown");
+}
+
+// The viewer through a folder of two pictures and a GIF renamed: the arrow keys and the tool
+// bar's buttons go from one to the next, a file it cannot read says why and shows nothing,
+// Ctrl+1 and Ctrl+F change the zoom, Ctrl+Q ends it.
+TEST_F(WindowTest, ViewerGoesThroughAFolderByKeysAndTheToolBar) {
+    constexpr uint32_t RED = 0xE01010, BLUE = 0x1010E0;
+    fs::create_directory(directory / "pictures");
+    ASSERT_NO_FATAL_FAILURE(writeFilledPng(directory / "pictures" / "a.png", 40, 30, RED));
+    ASSERT_NO_FATAL_FAILURE(writeFilledPng(directory / "pictures" / "b.png", 40, 30, BLUE));
+    std::ofstream(directory / "pictures" / "c.png", std::ios::binary) << "GIF89a\1\0\1\0\0\0\0";
+    ASSERT_NO_FATAL_FAILURE(start(VIEWER_PATH, 800, 600, {"pictures"}));
+    waitForTitle("Bevel viewer");
+    std::string want = "picture \"a.png\": 40 x 30, 1 of 3\n";
+    waitForOutput(want);
+    waitForScreen("the red picture",
+                  [&](const Shot& s) { return middleColumnShows(s, RED, true, "a.png"); });
+
+    key("Right");
+    want += "picture \"b.png\": 40 x 30, 2 of 3\n";
+    waitForOutput(want);
+    waitForScreen("the blue picture instead", [&](const Shot& s) {
+        std::string wrong = middleColumnShows(s, BLUE, true, "b.png");
+        return wrong.empty() ? middleColumnShows(s, RED, false, "a.png") : wrong;
+    });
+
+    // the tool bar under the menu bar: Previous at x 4, Next at x 30, each 24 square at y 22
+    press(42, 34);
+    want += "picture \"c.png\": not a PNG file (it begins as a GIF file)\n";
+    waitForOutput(want);
+    waitForScreen("no picture",
+                  [&](const Shot& s) { return middleColumnShows(s, BLUE, false, "b.png"); });
+    press(16, 34);
+    want += "picture \"b.png\": 40 x 30, 2 of 3\n";
+    waitForOutput(want);
+
+    key("ctrl+1");
+    want += "view: actual size\n";
+    waitForOutput(want);
+    key("ctrl+f");
+    want += "view: fit to window\n";
+    waitForOutput(want);
+    waitForScreen("the blue picture fitted",
+                  [&](const Shot& s) { return middleColumnShows(s, BLUE, true, "b.png"); });
+    key("ctrl+q");
+    EXPECT_EQ(finish(), 0);
+    EXPECT_EQ(readFile(directory / "stdout"), want);
 }
 
 // --- The Windows programs under Wine ---------------------------------------------------------

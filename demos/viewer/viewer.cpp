@@ -197,10 +197,13 @@ bool makeTools(Viewer& v, GuiContext* root) {
     if (!v.tools) return false;
     bool made = true;
     const char* const* icons[] = {PREVIOUS_ICON, NEXT_ICON, FIT_ICON, ACTUAL_ICON};
+    const char* const tips[] = {"Previous picture", "Next picture", "Fit to the window",
+                                "Actual size"};
     for (int32_t tool = TOOL_PREVIOUS; tool <= TOOL_ACTUAL; ++tool) {
         if (tool == TOOL_FIT) toolBarAddSeparator(v.tools);
         Image* icon = iconFromRows(icons[tool - 1]);
-        made = made && icon && toolBarAddButton(v.tools, icon, tool >= TOOL_FIT ? 1 : 0);
+        made = made && icon &&
+               toolBarAddButton(v.tools, icon, tool >= TOOL_FIT ? 1 : 0, tips[tool - 1]);
         imageDestroy(icon);
     }
     if (made) iconButtonSetValue(toolBarButton(v.tools, TOOL_FIT), 1);

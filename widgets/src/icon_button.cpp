@@ -83,12 +83,13 @@ static void iconButtonPlaced(Gadget* button) {
 const GadgetKind ICON_BUTTON_KIND = {"icon button", 0, iconButtonPlaced, nullptr};
 
 Gadget* iconButtonCreate(GuiContext* context, int32_t x, int32_t y, const Image* icon,
-                         int32_t toggle) {
+                         int32_t toggle, const std::string& tip) {
     Gadget* button =
         gadgetNew(context, &ICON_BUTTON_KIND, x, y, ICON_BUTTON_SIZE, ICON_BUTTON_SIZE);
     if (!button) return nullptr;
     button->params[ICON_BUTTON_TOGGLE] = toggle != 0 ? 1 : 0;
     button->params[ICON_BUTTON_VALUE] = 0;
+    button->caption = tip;
     if (icon) {
         Image* copy = imageCreate(ICON_SIZE, ICON_SIZE);
         if (!copy) {
@@ -118,6 +119,11 @@ void iconButtonSetValue(Gadget* button, int32_t value) {
     if (next == button->params[ICON_BUTTON_VALUE]) return;
     button->params[ICON_BUTTON_VALUE] = next;
     gadgetRedraw(button);
+}
+
+const std::string& iconButtonTip(const Gadget* button) {
+    BEVEL_EXPECT_KIND(button, &ICON_BUTTON_KIND);
+    return button->caption;
 }
 
 // --- Handlers -------------------------------------------------------------------------------

@@ -319,8 +319,8 @@ void drawRow(const Gadget* table, const Area& a, int32_t row, int32_t y) {
     const TableData* d = dataOf(table);
     const int32_t h = rowHeight();
     const bool lit = selected(table, row);
-    drawFilledBox(a.ix, y, a.iw, h, lit ? theme.selectionColour : TEXT_BOX_FACE);
-    const Colour ink = lit ? TEXT_BOX_FACE : theme.textColour;
+    drawFilledBox(a.ix, y, a.iw, h, lit ? theme.selectionColour : theme.fieldColour);
+    const Colour ink = lit ? theme.selectedTextColour : theme.textColour;
     const int64_t areaRight = int64_t{a.ix} + a.iw;
     int64_t cx = int64_t{a.ix} - p[TABLE_VIEW_LEFT];
     for (size_t i = 0; i < d->columns.size(); ++i) {
@@ -338,7 +338,7 @@ void drawRow(const Gadget* table, const Area& a, int32_t row, int32_t y) {
 
 void drawBody(const Gadget* table, const Area& a) {
     const int32_t* p = table->params;
-    drawFilledBox(a.ix, a.by, a.iw, a.bh, TEXT_BOX_FACE);
+    drawFilledBox(a.ix, a.by, a.iw, a.bh, theme.fieldColour);
     const int32_t shown = rowsInView(table);
     for (int32_t i = 0; i < shown; ++i) {
         const int64_t row = int64_t{p[TABLE_VIEW_TOP_ROW]} + i;

@@ -76,12 +76,12 @@ Gadget* toolBarCreate(GuiContext* context, int32_t x, int32_t y, int32_t width) 
     return gadgetRegister(bar, toolBarDraw, toolBarEvent, toolBarDraw);
 }
 
-Gadget* toolBarAddButton(Gadget* bar, const Image* icon, int32_t toggle) {
+Gadget* toolBarAddButton(Gadget* bar, const Image* icon, int32_t toggle, const std::string& tip) {
     BEVEL_EXPECT_KIND(bar, &TOOL_BAR_KIND);
     const int32_t i = bar->params[TOOL_BAR_COUNT];
     if (i >= TOOL_BAR_BUTTONS) return nullptr;
-    Gadget* button =
-        iconButtonCreate(bar->childContext, buttonX(bar, i), bar->y + TOP_MARGIN, icon, toggle);
+    Gadget* button = iconButtonCreate(bar->childContext, buttonX(bar, i), bar->y + TOP_MARGIN, icon,
+                                      toggle, tip);
     if (!button) return nullptr;
     bar->children[i] = button;
     bar->params[TOOL_BAR_COUNT] = i + 1;

@@ -96,7 +96,7 @@ void fitBar(Gadget* tree) {
 
 void drawMark(int32_t x, int32_t y, bool open) {
     drawFrame(x, y, MARK, MARK, 0);
-    drawFilledBox(x + 1, y + 1, MARK - 2, MARK - 2, TEXT_BOX_FACE);
+    drawFilledBox(x + 1, y + 1, MARK - 2, MARK - 2, theme.fieldColour);
     drawLine(x + 2, y + 4, x + 6, y + 4, theme.textColour);
     if (!open) drawLine(x + 4, y + 2, x + 4, y + 6, theme.textColour);
 }
@@ -114,7 +114,7 @@ void drawRow(const Gadget* tree, const Area& a, int32_t row, int32_t y) {
     const char* caption = d->caption ? d->caption(d->data, r.node) : nullptr;
     const int64_t textRight = right - CAPTION_MARGIN;
     cellTextDraw({mx + CAPTION_OFFSET, textRight, a.ix, textRight}, y + 1, caption, CELL_TEXT_LEFT,
-                 lit ? TEXT_BOX_FACE : theme.textColour);
+                 lit ? theme.selectedTextColour : theme.textColour);
 }
 
 // The active look: the frame, the rows in view with their marks, the focus mark.
@@ -122,7 +122,7 @@ void treePicture(const Gadget* tree) {
     const int32_t* p = tree->params;
     const Area a = areaOf(tree);
     drawFrame(tree->x, tree->y, tree->width - BAR, tree->height, 1);
-    drawFilledBox(a.ix, a.iy, a.iw, a.ih, TEXT_BOX_FACE);
+    drawFilledBox(a.ix, a.iy, a.iw, a.ih, theme.fieldColour);
     const int32_t shown = rowsInView(tree);
     for (int32_t i = 0; i < shown; ++i) {
         const int64_t row = int64_t{p[TREE_VIEW_TOP_ROW]} + i;

@@ -2,7 +2,8 @@
 // pressed while the left button is held on it and reports a click when the button is released
 // on it, as the push button does; a toggle also flips its value at that click and stays
 // pressed while it is on. It takes no keyboard focus: a toolbar's buttons stand for menu
-// entries that the keys already reach.
+// entries that the keys already reach. Its tip, a few words saying what it does, is kept in
+// its caption for a tooltip to show and for a reader of the screen to say; it draws none.
 //
 // Geometry at (x, y): width = height = ICON_BUTTON_SIZE. The picture:
 //   drawFrame (x, y, size, size, 1)
@@ -17,6 +18,7 @@
 //   params[ICON_BUTTON_TOGGLE]  1: a toggle; 0: a plain button
 //   params[ICON_BUTTON_VALUE]   a toggle's value, 0 or 1; 0 for a plain button
 //   pressed                     1 while the left button is held on it
+//   caption                     the tip ("Open a file"); may be empty
 //   images[IMAGE_BACKGROUND]    the saved background
 //   images[IMAGE_SPARE_1]       the button's own copy of its icon (16 x 16)
 //
@@ -29,11 +31,12 @@
 //   Constants   IconButtonSlot, ICON_SIZE, ICON_BUTTON_SIZE
 //   Icons       iconFromRows
 //   Make        ICON_BUTTON_KIND, iconButtonCreate
-//   Value       iconButtonGetValue, iconButtonSetValue
+//   Value       iconButtonGetValue, iconButtonSetValue, iconButtonTip
 //   Handlers    iconButtonDraw (also onChange), iconButtonEvent
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include <bevel/draw/display.h>
 #include <bevel/gui/gadget.h>
@@ -61,16 +64,17 @@ Image* iconFromRows(const char* const rows[ICON_SIZE]);
 extern const GadgetKind ICON_BUTTON_KIND;  // "icon button"; every function below expects one
 
 // A hidden, registered button at (x, y) with a copy of icon (16 x 16; a larger one is cut to
-// its top left 16 x 16, null none), a toggle when toggle is nonzero, starting off. Not drawn;
-// null when memory runs out (nothing is left behind).
+// its top left 16 x 16, null none), a toggle when toggle is nonzero, starting off, with the
+// tip given. Not drawn; null when memory runs out (nothing is left behind).
 Gadget* iconButtonCreate(GuiContext* context, int32_t x, int32_t y, const Image* icon,
-                         int32_t toggle);
+                         int32_t toggle, const std::string& tip);
 
 // --- Value ----------------------------------------------------------------------------------
 
 int32_t iconButtonGetValue(const Gadget* button);  // a toggle's 0 or 1; 0 for a plain button
 // A toggle's value := value != 0, redrawn when it changed; a plain button stays 0.
 void iconButtonSetValue(Gadget* button, int32_t value);
+const std::string& iconButtonTip(const Gadget* button);  // what it does, in a few words
 
 // --- Handlers -------------------------------------------------------------------------------
 

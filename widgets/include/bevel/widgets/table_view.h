@@ -62,10 +62,10 @@
 //     area, and that caption's text box then ends 12 pixels sooner; each column's right
 //     edge: drawSeparator (cx + width - 2, iy + 3, HEADER - 6, 1) when both its columns are in
 //     the data area
-//   the body: drawFilledBox (ix, by, iw, bh, white); a selected row's whole width in
-//     selectionColour with its text in white, any other row's text in textColour and, in it,
-//     each column's last pixel column (cx + width - 1) in faceColour where it lies in the data
-//     area; each text at y = row's y + 1
+//   the body: drawFilledBox (ix, by, iw, bh, fieldColour); a selected row's whole width in
+//     selectionColour with its text in selectedTextColour, any other row's text in textColour and,
+//     in it, each column's last pixel column (cx + width - 1) in faceColour where it lies in the
+//     data area; each text at y = row's y + 1
 //   while focused: widgetDrawFocusMark (ix, row's y, iw, ROW) round the cursor row when it is
 //     in view, or round the body (ix, by, iw, bh) when there is no cursor row
 // Texts are Windows-1252, drawn with drawTextAsTyped (UTF-8 in the UTF-8 text mode, cells as

@@ -33,6 +33,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include <bevel/draw/display.h>
 #include <bevel/gui/gadget.h>
@@ -56,10 +57,10 @@ extern const GadgetKind TOOL_BAR_KIND;  // "tool bar"; every function below expe
 // A hidden, registered, empty bar at (x, y), width wide (at least 0). Not drawn; null when
 // memory runs out (nothing is left behind).
 Gadget* toolBarCreate(GuiContext* context, int32_t x, int32_t y, int32_t width);
-// A new icon button (iconButtonCreate's icon and toggle) at the bar's next place, in the bar's
-// state and drawn if the bar shows; null, and nothing made, when the bar has TOOL_BAR_BUTTONS
-// or memory runs out.
-Gadget* toolBarAddButton(Gadget* bar, const Image* icon, int32_t toggle);
+// A new icon button (iconButtonCreate's icon, toggle and tip) at the bar's next place, in the
+// bar's state and drawn if the bar shows; null, and nothing made, when the bar has
+// TOOL_BAR_BUTTONS or memory runs out.
+Gadget* toolBarAddButton(Gadget* bar, const Image* icon, int32_t toggle, const std::string& tip);
 void toolBarAddSeparator(Gadget* bar);  // a groove before the next button; drawn then
 
 // --- Clicks ---------------------------------------------------------------------------------

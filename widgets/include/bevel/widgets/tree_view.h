@@ -42,13 +42,12 @@
 // the new right edge with a page of the rows that now fit and the top row kept as far as the
 // new size allows; its natural size is the size it was made at.
 // The picture:
-//   the frame; drawFilledBox (ix, iy, iw, ih, white)
+//   the frame; drawFilledBox (ix, iy, iw, ih, fieldColour)
 //   each row in view: when selected, its band (ix, ry, iw, ROW) in selectionColour and its
-//     caption in white, else the caption in textColour; when it has children and its box lies
-//     inside ix .. ix + iw - 1 the mark:
-//     drawFrame (mx, my, 9, 9, 0) round a white 7 x 7 face, a
-//     horizontal line (mx + 2, my + 4) .. (mx + 6, my + 4) in textColour and, while closed,
-//     the vertical (mx + 4, my + 2) .. (mx + 4, my + 6)
+//     caption in selectedTextColour, else the caption in textColour; when it has children and its
+//     box lies inside ix .. ix + iw - 1 the mark: drawFrame (mx, my, 9, 9, 0) round a 7 x 7 face in
+//     fieldColour, a horizontal line (mx + 2, my + 4) .. (mx + 6, my + 4) in textColour and, while
+//     closed, the vertical (mx + 4, my + 2) .. (mx + 4, my + 6)
 //   while focused: widgetDrawFocusMark (ix, ry, iw, ROW) round the selected row when in view,
 //     or round the rows (ix, iy, iw, ih) with none selected
 // Captions are Windows-1252, drawn with drawTextAsTyped (UTF-8 in the UTF-8 text mode); only
