@@ -23,8 +23,10 @@
 #include <bevel/gui/gadget.h>
 #include <bevel/gui/gadget_text.h>
 #include <bevel/gui/menu.h>
+#include <bevel/gui/poll.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/widgets/check_box.h>
+#include <bevel/widgets/drop_down.h>
 #include <bevel/widgets/edit_view.h>
 #include <bevel/widgets/group_box.h>
 #include <bevel/widgets/label.h>
@@ -212,6 +214,19 @@ std::vector<Situation> situations() {
              tabViewAddPage(tabs, t);
              tabViewAddPage(tabs, t);
              shown(tabs);
+         }},
+        {"drop-down list",
+         [](GuiContext* r, const std::string& t) {
+             shown(dropDownCreate(r, 20, 20, 12, 3, {t, t, t}, 0, 0, FILTER_ANY));
+         }},
+        {"drop-down list, open",
+         [](GuiContext* r, const std::string& t) {
+             Gadget* drop = shown(dropDownCreate(r, 20, 20, 12, 3, {t, t, t}, 0, 0, FILTER_ANY));
+             for (int32_t buttons :
+                  {int32_t{MOUSE_LEFT}, 0}) {  // a click on its button opens the list
+                 headlessSetMouse(drop->x + drop->width - 8, drop->y + 5, buttons);
+                 guiPoll(r, -1, 0);
+             }
          }},
         {"menu title and entry",
          [](GuiContext* r, const std::string& t) { menuScene(r, t, false); }},

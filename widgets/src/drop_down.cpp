@@ -97,7 +97,7 @@ void dropPicture(const Gadget* drop) {
     const int32_t fieldWidth = drop->width - DROP_DOWN_BUTTON;
     if (!editable(drop)) {
         drawFrame(x, y, fieldWidth, h, 1);
-        drawFilledBox(x + 1, y + 1, fieldWidth - 2, h - 2, TEXT_BOX_FACE);
+        drawFilledBox(x + 1, y + 1, fieldWidth - 2, h - 2, theme.fieldColour);
         const int32_t chosen = drop->params[DROP_DOWN_CHOSEN];
         if (isEntry(drop, chosen)) {
             drawCut(x + TEXT_INSET, y + TEXT_INSET, fieldWidth - 2 * TEXT_INSET,
@@ -118,7 +118,7 @@ void drawList(const Gadget* drop) {
     const int32_t lh = listHeight(drop);
     screenLock();
     screenClip(x, ly, w, lh);
-    drawFilledBox(x, ly, w, lh, TEXT_BOX_FACE);
+    drawFilledBox(x, ly, w, lh, theme.fieldColour);
     drawBox(x, ly, w, lh, theme.textColour);
     const int32_t top = drop->params[DROP_DOWN_TOP];
     for (int32_t i = 0; i < shownRows(drop) && isEntry(drop, int64_t{top} + i); ++i) {
@@ -126,7 +126,7 @@ void drawList(const Gadget* drop) {
         const bool lit = entry == drop->params[DROP_DOWN_LIT];
         if (lit) drawFilledBox(x + 1, ry, w - 2, rowHeight(), theme.selectionColour);
         drawCut(x + TEXT_INSET, ry + 1, w - 2 * TEXT_INSET, entryText(drop, entry),
-                lit ? TEXT_BOX_FACE : theme.textColour);
+                lit ? theme.selectedTextColour : theme.textColour);
     }
     screenUnclip();
     screenUnlock();

@@ -25,16 +25,16 @@
 //   entry e in the list, from the first shown t: its row at ry = ly + 1 + (e - t) * R
 // The picture:
 //   the field (a drop-down that is not editable): drawFrame (x, y, width - 16, H, 1) round
-//     drawFilledBox (x + 1, y + 1, width - 18, H - 2, white); the chosen entry's text at
+//     drawFilledBox (x + 1, y + 1, width - 18, H - 2, fieldColour); the chosen entry's text at
 //     (x + 3, y + 3) in textColour, cut to the cells that fit in width - 22; while focused,
 //     widgetDrawFocusMark (x + 2, y + 2, width - 20, H - 4). The editable field is its text
 //     field's picture (widgets/text_field.h).
 //   the button: drawButtonFace (bx, y, 16, H, buttonColour, open), its triangle drawArrow
 //     (bx + 4 + open, y + H / 2 - 2 + open, 3, ARROW_DOWN, textColour)
-//   the list, while open: drawFilledBox (x, ly, width, LH, white), drawBox (x, ly, width, LH,
+//   the list, while open: drawFilledBox (x, ly, width, LH, fieldColour), drawBox (x, ly, width, LH,
 //     textColour); the lit entry's row (x + 1, ry, width - 2, R) in selectionColour with its
-//     text in white, the others' text in textColour, each at (x + 3, ry + 1) cut to the cells
-//     that fit in width - 6
+//     text in selectedTextColour, the others' text in textColour, each at (x + 3, ry + 1) cut to
+//     the cells that fit in width - 6
 // Texts are Windows-1252, drawn with drawTextAsTyped (UTF-8 in the UTF-8 text mode).
 // gadgetSetBounds (gui/gadget.h): the columns that fit the new box beside the button in one row,
 // the size above for them (a list open is closed first); its natural size is its size as made.
