@@ -191,6 +191,7 @@ TEST_F(WidgetTest, AKindsFunctionStopsOnAnotherKind) {
 
         {"textFieldGetText", [](Gadget* g) { textFieldGetText(g); }, "a text field"},
         {"textFieldSetText", [](Gadget* g) { textFieldSetText(g, "x"); }, "a text field"},
+        {"textFieldSetTabReports", [](Gadget* g) { textFieldSetTabReports(g, 1); }, "a text field"},
         {"textFieldDraw", [](Gadget* g) { textFieldDraw(g); }, "a text field"},
         {"textFieldEvent", [](Gadget* g) { textFieldEvent(g, EVENT_PRESS); }, "a text field"},
         {"textFieldPlaceCursor", [](Gadget* g) { textFieldPlaceCursor(g); }, "a text field"},

@@ -17,6 +17,8 @@ set(BEVEL_POSIX_ONLY_TESTS window_test sdl_keys_test web_keys_test win32_keys_te
     text_file_test file_faults_test file_identity_test files_test)
 # What reads or writes PNG files, which the Windows build's library does not.
 list(APPEND BEVEL_POSIX_ONLY_TESTS picture_test viewer_test)
+# Links to nothing, modes and a hundred thousand files in memory: the chooser's folders.
+list(APPEND BEVEL_POSIX_ONLY_TESTS file_dialog_test)
 
 # Tests that start themselves again as a second process, with a main of their own.
 set(BEVEL_TESTS_WITH_OWN_MAIN windows_file_system_test)

@@ -182,7 +182,15 @@ static void fieldPlaced(Gadget* field) {
     editViewShowCursorColumn(view);
 }
 
-const GadgetKind TEXT_FIELD_KIND = {"text field", 0, fieldPlaced, nullptr};
+// Desktop mode's Tab, for a field that asked to report it: a change of the field's, the focus
+// kept where it is.
+static int32_t fieldTab(Gadget* field) {
+    const GuiContext* context = field->context;
+    const bool tab = context->keyExtended == 0 && context->keyCode == KEY_TAB;
+    return tab && field->params[TEXT_FIELD_TAB_REPORTS] != 0 ? 2 : 0;
+}
+
+const GadgetKind TEXT_FIELD_KIND = {"text field", 0, fieldPlaced, nullptr, nullptr, fieldTab};
 
 Gadget* textFieldCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns,
                         const std::string& text, int32_t filter, int32_t cursorAtEnd,
@@ -235,6 +243,11 @@ void textFieldSetText(Gadget* field, const std::string& text) {
     if (viewOf(field)->history) editViewForgetEdits(viewOf(field));  // undo works on positions
     textFieldPlaceCursor(field);
     gadgetRedraw(viewOf(field));
+}
+
+void textFieldSetTabReports(Gadget* field, int32_t on) {
+    BEVEL_EXPECT_KIND(field, &TEXT_FIELD_KIND);
+    field->params[TEXT_FIELD_TAB_REPORTS] = on != 0 ? 1 : 0;
 }
 
 // --- Handlers -------------------------------------------------------------------------------

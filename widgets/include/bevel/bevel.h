@@ -31,6 +31,7 @@
 #include <bevel/widgets/context_menu.h>
 #include <bevel/widgets/drop_down.h>
 #include <bevel/widgets/edit_view.h>
+#include <bevel/widgets/file_dialog.h>
 #include <bevel/widgets/group_box.h>
 #include <bevel/widgets/icon_button.h>
 #include <bevel/widgets/image_view.h>

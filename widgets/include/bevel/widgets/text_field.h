@@ -22,6 +22,10 @@
 //                                         cursor goes after the last character; else column 1
 //   params[TEXT_FIELD_ENTER_KEEPS_FOCUS]  nonzero: Enter reports a change and keeps the focus;
 //                                         0: Enter reports a change and gives the focus up
+//   params[TEXT_FIELD_TAB_REPORTS]        nonzero: in desktop mode Tab (without Shift) is the
+//                                         field's to report, as a change with the context's
+//                                         key KEY_TAB, instead of moving the focus (a path's
+//                                         completion); 0, as made: Tab moves the focus
 //   childContext                          holds the edit view
 //   children[TEXT_FIELD_VIEW]             the edit view; its pressed is 1 while the field is
 //                                         focused (the cursor is shown)
@@ -35,7 +39,7 @@
 //
 //   Constants   TextFieldSlot, TextFieldChild, CharacterFilter
 //   Make        TEXT_FIELD_KIND, textFieldCreate
-//   Text        textFieldGetText, textFieldSetText
+//   Text        textFieldGetText, textFieldSetText, textFieldSetTabReports
 //   Handlers    textFieldDraw (also onChange), textFieldEvent
 //   Steps       textFieldPlaceCursor, textFieldSync, textFieldShowCursor
 #pragma once
@@ -51,6 +55,7 @@ enum TextFieldSlot : int32_t {
     TEXT_FIELD_FILTER = 0,
     TEXT_FIELD_CURSOR_AT_END = 1,
     TEXT_FIELD_ENTER_KEEPS_FOCUS = 2,
+    TEXT_FIELD_TAB_REPORTS = 3,
 };
 
 enum TextFieldChild : int32_t {
@@ -86,6 +91,8 @@ std::string textFieldGetText(const Gadget* field);  // a copy of line 1; "" with
 // Replaces the text of line 1 (nothing without a line 1), places the cursor as at the end of
 // an input and redraws.
 void textFieldSetText(Gadget* field, const std::string& text);
+// params[TEXT_FIELD_TAB_REPORTS] := on != 0: whether the field reports Tab (above).
+void textFieldSetTabReports(Gadget* field, int32_t on);
 
 // --- Handlers -------------------------------------------------------------------------------
 
