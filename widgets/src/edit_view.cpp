@@ -388,8 +388,9 @@ static int32_t placeCursorAtPress(Gadget* view) {
 namespace {
 
 // The input method's composition at the cursor of an active view (the UTF-8 text mode): on a
-// white patch over what follows the cursor, underlined, with the input method's own cursor in
-// it, no wider than the room cells left in the row. Tells the input method where it is shown.
+// patch of the field colour over what follows the cursor, underlined, with the input method's own
+// cursor in it, no wider than the room cells left in the row. Tells the input method where it is
+// shown.
 void drawComposition(int32_t cellX, int32_t rowY, int64_t room) {
     const int32_t cell = theme.fontWidth;
     const int32_t fontHeight = theme.fontHeight;
@@ -398,7 +399,7 @@ void drawComposition(int32_t cellX, int32_t rowY, int64_t room) {
     if (composing.text.empty()) return;
     const std::string shown = composing.text.substr(0, textCellsFit(composing.text, room));
     const int32_t width = static_cast<int32_t>(textCells(shown)) * cell;
-    drawFilledBox(cellX, rowY, width, fontHeight, TEXT_BOX_FACE);
+    drawFilledBox(cellX, rowY, width, fontHeight, theme.fieldColour);
     drawTextAsTyped(cellX, rowY, shown, theme.textColour);
     drawFilledBox(cellX, rowY + fontHeight - 1, width, 1, theme.textColour);
     const std::string before = shown.substr(0, textCharacterOffset(shown, composing.cursor));
@@ -431,7 +432,7 @@ void editViewRowUtf8(const Gadget* view, const std::string& text, int32_t rowY,
         const int32_t cellX = xOf(cursorColumn);
         if (style == CURSOR_UNDERLINE) {
             drawFilledBox(cellX, rowY + fontHeight - UNDERLINE_HEIGHT, cell, UNDERLINE_HEIGHT,
-                          UNDERLINE_COLOUR);
+                          theme.cursorColour);
         } else if (style == CURSOR_BAR) {
             drawFilledBox(cellX - 1, rowY, BAR_WIDTH, fontHeight, theme.selectionColour);
         }
@@ -450,7 +451,7 @@ void editViewRowUtf8(const Gadget* view, const std::string& text, int32_t rowY,
         composition();
         return;
     }
-    // before, in and after the selection; the selected part in white on the bar
+    // before, in and after the selection; the selected part in selectedTextColour on the bar
     const int64_t firstColumn = int64_t{leftColumn} + visible.firstCell;
     const size_t into = textCharacterOffset(visible.text, firstShown - firstColumn);
     const size_t upTo = textCharacterOffset(visible.text, pastShown - firstColumn);
@@ -458,7 +459,7 @@ void editViewRowUtf8(const Gadget* view, const std::string& text, int32_t rowY,
     const std::string selected = visible.text.substr(into, upTo - into);
     drawTextAsTyped(textLeft, rowY, before, textColour);
     const int32_t selectedX = textLeft + static_cast<int32_t>(textCells(before)) * cell;
-    drawTextAsTyped(selectedX, rowY, selected, SELECTED_INK);
+    drawTextAsTyped(selectedX, rowY, selected, theme.selectedTextColour);
     drawTextAsTyped(selectedX + static_cast<int32_t>(textCells(selected)) * cell, rowY,
                     visible.text.substr(upTo), textColour);
     composition();
@@ -584,7 +585,7 @@ void drawLook(const Gadget* view, const ViewLook& look, int32_t first, int32_t l
             drawTextAsTyped(textLeft, rowY, row.text, textColour);
             continue;
         }
-        // before, in and after the selection; the selected part in white on the bar
+        // before, in and after the selection; the selected part in selectedTextColour on the bar
         const int64_t firstColumn = int64_t{leftColumn} + row.firstCell;
         const size_t into = static_cast<size_t>(std::clamp<int64_t>(
             firstShown - firstColumn, 0, static_cast<int64_t>(row.text.size())));
