@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int32_t WIDTH = 640, HEIGHT = 480;
+constexpr int32_t WIDTH = 320, HEIGHT = 240;  // the panel cut to the screen: quick to draw
 
 void require(bool holds, const char* what) {
     if (holds) return;
@@ -61,10 +61,17 @@ std::vector<std::string> listing(const fs::path& folder) {
     return all;
 }
 
-// A scratch folder of its own for the process, emptied for each input.
-const fs::path& scratch() {
+// A scratch folder of its own for the process, in memory where the system has one, emptied for
+// each input; the chooser starts three folders down in it, so that Up mostly stays in it
+// (a shared temporary folder may hold thousands of entries to list).
+const fs::path& top() {
     static const fs::path path =
-        fs::temp_directory_path() / ("bevel-file-dialog-fuzz-" + std::to_string(getpid()));
+        (access("/dev/shm", W_OK) == 0 ? fs::path("/dev/shm") : fs::temp_directory_path()) /
+        ("bevel-file-dialog-fuzz-" + std::to_string(getpid()));
+    return path;
+}
+const fs::path& scratch() {
+    static const fs::path path = top() / "a" / "b" / "c";
     return path;
 }
 
@@ -82,7 +89,7 @@ std::string nameFrom(FuzzInput& input) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzInput input(data, size);
     std::error_code error;
-    fs::remove_all(scratch(), error);
+    fs::remove_all(top(), error);
     fs::create_directories(scratch() / "home", error);
     setenv("HOME", (scratch() / "home").c_str(), 1);  // Home stays in the scratch folder
     for (int32_t i = input.below(8); i > 0; --i) {
@@ -176,6 +183,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     guiSetDesktopMode(root, 0);
     guiContextFree(root);
     screenClose();
-    fs::remove_all(scratch(), error);
+    fs::remove_all(top(), error);
     return 0;
 }
