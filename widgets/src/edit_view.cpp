@@ -17,6 +17,7 @@
 #include <bevel/gui/dispatch.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/text/text_history.h>
+#include <bevel/text/text_search.h>
 #include <bevel/widgets/text_box.h>
 #include <bevel/widgets/widget_draw.h>
 #include "saturate.h"  // scroll positions are stored unchecked: sums with them are pinned
@@ -894,6 +895,18 @@ void editViewSelectNone(Gadget* view) {
     setAnchor(view, {0, 0});
 }
 
+void editViewSelectRange(Gadget* view, int32_t anchorLine, int32_t anchorColumn, int32_t line,
+                         int32_t column) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
+    TextBuffer* buffer = view->textBuffer;
+    if (!buffer->firstLine) return;
+    textBufferSetCursor(buffer, anchorLine, anchorColumn);  // clamped as the cursor is
+    setAnchor(view, cursorOf(view));
+    textBufferSetCursor(buffer, line, column);
+    editViewScrollToCursor(view);
+    gadgetRedraw(view);
+}
+
 void editViewBeginSelection(Gadget* view) {
     BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
     if (anchorOf(view).line == 0) setAnchor(view, cursorOf(view));
@@ -1255,6 +1268,28 @@ bool editViewPaste(Gadget* view) {
     editViewScrollToCursor(view);
     gadgetRedraw(view);
     return true;
+}
+
+bool editViewReplaceSelection(Gadget* view, const std::string& text) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
+    if (!view->textBuffer->firstLine) return false;
+    if (!replaceSelection(view, textPieceSplit(text, "\n"), EDIT_OTHER)) return false;
+    editViewScrollToCursor(view);
+    gadgetRedraw(view);
+    return true;
+}
+
+int64_t editViewReplaceAll(Gadget* view, const std::string& text, const std::string& replacement,
+                           int32_t flags) {
+    BEVEL_EXPECT_KIND(view, &EDIT_VIEW_KIND);
+    editViewSelectNone(view);
+    const int64_t replaced =
+        textReplaceAll(historyOf(view), view->textBuffer, text, replacement, flags);
+    if (replaced > 0) {
+        editViewScrollToCursor(view);
+        gadgetRedraw(view);
+    }
+    return replaced;
 }
 
 bool editViewUndo(Gadget* view) {

@@ -15,6 +15,7 @@
 #include <bevel/text/text_file.h>
 #include <bevel/text/text_history.h>
 #include <bevel/text/text_recovery.h>
+#include <bevel/text/text_search.h>
 #include <bevel/text/text_view.h>
 
 #include <bevel/gui/dispatch.h>

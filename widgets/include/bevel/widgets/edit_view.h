@@ -84,9 +84,11 @@
 //               editViewShowCursorLine, editViewScrollToCursor, editViewScrollLines
 //   Handlers    editViewDraw, editViewEvent (onChange is gadgetIgnore)
 //   Selection   editViewHasSelection, editViewSelectedText, editViewSelectAll, editViewSelectNone,
-//               editViewBeginSelection, editViewPointAt, editViewSetDragging, editViewDragTo
+//               editViewSelectRange, editViewBeginSelection, editViewPointAt,
+//               editViewSetDragging, editViewDragTo
 //   Editing     EditViewFilter, editViewKey, editViewCopy, editViewCut, editViewPaste,
-//               editViewPasteProblem, editViewUndo, editViewRevision, editViewForgetEdits
+//               editViewPasteProblem, editViewReplaceSelection, editViewReplaceAll, editViewUndo,
+//               editViewRevision, editViewForgetEdits
 #pragma once
 
 #include <cstdint>
@@ -170,6 +172,10 @@ bool editViewHasSelection(const Gadget* view);         // an anchor that is not 
 std::string editViewSelectedText(const Gadget* view);  // its lines joined by "\n"; "" for none
 void editViewSelectAll(Gadget* view);   // the anchor at the text's start, the cursor at its end
 void editViewSelectNone(Gadget* view);  // drops the anchor
+// The anchor at (anchorLine, anchorColumn) and the cursor at (line, column), each clamped as
+// the cursor is; scrolled to the cursor and redrawn (a match found, say).
+void editViewSelectRange(Gadget* view, int32_t anchorLine, int32_t anchorColumn, int32_t line,
+                         int32_t column);
 // The anchor where the cursor is, unless one is set already: the cursor's next move selects.
 void editViewBeginSelection(Gadget* view);
 // The cursor to the cell under the pointer, the pointer taken into the visible text when it is
@@ -202,6 +208,13 @@ bool editViewPaste(Gadget* view);  // every line of the clipboard for the select
 // Why the last paste, in any view, put nothing in though the clipboard may have held text (the
 // system's clipboard could not be read, memory ran out); "" after one that did not fail.
 std::string editViewPasteProblem();
+// The selection (or nothing, at the cursor) replaced by text, its lines split at "\n", as one
+// edit; scrolled and redrawn. False when nothing changed (no lines, no memory).
+bool editViewReplaceSelection(Gadget* view, const std::string& text);
+// Every match of text replaced (text/text_search.h, textReplaceAll) as one edit that one undo
+// takes back; the selection dropped, scrolled and redrawn when anything changed. How many.
+int64_t editViewReplaceAll(Gadget* view, const std::string& text, const std::string& replacement,
+                           int32_t flags);
 bool editViewUndo(Gadget* view);  // the last edit taken back; redrawn; false without one
 // A number for the text as it is: it changes with every edit and comes back with undo, so a
 // program notes it at a save and compares; 0 before the first edit.
