@@ -543,3 +543,49 @@ TEST_F(NotepadTest, FollowsEveryResizeAndFullScreen) {
     EXPECT_EQ(r.status, 0);
     EXPECT_EQ(headlessClipboard(), text);
 }
+
+// Edit > Find, Replace and Go to line through their keys: Ctrl+F and F3 select the matches in
+// turn, Shift+F3 goes back, Replace takes the selected match, Replace all is one edit that one
+// Ctrl+Z takes back whole, Ctrl+G puts the cursor at a line's start; what is typed lands where
+// each put the cursor, as the saved file shows.
+TEST_F(NotepadTest, FindReplaceAndGoToLine) {
+    write("doc.txt", "a cat\nthe Cat sat\nno dog\ncat food\n");
+    const std::string CTRL_F = keyByte(6), CTRL_G = keyByte(7), CTRL_H = keyByte(8);
+    const std::string F3 = keyExtendedBytes(static_cast<ScanCode>(SCAN_F1 + 2));
+    keyWith(MODIFIER_CTRL, CTRL_F);
+    user.keys("cat");
+    user.key(ENTER_KEY);          // the first: line 1's
+    user.key(F3);                 // line 2's "Cat": either case, Match case being off
+    user.key(F3);                 // line 4's
+    keyWith(MODIFIER_SHIFT, F3);  // back to line 2's
+    user.key("1");  // the bar has the keys: into the find field ("cat1"), found nowhere
+    user.key(BACKSPACE_KEY);
+    user.key(ESC_KEY);  // the bar goes, the keys go to the text, the selection still line 2's
+    user.key("X");      // "the X sat"
+
+    keyWith(MODIFIER_CTRL, CTRL_H);  // find "cat" (the field kept it), replace with "owl"
+    user.press(140, MENU_BAR_HEIGHT + 4 + 26 + 4 + 13);  // the replacement field
+    user.keys("owl");
+    user.press(740, MENU_BAR_HEIGHT + 4 + 26 + 4 + 13);  // Replace all: "a owl", "owl food"
+    keyWith(MODIFIER_CTRL, keyByte(KEY_CTRL_Z));         // all of it back at once
+    user.press(740, MENU_BAR_HEIGHT + 4 + 26 + 4 + 13);  // and again
+    user.key(ESC_KEY);
+
+    keyWith(MODIFIER_CTRL, CTRL_G);
+    user.keys("3");
+    user.key(ENTER_KEY);
+    user.key(">");  // at line 3's start
+    keyWith(MODIFIER_CTRL, CTRL_G);
+    user.keys("-");  // no number: nothing happens, the bar stays
+    user.key(ENTER_KEY);
+    user.key(BACKSPACE_KEY);
+    user.keys("99");  // past the end: the last line
+    user.key(ENTER_KEY);
+    user.key("<");
+    user.key(CTRL_S);
+    user.close();
+    ProgramRun r = run("doc.txt");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(readBack("doc.txt"), "a owl\nthe X sat\n>no dog\nowl food\n<");
+}

@@ -70,12 +70,19 @@ TEST_F(TextSearchTest, FindsTheNextOrThePreviousMatchRoundTheEnd) {
 
 TEST_F(TextSearchTest, ColumnsCountCharactersInTheUtf8TextMode) {
     textSetUtf8(1);
-    set("\xC3\xA4\xC3\xB6 Stra\xC3\x9F" "e Stra\xC3\x9F" "e");  // "äö Straße Straße"
-    const TextMatch first = textSearch(&buffer, "Stra\xC3\x9F" "e", 1, 1, TEXT_SEARCH_MATCH_CASE);
+    set("\xC3\xA4\xC3\xB6 Stra\xC3\x9F"
+        "e Stra\xC3\x9F"
+        "e");  // "äö Straße Straße"
+    const TextMatch first = textSearch(&buffer,
+                                       "Stra\xC3\x9F"
+                                       "e",
+                                       1, 1, TEXT_SEARCH_MATCH_CASE);
     EXPECT_EQ(first.column, 4);
     EXPECT_EQ(first.endColumn, 10);
-    const TextMatch second =
-        textSearch(&buffer, "Stra\xC3\x9F" "e", 1, 5, TEXT_SEARCH_MATCH_CASE);
+    const TextMatch second = textSearch(&buffer,
+                                        "Stra\xC3\x9F"
+                                        "e",
+                                        1, 5, TEXT_SEARCH_MATCH_CASE);
     EXPECT_EQ(second.column, 11);
     // a stray continuation byte looked for never matches inside a character
     EXPECT_EQ(textSearch(&buffer, "\xA4", 1, 1, 0).line, 0);

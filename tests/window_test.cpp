@@ -1132,6 +1132,42 @@ TEST_F(WindowTest, NotepadSaysWhyAPasteCannotBeDone) {
 
 // The window's title as the window system has it: the file's name, starred while the text has
 // unsaved changes; Ctrl+S, the Save entry's shortcut, takes the star away.
+// Find and Replace through the real keyboard and pointer: Ctrl+F, Enter and F3 select the
+// matches, Esc gives the keys back to the text; Ctrl+H, a click in the replacement field and
+// one on Replace all change every match, one Ctrl+Z takes them all back and Ctrl+S saves.
+TEST_F(WindowTest, NotepadFindsAndReplacesThroughItsBar) {
+    { std::ofstream(directory / "doc.txt", std::ios::binary) << "a cat\nthe Cat sat\ncat\n"; }
+    ASSERT_NO_FATAL_FAILURE(start(NOTEPAD_PATH, 800, 600, {"doc.txt"}));
+    waitForTitle("doc.txt - notepad");
+    key("ctrl+f");
+    type("cat");
+    key("Return");  // line 1's
+    key("F3");      // line 2's, either case
+    key("Escape");
+    type("X");  // over the selected "Cat"
+    waitForTitle("*doc.txt - notepad");
+    key("ctrl+s");
+    waitForTitle("doc.txt - notepad");
+    EXPECT_EQ(readFile(directory / "doc.txt"), "a cat\nthe X sat\ncat\n");
+
+    key("ctrl+h");
+    press(140, 20 + 4 + 26 + 4 + 13);  // the replacement field, under the find field
+    type("owl");
+    press(740, 20 + 4 + 26 + 4 + 13);  // Replace all
+    waitForTitle("*doc.txt - notepad");
+    key("ctrl+s");
+    waitForTitle("doc.txt - notepad");
+    EXPECT_EQ(readFile(directory / "doc.txt"), "a owl\nthe X sat\nowl\n");
+    key("Escape");
+    key("ctrl+z");  // both replacements at once
+    waitForTitle("*doc.txt - notepad");
+    key("ctrl+s");
+    waitForTitle("doc.txt - notepad");
+    EXPECT_EQ(readFile(directory / "doc.txt"), "a cat\nthe X sat\ncat\n");
+    closeWindow();
+    EXPECT_EQ(finish(), 0);
+}
+
 TEST_F(WindowTest, NotepadsTitleNamesTheFileAndMarksUnsavedChanges) {
     { std::ofstream(directory / "doc.txt", std::ios::binary) << "text\n"; }
     ASSERT_NO_FATAL_FAILURE(start(NOTEPAD_PATH, 800, 600, {"doc.txt"}));

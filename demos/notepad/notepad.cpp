@@ -25,11 +25,16 @@
 #include <bevel/text/text_buffer.h>
 #include <bevel/text/text_file.h>
 #include <bevel/text/text_recovery.h>
+#include <bevel/text/text_search.h>
+#include <bevel/widgets/check_box.h>
 #include <bevel/widgets/edit_view.h>
+#include <bevel/widgets/label.h>
 #include <bevel/widgets/menu_bar.h>
 #include <bevel/widgets/message_box.h>
 #include <bevel/widgets/progress_bar.h>
+#include <bevel/widgets/push_button.h>
 #include <bevel/widgets/scroll_bar.h>
+#include <bevel/widgets/text_field.h>
 
 using namespace bevel;
 
@@ -47,10 +52,50 @@ constexpr int32_t VIEW_X = 0;
 constexpr int32_t VIEW_Y = MENU_BAR_HEIGHT;
 constexpr int32_t COLUMNS = (WIDTH - BAR - 6) / 8;
 constexpr int32_t ROWS = (HEIGHT - MENU_BAR_HEIGHT - BAR - STATUS_HEIGHT - 6) / 16;
-constexpr int32_t ENTRY_WIDTH = 160;
+constexpr int32_t ENTRY_WIDTH = 176;
 
 // What the menu entries report in chosenValue1.
-enum Command : int32_t { SAVE = 1, QUIT, UNDO, CUT, COPY, PASTE, SELECT_ALL, LARGER, SMALLER };
+enum Command : int32_t {
+    SAVE = 1,
+    QUIT,
+    UNDO,
+    CUT,
+    COPY,
+    PASTE,
+    SELECT_ALL,
+    LARGER,
+    SMALLER,
+    FIND,
+    REPLACE,
+    GO_TO_LINE,
+    FIND_NEXT,
+    FIND_PREVIOUS,
+};
+constexpr int32_t F3 = SCAN_F1 + 2;  // Find next; with Shift, the previous
+
+// --- The find bar: under the menu bar while shown, the view below it --------------------------
+
+// What the bar is showing.
+enum BarMode : int32_t { BAR_HIDDEN = 0, BAR_FIND, BAR_REPLACE, BAR_GO_TO };
+
+constexpr int32_t BAR_LABEL = 112;  // the labels' width, so that the two fields line up
+constexpr int32_t BAR_GAP = 4;      // between the bar's parts, and round them
+
+struct FindBar {
+    int32_t mode = BAR_HIDDEN;
+    Gadget* findLabel = nullptr;  // "Find:" or "Go to line:"
+    Gadget* find = nullptr;       // what to look for
+    Gadget* line = nullptr;       // the line to go to (digits only), in the find field's place
+    Gadget* matchCase = nullptr;
+    Gadget* next = nullptr;
+    Gadget* previous = nullptr;
+    Gadget* replaceLabel = nullptr;
+    Gadget* replacement = nullptr;
+    Gadget* replace = nullptr;
+    Gadget* replaceAll = nullptr;
+    Layout findRow, goToRow, replaceRow;
+    std::string note;  // what the last search said, in the status line
+};
 
 // --- The file --------------------------------------------------------------------------------
 
@@ -64,6 +109,7 @@ struct Document {
 
 struct Notepad {
     Document document;
+    FindBar bar;
     GuiContext* root = nullptr;
     Gadget* view = nullptr;
     Gadget* down = nullptr;    // the vertical bar: the view's top line
@@ -92,10 +138,18 @@ bool addMenus(GuiContext* root) {
     Menu* file = menuBarAddMenu(root, "File", 8, 64);
     Menu* edit = menuBarAddMenu(root, "Edit", 72, 64);
     Menu* view = menuBarAddMenu(root, "View", 136, 64);
-    return addEntry(file, "Save", SAVE, 'S') && addEntry(file, "Quit", QUIT) &&
-           addEntry(edit, "Undo", UNDO, 'Z') && addEntry(edit, "Cut", CUT, 'X') &&
-           addEntry(edit, "Copy", COPY, 'C') && addEntry(edit, "Paste", PASTE, 'V') &&
-           addEntry(edit, "Select all", SELECT_ALL, 'A') &&
+    if (!(addEntry(file, "Save", SAVE, 'S') && addEntry(file, "Quit", QUIT) &&
+          addEntry(edit, "Undo", UNDO, 'Z') && addEntry(edit, "Cut", CUT, 'X') &&
+          addEntry(edit, "Copy", COPY, 'C') && addEntry(edit, "Paste", PASTE, 'V') &&
+          addEntry(edit, "Select all", SELECT_ALL, 'A') && addEntry(edit, "Find...", FIND, 'F'))) {
+        return false;
+    }
+    MenuEntry* next = menuBarAddEntry(edit, "Find next", ENTRY_WIDTH, FIND_NEXT, 0);
+    if (!next) return false;
+    menuEntrySetShortcut(next, 0, SHORTCUT_SCAN + F3);
+    return addEntry(edit, "Replace...", REPLACE, 'H') &&
+           addEntry(edit, "Go to line...", GO_TO_LINE, 'G') &&
+           guiAddShortcut(root, MODIFIER_SHIFT, SHORTCUT_SCAN + F3, FIND_PREVIOUS, 0) &&
            addEntry(view, "Larger font", LARGER, '+') &&
            addEntry(view, "Smaller font", SMALLER, '-') &&
            guiAddShortcut(root, MODIFIER_CTRL, '=', LARGER, 0);  // + without its Shift
@@ -117,6 +171,70 @@ bool makeParts(Notepad* pad) {
     layoutAddAt(pad->layout, layoutGadget(pad->across), 0, 1);
     layoutAddAt(pad->layout, layoutSpace(BAR, BAR), 1, 1);
     return pad->down && pad->across && addMenus(pad->root);
+}
+
+// The find bar's parts, hidden until Ctrl+F, Ctrl+H or Ctrl+G shows them; placed by placeBar.
+bool makeBar(Notepad* pad) {
+    FindBar& bar = pad->bar;
+    GuiContext* root = pad->root;
+    bar.findLabel = labelCreate(root, 0, 0, BAR_LABEL, "Find:", LABEL_LEFT, 0);
+    bar.find = textFieldCreate(root, 0, 0, 20, "", FILTER_ANY, 1, 1);
+    bar.line = textFieldCreate(root, 0, 0, 10, "", FILTER_INTEGER, 1, 1);
+    bar.matchCase = checkBoxCreate(root, 0, 0, "Match case", 0);
+    bar.next = pushButtonCreate(root, 0, 0, 0, "Next");
+    bar.previous = pushButtonCreate(root, 0, 0, 0, "Previous");
+    bar.replaceLabel = labelCreate(root, 0, 0, BAR_LABEL, "Replace with:", LABEL_LEFT, 0);
+    bar.replacement = textFieldCreate(root, 0, 0, 20, "", FILTER_ANY, 1, 1);
+    bar.replace = pushButtonCreate(root, 0, 0, 0, "Replace");
+    bar.replaceAll = pushButtonCreate(root, 0, 0, 0, "Replace all");
+    return bar.findLabel && bar.find && bar.line && bar.matchCase && bar.next && bar.previous &&
+           bar.replaceLabel && bar.replacement && bar.replace && bar.replaceAll;
+}
+
+// How high the bar is in its mode: a row of parts, two for Replace, none while hidden.
+int32_t barHeight(const Notepad* pad) {
+    const int32_t row = pad->bar.next->height + BAR_GAP;
+    switch (pad->bar.mode) {
+        case BAR_HIDDEN:
+            return 0;
+        case BAR_REPLACE:
+            return 2 * row + BAR_GAP;
+        default:
+            return row + BAR_GAP;
+    }
+}
+
+// One row of the bar at y: the label, the field as wide as the room left, then the buttons
+// from the right edge leftwards.
+void placeRow(Gadget* label, Gadget* field, std::initializer_list<Gadget*> right, int32_t y,
+              int32_t width) {
+    const int32_t h = right.size() ? (*right.begin())->height : field->height;
+    int32_t x = width - BAR_GAP;
+    for (auto it = std::rbegin(right); it != std::rend(right); ++it) {
+        Gadget* g = *it;
+        x -= g->width;
+        gadgetSetBounds(g, x, y + (h - g->height) / 2, g->width, g->height);
+        x -= BAR_GAP;
+    }
+    gadgetSetBounds(label, BAR_GAP, y + (h - label->height) / 2, BAR_LABEL, label->height);
+    const int32_t fieldX = BAR_GAP + BAR_LABEL;
+    gadgetSetBounds(field, fieldX, y + (h - field->height) / 2, std::max(x - fieldX, 0),
+                    field->height);
+}
+
+void placeBar(Notepad* pad, int32_t width) {
+    FindBar& bar = pad->bar;
+    if (bar.mode == BAR_HIDDEN) return;
+    const int32_t y = MENU_BAR_HEIGHT + BAR_GAP;
+    if (bar.mode == BAR_GO_TO) {
+        placeRow(bar.findLabel, bar.line, {bar.next}, y, width);
+        return;
+    }
+    placeRow(bar.findLabel, bar.find, {bar.matchCase, bar.next, bar.previous}, y, width);
+    if (bar.mode == BAR_REPLACE) {
+        placeRow(bar.replaceLabel, bar.replacement, {bar.replace, bar.replaceAll},
+                 y + bar.next->height + BAR_GAP, width);
+    }
 }
 
 // The window's title: the file's name, marked with a star while the text differs from it.
@@ -143,7 +261,8 @@ void showStatus(Notepad* pad) {
     const std::string status = pad->document.name + "    Line " +
                                std::to_string(gadgetCurrentLineNumber(pad->view)) + ", column " +
                                std::to_string(gadgetCursorColumn(pad->view)) + "    " +
-                               encodingName(pad->document.format) + (changed ? "    changed" : "");
+                               encodingName(pad->document.format) + (changed ? "    changed" : "") +
+                               (pad->bar.note.empty() ? "" : "    " + pad->bar.note);
     if (status == pad->status) return;
     pad->status = status;
     const int32_t top = screenHeight() - STATUS_HEIGHT;
@@ -180,10 +299,13 @@ void layOut(Notepad* pad) {
     const int32_t width = screenWidth(), height = screenHeight();
     screenLock();
     screenClear();  // what was drawn at the old size, the status line too
-    layoutApply(pad->layout, 0, MENU_BAR_HEIGHT, width, height - MENU_BAR_HEIGHT - STATUS_HEIGHT);
-    const int32_t top = editViewGetTopLine(pad->view), left = editViewGetLeftColumn(pad->view);
+    placeBar(pad, width);
+    const int32_t top = MENU_BAR_HEIGHT + barHeight(pad);
+    layoutApply(pad->layout, 0, top, width, height - top - STATUS_HEIGHT);
+    const int32_t topLine = editViewGetTopLine(pad->view);
+    const int32_t left = editViewGetLeftColumn(pad->view);
     editViewScrollToCursor(pad->view);
-    if (editViewGetTopLine(pad->view) != top || editViewGetLeftColumn(pad->view) != left) {
+    if (editViewGetTopLine(pad->view) != topLine || editViewGetLeftColumn(pad->view) != left) {
         gadgetRedraw(pad->view);
     }
     menuBarDraw(pad->root, width);
@@ -205,6 +327,140 @@ void followBars(Notepad* pad, const Gadget* changed) {
         return;
     }
     gadgetRedraw(pad->view);
+}
+
+// --- Finding, replacing, going to a line -------------------------------------------------------
+
+// The bar in the mode (BAR_HIDDEN hides it), laid out with the view below it, the focus in its
+// first field (in the view when hidden).
+void showBar(Notepad* pad, int32_t mode) {
+    FindBar& bar = pad->bar;
+    Gadget* const all[] = {bar.findLabel, bar.find,      bar.line,         bar.matchCase,
+                           bar.next,      bar.previous,  bar.replaceLabel, bar.replacement,
+                           bar.replace,   bar.replaceAll};
+    auto shown = [&](const Gadget* g) {
+        if (mode == BAR_HIDDEN) return false;
+        if (mode == BAR_GO_TO) return g == bar.findLabel || g == bar.line || g == bar.next;
+        const bool findRow = g != bar.line && g != bar.replaceLabel && g != bar.replacement &&
+                             g != bar.replace && g != bar.replaceAll;
+        return findRow || (mode == BAR_REPLACE && g != bar.line);
+    };
+    screenLock();
+    for (Gadget* g : all) gadgetHide(g);
+    bar.mode = mode;
+    gadgetSetCaption(bar.findLabel, mode == BAR_GO_TO ? "Go to line:" : "Find:");
+    if (mode == BAR_GO_TO) textFieldSetText(bar.line, "");  // a new number each time
+    bar.note.clear();
+    layOut(pad);
+    for (Gadget* g : all) {
+        if (shown(g)) gadgetActivate(g);
+    }
+    screenUnlock();
+    if (mode == BAR_HIDDEN) guiFocus(pad->root, pad->view);
+    else guiFocus(pad->root, mode == BAR_GO_TO ? bar.line : bar.find);
+}
+
+// Ctrl+F and Ctrl+H: the bar, with the selection to look for when it lies in one line.
+void askToFind(Notepad* pad, int32_t mode) {
+    const std::string selected = editViewSelectedText(pad->view);
+    if (!selected.empty() && selected.find('\n') == std::string::npos) {
+        textFieldSetText(pad->bar.find, selected);
+    }
+    showBar(pad, mode);
+}
+
+int32_t searchFlags(const Notepad* pad, bool backwards) {
+    return (checkBoxGetValue(pad->bar.matchCase) ? TEXT_SEARCH_MATCH_CASE : 0) |
+           (backwards ? TEXT_SEARCH_BACKWARDS : 0);
+}
+
+// The next match after the cursor (or the previous one before the selection), selected and
+// shown; the status line says when there is none. Whether one was found.
+bool findNext(Notepad* pad, bool backwards) {
+    FindBar& bar = pad->bar;
+    const std::string text = textFieldGetText(bar.find);
+    if (text.empty()) {
+        if (bar.mode == BAR_HIDDEN) showBar(pad, BAR_FIND);  // F3 with nothing to look for
+        return false;
+    }
+    Gadget* view = pad->view;
+    const TextBuffer* buffer = view->textBuffer;
+    int32_t line = textBufferCurrentLineNumber(buffer), column = textBufferCursorColumn(buffer);
+    const int32_t anchorLine = view->params[EDIT_VIEW_ANCHOR_LINE];
+    const int32_t anchorColumn = view->params[EDIT_VIEW_ANCHOR_COLUMN];
+    if (backwards && anchorLine != 0 &&
+        (anchorLine < line || (anchorLine == line && anchorColumn < column))) {
+        line = anchorLine;  // from the selection's start
+        column = anchorColumn;
+    }
+    const TextMatch match = textSearch(buffer, text, line, column, searchFlags(pad, backwards));
+    if (match.line == 0) {
+        bar.note = "\"" + text + "\" not found";
+        return false;
+    }
+    bar.note.clear();
+    editViewSelectRange(view, match.line, match.column, match.line, match.endColumn);
+    return true;
+}
+
+// Replace: the selection when it is a match, then the next match.
+void replaceOne(Notepad* pad) {
+    FindBar& bar = pad->bar;
+    const std::string text = textFieldGetText(bar.find);
+    const std::string selected = editViewSelectedText(pad->view);
+    const bool matchCase = checkBoxGetValue(bar.matchCase) != 0;
+    auto folded = [](std::string t) {
+        for (char& c : t) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+        return t;
+    };
+    if (!text.empty() && (matchCase ? selected == text : folded(selected) == folded(text))) {
+        editViewReplaceSelection(pad->view, textFieldGetText(bar.replacement));
+    }
+    findNext(pad, false);
+}
+
+// Replace all, in one edit that one Undo takes back.
+void replaceEvery(Notepad* pad) {
+    FindBar& bar = pad->bar;
+    const std::string text = textFieldGetText(bar.find);
+    if (text.empty()) return;
+    const int64_t replaced = editViewReplaceAll(pad->view, text, textFieldGetText(bar.replacement),
+                                                searchFlags(pad, false));
+    bar.note = replaced < 0    ? "cannot replace: out of memory"
+               : replaced == 0 ? "\"" + text + "\" not found"
+                               : "replaced " + std::to_string(replaced);
+}
+
+// Go to line: the cursor to the start of the line typed (the last when past it), the bar away.
+void goToLine(Notepad* pad) {
+    // the digits typed, as large as they come; a "-" (the field lets one in) is before line 1
+    const std::string typed = textFieldGetText(pad->bar.line);
+    int64_t wanted = 0;
+    bool digits = false;
+    for (char c : typed) {
+        if (c < '0' || c > '9') continue;
+        digits = true;
+        wanted = std::min<int64_t>(wanted * 10 + (c - '0'), INT32_MAX);
+    }
+    if (!digits) return;  // nothing to go to: the bar stays
+    if (typed[0] == '-') wanted = 1;
+    const int32_t last = std::max(gadgetLineCount(pad->view), 1);
+    const int32_t line = static_cast<int32_t>(std::clamp<int64_t>(wanted, 1, last));
+    showBar(pad, BAR_HIDDEN);
+    editViewSelectRange(pad->view, line, 1, line, 1);
+    editViewSelectNone(pad->view);
+}
+
+// What the bar's parts reported after a poll.
+void followBar(Notepad* pad, const Gadget* changed) {
+    FindBar& bar = pad->bar;
+    if (bar.mode == BAR_HIDDEN || !changed) return;
+    if (changed == bar.next && bar.mode == BAR_GO_TO) goToLine(pad);
+    else if (changed == bar.line) goToLine(pad);
+    else if (changed == bar.find || changed == bar.next) findNext(pad, false);
+    else if (changed == bar.previous) findNext(pad, true);
+    else if (changed == bar.replace || changed == bar.replacement) replaceOne(pad);
+    else if (changed == bar.replaceAll) replaceEvery(pad);
 }
 
 // --- Loading -------------------------------------------------------------------------------
@@ -466,6 +722,17 @@ bool carryOut(Notepad* pad, int32_t command) {
         case SMALLER:
             zoom(pad, command == LARGER ? 1 : -1);
             break;
+        case FIND:
+        case REPLACE:
+            askToFind(pad, command == FIND ? BAR_FIND : BAR_REPLACE);
+            break;
+        case GO_TO_LINE:
+            showBar(pad, BAR_GO_TO);
+            break;
+        case FIND_NEXT:
+        case FIND_PREVIOUS:
+            findNext(pad, command == FIND_PREVIOUS);
+            break;
         default:
             break;
     }
@@ -525,7 +792,7 @@ int notepadRun(int argc, char** argv) {
     }
     themeInit(1);
     pad.root = guiContextCreate();
-    if (!pad.root || !makeParts(&pad)) {
+    if (!pad.root || !makeParts(&pad) || !makeBar(&pad)) {
         textFileLoadCancel(loading);
         return fail("out of memory", &pad);
     }
@@ -591,6 +858,10 @@ int notepadRun(int argc, char** argv) {
             screenSetFullScreen(screenFullScreen() ? 0 : 1);
         }
         followBars(&pad, root->changedGadget);
+        followBar(&pad, root->changedGadget);
+        if (pad.bar.mode != BAR_HIDDEN && root->keyExtended == 0 && root->keyCode == KEY_ESC) {
+            showBar(&pad, BAR_HIDDEN);  // Esc puts the bar away
+        }
         if (root->resized) layOut(&pad);
         followView(&pad);
         keepSafe(&pad);

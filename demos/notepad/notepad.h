@@ -1,7 +1,16 @@
 // notepad: a plain-text editor for the file named on its command line, with everything desktop
 // mode gives (gui/dispatch.h): the wheel, selection by Shift and by dragging, the clipboard,
-// undo. A menu bar holds File (Save, Quit), Edit (Undo, Cut, Copy, Paste, Select all) and View
-// (Larger font, Smaller font); Ctrl+S saves too. The status line shows the cursor's line and
+// undo. A menu bar holds File (Save, Quit), Edit (Undo, Cut, Copy, Paste, Select all, Find...,
+// Find next, Replace..., Go to line...) and View (Larger font, Smaller font); Ctrl+S saves too.
+//
+// Find (Ctrl+F) shows a bar under the menu bar: a field for what to look for (the selection,
+// when it lies in one line), Match case, Next and Previous; Enter and F3 select the next
+// match after the cursor, Shift+F3 the one before, round the end of the text, and the status
+// line says when there is none. Replace (Ctrl+H) adds a second row: a field for the
+// replacement, Replace (the selected match, then the next) and Replace all, one edit that one
+// Undo takes back. Go to line (Ctrl+G) asks for a number in the same bar and puts the cursor
+// at that line's start (the last line's past the end). Esc puts the bar away; while it is
+// away the window is as it always was. The status line shows the cursor's line and
 // column, the file's encoding and whether the text changed since it was opened or saved; the
 // window is called after the file ("letter.txt - notepad"), with a star in front while the
 // text has unsaved changes.

@@ -29,9 +29,9 @@ enum TextSearchFlags : int32_t {
 
 // Where a match lies: columns column .. endColumn - 1 of the line; line 0 for none.
 struct TextMatch {
-    int32_t line = 0;
-    int32_t column = 0;
-    int32_t endColumn = 0;
+    int32_t line = 0;       // the match's line; 0 when there is none
+    int32_t column = 0;     // its first column
+    int32_t endColumn = 0;  // the column after its last
 };
 
 // --- Searching ------------------------------------------------------------------------------
@@ -49,8 +49,8 @@ TextMatch textSearch(const TextBuffer* buffer, const std::string& text, int32_t 
 // text without line breaks), in one edit that textHistoryUndo takes back whole: the lines from
 // the first match's to the last one's replaced by themselves with the matches replaced. The
 // cursor goes to the end of the last match's line. Returns how many were replaced (where each
-// already was the replacement, nothing changed and no edit is recorded): 0 when none was, -1 when memory ran out or replacement holds a line break (the
-// text as it was).
+// already was the replacement, nothing changed and no edit is recorded): 0 when none was, -1 when
+// memory ran out or replacement holds a line break (the text as it was).
 int64_t textReplaceAll(TextHistory* history, TextBuffer* buffer, const std::string& text,
                        const std::string& replacement, int32_t flags);
 
