@@ -589,3 +589,38 @@ TEST_F(NotepadTest, FindReplaceAndGoToLine) {
     EXPECT_EQ(r.err, "");
     EXPECT_EQ(readBack("doc.txt"), "a owl\nthe X sat\n>no dog\nowl food\n<");
 }
+
+// File > Open, Save As and New through the file chooser: a changed text is asked about first
+// (saved here), the chooser names the next file, Save As writes the text under a new name and
+// leaves the old file as it was, and a new text's first save asks for a name.
+TEST_F(NotepadTest, OpenSaveAsAndNewGoThroughTheFileChooser) {
+    write("a.txt", "first\n");
+    write("b.txt", "second\n");
+    const std::string CTRL_N = keyByte(14), CTRL_O = keyByte(15);
+    user.key("1");                   // a.txt changed
+    keyWith(MODIFIER_CTRL, CTRL_O);  // asked first: Save, the default
+    user.key(ENTER_KEY);
+    user.keys("b.txt");  // the chooser in a.txt's folder
+    user.key(ENTER_KEY);
+    user.key("2");
+    keyWith(MODIFIER_CTRL | MODIFIER_SHIFT, CTRL_S);  // Save As, "b.txt" in the name field
+    keyWith(MODIFIER_CTRL, CTRL_A);
+    user.keys("c.txt");
+    user.key(ENTER_KEY);
+    keyWith(MODIFIER_CTRL, CTRL_N);  // saved: no question
+    user.keys("new");
+    user.key(CTRL_S);  // no name yet: the chooser, "untitled.txt" offered
+    user.key(ENTER_KEY);
+    user.keys("!");
+    user.close();  // asked: Discard
+    user.key(TAB_KEY);
+    user.key(TAB_KEY);
+    user.key(ENTER_KEY);
+    ProgramRun r = run("a.txt");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(readBack("a.txt"), "1first\n");
+    EXPECT_EQ(readBack("b.txt"), "second\n");  // as it was: its text went to c.txt
+    EXPECT_EQ(readBack("c.txt"), "2second\n");
+    EXPECT_EQ(readBack("untitled.txt"), "new");
+}

@@ -1135,6 +1135,33 @@ TEST_F(WindowTest, NotepadSaysWhyAPasteCannotBeDone) {
 // Find and Replace through the real keyboard and pointer: Ctrl+F, Enter and F3 select the
 // matches, Esc gives the keys back to the text; Ctrl+H, a click in the replacement field and
 // one on Replace all change every match, one Ctrl+Z takes them all back and Ctrl+S saves.
+// Ctrl+O through the file chooser in a real window: the changed text asked about (Save), the
+// next file typed in the chooser's Name field; Ctrl+Shift+S saves it under another name.
+TEST_F(WindowTest, NotepadOpensAndSavesAsThroughTheFileChooser) {
+    { std::ofstream(directory / "a.txt", std::ios::binary) << "first\n"; }
+    { std::ofstream(directory / "b.txt", std::ios::binary) << "second\n"; }
+    ASSERT_NO_FATAL_FAILURE(start(NOTEPAD_PATH, 800, 600, {"a.txt"}));
+    waitForTitle("a.txt - notepad");
+    type("1");
+    waitForTitle("*a.txt - notepad");
+    key("ctrl+o");
+    key("Return");  // Save the changes to a.txt? Save
+    type("b.txt");
+    key("Return");
+    waitForTitle("b.txt - notepad");
+    EXPECT_EQ(readFile(directory / "a.txt"), "1first\n");
+    type("2");
+    key("ctrl+shift+s");
+    key("ctrl+a");
+    type("c.txt");
+    key("Return");
+    waitForTitle("c.txt - notepad");
+    EXPECT_EQ(readFile(directory / "c.txt"), "2second\n");
+    EXPECT_EQ(readFile(directory / "b.txt"), "second\n");
+    closeWindow();
+    EXPECT_EQ(finish(), 0);
+}
+
 TEST_F(WindowTest, NotepadFindsAndReplacesThroughItsBar) {
     { std::ofstream(directory / "doc.txt", std::ios::binary) << "a cat\nthe Cat sat\ncat\n"; }
     ASSERT_NO_FATAL_FAILURE(start(NOTEPAD_PATH, 800, 600, {"doc.txt"}));

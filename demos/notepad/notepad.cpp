@@ -9,6 +9,7 @@
 #include <ctime>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include <bevel/draw/display.h>
 #include <bevel/draw/frames.h>
@@ -28,6 +29,7 @@
 #include <bevel/text/text_search.h>
 #include <bevel/widgets/check_box.h>
 #include <bevel/widgets/edit_view.h>
+#include <bevel/widgets/file_dialog.h>
 #include <bevel/widgets/label.h>
 #include <bevel/widgets/menu_bar.h>
 #include <bevel/widgets/message_box.h>
@@ -70,6 +72,9 @@ enum Command : int32_t {
     GO_TO_LINE,
     FIND_NEXT,
     FIND_PREVIOUS,
+    NEW,
+    OPEN,
+    SAVE_AS,
 };
 constexpr int32_t F3 = SCAN_F1 + 2;  // Find next; with Shift, the previous
 
@@ -100,7 +105,7 @@ struct FindBar {
 // --- The file --------------------------------------------------------------------------------
 
 struct Document {
-    std::string name;           // as given on the command line
+    std::string name;           // as given on the command line or chosen; "" for a new text
     TextFileFormat format;      // as the file was found, and as it is saved
     int32_t savedRevision = 0;  // the view's revision when it was last opened or saved
 };
@@ -138,12 +143,16 @@ bool addMenus(GuiContext* root) {
     Menu* file = menuBarAddMenu(root, "File", 8, 64);
     Menu* edit = menuBarAddMenu(root, "Edit", 72, 64);
     Menu* view = menuBarAddMenu(root, "View", 136, 64);
+    MenuEntry* saveAs = nullptr;
     if (!(addEntry(file, "Save", SAVE, 'S') && addEntry(file, "Quit", QUIT) &&
+          addEntry(file, "New", NEW, 'N') && addEntry(file, "Open...", OPEN, 'O') &&
+          (saveAs = menuBarAddEntry(file, "Save As...", ENTRY_WIDTH, SAVE_AS, 0)) != nullptr &&
           addEntry(edit, "Undo", UNDO, 'Z') && addEntry(edit, "Cut", CUT, 'X') &&
           addEntry(edit, "Copy", COPY, 'C') && addEntry(edit, "Paste", PASTE, 'V') &&
           addEntry(edit, "Select all", SELECT_ALL, 'A') && addEntry(edit, "Find...", FIND, 'F'))) {
         return false;
     }
+    menuEntrySetShortcut(saveAs, MODIFIER_CTRL | MODIFIER_SHIFT, 'S');
     MenuEntry* next = menuBarAddEntry(edit, "Find next", ENTRY_WIDTH, FIND_NEXT, 0);
     if (!next) return false;
     menuEntrySetShortcut(next, 0, SHORTCUT_SCAN + F3);
@@ -237,9 +246,14 @@ void placeBar(Notepad* pad, int32_t width) {
     }
 }
 
+// The file's name as the window and the status line show it.
+std::string shownName(const Document& document) {
+    return document.name.empty() ? "untitled" : document.name;
+}
+
 // The window's title: the file's name, marked with a star while the text differs from it.
 void showTitle(Notepad* pad, bool changed) {
-    const std::string name = std::filesystem::path(pad->document.name).filename().string();
+    const std::string name = std::filesystem::path(shownName(pad->document)).filename().string();
     std::string title = changed ? "*" : "";
     title += name;  // UTF-8, as the mode has every text
     title += " - notepad";
@@ -258,7 +272,7 @@ const char* encodingName(const TextFileFormat& format) {
 void showStatus(Notepad* pad) {
     const bool changed = editViewRevision(pad->view) != pad->document.savedRevision;
     showTitle(pad, changed);
-    const std::string status = pad->document.name + "    Line " +
+    const std::string status = shownName(pad->document) + "    Line " +
                                std::to_string(gadgetCurrentLineNumber(pad->view)) + ", column " +
                                std::to_string(gadgetCursorColumn(pad->view)) + "    " +
                                encodingName(pad->document.format) + (changed ? "    changed" : "") +
@@ -479,12 +493,12 @@ void endLoad(TextFileLoading* loading, std::string* reason) {
 
 // Reads the rest of a large file while the window shows how far it is and answers its close
 // button; false when the user closed it meanwhile, or the load failed.
-bool loadWithProgress(Notepad* pad, TextFileLoading* loading) {
+bool loadWithProgress(Notepad* pad, TextFileLoading* loading, const std::string& name) {
     const int32_t x = (WIDTH - PROGRESS_WIDTH) / 2, y = HEIGHT / 2;
     Gadget* bar = progressBarCreate(pad->root, x, y, PROGRESS_WIDTH, 1000, 0, 1);
     if (!bar) return textFileLoadStep(loading, INT64_MAX) == 0;  // no bar: read on without it
     screenLock();
-    drawTextAsTyped(x, y - 24, "Loading " + pad->document.name, theme.textColour);
+    drawTextAsTyped(x, y - 24, "Loading " + name, theme.textColour);
     screenUnlock();
     gadgetActivate(bar);
     int32_t more = 1;
@@ -631,45 +645,98 @@ bool offerRecovery(Notepad* pad) {
 
 // --- Saving and asking -----------------------------------------------------------------------
 
-// Writes the text to the file as it was found (text/text_file.h); says why in a message box
-// when that fails. Whether the file now holds the text.
-bool save(Notepad* pad) {
-    Document& document = pad->document;
-    if (!textFileEncodable(pad->view->textBuffer, document.format)) {
-        // a character the file's encoding has no byte for: nothing is saved but in UTF-8
-        const int32_t answer = messageBox(pad->root, "Save",
-                                          document.name +
-                                              " is in Windows-1252, which lacks a character of "
-                                              "the text.\nSave it in UTF-8?",
-                                          {"Save as UTF-8", "Cancel"});
-        if (answer != 1) return false;
-        document.format.encoding = TEXT_ENCODING_BYTES;
-    }
+// The text kept safe under the file's own recovery from now on (none for a new text); the
+// last file's recovery let go.
+void keepSafeAs(Notepad* pad, const std::string& name) {
+    stopKeepingInSteps(pad);
+    textRecoveryFree(pad->recovery);
+    pad->recovery = nullptr;
+    pad->keepDue = false;
+    if (name.empty()) return;
+    std::string why;
+    pad->recovery = textRecoveryCreate(name, &why);
+    if (!pad->recovery)
+        std::fprintf(stderr, "notepad: cannot keep unsaved text: %s\n", why.c_str());
+    else textRecoveryCatchSignals(pad->recovery);
+}
+
+// Whether the text can go into the format's encoding, or the user agreed to UTF-8 for it.
+bool encodable(Notepad* pad, const std::string& name, TextFileFormat& format) {
+    if (textFileEncodable(pad->view->textBuffer, format)) return true;
+    // a character the file's encoding has no byte for: nothing is saved but in UTF-8
+    const int32_t answer = messageBox(pad->root, "Save",
+                                      name +
+                                          " is in Windows-1252, which lacks a character of "
+                                          "the text.\nSave it in UTF-8?",
+                                      {"Save as UTF-8", "Cancel"});
+    if (answer != 1) return false;
+    format.encoding = TEXT_ENCODING_BYTES;
+    return true;
+}
+
+// Writes the text to the file named, in the format (text/text_file.h); says why in a message
+// box when that fails, the file as it was. Whether the file now holds the text.
+bool saveTo(Notepad* pad, const std::string& name, TextFileFormat& format) {
+    if (!encodable(pad, name, format)) return false;
     std::string reason;
-    const bool saved = textFileSave(pad->view->textBuffer, document.name, document.format, &reason);
-    if (saved) {
-        document.savedRevision = editViewRevision(pad->view);
-        stopKeepingInSteps(pad);
-        if (pad->recovery) textRecoveryRemove(pad->recovery);
-        pad->keepDue = false;
-        showStatus(pad);
-        return true;
-    }
-    const std::string why = "Cannot save " + document.name + ":\n" + reason;
+    if (textFileSave(pad->view->textBuffer, name, format, &reason)) return true;
+    const std::string why = "Cannot save " + name + ":\n" + reason;
     if (messageBox(pad->root, "Save", why, {"OK"}) == 0) {
-        std::fprintf(stderr, "notepad: cannot save %s: %s\n", document.name.c_str(),
-                     reason.c_str());
+        std::fprintf(stderr, "notepad: cannot save %s: %s\n", name.c_str(), reason.c_str());
     }
     return false;
 }
 
-// Whether the program may end: at once when the text is saved, else after the user said so
-// (saving first, when asked to and the save works).
-bool mayEnd(Notepad* pad) {
+// The text saved: the revision noted, the recovery file gone.
+void saved(Notepad* pad) {
+    pad->document.savedRevision = editViewRevision(pad->view);
+    stopKeepingInSteps(pad);
+    if (pad->recovery) textRecoveryRemove(pad->recovery);
+    pad->keepDue = false;
+    showStatus(pad);
+}
+
+bool saveAs(Notepad* pad);
+
+// Writes the text to the file as it was found; a new text is saved as a name the user
+// chooses. Whether the file now holds the text.
+bool save(Notepad* pad) {
+    Document& document = pad->document;
+    if (document.name.empty()) return saveAs(pad);
+    if (!saveTo(pad, document.name, document.format)) return false;
+    saved(pad);
+    return true;
+}
+
+const std::vector<std::string> FILTERS = {"Text files (*.txt)", "All files (*)"};
+
+// Save As: a name from the file chooser, the text written there in the file's format; only
+// once it is written does the window's file become that one (a failed save keeps the old name
+// and the old file whole).
+bool saveAs(Notepad* pad) {
+    Document& document = pad->document;
+    const std::filesystem::path old(document.name);
+    const std::string path =
+        fileDialog(pad->root, FILE_DIALOG_SAVE, "Save As", old.parent_path().string(),
+                   document.name.empty() ? "untitled.txt" : old.filename().string(), FILTERS);
+    if (path.empty()) return false;
+    TextFileFormat format = document.format;
+    if (!saveTo(pad, path, format)) return false;
+    if (pad->recovery) textRecoveryRemove(pad->recovery);  // its text is in the new file
+    document.name = path;
+    document.format = format;
+    keepSafeAs(pad, path);
+    saved(pad);
+    return true;
+}
+
+// Whether the text shown may go (for Quit, New, Open): at once when it is saved, else after the
+// user said so (saving first, when asked to and the save works).
+bool mayLeave(Notepad* pad, const char* title) {
     if (editViewRevision(pad->view) == pad->document.savedRevision) return true;
     // Save first, the default for Enter; Cancel last, the answer to Esc (and to no box at all)
     const int32_t answer =
-        messageBox(pad->root, "Quit", "Save the changes to " + pad->document.name + "?",
+        messageBox(pad->root, title, "Save the changes to " + shownName(pad->document) + "?",
                    {"Save", "Discard", "Cancel"});
     if (answer == 1) return save(pad);
     if (answer == 2 && pad->recovery) {  // thrown away
@@ -677,6 +744,69 @@ bool mayEnd(Notepad* pad) {
         textRecoveryRemove(pad->recovery);
     }
     return answer == 2;
+}
+
+// Whether the program may end.
+bool mayEnd(Notepad* pad) { return mayLeave(pad, "Quit"); }
+
+// The text shown from its start as the window's file: the undo of the last one forgotten, its
+// recovery the new file's.
+void showDocument(Notepad* pad, TextBuffer* text, const std::string& name,
+                  const TextFileFormat& format) {
+    showText(pad, text);
+    editViewForgetEdits(pad->view);
+    pad->document.name = name;
+    pad->document.format = format;
+    pad->document.savedRevision = editViewRevision(pad->view);
+    pad->seenRevision = pad->document.savedRevision;
+    pad->textBytes = sizeOf(pad->view->textBuffer);
+    keepSafeAs(pad, name);
+    showStatus(pad);
+}
+
+// File > Open: a file from the chooser in place of the text (asked about first when it
+// changed), read as at the start, a large one with the progress bar; a file that cannot be
+// read says why and the text stays.
+void openFile(Notepad* pad) {
+    if (!mayLeave(pad, "Open")) return;
+    const std::filesystem::path old(pad->document.name);
+    const std::string path =
+        fileDialog(pad->root, FILE_DIALOG_OPEN, "Open", old.parent_path().string(), "", FILTERS);
+    if (path.empty()) return;
+    std::string reason;
+    TextFileLoading* loading = textFileLoadStart(path, &reason);
+    const int32_t more = loading ? textFileLoadStep(loading, LOAD_STEP) : -1;
+    bool read = more >= 0 && (more == 0 || loadWithProgress(pad, loading, path));
+    if (!read && pad->root->closeRequested) {  // closed while loading: the text as it was
+        textFileLoadCancel(loading);
+        return;
+    }
+    TextBuffer text;
+    textBufferInit(&text);
+    TextFileFormat format;
+    if (read) read = textFileLoadFinish(loading, &text, &format, &reason);
+    else if (loading) endLoad(loading, &reason);
+    if (!read) {
+        textBufferDestroy(&text);
+        messageBox(pad->root, "Open", "Cannot read " + path + ":\n" + reason, {"OK"});
+        return;
+    }
+    // as at the start: the line after a final line end shown, the save ending the text there
+    if (format.finalLineEnd == 1 || !text.firstLine) textBufferAppendLine(&text, "");
+    format.finalLineEnd = 0;
+    showDocument(pad, &text, path, format);
+    offerRecovery(pad);  // an earlier run's unsaved text of that file; Cancel keeps the file
+    pad->seenRevision = editViewRevision(pad->view);
+}
+
+// File > New: an empty text without a name (asked about first when the text changed); its
+// first save asks for one.
+void newText(Notepad* pad) {
+    if (!mayLeave(pad, "New")) return;
+    TextBuffer text;
+    textBufferInit(&text);
+    textBufferAppendLine(&text, "");
+    showDocument(pad, &text, "", TextFileFormat());
 }
 
 // A paste that put nothing in for a reason says why.
@@ -721,6 +851,15 @@ bool carryOut(Notepad* pad, int32_t command) {
         case LARGER:
         case SMALLER:
             zoom(pad, command == LARGER ? 1 : -1);
+            break;
+        case NEW:
+            newText(pad);
+            break;
+        case OPEN:
+            openFile(pad);
+            break;
+        case SAVE_AS:
+            saveAs(pad);
             break;
         case FIND:
         case REPLACE:
@@ -797,7 +936,7 @@ int notepadRun(int argc, char** argv) {
         return fail("out of memory", &pad);
     }
     guiSetDesktopMode(pad.root, 1);
-    if (more > 0 && !loadWithProgress(&pad, loading)) {
+    if (more > 0 && !loadWithProgress(&pad, loading, pad.document.name)) {
         if (pad.root->closeRequested) {  // closed while loading: nothing was changed
             textFileLoadCancel(loading);
             return end(&pad, 0);

@@ -1,7 +1,15 @@
 // notepad: a plain-text editor for the file named on its command line, with everything desktop
 // mode gives (gui/dispatch.h): the wheel, selection by Shift and by dragging, the clipboard,
-// undo. A menu bar holds File (Save, Quit), Edit (Undo, Cut, Copy, Paste, Select all, Find...,
-// Find next, Replace..., Go to line...) and View (Larger font, Smaller font); Ctrl+S saves too.
+// undo. A menu bar holds File (Save, Quit, New, Open..., Save As...), Edit (Undo, Cut, Copy, Paste,
+// Select all, Find..., Find next, Replace..., Go to line...) and View (Larger font, Smaller font);
+// Ctrl+S saves too.
+//
+// Open (Ctrl+O) and Save As (Ctrl+Shift+S) go through the file chooser (widgets/file_dialog.h),
+// in the folder of the file shown; a text with unsaved changes is asked about first (Save,
+// Discard, Cancel), as it is for New (Ctrl+N), which gives an empty text without a name whose
+// first save asks for one ("untitled" in the title until then; such a text has no recovery
+// file). Save As writes the text under the new name first and only then makes it the window's
+// file: a save that fails says why and leaves the old file and the text as they were.
 //
 // Find (Ctrl+F) shows a bar under the menu bar: a field for what to look for (the selection,
 // when it lies in one line), Match case, Next and Previous; Enter and F3 select the next
