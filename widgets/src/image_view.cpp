@@ -135,10 +135,10 @@ void areaPicture(const Gadget* view) {
         return;  // no picture, or its shrunk copy could not be made
     }
     // only the area: the bars lie beside it
-    screenClip(view->x, view->y, aw, ah);
+    screenClip(view->x, view->y, aw, ah);  // within widgetDraw's clip
     imagePut(view->params[IMAGE_VIEW_SHOWN_X] - imageViewLeft(view),
              view->params[IMAGE_VIEW_SHOWN_Y] - imageViewTop(view), shown, PUT_COPY);
-    screenClip(view->x, view->y, view->width, view->height);  // widgetDraw's clip again
+    screenUnclip();  // back to widgetDraw's clip of the whole box
 }
 
 // After a new picture or mode: the bars at 0, then the view placed anew where it is, which
