@@ -261,3 +261,50 @@ TEST_F(DropDownTest, TheEditableFieldTakesTypedTextThroughItsFilter) {
     EXPECT_EQ(dropDownGetChosen(combo), 3);
     EXPECT_EQ(dropDownGetText(combo), "100");
 }
+
+// Entries edited one at a time: the choice stays on its entry, or goes with it, by the rule of
+// list_place.h; a number out of range changes nothing; the editable field follows the choice.
+TEST_F(DropDownTest, AnEditedEntryKeepsTheChoiceOnItsEntry) {
+    struct Case {
+        const char* name;
+        char edit;  // 'i'nsert, 's'et, 'r'emove
+        int32_t entry;
+        bool done;
+        int32_t chosen;  // afterwards, with "Text" chosen (entry 2) before
+        const char* text;
+    } cases[] = {
+        {"insert before the choice", 'i', 0, true, 3, "Text"},
+        {"insert on the choice's number", 'i', 2, true, 3, "Text"},
+        {"insert after it", 'i', 3, true, 2, "Text"},
+        {"append", 'i', 6, true, 2, "Text"},
+        {"insert past the end", 'i', 7, false, 2, "Text"},
+        {"insert before the first", 'i', -1, false, 2, "Text"},
+        {"remove before the choice", 'r', 0, true, 1, "Text"},
+        {"remove the choice", 'r', 2, true, DROP_DOWN_NONE, ""},
+        {"remove after it", 'r', 5, true, 2, "Text"},
+        {"remove past the end", 'r', 6, false, 2, "Text"},
+        {"set the choice", 's', 2, true, 2, "Notes"},
+        {"set another", 's', 0, true, 2, "Text"},
+        {"set past the end", 's', 6, false, 2, "Text"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int32_t editable : {0, 1}) {
+            Gadget* d = dropDownCreate(root, 300, 300, 12, 4, KINDS, 2, editable, FILTER_ANY);
+            ASSERT_NE(d, nullptr);
+            gadgetActivate(d);
+            const bool done = c.edit == 'i'   ? dropDownInsertEntry(d, c.entry, "Notes")
+                              : c.edit == 's' ? dropDownSetEntry(d, c.entry, "Notes")
+                                              : dropDownRemoveEntry(d, c.entry);
+            EXPECT_EQ(done, c.done);
+            const int32_t count = static_cast<int32_t>(KINDS.size());
+            EXPECT_EQ(dropDownEntryCount(d), !done           ? count
+                                             : c.edit == 'i' ? count + 1
+                                             : c.edit == 'r' ? count - 1
+                                                             : count);
+            EXPECT_EQ(dropDownGetChosen(d), c.chosen);
+            EXPECT_EQ(dropDownGetText(d), c.text);
+            gadgetHide(d);
+        }
+    }
+}

@@ -315,6 +315,10 @@ TEST_F(WidgetTest, AKindsFunctionStopsOnAnotherKind) {
 
         {"dropDownEntryCount", [](Gadget* g) { dropDownEntryCount(g); }, "a drop-down list"},
         {"dropDownGetEntry", [](Gadget* g) { dropDownGetEntry(g, 0); }, "a drop-down list"},
+        {"dropDownInsertEntry", [](Gadget* g) { dropDownInsertEntry(g, 0, "x"); },
+         "a drop-down list"},
+        {"dropDownSetEntry", [](Gadget* g) { dropDownSetEntry(g, 0, "x"); }, "a drop-down list"},
+        {"dropDownRemoveEntry", [](Gadget* g) { dropDownRemoveEntry(g, 0); }, "a drop-down list"},
         {"dropDownSetEntries", [](Gadget* g) { dropDownSetEntries(g, {"x"}); }, "a drop-down list"},
         {"dropDownGetChosen", [](Gadget* g) { dropDownGetChosen(g); }, "a drop-down list"},
         {"dropDownChoose", [](Gadget* g) { dropDownChoose(g, 0); }, "a drop-down list"},

@@ -608,6 +608,18 @@ void call(Run& run, FuzzInput& in) {
             if (in.below(4) == 0) {
                 trace("%s: dropDownSetEntries", name);
                 dropDownSetEntries(g, someEntries(in));
+            } else if (in.below(3) == 0) {
+                a = in.between(-2, 12);
+                const int32_t edit = in.below(3);
+                trace("%s: %s(%d)", name,
+                      edit == 0   ? "dropDownInsertEntry"
+                      : edit == 1 ? "dropDownSetEntry"
+                                  : "dropDownRemoveEntry",
+                      a);
+                if (edit == 0 && dropDownEntryCount(g) < 40)
+                    dropDownInsertEntry(g, a, in.bytes(20));
+                if (edit == 1) dropDownSetEntry(g, a, in.bytes(20));
+                if (edit == 2) dropDownRemoveEntry(g, a);
             } else {
                 a = in.between(-2, 10);
                 trace("%s: dropDownChoose(%d)", name, a);

@@ -15,6 +15,7 @@
 #include <bevel/draw/utf8.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/poll.h>
+#include <bevel/widgets/list_place.h>
 #include <bevel/widgets/text_box.h>
 #include <bevel/widgets/text_field.h>
 #include <bevel/widgets/widget_draw.h>
@@ -440,6 +441,59 @@ int32_t dropDownEntryCount(const Gadget* drop) {
 std::string dropDownGetEntry(const Gadget* drop, int32_t entry) {
     BEVEL_EXPECT_KIND(drop, &DROP_DOWN_KIND);
     return isEntry(drop, entry) ? entryText(drop, entry) : "";
+}
+
+namespace {
+
+// The choice after an edit of the entries, by the rule of list_place.h (which counts from 1).
+void moveChoice(Gadget* drop, ListPlace (*rule)(ListPlace, int32_t, int32_t, int32_t),
+                int32_t entry) {
+    ListPlace place;
+    place.selected = drop->params[DROP_DOWN_CHOSEN] + 1;
+    place = rule(place, entry + 1, count(drop), std::max(shownRows(drop), 1));
+    choose(drop, place.selected - 1);
+}
+
+}  // namespace
+
+bool dropDownInsertEntry(Gadget* drop, int32_t entry, const std::string& text) {
+    BEVEL_EXPECT_KIND(drop, &DROP_DOWN_KIND);
+    if (entry < 0 || entry > count(drop)) return false;
+    std::vector<std::string>& entries = dataOf(drop)->entries;
+    try {
+        entries.insert(entries.begin() + entry, text);
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    close(drop);
+    moveChoice(drop, listPlaceInserted, entry);
+    gadgetRedraw(drop);
+    return true;
+}
+
+bool dropDownSetEntry(Gadget* drop, int32_t entry, const std::string& text) {
+    BEVEL_EXPECT_KIND(drop, &DROP_DOWN_KIND);
+    if (!isEntry(drop, entry)) return false;
+    try {
+        dataOf(drop)->entries[static_cast<size_t>(entry)] = text;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    close(drop);
+    if (drop->params[DROP_DOWN_CHOSEN] == entry) choose(drop, entry);  // the field's text too
+    gadgetRedraw(drop);
+    return true;
+}
+
+bool dropDownRemoveEntry(Gadget* drop, int32_t entry) {
+    BEVEL_EXPECT_KIND(drop, &DROP_DOWN_KIND);
+    if (!isEntry(drop, entry)) return false;
+    close(drop);
+    std::vector<std::string>& entries = dataOf(drop)->entries;
+    entries.erase(entries.begin() + entry);
+    moveChoice(drop, listPlaceRemoved, entry);
+    gadgetRedraw(drop);
+    return true;
 }
 
 bool dropDownSetEntries(Gadget* drop, const std::vector<std::string>& entries) {

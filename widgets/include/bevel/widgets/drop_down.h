@@ -75,7 +75,8 @@
 //   Constants   DropDownSlot, DropDownChild, DropPress, DropChange, DROP_DOWN_NONE,
 //               DROP_DOWN_BUTTON
 //   Make        DROP_DOWN_KIND, dropDownCreate
-//   Entries     dropDownEntryCount, dropDownGetEntry, dropDownSetEntries
+//   Entries     dropDownEntryCount, dropDownGetEntry, dropDownInsertEntry, dropDownSetEntry,
+//               dropDownRemoveEntry, dropDownSetEntries
 //   Choice      dropDownGetChosen, dropDownChoose, dropDownGetText, dropDownIsOpen
 //   Reports     dropDownGetChange
 //   Handlers    dropDownDraw (also onChange), dropDownEvent
@@ -141,6 +142,13 @@ Gadget* dropDownCreate(GuiContext* context, int32_t x, int32_t y, int32_t column
 
 int32_t dropDownEntryCount(const Gadget* drop);                   // how many entries
 std::string dropDownGetEntry(const Gadget* drop, int32_t entry);  // "" for no such entry
+// One entry edited, the list closed first, the choice moved by the rule of widgets/list_place.h
+// (it stays on its entry; a removed choice goes: none), the editable field given the chosen
+// entry's text; redrawn, not reported. Entries count from 0 here: the rule's entry n is entry
+// n - 1. False, and nothing changed, for an entry out of range or when memory runs out.
+bool dropDownInsertEntry(Gadget* drop, int32_t entry, const std::string& text);  // count: appends
+bool dropDownSetEntry(Gadget* drop, int32_t entry, const std::string& text);     // its text anew
+bool dropDownRemoveEntry(Gadget* drop, int32_t entry);                           // it goes
 // The entries replaced (the list closed first); the choice kept where its number still exists,
 // else none; redrawn. False, and nothing changed, when memory runs out. Not reported.
 bool dropDownSetEntries(Gadget* drop, const std::vector<std::string>& entries);
