@@ -14,6 +14,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 #include <bevel/draw/display.h>
 #include <bevel/draw/headless.h>
@@ -26,8 +27,15 @@ using Clock = std::chrono::steady_clock;
 
 struct FirstFrame {
     double seconds;
+    double cpuSeconds;  // the process's own time on a core, which a loaded machine leaves as is
     double pageFaults;  // minor faults: the first touches of new pages
 };
+
+double cpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 double minorFaults() {
     rusage usage{};
@@ -40,14 +48,16 @@ double minorFaults() {
 [[noreturn]] void runChild(int to) {
     bevel::headlessUse();
     Clock::time_point start, waited;
-    FirstFrame frame{0, 0};
+    FirstFrame frame{0, 0, 0};
     bevel::headlessAt(0.0005, [&] {
         waited = Clock::now();
+        frame.cpuSeconds = cpuSeconds() - frame.cpuSeconds;
         frame.pageFaults = minorFaults() - frame.pageFaults;
         bevel::headlessPushKey(bevel::keyExtendedBytes(bevel::SCAN_CLOSE_WINDOW));
     });
     std::FILE* out = std::fopen("/dev/null", "w");
     frame.pageFaults = minorFaults();
+    frame.cpuSeconds = cpuSeconds();
     start = Clock::now();
     const int status = galleryRun(out);
     frame.seconds = std::chrono::duration<double>(waited - start).count();
@@ -57,7 +67,7 @@ double minorFaults() {
 }
 
 void BM_GalleryFirstFrame(benchmark::State& state) {
-    double faults = 0;
+    double faults = 0, cpu = 0;
     for (auto _ : state) {
         int pipeEnds[2];
         if (pipe(pipeEnds) != 0) {
@@ -70,7 +80,7 @@ void BM_GalleryFirstFrame(benchmark::State& state) {
             runChild(pipeEnds[1]);
         }
         close(pipeEnds[1]);
-        FirstFrame frame{-1, 0};
+        FirstFrame frame{-1, 0, 0};
         const bool read_ =
             read(pipeEnds[0], &frame, sizeof frame) == static_cast<ssize_t>(sizeof frame);
         close(pipeEnds[0]);
@@ -82,7 +92,9 @@ void BM_GalleryFirstFrame(benchmark::State& state) {
         }
         state.SetIterationTime(frame.seconds);
         faults += frame.pageFaults;
+        cpu += frame.cpuSeconds;
     }
+    state.counters["cpu_ms"] = benchmark::Counter(cpu * 1000, benchmark::Counter::kAvgIterations);
     state.counters["page_faults"] = benchmark::Counter(faults, benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_GalleryFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);

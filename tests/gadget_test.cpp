@@ -217,6 +217,15 @@ TEST_F(GadgetTest, BackgroundCaptureCopiesTheScreenAndMasksOutsideTheShape) {
     fillRect(630, 470, 639, 479, 0xFF00FF00);
     gadgetCaptureBackground(plain);
     EXPECT_EQ(getPixel(plain->images[IMAGE_BACKGROUND], 0, 0), 0xFF00FF00);
+
+    // Again at the same size across the screen's edge: off the screen the picture is mask
+    // colour, as a new one is, whatever the last picture held there.
+    Gadget* edge = probeCreate(root, 636, 0, 8, 2);
+    setPixel(edge->images[IMAGE_BACKGROUND], 6, 0, 0xFF123456);
+    fillRect(636, 0, 639, 1, 0xFF0000FF);
+    gadgetCaptureBackground(edge);
+    EXPECT_EQ(getPixel(edge->images[IMAGE_BACKGROUND], 6, 0), MASK_COLOUR);
+    EXPECT_EQ(getPixel(edge->images[IMAGE_BACKGROUND], 3, 1), 0xFF0000FF);
 }
 
 static TextBuffer* bufferWith(const char* line) {

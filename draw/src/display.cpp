@@ -35,11 +35,6 @@
 #include <new>
 #include <vector>
 
-#ifdef __linux__
-#include <sys/mman.h>
-#define BEVEL_LARGE_PAGES 1
-#endif
-
 #include <bevel/draw/display.h>
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/utf8.h>
@@ -47,6 +42,7 @@
 #include "font.h"
 #include "invariant.h"
 #include "pixel_rows.h"
+#include "screen_pixels.h"
 #include "unicode_font.h"
 
 namespace bevel {
@@ -326,30 +322,6 @@ void draw(DrawOp&& op) {
     screen.logBytes += op.bytes.size();
     screen.log.push_back(std::move(op));
 }
-
-// The screen's pixels. Where the system has large pages, the screen asks for them: a program's
-// start then takes one fault for its screen instead of one for every 4 kB of it: about 470 for
-// 800 x 600, a quarter of the faults of the gallery's first frame.
-#ifdef BEVEL_LARGE_PAGES
-constexpr size_t LARGE_PAGE = size_t{2} << 20;
-
-size_t screenBytes(size_t count) {
-    return (count * sizeof(Colour) + LARGE_PAGE - 1) / LARGE_PAGE * LARGE_PAGE;
-}
-
-Colour* newScreenPixels(size_t count) {
-    void* at = std::aligned_alloc(LARGE_PAGE, screenBytes(count));
-    if (!at) return nullptr;
-    madvise(at, screenBytes(count), MADV_HUGEPAGE);
-    return static_cast<Colour*>(at);
-}
-
-void freeScreenPixels(Colour* pixels) { std::free(pixels); }
-#else
-Colour* newScreenPixels(size_t count) { return new (std::nothrow) Colour[count]; }
-
-void freeScreenPixels(Colour* pixels) { delete[] pixels; }
-#endif
 
 }  // namespace
 

@@ -17,6 +17,7 @@
 #include <bevel/draw/utf8.h>
 #include "driver.h"
 #include "png_file.h"
+#include "screen_pixels.h"
 
 namespace bevel {
 
@@ -58,12 +59,12 @@ public:
     bool open(int32_t width, int32_t height, int32_t, std::string*) override {
         width_ = windowWidth_ = width;
         height_ = windowHeight_ = height;
-        shown_.assign(static_cast<size_t>(width) * height, 0xFF000000);
+        if (!showBlank(width, height)) return false;
         resizable_ = fullScreen_ = resizePending_ = false;
         return true;
     }
     void close() override {
-        shown_.clear();
+        shown_.reset();
         width_ = height_ = windowWidth_ = windowHeight_ = 0;
         resizable_ = fullScreen_ = resizePending_ = false;
     }
@@ -76,13 +77,13 @@ public:
         if (width != width_ || height != height_) {  // the display took the window's new size
             width_ = width;
             height_ = height;
-            shown_.assign(static_cast<size_t>(width) * height, 0xFF000000);
+            if (!showBlank(width, height)) return;
         }
         for (int32_t i = 0; i < count; ++i) {
             const PixelRect& r = rects[i];
             for (int32_t y = r.y0; y <= r.y1; ++y) {
                 size_t at = static_cast<size_t>(y) * width + r.x0;
-                std::copy_n(pixels + at, r.x1 - r.x0 + 1, shown_.begin() + at);
+                std::copy_n(pixels + at, r.x1 - r.x0 + 1, shown_.get() + at);
             }
             if (shownRects_.size() < SHOWN_RECTS_LIMIT)
                 shownRects_.push_back({r.x0, r.y0, r.x1, r.y1});
@@ -332,9 +333,22 @@ private:
         }
     }
 
+    // The window's picture before anything is shown there: black all over.
+    bool showBlank(int32_t width, int32_t height) {
+        const size_t count = static_cast<size_t>(width) * height;
+        shown_.reset();  // the old frame goes first, so that both are never held at once
+        shown_.reset(newScreenPixels(count));
+        if (!shown_) {
+            width_ = height_ = 0;  // nothing shown; the next present tries again
+            return false;
+        }
+        std::fill_n(shown_.get(), count, Colour{0xFF000000});
+        return true;
+    }
+
     int32_t width_ = 0;  // the frames shown
     int32_t height_ = 0;
-    std::vector<Colour> shown_;
+    ScreenPixels shown_;  // width_ x height_, as the window shows them
     std::vector<ShownRect> shownRects_;
     // the window: its size, as the user or full screen left it, and what it may take
     int32_t windowWidth_ = 0;

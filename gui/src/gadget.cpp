@@ -214,10 +214,23 @@ bool guiContextShown(const GuiContext* context) {
 // --- Background -----------------------------------------------------------------------------
 
 void gadgetCaptureBackground(Gadget* gadget) {
-    imageDestroy(gadget->images[IMAGE_BACKGROUND]);
-    Image* background = imageCreate(gadget->width, gadget->height);
-    gadget->images[IMAGE_BACKGROUND] = background;
-    if (!background) return;
+    Image* background = gadget->images[IMAGE_BACKGROUND];
+    if (background && background->width == gadget->width && background->height == gadget->height) {
+        // the same size again (a kind that recaptures as it is placed): the pixels are reused,
+        // as a new image would start where the box leaves the screen
+        const bool onScreen = gadget->x >= 0 && gadget->y >= 0 &&
+                              int64_t{gadget->x} + gadget->width <= screenWidth() &&
+                              int64_t{gadget->y} + gadget->height <= screenHeight();
+        if (!onScreen) {
+            std::fill_n(background->pixels,
+                        static_cast<size_t>(background->width) * background->height, MASK_COLOUR);
+        }
+    } else {
+        imageDestroy(background);
+        background = imageCreate(gadget->width, gadget->height);
+        gadget->images[IMAGE_BACKGROUND] = background;
+        if (!background) return;
+    }
     // width - 1 first: a gadget may end on the last 32-bit coordinate
     imageCapture(gadget->x, gadget->y, gadget->x + (gadget->width - 1),
                  gadget->y + (gadget->height - 1), background);
