@@ -38,6 +38,27 @@ std::uint16_t unifontGlyph(int32_t code) {
     return unifontTables->index[code];
 }
 
+// What the characters of one byte take: the cells and Terminus's glyph of each, so that the
+// text most lines hold is measured and drawn without decoding it.
+struct AsciiTable {
+    std::uint8_t cells[0x80];
+    std::uint16_t glyph[0x80];
+    bool bytesAreGlyphs;  // each byte is its glyph's number and one cell: text is its glyphs
+};
+const AsciiTable& asciiTable() {
+    static const AsciiTable table = [] {
+        AsciiTable t{};
+        t.bytesAreGlyphs = true;
+        for (int32_t b = 0; b < 0x80; ++b) {
+            t.cells[b] = static_cast<std::uint8_t>(characterCells(b));
+            t.glyph[b] = terminusGlyph(b);
+            t.bytesAreGlyphs = t.bytesAreGlyphs && t.cells[b] == 1 && t.glyph[b] == b;
+        }
+        return t;
+    }();
+    return table;
+}
+
 }  // namespace
 
 // textSetUtf8 and textGetUtf8 are display.cpp's, which tells the driver.
@@ -134,8 +155,15 @@ int64_t textCells(const std::string& text) {
 }
 
 int64_t utf8Cells(const std::string& text) {
+    const AsciiTable& ascii = asciiTable();
     int64_t cells = 0;
     for (size_t at = 0; at < text.size();) {
+        const unsigned char b = static_cast<unsigned char>(text[at]);
+        if (b < 0x80) {
+            cells += ascii.cells[b];
+            ++at;
+            continue;
+        }
         const Utf8Character c = utf8At(text, at);
         cells += characterCells(c.code);
         at += static_cast<size_t>(c.length);
@@ -323,8 +351,30 @@ public:
     void add(const unsigned char* rows, int64_t left) {
         if (count_ > 0 && left != left_ + 8 * static_cast<int64_t>(count_)) flush();
         if (count_ == 0) left_ = left;
+        append(rows);
+    }
+    // Adds glyph rows at the cell right after the last one added.
+    void append(const unsigned char* rows) {
         std::copy_n(rows, 16, glyphs_[count_]);
-        if (++count_ == RUN) flush();
+        if (++count_ == RUN) {
+            flush();
+            left_ += 8 * static_cast<int64_t>(RUN);
+        }
+    }
+    // Draws count cells from pixel left at once, cell i showing glyph cells[i] of font; the
+    // cells gathered so far stay gathered.
+    void draw(const std::uint8_t (*font)[16], const unsigned char* cells, size_t count,
+              int64_t left) const {
+        if (first_ > last_) return;
+        const GlyphRun run{pixels_ + static_cast<size_t>(int64_t{y_} + first_) * stride_ + left,
+                           static_cast<size_t>(stride_),
+                           font,
+                           cells,
+                           count,
+                           first_,
+                           last_,
+                           colour_};
+        pixelKernels().drawGlyphs(run);
     }
     void flush() {
         if (count_ > 0 && first_ <= last_) {
@@ -343,7 +393,7 @@ public:
     }
 
 private:
-    static constexpr size_t RUN = 64;  // cells a run gathers before it draws them
+    static constexpr size_t RUN = 128;  // cells a run gathers before it draws them
     // the run's bytes: cell i shows glyph i of the run's table
     static constexpr std::array<unsigned char, RUN> ORDER = [] {
         std::array<unsigned char, RUN> order{};
@@ -371,13 +421,46 @@ void utf8TextPixels(std::uint32_t* pixels, int32_t stride, int32_t x0, int32_t y
     // the 8 x 16 face's whole cells go in runs to the kernel, the rest glyph by glyph
     const bool runs = f->width == 8 && f->height == 16 && f->bytesPerRow == 1;
     CellRun run(pixels, stride, clip, y, colour);
+    const AsciiTable& ascii = asciiTable();
     int64_t cell = 0;       // the next character's first cell
     int64_t baseCell = 0;   // the last character's, which a mark goes over
     int32_t baseCells = 1;  // and its cells
+    const unsigned char* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const unsigned char* glyphs = reinterpret_cast<const unsigned char*>(f->glyphs);
     for (size_t at = 0; at < text.size();) {
-        const Utf8Character c = utf8At(text, at);
+        const unsigned char b = bytes[at];
+        if (runs && b < 0x80) {
+            // a stretch of one-byte characters of a cell each, whole inside the clip, goes
+            // into the run without a look at the clip or the cell's place for each
+            const int64_t left = x + cell * w;
+            const int64_t room = left >= x0 && left <= x1 ? (int64_t{x1} - left + 1) / 8 : 0;
+            const size_t most = static_cast<size_t>(
+                std::min<int64_t>(room, static_cast<int64_t>(text.size() - at)));
+            size_t n = 0;
+            for (; n < most; ++n) {
+                const unsigned char next = bytes[at + n];
+                if (next >= 0x80 || ascii.cells[next] != 1 || ascii.glyph[next] == NO_GLYPH) break;
+            }
+            if (n > 0 && ascii.bytesAreGlyphs) {
+                // the bytes are the glyphs' numbers in the face's table, as drawText has them
+                run.draw(reinterpret_cast<const std::uint8_t(*)[16]>(f->glyphs), bytes + at, n,
+                         left);
+            } else if (n > 0) {
+                run.add(glyphs + size_t{ascii.glyph[b]} * 16, left);
+                for (size_t i = 1; i < n; ++i)
+                    run.append(glyphs + size_t{ascii.glyph[bytes[at + i]]} * 16);
+            }
+            if (n > 0) {
+                at += n;
+                baseCell = cell + static_cast<int64_t>(n) - 1;
+                baseCells = 1;
+                cell += static_cast<int64_t>(n);
+                continue;
+            }
+        }
+        const Utf8Character c = b < 0x80 ? Utf8Character{b, 1} : utf8At(text, at);
         at += static_cast<size_t>(c.length);
-        const int32_t cells = characterCells(c.code);
+        const int32_t cells = b < 0x80 ? ascii.cells[b] : characterCells(c.code);
         if (cells == 0) {
             glyph(pixels, stride, clip, *f, c.code, x + baseCell * w,
                   static_cast<int32_t>(baseCells * w), y, colour);
@@ -387,11 +470,11 @@ void utf8TextPixels(std::uint32_t* pixels, int32_t stride, int32_t x0, int32_t y
         if (left > x1) break;
         if (left + cells * w - 1 >= x0) {
             const std::uint16_t t =
-                runs && cells == 1 && left >= x0 && left + 7 <= x1
-                    ? terminusGlyph(c.code == UTF8_MALFORMED ? REPLACEMENT : c.code)
-                    : NO_GLYPH;
+                !runs || cells != 1 || left < x0 || left + 7 > x1 ? NO_GLYPH
+                : b < 0x80                                        ? ascii.glyph[b]
+                           : terminusGlyph(c.code == UTF8_MALFORMED ? REPLACEMENT : c.code);
             if (t != NO_GLYPH) {
-                run.add(reinterpret_cast<const unsigned char*>(f->glyphs) + size_t{t} * 16, left);
+                run.add(glyphs + size_t{t} * 16, left);
             } else {
                 glyph(pixels, stride, clip, *f, c.code, left, static_cast<int32_t>(cells * w), y,
                       colour);
