@@ -15,6 +15,9 @@
 //   ListSelect           the selection of a focused 60 x 30 scrolled list moved a row by Down
 //                        or Up, through the poll
 //   ListScroll1M         one wheel step (3 lines) of that list holding 1,000,000 entries
+//   ScrollCopies         the two copies such a step cannot do without, as bare memmoves of its
+//                        rows: the rows still in view moved on the screen, then the list's band
+//                        copied to the window; the floor of a step that keeps its own frame
 //   ImGuiEditFrame       a whole Dear ImGui frame of a comparable screen: a 64 x 30 multi-line
 //                        input with the same text, a character typed or erased (layout and
 //                        vertices, no rasterising; libimgui-dev)
@@ -342,6 +345,27 @@ void BM_ListScroll1M(benchmark::State& state) {
 }
 BENCHMARK(BM_ListScroll1M);
 
+void BM_ScrollCopies(benchmark::State& state) {
+    // the list's band as the step has it: 60 cells and the two inner edge columns wide, 30
+    // rows of the font tall, 3 of them uncovered; the screen and the window W x H each
+    const int32_t fontHeight = 16, bandX = 11, bandY = 13;
+    const size_t bandBytes = size_t{LIST_COLUMNS * 8 + 4} * sizeof(Colour);
+    const int32_t bandRows = LIST_ROWS * fontHeight, moved = 3 * fontHeight;
+    std::vector<Colour> screenPixels(size_t{W} * H, PAPER), windowPixels(size_t{W} * H, INK);
+    auto at = [](std::vector<Colour>& pixels, int32_t x, int32_t y) {
+        return pixels.data() + static_cast<size_t>(y) * W + x;
+    };
+    for (auto _ : state) {
+        for (int32_t y = bandY; y < bandY + bandRows - moved; ++y)
+            std::memmove(at(screenPixels, bandX, y), at(screenPixels, bandX, y + moved), bandBytes);
+        for (int32_t y = bandY; y < bandY + bandRows; ++y)
+            std::memmove(at(windowPixels, bandX, y), at(screenPixels, bandX, y), bandBytes);
+        benchmark::DoNotOptimize(windowPixels.data());
+        benchmark::ClobberMemory();
+    }
+}
+BENCHMARK(BM_ScrollCopies);
+
 #ifdef BEVEL_HAVE_IMGUI
 // Dear ImGui with its default font built, a display of the same size, no renderer.
 struct ImGuiScreen {
@@ -497,5 +521,6 @@ int main(int argc, char** argv) {
     if (scroll != medians.nanoseconds.end())
         std::printf("%-44s %10.2f us %13s %6s   %s\n", "3-line scroll step, 1M entries",
                     scroll->second / 1000, "", "", "<= 60 us");
+    ratio(medians, "scroll step / its two copies", "BM_ListScroll1M", "BM_ScrollCopies", "");
     return 0;
 }
