@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -184,6 +186,104 @@ TEST_F(Utf8Text, AMegabyteOfMarksIsOneCharacterToStepOver) {
     textBufferCursorHome(&buffer);
     textBufferDeleteChar(&buffer);  // a and all its marks
     EXPECT_EQ(text(), "b");
+}
+
+// A line long enough for the buffer to index its characters edits as a short one does: the
+// same random script of edits and moves on a short line and on the same line behind 70 KiB of
+// ASCII, whose columns are the short one's moved by the ASCII's length. The short line is
+// walked, the long one indexed; the bytes are a mix of every kind of character and of malformed
+// ones, so that the index's blocks meet between all of them.
+TEST_F(Utf8Text, ALongLineEditsAsAShortOneDoes) {
+    const std::string pieces[] = {
+        "a",    "xy ",  std::string(1, '\0'), E_ACUTE, EAST, ACUTE, "\xF0\x9F\x98\x80",
+        "\x80", "\xE6", "\xE6\x9D",           "\xFF"};
+    std::mt19937 random(5);
+    auto some = [&](size_t bytes) {
+        std::string text;
+        while (text.size() < bytes) text += pieces[random() % std::size(pieces)];
+        return text;
+    };
+    const std::string lead = "xy";  // both lines begin so, and no edit reaches into it
+    const std::string padding(70 * 1024, 'p');
+    const int32_t shift = static_cast<int32_t>(padding.size());
+    const std::string body = some(40 * 1024);
+    TextBuffer& shortOne = buffer;
+    TextBuffer longOne;
+    textBufferInit(&longOne);
+    textBufferSetLines(&shortOne, {lead + body});
+    textBufferSetLines(&longOne, {padding + lead + body});
+    const int32_t first = static_cast<int32_t>(lead.size()) + 1;  // the first column edited
+    auto both = [&](auto&& step) {
+        step(&shortOne, 0);
+        step(&longOne, shift);
+    };
+    both([&](TextBuffer* b, int32_t s) { textBufferSetCursor(b, 1, first + s); });
+    for (int round = 0; round < 400; ++round) {
+        const int32_t line = textBufferCurrentLineNumber(&shortOne);
+        const int32_t column = textBufferCursorColumn(&shortOne);
+        const int32_t length = textBufferLineLength(&shortOne, shortOne.currentLine);
+        switch (random() % 9) {
+            case 0: {
+                const std::string typed = pieces[random() % std::size(pieces)];
+                both([&](TextBuffer* b, int32_t) { textBufferInsertText(b, typed); });
+                break;
+            }
+            case 1:
+                if (line > 1 || column > first)
+                    both([](TextBuffer* b, int32_t) { textBufferBackspace(b); });
+                break;
+            case 2:
+                both([](TextBuffer* b, int32_t) { textBufferDeleteChar(b); });
+                break;
+            case 3:
+                if (line > 1 || column > first)
+                    both([](TextBuffer* b, int32_t) { textBufferCursorLeft(b); });
+                break;
+            case 4:
+                both([](TextBuffer* b, int32_t) { textBufferCursorRight(b); });
+                break;
+            case 5: {
+                const int32_t to = first + static_cast<int32_t>(random() % (length + 2));
+                both([&](TextBuffer* b, int32_t s) { textBufferSetCursor(b, 1, to + s); });
+                break;
+            }
+            case 6: {
+                TextPiece piece = {some(random() % 40), {}};
+                if (random() % 4 == 0) piece.breaks.push_back(random() % (piece.bytes.size() + 1));
+                both([&](TextBuffer* b, int32_t) { ASSERT_TRUE(textBufferInsertPiece(b, piece)); });
+                break;
+            }
+            case 7: {
+                const int32_t to = column + static_cast<int32_t>(random() % 50);
+                both([&](TextBuffer* b, int32_t s) {
+                    const int32_t o = line == 1 ? s : 0;
+                    textBufferDeleteRange(b, line, column + o, line, to + o);
+                });
+                break;
+            }
+            case 8:
+                both([](TextBuffer* b, int32_t) { textBufferCursorEnd(b); });
+                break;
+        }
+        SCOPED_TRACE("round " + std::to_string(round));
+        ASSERT_EQ(textBufferGetText(&longOne, "\n"), padding + textBufferGetText(&shortOne, "\n"));
+        const int32_t now = textBufferCurrentLineNumber(&shortOne);
+        ASSERT_EQ(textBufferCurrentLineNumber(&longOne), now);
+        const int32_t moved = now == 1 ? shift : 0;
+        ASSERT_EQ(textBufferCursorColumn(&longOne), textBufferCursorColumn(&shortOne) + moved);
+        const TextLine* firstShort = shortOne.firstLine;
+        const TextLine* firstLong = longOne.firstLine;
+        ASSERT_EQ(textBufferLineLength(&longOne, firstLong),
+                  textBufferLineLength(&shortOne, firstShort) + shift);
+        for (int i = 0; i < 4; ++i) {
+            const int32_t c =
+                1 + static_cast<int32_t>(random() % (textCharacters(firstShort->text) + 2));
+            ASSERT_EQ(textBufferColumnByte(&longOne, firstLong, c + shift),
+                      textBufferColumnByte(&shortOne, firstShort, c) + padding.size())
+                << "column " << c;
+        }
+    }
+    textBufferDestroy(&longOne);
 }
 
 // With the mode off the same bytes are bytes, as they always were.

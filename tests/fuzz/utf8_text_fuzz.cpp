@@ -163,11 +163,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     textBufferInit(&buffer);
     Model model;
 
-    // a text of its own bytes, some of them repeated into a long line
+    // a text of its own bytes, some of them repeated into a long line, now and then one long
+    // enough for the buffer to index where its characters lie
     std::string text = in.bytes(512);
     if (in.below(16) == 0) {
         const std::string piece = text.empty() ? std::string("e\xCC\x81") : text;
-        while (text.size() < 4000) text += piece;
+        const size_t length = text.size() % 4 == 3 ? 80 * 1024 : 4000;
+        while (text.size() < length) text += piece;
     }
     textBufferSetText(&buffer, text, "\n");
     for (size_t start = 0;;) {

@@ -3,6 +3,7 @@
 #include <bevel/text/text_buffer.h>
 
 #include <bevel/draw/utf8.h>
+#include "line_index.h"
 
 #if __has_include(<sanitizer/asan_interface.h>)
 #include <sanitizer/asan_interface.h>
@@ -33,7 +34,8 @@ namespace bevel {
 //
 // The store also keeps the places a line is found from: marks[j] is the line numbered
 // j * MARK_SPACING + 1 (rewritten by every renumbering, which passes those lines anyway), and
-// found is the line the last search found. Under AddressSanitizer free records and the unused
+// found is the line the last search found, and indexes where the characters of its long lines
+// lie in the UTF-8 text mode (line_index.h). Under AddressSanitizer free records and the unused
 // part of a chunk are poisoned, so a freed line is still caught when used.
 
 struct LineChunk {
@@ -70,6 +72,7 @@ struct TextLineStore {
     int32_t markCapacity;
     TextLine* found;       // the line the last search found, or null
     bool renumberPending;  // a line was inserted and the lines not yet renumbered
+    LineIndexes* indexes;  // null until a long line is measured in the UTF-8 text mode
     LineChunk firstChunks[INLINE_CHUNKS];
     TextLine* firstMarks[INLINE_MARKS];
     alignas(TextLine) unsigned char firstRecords[FIRST_CHUNK * sizeof(TextLine)];
@@ -116,6 +119,7 @@ TextLineStore* storeCreate() {
     store->markCapacity = INLINE_MARKS;
     store->found = nullptr;
     store->renumberPending = false;
+    store->indexes = nullptr;
     TextLine* records = reinterpret_cast<TextLine*>(store->firstRecords);
     store->chunks[0] = {records, FIRST_CHUNK};
     poison(records, FIRST_CHUNK);
@@ -124,6 +128,7 @@ TextLineStore* storeCreate() {
 
 void storeFree(TextLineStore* store) {
     if (!store) return;
+    lineIndexesFree(store->indexes);
     // the records were destroyed with the list; free records hold no memory
     unpoison(store->chunks[0].records, FIRST_CHUNK);
     for (int32_t c = 1; c < store->chunkCount; ++c) {
@@ -187,6 +192,7 @@ TextLine* newRecord(TextBuffer* buffer) {
 // Frees a record taken out of the list: back to the store, or to the heap it came from.
 void freeRecord(TextBuffer* buffer, TextLine* line) {
     TextLineStore* store = buffer->store;
+    if (store) lineIndexForget(store->indexes, line);  // the next record there is another line
     if (line->chunk < 0) {
         delete line;
         return;
@@ -232,25 +238,50 @@ static int32_t lengthOf(size_t bytes) {
 // the Windows-1252 path are never asked for more than a size.
 static bool utf8() { return textGetUtf8() != 0; }
 
-static int32_t lineLength(const TextLine* line) {
-    if (!utf8()) return lengthOf(line->text.size());
-    return lengthOf(static_cast<size_t>(textCharacters(line->text)));
+// A long line's index in the UTF-8 text mode (line_index.h); null for a short line, whose
+// characters are walked instead.
+static LineIndex* indexOf(const TextBuffer* buffer, const TextLine* line) {
+    if (!utf8() || !buffer->store || line->text.size() < LINE_INDEX_MIN) return nullptr;
+    return lineIndexFor(&buffer->store->indexes, line);
 }
 
-// The byte where column `column` of the text begins; its size for a column past its end.
-static size_t byteOf(const std::string& text, int32_t column) {
+static int32_t lineLength(const TextBuffer* buffer, const TextLine* line) {
+    if (!utf8()) return lengthOf(line->text.size());
+    const LineIndex* index = indexOf(buffer, line);
+    const int64_t characters = index ? index->characters : textCharacters(line->text);
+    return lengthOf(static_cast<size_t>(characters));
+}
+
+// The byte where column `column` of the line begins; its size for a column past its end.
+static size_t byteOf(const TextBuffer* buffer, const TextLine* line, int32_t column) {
+    const std::string& text = line->text;
     if (!utf8()) return std::min(static_cast<size_t>(column < 1 ? 0 : column - 1), text.size());
+    if (const LineIndex* index = indexOf(buffer, line))
+        return lineIndexByte(index, text, int64_t{column} - 1);
     return textCharacterOffset(text, int64_t{column} - 1);
 }
 
-// The column of the place after the first `bytes` bytes of the text, a place inside a
+// The column of the place after the first `bytes` bytes of the line, a place inside a
 // character taken as the place after it: where a cursor stands after an edit that put those
 // bytes before it (UTF-8 only; bytes that an edit joined into one character count as one).
-static int32_t columnAfter(const std::string& text, size_t bytes) {
+static int32_t columnAfter(const TextBuffer* buffer, const TextLine* line, size_t bytes) {
+    const std::string& text = line->text;
     int64_t characters = 0;
-    for (size_t at = 0; at < bytes && at < text.size(); ++characters)
-        at += static_cast<size_t>(utf8At(text, at).length);
+    if (const LineIndex* index = indexOf(buffer, line)) {
+        characters = lineIndexCharactersBefore(index, text, bytes);
+    } else {
+        for (size_t at = 0; at < bytes && at < text.size(); ++characters)
+            at += static_cast<size_t>(utf8At(text, at).length);
+    }
     return lengthOf(static_cast<size_t>(characters)) + 1;
+}
+
+// The line's bytes at `at` were replaced: `removed` of them by `inserted` new ones. Its index
+// follows, whatever the mode, so that it is right when next asked for.
+static void edited(TextBuffer* buffer, const TextLine* line, size_t at, size_t removed,
+                   size_t inserted) {
+    if (buffer->store && (removed > 0 || inserted > 0))
+        lineIndexEdited(buffer->store->indexes, line, at, removed, inserted);
 }
 
 // A mark (a character of no cells) goes with the character before it: the cursor never
@@ -260,7 +291,7 @@ static bool markAt(const std::string& text, size_t at) {
 }
 
 static void growWidest(TextBuffer* buffer, const TextLine* line) {
-    if (lineLength(line) > buffer->widestLine) buffer->widestLine = lineLength(line);
+    buffer->widestLine = std::max(buffer->widestLine, lineLength(buffer, line));
 }
 
 // Whether the line is one of the buffer's. A record of the buffer's store is in its list; a
@@ -300,7 +331,7 @@ static void renumberFrom(TextBuffer* buffer, TextLine* line) {
 // A column left beyond the line's end by a shortened line is taken as the end, so no edit or
 // move works outside the text.
 static void settleColumn(TextBuffer* buffer) {
-    int32_t end = lineLength(buffer->currentLine) + 1;
+    int32_t end = lineLength(buffer, buffer->currentLine) + 1;
     if (buffer->column > end) buffer->column = end;
     if (buffer->column < 1) buffer->column = 1;
 }
@@ -404,7 +435,7 @@ void textBufferCursorLeft(TextBuffer* buffer) {
     if (buffer->column > 1 && utf8()) {
         // back over the character before the cursor and the marks it carries
         const std::string& text = buffer->currentLine->text;
-        size_t at = utf8Before(text, byteOf(text, buffer->column));
+        size_t at = utf8Before(text, byteOf(buffer, buffer->currentLine, buffer->column));
         --buffer->column;
         while (buffer->column > 1 && markAt(text, at)) {
             at = utf8Before(text, at);
@@ -414,22 +445,22 @@ void textBufferCursorLeft(TextBuffer* buffer) {
         --buffer->column;
     } else if (buffer->currentLine->previous) {
         buffer->currentLine = buffer->currentLine->previous;
-        buffer->column = lineLength(buffer->currentLine) + 1;
+        buffer->column = lineLength(buffer, buffer->currentLine) + 1;
     }
 }
 
 void textBufferCursorRight(TextBuffer* buffer) {
     if (!buffer->currentLine) return;
     settleColumn(buffer);
-    if (buffer->column <= lineLength(buffer->currentLine) && utf8()) {
+    if (buffer->column <= lineLength(buffer, buffer->currentLine) && utf8()) {
         // over the character at the cursor and the marks it carries
         const std::string& text = buffer->currentLine->text;
-        size_t at = byteOf(text, buffer->column);
+        size_t at = byteOf(buffer, buffer->currentLine, buffer->column);
         do {
             at += static_cast<size_t>(utf8At(text, at).length);
             ++buffer->column;
         } while (markAt(text, at));
-    } else if (buffer->column <= lineLength(buffer->currentLine)) {
+    } else if (buffer->column <= lineLength(buffer, buffer->currentLine)) {
         ++buffer->column;
     } else if (buffer->currentLine->next) {
         buffer->currentLine = buffer->currentLine->next;
@@ -442,7 +473,7 @@ void textBufferCursorHome(TextBuffer* buffer) {
 }
 
 void textBufferCursorEnd(TextBuffer* buffer) {
-    if (buffer->currentLine) buffer->column = lineLength(buffer->currentLine) + 1;
+    if (buffer->currentLine) buffer->column = lineLength(buffer, buffer->currentLine) + 1;
 }
 
 // --- Queries --------------------------------------------------------------------------------
@@ -503,17 +534,26 @@ int32_t textBufferLineNumber(const TextBuffer* buffer, const TextLine* line) {
 
 int32_t textBufferWidestLine(const TextBuffer* buffer) { return buffer->widestLine; }
 
+int32_t textBufferLineLength(const TextBuffer* buffer, const TextLine* line) {
+    return line ? lineLength(buffer, line) : 0;
+}
+
+size_t textBufferColumnByte(const TextBuffer* buffer, const TextLine* line, int32_t column) {
+    return line ? byteOf(buffer, line, column) : 0;
+}
+
 // --- Editing --------------------------------------------------------------------------------
 
 void textBufferInsertText(TextBuffer* buffer, const std::string& text) {
     if (!ensureFirstLine(buffer)) return;
     settleColumn(buffer);
     TextLine* line = buffer->currentLine;
-    const size_t at = byteOf(line->text, buffer->column);
+    const size_t at = byteOf(buffer, line, buffer->column);
     line->text.insert(at, text);
+    edited(buffer, line, at, 0, text.size());
     // One column per insert, as one typed key gives; nothing inserted, nothing to step over.
     // UTF-8: past the characters inserted, which is one for a typed key.
-    if (utf8() && !text.empty()) buffer->column = columnAfter(line->text, at + text.size());
+    if (utf8() && !text.empty()) buffer->column = columnAfter(buffer, line, at + text.size());
     else if (!text.empty()) ++buffer->column;
     growWidest(buffer, line);
 }
@@ -524,14 +564,16 @@ void textBufferBackspace(TextBuffer* buffer) {
     settleColumn(buffer);
     if (buffer->column > 1 && utf8()) {
         // the one character before the cursor: a mark goes before the letter it is on
-        const size_t end = byteOf(line->text, buffer->column);
+        const size_t end = byteOf(buffer, line, buffer->column);
         const size_t start = utf8Before(line->text, end);
         line->text.erase(start, end - start);
-        buffer->column = columnAfter(line->text, start);
+        edited(buffer, line, start, end - start, 0);
+        buffer->column = columnAfter(buffer, line, start);
         return;
     }
     if (buffer->column > 1) {
         line->text.erase(static_cast<size_t>(buffer->column - 2), 1);
+        edited(buffer, line, static_cast<size_t>(buffer->column - 2), 1, 0);
         --buffer->column;
         return;
     }
@@ -541,11 +583,12 @@ void textBufferBackspace(TextBuffer* buffer) {
     std::string rest = std::move(line->text);
     unlinkAndFree(buffer, line);
     buffer->currentLine = previous;
-    buffer->column = lineLength(previous) + 1;
+    buffer->column = lineLength(buffer, previous) + 1;
     const size_t meet = previous->text.size();
     previous->text += rest;
+    edited(buffer, previous, meet, 0, rest.size());
     // UTF-8: bytes of the two lines that make one character put the cursor after it
-    if (utf8()) buffer->column = columnAfter(previous->text, meet);
+    if (utf8()) buffer->column = columnAfter(buffer, previous, meet);
     growWidest(buffer, previous);
     renumberFrom(buffer, previous->next);
 }
@@ -554,17 +597,19 @@ void textBufferDeleteChar(TextBuffer* buffer) {
     TextLine* line = buffer->currentLine;
     if (!line) return;
     settleColumn(buffer);
-    if (buffer->column <= lineLength(line) && utf8()) {
+    if (buffer->column <= lineLength(buffer, line) && utf8()) {
         // the character at the cursor with the marks it carries
-        const size_t start = byteOf(line->text, buffer->column);
+        const size_t start = byteOf(buffer, line, buffer->column);
         size_t end = start + static_cast<size_t>(utf8At(line->text, start).length);
         while (markAt(line->text, end)) end += static_cast<size_t>(utf8At(line->text, end).length);
         line->text.erase(start, end - start);
-        buffer->column = columnAfter(line->text, start);
+        edited(buffer, line, start, end - start, 0);
+        buffer->column = columnAfter(buffer, line, start);
         return;
     }
-    if (buffer->column <= lineLength(line)) {
+    if (buffer->column <= lineLength(buffer, line)) {
         line->text.erase(static_cast<size_t>(buffer->column - 1), 1);
+        edited(buffer, line, static_cast<size_t>(buffer->column - 1), 1, 0);
         return;
     }
     TextLine* next = line->next;
@@ -574,7 +619,8 @@ void textBufferDeleteChar(TextBuffer* buffer) {
     unlinkAndFree(buffer, next);
     const size_t meet = line->text.size();
     line->text += rest;
-    if (utf8()) buffer->column = columnAfter(line->text, meet);
+    edited(buffer, line, meet, 0, rest.size());
+    if (utf8()) buffer->column = columnAfter(buffer, line, meet);
     growWidest(buffer, line);
     renumberFrom(buffer, line->next);
 }
@@ -586,7 +632,8 @@ void textBufferLineBreak(TextBuffer* buffer) {
     bool atEnd = line == buffer->lastLine;
     TextLine* added = atEnd ? textBufferAddEmptyLine(buffer) : linkNewAfter(buffer, line);
     if (!added) return;
-    size_t cut = byteOf(line->text, buffer->column);
+    size_t cut = byteOf(buffer, line, buffer->column);
+    const size_t size = line->text.size();
     if (cut == 0) {
         added->text = std::move(line->text);
         line->text.clear();
@@ -594,6 +641,7 @@ void textBufferLineBreak(TextBuffer* buffer) {
         added->text.assign(line->text, cut);
         line->text.resize(cut);
     }
+    edited(buffer, line, cut, size - cut, 0);
     buffer->currentLine = added;
     buffer->column = 1;
     if (!atEnd) renumberFrom(buffer, added);
@@ -634,6 +682,7 @@ void textBufferSetLine(TextBuffer* buffer, int32_t lineNumber, const std::string
 void textBufferSetLineText(TextBuffer* buffer, TextLine* line, const std::string& text) {
     if (!line) return;
     line->text = text;
+    if (buffer->store) lineIndexForget(buffer->store->indexes, line);
     growWidest(buffer, line);
 }
 
@@ -738,7 +787,7 @@ struct Position {
 Position positionAt(const TextBuffer* buffer, int32_t number, int32_t column) {
     const int32_t count = textBufferLineCount(buffer);
     TextLine* line = textBufferFindLine(buffer, number < 1 ? 1 : number > count ? count : number);
-    const int32_t end = lineLength(line) + 1;
+    const int32_t end = lineLength(buffer, line) + 1;
     return {line, column < 1 ? 1 : column > end ? end : column};
 }
 
@@ -761,16 +810,16 @@ std::string textBufferExtractRange(const TextBuffer* buffer, int32_t fromLine, i
                                    int32_t toLine, int32_t toColumn, const std::string& separator) {
     if (!buffer->firstLine) return "";
     auto [from, to] = rangeEnds(buffer, fromLine, fromColumn, toLine, toColumn);
-    const size_t start = byteOf(from.line->text, from.column);
+    const size_t start = byteOf(buffer, from.line, from.column);
     if (from.line == to.line)
-        return from.line->text.substr(start, byteOf(to.line->text, to.column) - start);
+        return from.line->text.substr(start, byteOf(buffer, to.line, to.column) - start);
     std::string text = from.line->text.substr(start);
     for (const TextLine* line = from.line->next; line != to.line; line = line->next) {
         text += separator;
         text += line->text;
     }
     text += separator;
-    text.append(to.line->text, 0, byteOf(to.line->text, to.column));
+    text.append(to.line->text, 0, byteOf(buffer, to.line, to.column));
     return text;
 }
 
@@ -778,25 +827,29 @@ void textBufferDeleteRange(TextBuffer* buffer, int32_t fromLine, int32_t fromCol
                            int32_t toColumn) {
     if (!buffer->firstLine) return;
     auto [from, to] = rangeEnds(buffer, fromLine, fromColumn, toLine, toColumn);
-    const size_t cut = byteOf(from.line->text, from.column);
+    const size_t cut = byteOf(buffer, from.line, from.column);
     buffer->currentLine = from.line;
     if (from.line == to.line) {
         // within one line the rest moves up in place: no copy of a long line
-        from.line->text.erase(cut, byteOf(to.line->text, to.column) - cut);
-        buffer->column = utf8() ? columnAfter(from.line->text, cut) : from.column;
+        const size_t end = byteOf(buffer, to.line, to.column);
+        from.line->text.erase(cut, end - cut);
+        edited(buffer, from.line, cut, end - cut, 0);
+        buffer->column = utf8() ? columnAfter(buffer, from.line, cut) : from.column;
         return;
     }
     // the first line keeps what stands before the range and takes what follows it
-    std::string rest = to.line->text.substr(byteOf(to.line->text, to.column));
+    std::string rest = to.line->text.substr(byteOf(buffer, to.line, to.column));
     while (from.line->next && from.line != to.line) {
         TextLine* gone = from.line->next;
         const bool last = gone == to.line;
         unlinkAndFree(buffer, gone);
         if (last) break;
     }
+    const size_t size = from.line->text.size();
     from.line->text.resize(cut);
     from.line->text += rest;
-    buffer->column = utf8() ? columnAfter(from.line->text, cut) : from.column;
+    edited(buffer, from.line, cut, size - cut, rest.size());
+    buffer->column = utf8() ? columnAfter(buffer, from.line, cut) : from.column;
     growWidest(buffer, from.line);
     renumberFrom(buffer, from.line->next);
 }
@@ -841,8 +894,8 @@ TextPiece textBufferCopyRange(const TextBuffer* buffer, int32_t fromLine, int32_
     TextPiece piece;
     if (!buffer->firstLine) return piece;
     auto [from, to] = rangeEnds(buffer, fromLine, fromColumn, toLine, toColumn);
-    const size_t start = byteOf(from.line->text, from.column);
-    const size_t end = byteOf(to.line->text, to.column);  // in the range's last line
+    const size_t start = byteOf(buffer, from.line, from.column);
+    const size_t end = byteOf(buffer, to.line, to.column);  // in the range's last line
     if (from.line == to.line) {
         piece.bytes.assign(from.line->text, start, end - start);
         return piece;
@@ -867,12 +920,13 @@ bool textBufferInsertPiece(TextBuffer* buffer, const TextPiece& piece) {
     if (!ensureFirstLine(buffer)) return false;
     settleColumn(buffer);
     TextLine* line = buffer->currentLine;
-    const size_t cut = byteOf(line->text, buffer->column);
+    const size_t cut = byteOf(buffer, line, buffer->column);
     const std::string& bytes = piece.bytes;
     if (piece.breaks.empty()) {
         line->text.insert(cut, bytes);
-        buffer->column =
-            utf8() ? columnAfter(line->text, cut + bytes.size()) : lengthOf(cut + bytes.size()) + 1;
+        edited(buffer, line, cut, 0, bytes.size());
+        buffer->column = utf8() ? columnAfter(buffer, line, cut + bytes.size())
+                                : lengthOf(cut + bytes.size()) + 1;
         growWidest(buffer, line);
         return true;
     }
@@ -894,9 +948,11 @@ bool textBufferInsertPiece(TextBuffer* buffer, const TextPiece& piece) {
     after->text.assign(bytes, lastStart);
     const size_t inserted = after->text.size();
     after->text.append(line->text, cut);
-    buffer->column = utf8() ? columnAfter(after->text, inserted) : lengthOf(inserted) + 1;
+    buffer->column = utf8() ? columnAfter(buffer, after, inserted) : lengthOf(inserted) + 1;
+    const size_t size = line->text.size();
     line->text.resize(cut);
     line->text.append(bytes, 0, piece.breaks.front());
+    edited(buffer, line, cut, size - cut, piece.breaks.front());
     growWidest(buffer, line);
     TextLine* fill = line->next;
     for (size_t i = 1; i < piece.breaks.size(); ++i, fill = fill->next) {

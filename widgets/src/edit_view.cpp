@@ -55,14 +55,31 @@ VisibleText visiblePart(const std::string& line, int32_t leftColumn, int32_t col
 
 bool utf8() { return textGetUtf8() != 0; }
 
+// A line of the view's text, or none; its columns' bytes come from the buffer, which knows where
+// the characters of a long line lie without walking it.
+struct LineOf {
+    const TextBuffer* buffer;
+    const TextLine* line;  // null: an empty line
+    const std::string& text() const {
+        static const std::string none;
+        return line ? line->text : none;
+    }
+    size_t byteOf(int64_t column) const {  // where the column (from 1) begins
+        return textBufferColumnByte(buffer, line, saturate(column));
+    }
+};
+
 // The cells from column `from` to column `to` (to >= from) of the line: where column `to` is
-// drawn, counted from `from`. Columns before 1 and past the line's end take a cell each.
-int64_t cellsBetween(const std::string& line, int64_t from, int64_t to) {
+// drawn, counted from `from`. Columns before 1 and past the line's end take a cell each. Once
+// the count passes `most` it stops there: the caller only asks whether it does.
+int64_t cellsBetween(const LineOf& of, int64_t from, int64_t to,
+                     int64_t most = std::numeric_limits<int64_t>::max()) {
+    const std::string& line = of.text();
     int64_t cells = 0;
     int64_t column = from;
     for (; column < 1 && column < to; ++column) ++cells;
-    size_t at = textCharacterOffset(line, column - 1);
-    for (; column < to; ++column) {
+    size_t at = of.byteOf(column);
+    for (; column < to && cells <= most; ++column) {
         if (at >= line.size()) return cells + (to - column);
         const Utf8Character c = utf8At(line, at);
         at += static_cast<size_t>(c.length);
@@ -73,10 +90,11 @@ int64_t cellsBetween(const std::string& line, int64_t from, int64_t to) {
 
 // The column whose cells hold the cell `cell` cells right of column `from`, the marks on a
 // character going with it; past the line's end a column a cell.
-int64_t columnAtCell(const std::string& line, int64_t from, int64_t cell) {
+int64_t columnAtCell(const LineOf& of, int64_t from, int64_t cell) {
+    const std::string& line = of.text();
     int64_t column = from;
     for (; column < 1 && cell > 0; --cell) ++column;
-    size_t at = textCharacterOffset(line, column - 1);
+    size_t at = of.byteOf(column);
     while (at < line.size()) {
         const Utf8Character c = utf8At(line, at);
         const int32_t cells = characterCells(c.code);
@@ -89,11 +107,12 @@ int64_t columnAtCell(const std::string& line, int64_t from, int64_t cell) {
 }
 
 // The line's characters from leftColumn that fit whole in `columns` cells.
-VisibleText visiblePartUtf8(const std::string& line, int32_t leftColumn, int32_t columns) {
+VisibleText visiblePartUtf8(const LineOf& of, int32_t leftColumn, int32_t columns) {
+    const std::string& line = of.text();
     const int64_t first = std::max(leftColumn, 1);
     const int64_t firstCell = first - leftColumn;
     if (firstCell >= columns) return {"", 0};
-    const size_t start = textCharacterOffset(line, first - 1);
+    const size_t start = of.byteOf(first);
     if (start >= line.size()) return {"", 0};
     size_t end = start;
     int64_t used = firstCell;
@@ -147,8 +166,7 @@ struct Place {
 };
 
 int32_t lengthOf(const TextBuffer* buffer, int32_t number) {
-    const TextLine* line = textBufferFindLine(buffer, number);
-    return line ? saturate(textCharacters(line->text)) : 0;  // bytes, or characters in UTF-8
+    return textBufferLineLength(buffer, textBufferFindLine(buffer, number));  // UTF-8: characters
 }
 
 // The cursor, its column taken as the line's end where a replaced line left it beyond.
@@ -282,13 +300,13 @@ int32_t editViewShowCursorColumn(Gadget* view) {
     if (cursorColumn < leftColumn) leftColumn = cursorColumn;
     if (utf8()) {
         // the fewest characters left out in front that leave the cursor's cell in view
-        const TextLine* line = view->textBuffer->currentLine;
-        const std::string none;
-        const std::string& text = line ? line->text : none;
-        if (cellsBetween(text, leftColumn, cursorColumn) > int64_t{columns} - 1) {
+        const LineOf line = {view->textBuffer, view->textBuffer->currentLine};
+        const std::string& text = line.text();
+        const int64_t most = int64_t{columns} - 1;
+        if (cellsBetween(line, leftColumn, cursorColumn, most) > most) {
             int64_t left = cursorColumn;
             int64_t cells = 0;
-            size_t at = textCharacterOffset(text, left - 1);
+            size_t at = line.byteOf(left);
             while (left > 1) {
                 const size_t before = at > 0 ? utf8Before(text, at) : 0;
                 const int64_t width =
@@ -359,7 +377,7 @@ static int32_t placeCursorAtPress(Gadget* view) {
     int32_t hitLine = -1;
     int32_t hitColumn = -1;
     int32_t hitLength = 0;
-    const std::string* hitText = nullptr;
+    const TextLine* hitText = nullptr;
     const int32_t lineCount = textBufferLineCount(view->textBuffer);
     const int32_t row = textBoxRowAt(view, context->mouseY);
     if (row >= 0) {
@@ -367,15 +385,16 @@ static int32_t placeCursorAtPress(Gadget* view) {
             saturate(std::min<int64_t>(int64_t{slot(view, EDIT_VIEW_TOP_LINE)} + row, lineCount));
         const TextLine* line =
             textBufferFindLine(view->textBuffer, hitLine);  // its length, no copy
-        hitLength = line ? saturate(textCharacters(line->text)) : 0;
-        hitText = line ? &line->text : nullptr;
+        hitLength = textBufferLineLength(view->textBuffer, line);
+        hitText = line;
     }
 
     // and the column, just after the line's end when right of it
     const int32_t cell = textBoxCellAt(view, context->mouseX);
     if (cell >= 0 && hasCursorStyle(view)) {
         const int64_t left = slot(view, EDIT_VIEW_LEFT_COLUMN);
-        const int64_t at = utf8() && hitText ? columnAtCell(*hitText, left, cell) : left + cell;
+        const int64_t at =
+            utf8() && hitText ? columnAtCell({view->textBuffer, hitText}, left, cell) : left + cell;
         hitColumn = saturate(std::min<int64_t>(at, int64_t{hitLength} + 1));
     }
 
@@ -410,9 +429,8 @@ void drawComposition(int32_t cellX, int32_t rowY, int64_t room) {
 
 // One row in the UTF-8 text mode: the selection's bar, the cursor, then the characters that
 // fit, placed by their cells. selectedFrom < selectedTo when part of the row is selected.
-void editViewRowUtf8(const Gadget* view, const std::string& text, int32_t rowY,
-                     int64_t selectedFrom, int64_t selectedTo, bool cursorHere,
-                     int64_t cursorColumn, Colour textColour) {
+void editViewRowUtf8(const Gadget* view, const LineOf& text, int32_t rowY, int64_t selectedFrom,
+                     int64_t selectedTo, bool cursorHere, int64_t cursorColumn, Colour textColour) {
     const int32_t fontHeight = theme.fontHeight;
     const int32_t cell = theme.fontWidth;
     const int32_t columns = slot(view, EDIT_VIEW_COLUMNS);
@@ -496,11 +514,11 @@ const RowLook& rowOf(const ViewLook& look, int64_t i) {
 
 // The selected columns of line number lineNumber, its line end as one cell after its last
 // character: from .. before to, none when from == to.
-std::pair<int64_t, int64_t> selectedColumns(const TextLine* line, int32_t lineNumber, Place start,
-                                            Place end) {
+std::pair<int64_t, int64_t> selectedColumns(const TextBuffer* buffer, const TextLine* line,
+                                            int32_t lineNumber, Place start, Place end) {
     if (lineNumber < start.line || lineNumber > end.line) return {0, 0};
     return {lineNumber == start.line ? start.column : 1,
-            lineNumber == end.line ? end.column : textCharacters(line->text) + 2};
+            lineNumber == end.line ? end.column : textBufferLineLength(buffer, line) + 2};
 }
 
 // The look of a view in the Windows-1252 text.
@@ -529,8 +547,8 @@ ViewLook lookOf(const Gadget* view) {
     for (int32_t i = 0; line && i < rows; ++i, line = line->next) {
         RowLook& row = look.rows.emplace_back();
         row.line = true;
-        const auto [selectedFrom, selectedTo] =
-            selectedColumns(line, saturate(int64_t{topLine} + i), selectionStart, selectionEnd);
+        const auto [selectedFrom, selectedTo] = selectedColumns(
+            buffer, line, saturate(int64_t{topLine} + i), selectionStart, selectionEnd);
         row.firstShown = std::max<int64_t>(selectedFrom, leftColumn);
         row.pastShown = std::min<int64_t>(selectedTo, int64_t{leftColumn} + columns);
         if (row.firstShown >= row.pastShown) row.firstShown = row.pastShown = 0;
@@ -629,11 +647,11 @@ void utf8Picture(const Gadget* view) {
     const TextLine* line = textBufferFindLine(buffer, topLine);  // none: no rows drawn
     for (int32_t i = 0; line && i < rows; ++i, line = line->next) {
         const int32_t rowY = textY + fontHeight * i;
-        const auto [selectedFrom, selectedTo] =
-            selectedColumns(line, saturate(int64_t{topLine} + i), selectionStart, selectionEnd);
+        const auto [selectedFrom, selectedTo] = selectedColumns(
+            buffer, line, saturate(int64_t{topLine} + i), selectionStart, selectionEnd);
         const bool cursorHere = active && int64_t{topLine} + i == cursorLine;
-        editViewRowUtf8(view, line->text, rowY, selectedFrom, selectedTo, cursorHere, cursorColumn,
-                        textColour);
+        editViewRowUtf8(view, {buffer, line}, rowY, selectedFrom, selectedTo, cursorHere,
+                        cursorColumn, textColour);
     }
 }
 
@@ -930,7 +948,7 @@ bool editViewPointAt(Gadget* view, int32_t mouseX, int32_t mouseY, int32_t exten
         std::clamp<int64_t>(slot(view, EDIT_VIEW_TOP_LINE) + row, 1, textBufferLineCount(buffer)));
     const int64_t left = slot(view, EDIT_VIEW_LEFT_COLUMN);
     const TextLine* pointed = utf8() ? textBufferFindLine(buffer, line) : nullptr;
-    const int64_t at = pointed ? columnAtCell(pointed->text, left, cell) : left + cell;
+    const int64_t at = pointed ? columnAtCell({buffer, pointed}, left, cell) : left + cell;
     const int32_t column =
         saturate(std::clamp<int64_t>(at, 1, int64_t{lengthOf(buffer, line)} + 1));
     const Place before = cursorOf(view);
@@ -984,7 +1002,7 @@ bool eraseAtCursor(Gadget* view, bool backwards) {
         if (at.column <= lengthOf(buffer, at.line) && utf8()) {
             // the character at the cursor and the marks on it, as the buffer's Delete takes them
             const std::string& text = buffer->currentLine->text;
-            size_t next = textCharacterOffset(text, at.column - 1);
+            size_t next = textBufferColumnByte(buffer, buffer->currentLine, at.column);
             do {
                 next += static_cast<size_t>(utf8At(text, next).length);
                 ++to.column;

@@ -17,18 +17,24 @@
 // a line), Delete takes the character at the cursor with its marks, Backspace the one
 // character before it (a mark before its letter), InsertText moves the column past what it
 // inserted; where an edit brings bytes together into one character the cursor goes after it.
-// widestLine counts characters too; tab stops on loading still count bytes. A buffer either has no
-// lines (all three references null, column 1, widestLine 0) or has lines with currentLine one of
-// them. Operations on a buffer without lines do nothing unless said otherwise. A column left
-// beyond the end of a line whose text was replaced (SetLine) counts as the line's end for the
-// next edit or move along the line; Up and Down clamp it to the line they reach.
+// widestLine counts characters too; tab stops on loading still count bytes. So that columns
+// cost the same in a line of any length, the buffer keeps for the few long lines it measured
+// last (64 KiB and more) where their characters lie, and its own edits keep that up; a program
+// that rewrites a long line's bytes by hand and keeps their number gives the text through
+// textBufferSetLineText instead, or the buffer may go on counting the old characters.
+// A buffer either has no lines (all three references null, column 1, widestLine 0) or has lines
+// with currentLine one of them. Operations on a buffer without lines do nothing unless said
+// otherwise. A column left beyond the end of a line whose text was replaced (SetLine) counts as
+// the line's end for the next edit or move along the line; Up and Down clamp it to the line they
+// reach.
 //
 //   Records     TextLine, TextBuffer
 //   Lifetime    textBufferInit, textBufferDestroy, textBufferClear
 //   Cursor      textBufferSetCursor, textBufferSetCursorLine, textBufferCursorUp/Down/Left/
 //               Right/Home/End
 //   Queries     textBufferCurrentLineNumber, textBufferCursorColumn, textBufferLineCount,
-//               textBufferFindLine, textBufferLineNumber, textBufferWidestLine
+//               textBufferFindLine, textBufferLineNumber, textBufferWidestLine,
+//               textBufferLineLength, textBufferColumnByte
 //   Editing     textBufferInsertText, textBufferBackspace, textBufferDeleteChar,
 //               textBufferLineBreak
 //   Whole text  TEXT_SIZE_LIMIT, TEXT_PIPE_WAIT_MS, textBufferSetText, textBufferLoadFile,
@@ -104,6 +110,11 @@ int32_t textBufferLineCount(const TextBuffer* buffer);          // 0 without lin
 TextLine* textBufferFindLine(const TextBuffer* buffer, int32_t lineNumber);
 int32_t textBufferLineNumber(const TextBuffer* buffer, const TextLine* line);  // 0 without lines
 int32_t textBufferWidestLine(const TextBuffer* buffer);  // widestLine: no line seen is longer
+// The line's length in columns (bytes, or characters in the UTF-8 text mode); 0 for null.
+int32_t textBufferLineLength(const TextBuffer* buffer, const TextLine* line);
+// The byte where column `column` of the line begins: 0 below column 2, the text's size past its
+// end; 0 for null.
+size_t textBufferColumnByte(const TextBuffer* buffer, const TextLine* line, int32_t column);
 
 // --- Editing at the cursor, as one key press does -------------------------------------------
 
