@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <bevel/draw/utf8.h>
 #include <bevel/text/text_history.h>
 
 using namespace bevel;
@@ -24,13 +25,16 @@ Snapshot snap(const TextBuffer* buffer, const TextHistory& history) {
             textBufferCursorColumn(buffer), history.revision};
 }
 
-TEST(TextHistory, EveryUndoGivesBackTheTextBeforeItsEdit) {
+// Random sessions from each seed: replacements by the texts given, typing and erasing at the
+// cursor, then every edit undone, each against the snapshot taken before it.
+void expectEveryUndoGivesBackTheTextBeforeItsEdit(const std::vector<std::string>& texts,
+                                                  const std::string& start) {
     for (unsigned seed = 1; seed <= 40; ++seed) {
         std::mt19937 random(seed);
         TextBuffer buffer;
         textBufferInit(&buffer);
         TextHistory history;
-        if (seed % 2) textBufferSetText(&buffer, "one\ntwo\nthree", "\n");
+        if (seed % 2) textBufferSetText(&buffer, start, "\n");
         std::vector<Snapshot> before;  // one for every edit the history holds
         for (int step = 0; step < 150; ++step) {
             const int32_t lines = textBufferLineCount(&buffer);
@@ -38,7 +42,6 @@ TEST(TextHistory, EveryUndoGivesBackTheTextBeforeItsEdit) {
             const int32_t l2 = static_cast<int32_t>(random() % (lines + 2));
             const int32_t c1 = static_cast<int32_t>(random() % 8),
                           c2 = static_cast<int32_t>(random() % 8);
-            static const char* const texts[] = {"", "x", "yz", "\n", "a\nb", "\n\n", "long text"};
             const int32_t kind = static_cast<int32_t>(random() % 4);
             // typing and erasing as the keys do it: at the cursor, one character
             const int32_t line = textBufferCurrentLineNumber(&buffer),
@@ -56,8 +59,8 @@ TEST(TextHistory, EveryUndoGivesBackTheTextBeforeItsEdit) {
                 changed =
                     textHistoryReplace(&history, &buffer, line, column, line, column + 1, "", kind);
             } else {
-                changed = textHistoryReplace(&history, &buffer, l1, c1, l2, c2, texts[random() % 7],
-                                             kind);
+                changed = textHistoryReplace(&history, &buffer, l1, c1, l2, c2,
+                                             texts[random() % texts.size()], kind);
             }
             if (!changed) {
                 ASSERT_EQ(history.edits.size(), held) << "seed " << seed << " step " << step;
@@ -83,6 +86,23 @@ TEST(TextHistory, EveryUndoGivesBackTheTextBeforeItsEdit) {
         EXPECT_FALSE(textHistoryCanUndo(&history));
         textBufferDestroy(&buffer);
     }
+}
+
+TEST(TextHistory, EveryUndoGivesBackTheTextBeforeItsEdit) {
+    expectEveryUndoGivesBackTheTextBeforeItsEdit({"", "x", "yz", "\n", "a\nb", "\n\n", "long text"},
+                                                 "one\ntwo\nthree");
+}
+
+// In the UTF-8 text mode beside malformed bytes: an edit that joins bytes into one character
+// (a stray lead byte and the continuation bytes an edit puts after it) or splits one is undone
+// to the very bytes, though the columns before and after it count other characters.
+TEST(TextHistory, InTheUtf8ModeUndoGivesBackTheBytesBesideMalformedOnes) {
+    textSetUtf8(1);
+    expectEveryUndoGivesBackTheTextBeforeItsEdit(
+        {"", "\xE6", "\x9D\xB1", "\x9D", "\xE6\x9D\xB1", "e\xCC\x81", "\xCC\x81", "a\n\xB1",
+         "\xE6\n", "\xF0\x9F", "\x98\x80x"},
+        "\xE6x\x9D\xB1\n\xF0\x9F\x98\ny\x80\xCC\x81");
+    textSetUtf8(0);
 }
 
 TEST(TextHistory, OnlyTheNewestEditsAreKept) {

@@ -4,6 +4,7 @@
 
 #include <bevel/draw/utf8.h>
 #include "line_index.h"
+#include "text_buffer_bytes.h"
 
 #if __has_include(<sanitizer/asan_interface.h>)
 #include <sanitizer/asan_interface.h>
@@ -823,35 +824,43 @@ std::string textBufferExtractRange(const TextBuffer* buffer, int32_t fromLine, i
     return text;
 }
 
+// Removes the bytes from `cut` of `from` up to `end` of `to` (`from` itself or a line after it),
+// joining the two lines, and puts the cursor where the range began.
+static void deleteBytes(TextBuffer* buffer, TextLine* from, size_t cut, TextLine* to, size_t end) {
+    cut = std::min(cut, from->text.size());
+    end = std::min(end, to->text.size());
+    buffer->currentLine = from;
+    if (from == to) {
+        // within one line the rest moves up in place: no copy of a long line
+        end = std::max(end, cut);
+        from->text.erase(cut, end - cut);
+        edited(buffer, from, cut, end - cut, 0);
+        buffer->column = utf8() ? columnAfter(buffer, from, cut) : lengthOf(cut) + 1;
+        return;
+    }
+    // the first line keeps what stands before the range and takes what follows it
+    std::string rest = to->text.substr(end);
+    while (from->next && from != to) {
+        TextLine* gone = from->next;
+        const bool last = gone == to;
+        unlinkAndFree(buffer, gone);
+        if (last) break;
+    }
+    const size_t size = from->text.size();
+    from->text.resize(cut);
+    from->text += rest;
+    edited(buffer, from, cut, size - cut, rest.size());
+    buffer->column = utf8() ? columnAfter(buffer, from, cut) : lengthOf(cut) + 1;
+    growWidest(buffer, from);
+    renumberFrom(buffer, from->next);
+}
+
 void textBufferDeleteRange(TextBuffer* buffer, int32_t fromLine, int32_t fromColumn, int32_t toLine,
                            int32_t toColumn) {
     if (!buffer->firstLine) return;
     auto [from, to] = rangeEnds(buffer, fromLine, fromColumn, toLine, toColumn);
-    const size_t cut = byteOf(buffer, from.line, from.column);
-    buffer->currentLine = from.line;
-    if (from.line == to.line) {
-        // within one line the rest moves up in place: no copy of a long line
-        const size_t end = byteOf(buffer, to.line, to.column);
-        from.line->text.erase(cut, end - cut);
-        edited(buffer, from.line, cut, end - cut, 0);
-        buffer->column = utf8() ? columnAfter(buffer, from.line, cut) : from.column;
-        return;
-    }
-    // the first line keeps what stands before the range and takes what follows it
-    std::string rest = to.line->text.substr(byteOf(buffer, to.line, to.column));
-    while (from.line->next && from.line != to.line) {
-        TextLine* gone = from.line->next;
-        const bool last = gone == to.line;
-        unlinkAndFree(buffer, gone);
-        if (last) break;
-    }
-    const size_t size = from.line->text.size();
-    from.line->text.resize(cut);
-    from.line->text += rest;
-    edited(buffer, from.line, cut, size - cut, rest.size());
-    buffer->column = utf8() ? columnAfter(buffer, from.line, cut) : from.column;
-    growWidest(buffer, from.line);
-    renumberFrom(buffer, from.line->next);
+    deleteBytes(buffer, from.line, byteOf(buffer, from.line, from.column), to.line,
+                byteOf(buffer, to.line, to.column));
 }
 
 bool textBufferInsertRange(TextBuffer* buffer, const std::string& text,
@@ -916,11 +925,10 @@ TextPiece textBufferCopyRange(const TextBuffer* buffer, int32_t fromLine, int32_
     return piece;
 }
 
-bool textBufferInsertPiece(TextBuffer* buffer, const TextPiece& piece) {
-    if (!ensureFirstLine(buffer)) return false;
-    settleColumn(buffer);
-    TextLine* line = buffer->currentLine;
-    const size_t cut = byteOf(buffer, line, buffer->column);
+// Inserts the piece at byte `cut` of the line, as textBufferInsertPiece does at the cursor.
+static bool insertPieceAt(TextBuffer* buffer, TextLine* line, size_t cut, const TextPiece& piece) {
+    cut = std::min(cut, line->text.size());
+    buffer->currentLine = line;
     const std::string& bytes = piece.bytes;
     if (piece.breaks.empty()) {
         line->text.insert(cut, bytes);
@@ -963,6 +971,38 @@ bool textBufferInsertPiece(TextBuffer* buffer, const TextPiece& piece) {
     buffer->currentLine = after;
     renumberFrom(buffer, line->next);
     return true;
+}
+
+bool textBufferInsertPiece(TextBuffer* buffer, const TextPiece& piece) {
+    if (!ensureFirstLine(buffer)) return false;
+    settleColumn(buffer);
+    return insertPieceAt(buffer, buffer->currentLine,
+                         byteOf(buffer, buffer->currentLine, buffer->column), piece);
+}
+
+// --- Edits by bytes (text_buffer_bytes.h) ---------------------------------------------------
+
+namespace {
+
+TextLine* clampedLine(const TextBuffer* buffer, int32_t number) {
+    const int32_t count = textBufferLineCount(buffer);
+    return textBufferFindLine(buffer, number < 1 ? 1 : number > count ? count : number);
+}
+
+}  // namespace
+
+void textBufferDeleteBytes(TextBuffer* buffer, int32_t fromLine, size_t fromByte, int32_t toLine,
+                           size_t toByte) {
+    if (!buffer->firstLine) return;
+    TextLine* from = clampedLine(buffer, fromLine);
+    TextLine* to = clampedLine(buffer, toLine);
+    if (to->number < from->number) to = from;
+    deleteBytes(buffer, from, fromByte, to, toByte);
+}
+
+bool textBufferInsertBytes(TextBuffer* buffer, int32_t line, size_t byte, const TextPiece& piece) {
+    if (!ensureFirstLine(buffer)) return false;
+    return insertPieceAt(buffer, clampedLine(buffer, line), byte, piece);
 }
 
 // --- List operations ------------------------------------------------------------------------

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <bevel/draw/utf8.h>
+#include "text_buffer_bytes.h"
 
 namespace bevel {
 
@@ -40,25 +41,57 @@ Place cursorOf(const TextBuffer* buffer) {
     return {textBufferCurrentLineNumber(buffer), textBufferCursorColumn(buffer)};
 }
 
+// A place by its byte in its line.
+struct Spot {
+    int32_t line;
+    size_t byte;
+    bool operator==(const Spot&) const = default;
+    bool operator<(const Spot& o) const {
+        return line < o.line || (line == o.line && byte < o.byte);
+    }
+};
+
+// The place of a range's end as the buffer clamps it (the buffer has lines).
+Spot spotOf(const TextBuffer* buffer, int32_t line, int32_t column) {
+    const int32_t count = textBufferLineCount(buffer);
+    line = std::clamp(line, 1, count);
+    const TextLine* text = textBufferFindLine(buffer, line);
+    const int32_t end = textBufferLineLength(buffer, text) + 1;
+    return {line, textBufferColumnByte(buffer, text, std::clamp(column, 1, end))};
+}
+
+// Where the piece ends when it begins at the spot.
+Spot endOf(Spot spot, const TextPiece& piece) {
+    if (piece.breaks.empty()) return {spot.line, spot.byte + piece.bytes.size()};
+    return {spot.line + static_cast<int32_t>(piece.breaks.size()),
+            piece.bytes.size() - piece.breaks.back()};
+}
+
 // Folds a new edit into the last one where both belong to one run of keys.
 bool merge(TextEdit& last, const TextEdit& edit) {
     if (edit.kind != last.kind || edit.kind == EDIT_OTHER) return false;
     const Place start = {edit.line, edit.column};
+    // the bytes must meet as the columns do: where an edit joined or split characters the
+    // columns of the next one count other characters
+    const Spot at = {edit.line, edit.byte}, lastAt = {last.line, last.byte};
     if (edit.kind == EDIT_TYPING) {
         if (!isEmpty(edit.removed) || !edit.inserted.breaks.empty()) return false;
         if (start != after({last.line, last.column}, last.inserted)) return false;
+        if (at != endOf(lastAt, last.inserted)) return false;
         last.inserted.bytes += edit.inserted.bytes;
         return true;
     }
     if (!isEmpty(edit.inserted) || !isEmpty(last.inserted)) return false;
     if (edit.kind == EDIT_ERASE_BACK &&
-        after(start, edit.removed) == Place{last.line, last.column}) {
+        after(start, edit.removed) == Place{last.line, last.column} &&
+        endOf(at, edit.removed) == lastAt) {
         last.removed = joined(edit.removed, last.removed);
         last.line = edit.line;
         last.column = edit.column;
+        last.byte = edit.byte;
         return true;
     }
-    if (edit.kind == EDIT_ERASE_FORWARD && start == Place{last.line, last.column}) {
+    if (edit.kind == EDIT_ERASE_FORWARD && start == Place{last.line, last.column} && at == lastAt) {
         last.removed = joined(last.removed, edit.removed);
         return true;
     }
@@ -73,19 +106,24 @@ bool textHistoryReplace(TextHistory* history, TextBuffer* buffer, int32_t fromLi
     const Place before = cursorOf(buffer);
     TextPiece removed = textBufferCopyRange(buffer, fromLine, fromColumn, toLine, toColumn);
     if (isEmpty(removed) && isEmpty(text)) return false;
+    // the range in bytes, and the new text put where its first byte was, which in the UTF-8
+    // text mode may be inside the character the removal made of the bytes around it
+    Spot from = {1, 0};
     if (buffer->firstLine) {
-        textBufferDeleteRange(buffer, fromLine, fromColumn, toLine,
-                              toColumn);  // cursor to the start
+        from = spotOf(buffer, fromLine, fromColumn);
+        Spot to = spotOf(buffer, toLine, toColumn);
+        if (to < from) std::swap(from, to);
+        textBufferDeleteBytes(buffer, from.line, from.byte, to.line, to.byte);  // cursor there
     }
     const Place start = buffer->firstLine ? cursorOf(buffer) : Place{1, 1};
-    if (!textBufferInsertPiece(buffer, text)) {
-        textBufferInsertPiece(buffer, removed);  // the old text again
+    if (!textBufferInsertBytes(buffer, from.line, from.byte, text)) {
+        textBufferInsertBytes(buffer, from.line, from.byte, removed);  // the old text again
         textBufferSetCursor(buffer, before.line, before.column);
         return false;
     }
     if (!history) return true;
-    TextEdit edit = {start.line,    start.column, std::move(removed), text, before.line,
-                     before.column, kind,         history->revision};
+    TextEdit edit = {start.line,  start.column,  from.byte, std::move(removed), text,
+                     before.line, before.column, kind,      history->revision};
     history->revision = ++history->revisionsMade;
     if (history->edits.empty() || !merge(history->edits.back(), edit)) {
         if (history->edits.size() >= TEXT_HISTORY_LIMIT)
@@ -105,11 +143,13 @@ bool textHistoryReplace(TextHistory* history, TextBuffer* buffer, int32_t fromLi
 bool textHistoryUndo(TextHistory* history, TextBuffer* buffer) {
     if (!textHistoryCanUndo(history)) return false;
     const TextEdit& edit = history->edits.back();
-    const Place end = after({edit.line, edit.column}, edit.inserted);
+    // by bytes: the characters around the edit may not be those it found
+    const Spot start = {edit.line, edit.byte};
+    const Spot end = endOf(start, edit.inserted);
     if (buffer->firstLine)
-        textBufferDeleteRange(buffer, edit.line, edit.column, end.line, end.column);
-    if (!textBufferInsertPiece(buffer, edit.removed)) {
-        textBufferInsertPiece(buffer, edit.inserted);
+        textBufferDeleteBytes(buffer, start.line, start.byte, end.line, end.byte);
+    if (!textBufferInsertBytes(buffer, start.line, start.byte, edit.removed)) {
+        textBufferInsertBytes(buffer, start.line, start.byte, edit.inserted);
         return false;
     }
     textBufferSetCursor(buffer, edit.cursorLine, edit.cursorColumn);

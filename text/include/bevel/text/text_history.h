@@ -9,6 +9,7 @@
 //   Editing     textHistoryReplace, textHistoryUndo, textHistoryCanUndo, textHistoryForget
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,6 +30,9 @@ enum TextEditKind : int32_t {
 struct TextEdit {
     int32_t line;            // where both texts begin
     int32_t column;          // as line
+    size_t byte;             // where both begin in bytes of the line: what undo goes by, as in the
+                             // UTF-8 text mode the columns around an edit may count other
+                             // characters once it joined or split some
     TextPiece removed;       // what the edit took out
     TextPiece inserted;      // what it put in
     int32_t cursorLine;      // the cursor before the edit, where undo puts it back
