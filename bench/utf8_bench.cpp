@@ -6,7 +6,8 @@
 // kernels are timed without presenting. And keys in a text of a million UTF-8 lines, as
 // notepad gets them: a desktop-mode edit view, focused, each key a poll pass that edits or
 // moves, scrolls and redraws the view (Right, Down, typing a CJK ideograph and Backspace),
-// beside the same keys on the same text in Windows-1252 bytes.
+// beside the same keys on the same text in Windows-1252 bytes. And typing into one line of 50
+// or 500 MB, at its start and at its end, in either mode.
 
 #include <benchmark/benchmark.h>
 
@@ -135,5 +136,52 @@ void BM_KeysTypeUtf8(benchmark::State& state) {
     keys(state, true, {"\xE6\x9D\xB1", std::string(1, KEY_BACKSPACE)});
 }
 BENCHMARK(BM_KeysTypeUtf8)->Unit(benchmark::kMicrosecond);
+
+// One line of that many megabytes of the mixed line (or of the Windows-1252 one) over and
+// over, in the same view, the cursor at its start or at its end; each iteration is a pass that
+// types a character there or one that takes it back with Backspace.
+void longLine(benchmark::State& state, bool utf8, bool atEnd) {
+    Screen screen;
+    textSetUtf8(utf8 ? 1 : 0);
+    theme.contrast = 128;
+    themeInit(1);
+    GuiContext* root = guiContextCreate();
+    guiSetDesktopMode(root, 1);
+    Gadget* view = editViewCreate(root, 0, 20, 97, 34, CURSOR_BAR);
+    const std::string& piece = utf8 ? LINE_MIXED : LINE_1252;
+    std::string line;
+    const size_t size = static_cast<size_t>(state.range(0)) * 1000 * 1000;
+    line.reserve(size + piece.size());
+    while (line.size() < size) line += piece;
+    textBufferSetLines(view->textBuffer, {line});
+    line = std::string();
+    gadgetActivate(view);
+    guiFocus(root, view);
+    if (atEnd) textBufferCursorEnd(view->textBuffer);
+    editViewScrollToCursor(view);
+    const std::string typed = utf8 ? "\xE6\x9D\xB1" : "x";
+    // the first key grows the line's room once (and the UTF-8 mode indexes it): not timed
+    headlessPushKey(typed);
+    guiPoll(root, -1, 0);
+    headlessPushKey(std::string(1, KEY_BACKSPACE));
+    guiPoll(root, -1, 0);
+    size_t next = 0;
+    for (auto _ : state) {
+        headlessPushKey(next++ % 2 == 0 ? typed : std::string(1, KEY_BACKSPACE));
+        guiPoll(root, -1, 0);
+    }
+    guiSetDesktopMode(root, 0);
+    guiContextFree(root);
+    textSetUtf8(0);
+}
+
+void BM_LongLineStart1252(benchmark::State& state) { longLine(state, false, false); }
+BENCHMARK(BM_LongLineStart1252)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+void BM_LongLineStartUtf8(benchmark::State& state) { longLine(state, true, false); }
+BENCHMARK(BM_LongLineStartUtf8)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+void BM_LongLineEnd1252(benchmark::State& state) { longLine(state, false, true); }
+BENCHMARK(BM_LongLineEnd1252)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
+void BM_LongLineEndUtf8(benchmark::State& state) { longLine(state, true, true); }
+BENCHMARK(BM_LongLineEndUtf8)->Arg(50)->Arg(500)->Unit(benchmark::kMillisecond);
 
 }  // namespace
