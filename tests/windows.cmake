@@ -10,6 +10,9 @@ endif()
 set(BUILD_GMOCK OFF CACHE BOOL "" FORCE)
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 add_subdirectory(${BEVEL_GTEST_SOURCE_DIR} ${CMAKE_CURRENT_BINARY_DIR}/googletest EXCLUDE_FROM_ALL)
+# the framework, like the tests' own code (bevel_test_compile), the quick way: it only runs them
+target_compile_options(gtest PRIVATE -Og)
+target_compile_options(gtest_main PRIVATE -Og)
 
 # What only a POSIX system has: its files' pipes, links, permissions and signals, names of any
 # bytes, the X server and SDL; the file faults of Windows are tested in tests/windows/ instead.
@@ -39,6 +42,7 @@ foreach(source ${BEVEL_TEST_SOURCES})
     set(name windows_${name})
   endif()
   add_executable(${name} ${source})
+  bevel_test_compile(${name})
   target_link_libraries(${name} PRIVATE bevel_headless gtest)
   if(name IN_LIST BEVEL_TESTS_WITH_OWN_MAIN)
     target_link_libraries(${name} PRIVATE shell32)  # its main reads the wide command line
