@@ -544,7 +544,8 @@ void callTree(Gadget* g, const char* name, FuzzInput& in) {
             break;
         default:
             trace("%s: treeViewFindRow(%d)", name, row);
-            treeViewFindRow(g, treeViewRowNode(g, row), row - 1);
+            // a hint one row above, where the least row has none
+            treeViewFindRow(g, treeViewRowNode(g, row), row > INT32_MIN ? row - 1 : row);
             break;
     }
 }
