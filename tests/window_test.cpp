@@ -775,8 +775,12 @@ TEST_F(WindowTest, ListdemoScrollsWithTheArrowsAndTheThumb) {
          "sleep",     "0.1",      "mousemove", "--window", window, "167",       "150",
          "sleep",     "0.1",      "mousemove", "--window", window, "167",       "20",
          "sleep",     "0.1",      "mouseup",   "1"});
-    Shot shot =
-        waitForScreen("entry 16 in row 16", [](const Shot& s) { return selectionOnRow(s, 15); });
+    // (after the release: the last move shows the list at its top while the thumb is still
+    // held, its look pressed, for the tenth of a second before the button comes up)
+    Shot shot = waitForScreen("entry 16 in row 16, the thumb released", [](const Shot& s) {
+        const std::string wrong = selectionOnRow(s, 15);
+        return wrong.empty() ? pixelIs(s, 162, 28, THUMB_FACE, "the thumb's face") : wrong;
+    });
     // the thumb at the track's top, the trough below it
     EXPECT_EQ(pixelIs(shot, 161, 27, WHITE, "the thumb's light edge"), "");
     EXPECT_EQ(pixelIs(shot, 162, 28, THUMB_FACE, "the thumb's face"), "");
