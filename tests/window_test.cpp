@@ -1744,12 +1744,32 @@ std::string WineWindowTest::skipped;
 
 // "" when the window shows what the headless display shows, pixel for pixel; else how many
 // pixels differ and the first of them.
-std::string showsTheHeadlessPicture(const Shot& shot) {
+// What the headless display shows now, a pixel a place, to hold a window against later.
+struct Picture {
+    int32_t width = 0, height = 0;
+    std::vector<uint32_t> pixels;
+};
+
+Picture headlessShownPicture(int32_t width, int32_t height) {
+    Picture picture{width, height, {}};
+    picture.pixels.reserve(size_t(width) * size_t(height));
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x)
+            picture.pixels.push_back(headlessShownPixel(x, y) & 0xFFFFFF);
+    return picture;
+}
+
+// "" when the window shows the picture, else how many pixels differ and the first of them.
+std::string showsPicture(const Shot& shot, const Picture& picture) {
+    if (shot.width != picture.width || shot.height != picture.height)
+        return "the window is " + std::to_string(shot.width) + " x " + std::to_string(shot.height) +
+               ", the picture " + std::to_string(picture.width) + " x " +
+               std::to_string(picture.height);
     int64_t differ = 0;
     std::string first;
     for (int32_t y = 0; y < shot.height; ++y) {
         for (int32_t x = 0; x < shot.width; ++x) {
-            const uint32_t want = headlessShownPixel(x, y) & 0xFFFFFF;
+            const uint32_t want = picture.pixels[size_t(y) * size_t(shot.width) + size_t(x)];
             if (shot.at(x, y) == want) continue;
             if (differ++ == 0) {
                 char at[96];
@@ -1760,6 +1780,10 @@ std::string showsTheHeadlessPicture(const Shot& shot) {
         }
     }
     return differ == 0 ? "" : std::to_string(differ) + " pixels differ, the first at " + first;
+}
+
+std::string showsTheHeadlessPicture(const Shot& shot) {
+    return showsPicture(shot, headlessShownPicture(shot.width, shot.height));
 }
 
 // Runs a program's loop on the headless display after the actions scripted for `user`, and
@@ -1855,14 +1879,15 @@ TEST_F(WineWindowTest, FielddemoExeEditsTheFieldAndSavesItWhenClosed) {
     EXPECT_EQ(readFile(directory / "stdout"), "");
 }
 
-// Runs notepad on doc.txt on the headless display after the actions scripted for `user`, and
-// holds the window's picture against the screen as they leave it; then Ctrl+S saves and the
-// close ends it without asking. Returns what showsTheHeadlessPicture found.
-std::string notepadPictureBeforeSaving(ScriptedUser& user, const Shot& shot) {
+// Runs notepad on doc.txt on the headless display after the actions scripted for `user` and
+// returns the screen of width x height as they leave it; then Ctrl+S saves and the close ends
+// it without asking. Taken before the window gets there, so that the window is held against
+// it once it has drawn all of it, not at the first moment one part of it is right.
+Picture notepadPictureBeforeSaving(ScriptedUser& user, int32_t width, int32_t height) {
     char program[] = "notepad", file[] = "doc.txt";
     char* argv[] = {program, file, nullptr};
-    std::string picture = "not drawn";
-    headlessAt(user.next(), [&] { picture = showsTheHeadlessPicture(shot); });
+    Picture picture;
+    headlessAt(user.next(), [&] { picture = headlessShownPicture(width, height); });
     headlessAtModifiers(user.next(), MODIFIER_CTRL);
     user.key(keyByte(KEY_CTRL_S));
     headlessAtModifiers(user.next(), 0);
@@ -1880,6 +1905,27 @@ TEST_F(WineWindowTest, NotepadExeTypesSelectsCopiesScrollsPastesAndSavesTheFileA
     std::string text = "alpha beta\r\n";
     for (int i = 2; i <= 40; ++i) text += "line " + std::to_string(i) + "\r\n";
     { std::ofstream(directory / "doc.txt", std::ios::binary) << text; }
+    Picture pasted;  // what the headless display shows after the same steps
+    {
+        ScratchDirectory elsewhere;
+        { std::ofstream("doc.txt", std::ios::binary) << text; }
+        headlessUse();
+        ScriptedUser user;
+        user.press(padCellX(7) + 2, padRowY(0) + 8);
+        user.key("\xC3\xA9");  // e acute as notepad's UTF-8 mode has it typed
+        headlessAtModifiers(user.next(), MODIFIER_SHIFT);
+        for (int i = 0; i < 4; ++i) user.key(RIGHT_KEY);
+        headlessAtModifiers(user.next(), MODIFIER_CTRL);
+        user.key(keyByte(KEY_CTRL_C));
+        headlessAtModifiers(user.next(), 0);
+        headlessAtMouse(user.next(), 400, 300, 0);
+        headlessAtWheel(user.next(), -1);
+        headlessAt(user.next(), [] { headlessSetClipboard("\xC3\xA7\xE2\x82\xAC"); });
+        headlessAtModifiers(user.next(), MODIFIER_CTRL);
+        user.key(keyByte(KEY_CTRL_V));
+        headlessAtModifiers(user.next(), 0);
+        pasted = notepadPictureBeforeSaving(user, 800, 600);
+    }
     ASSERT_NO_FATAL_FAILURE(useLayout("fr"));  // a key for e acute
     ASSERT_NO_FATAL_FAILURE(startExe("notepad", 800, 600, {"doc.txt"}));
     waitForScreen("the file", [](const Shot& s) { return padRowShows(s, 0, "alpha beta", 1); });
@@ -1906,33 +1952,13 @@ TEST_F(WineWindowTest, NotepadExeTypesSelectsCopiesScrollsPastesAndSavesTheFileA
 
     ASSERT_TRUE(offerClipboard("\xC3\xA7\xE2\x82\xAC")) << "xclip holds the clipboard";
     key("ctrl+v");  // over the selection, the view back at the cursor
-    Shot shot = waitForScreen("the pasted text", [](const Shot& s) {
-        return padRowShows(s, 0, "alpha \xE9\xE7\x80 ", 10);
-    });
+    waitForScreen("the pasted text",
+                  [](const Shot& s) { return padRowShows(s, 0, "alpha \xE9\xE7\x80 ", 10); });
+    waitForScreen("the headless display's picture",
+                  [&](const Shot& s) { return showsPicture(s, pasted); });
     key("ctrl+s");
     const std::string want = "alpha \xC3\xA9\xC3\xA7\xE2\x82\xAC" + text.substr(10);
     EXPECT_EQ(visible(fileOnceItIs("doc.txt", want)), visible(want));
-
-    {
-        ScratchDirectory elsewhere;
-        { std::ofstream("doc.txt", std::ios::binary) << text; }
-        headlessUse();
-        ScriptedUser user;
-        user.press(padCellX(7) + 2, padRowY(0) + 8);
-        user.key("\xC3\xA9");  // e acute as notepad's UTF-8 mode has it typed
-        headlessAtModifiers(user.next(), MODIFIER_SHIFT);
-        for (int i = 0; i < 4; ++i) user.key(RIGHT_KEY);
-        headlessAtModifiers(user.next(), MODIFIER_CTRL);
-        user.key(keyByte(KEY_CTRL_C));
-        headlessAtModifiers(user.next(), 0);
-        headlessAtMouse(user.next(), 400, 300, 0);
-        headlessAtWheel(user.next(), -1);
-        headlessAt(user.next(), [] { headlessSetClipboard("\xC3\xA7\xE2\x82\xAC"); });
-        headlessAtModifiers(user.next(), MODIFIER_CTRL);
-        user.key(keyByte(KEY_CTRL_V));
-        headlessAtModifiers(user.next(), 0);
-        EXPECT_EQ(notepadPictureBeforeSaving(user, shot), "");
-    }
 
     closeWindow();  // saved: it ends without asking
     EXPECT_EQ(finish(), 0);
@@ -1974,13 +2000,7 @@ TEST_F(WineWindowTest, NotepadExeNamesItsFileFollowsResizesAndGoesFullScreenWith
     std::string text;
     for (int i = 1; i <= 60; ++i) text += "line " + std::to_string(i) + "\n";
     { std::ofstream(directory / "doc.txt", std::ios::binary) << text; }
-    ASSERT_NO_FATAL_FAILURE(startExe("notepad", 800, 600, {"doc.txt"}));
-    waitForTitle("doc.txt - notepad");
-    type("x");
-    waitForTitle("*doc.txt - notepad");
-    resizeTo(1000, 700);
-    Shot shot = waitForScreen("notepad at 1000 x 700",
-                              [](const Shot& s) { return padLaidOut(s, 1000, 700); });
+    Picture resized;  // what the headless display shows after the same steps
     {
         ScratchDirectory elsewhere;
         { std::ofstream("doc.txt", std::ios::binary) << text; }
@@ -1988,8 +2008,16 @@ TEST_F(WineWindowTest, NotepadExeNamesItsFileFollowsResizesAndGoesFullScreenWith
         ScriptedUser user;
         user.key("x");
         headlessAtResize(user.next(), 1000, 700);
-        EXPECT_EQ(notepadPictureBeforeSaving(user, shot), "");
+        resized = notepadPictureBeforeSaving(user, 1000, 700);
     }
+    ASSERT_NO_FATAL_FAILURE(startExe("notepad", 800, 600, {"doc.txt"}));
+    waitForTitle("doc.txt - notepad");
+    type("x");
+    waitForTitle("*doc.txt - notepad");
+    resizeTo(1000, 700);
+    waitForScreen("notepad at 1000 x 700", [](const Shot& s) { return padLaidOut(s, 1000, 700); });
+    waitForScreen("the headless display's picture at 1000 x 700",
+                  [&](const Shot& s) { return showsPicture(s, resized); });
     resizeTo(640, 480);
     waitForScreen("notepad at 640 x 480", [](const Shot& s) { return padLaidOut(s, 640, 480); });
     padFullScreenAndBack(640, 480);
