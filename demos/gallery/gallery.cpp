@@ -11,6 +11,7 @@
 #include <bevel/draw/theme.h>
 #include <bevel/draw/unifont.h>
 #include <bevel/draw/utf8.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/gadget.h>
 #include <bevel/gui/gadget_text.h>
@@ -128,11 +129,13 @@ std::string cursorPlace(const Gadget* view) {
            std::to_string(gadgetCursorColumn(view));
 }
 
-// Notes a gadget as made (or the gallery as not made), and as shown when it has a kind.
+// Notes a gadget as made (or the gallery as not made), and as shown when it has a kind; its
+// name is what a screen reader calls it.
 Gadget* keep(Gallery& g, Gadget* gadget, const char* kind = nullptr, const char* name = nullptr,
              std::string (*value)(const Gadget*) = nullptr) {
     if (!gadget) g.made = false;
     else if (kind) g.shown.push_back({gadget, kind, name, value});
+    if (gadget && name && gadget->caption != name) gadgetSetAccessibleName(gadget, name);
     return gadget;
 }
 
@@ -318,6 +321,7 @@ void makeGadgets(Gallery& g, GuiContext* root) {
         keep(g, sliderCreate(root, 0, 0, 100, 0, 100, 40, 1, 0), "slider", "Volume", sliderValue);
     layoutAddAt(values, layoutGadget(g.volume), 1, 0);
     g.level = keep(g, progressBarCreate(root, 0, 0, 100, 100, 40, 1));
+    if (g.level) gadgetSetAccessibleName(g.level, "Level");
     layoutAddAt(values, layoutGadget(g.level), 0, 1, 2, 1);
     layoutAddAt(values, centred(keep(g, labelCreate(root, 0, 0, 0, "Count", LABEL_LEFT, 0))), 0, 2);
     layoutAddAt(
@@ -719,6 +723,7 @@ int galleryRunInLook(std::FILE* out, const ThemeLook& look) {
     menuBarDraw(root, screenWidth());
     guiSetMenusEnabled(root, 1);
     guiSetDesktopMode(root, 1);
+    accessibleStart(root);  // screen readers follow the window
 
     bool quit = false;
     while (!quit && !root->closeRequested) {
@@ -735,6 +740,7 @@ int galleryRunInLook(std::FILE* out, const ThemeLook& look) {
         }
     }
 
+    accessibleStop();
     guiSetDesktopMode(root, 0);  // the display's switches back as they were
     textSetUtf8(0);
     guiContextFree(root);

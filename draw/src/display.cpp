@@ -488,6 +488,16 @@ void screenSetTitle(const std::string& text) {
     if (screen.driver) screen.driver->setTitle(title);
 }
 
+std::string screenTitle() { return title; }
+
+void screenMirrorAccessible(const std::string& json) {
+    if (screen.driver) screen.driver->mirrorAccessible(json);
+}
+
+std::string screenAccessibleRequest() {
+    return screen.driver ? screen.driver->accessibleRequest() : "";
+}
+
 int32_t screenWidth() { return screen.width; }
 
 int32_t screenHeight() { return screen.height; }

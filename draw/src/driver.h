@@ -104,6 +104,13 @@ public:
     virtual Composition composition() { return {}; }  // being composed now, UTF-8
     // Where the composition is shown, in logical pixels, for the input method's own window.
     virtual void setCompositionPlace(int32_t, int32_t, int32_t, int32_t) {}
+
+    // --- Assistive technology (gui/accessible.h) -----------------------------------------
+    // The window's accessible tree as JSON (accessibleNodeJson), each time it changed while a
+    // session is on; a driver whose platform shows it (the page's hidden mirror) keeps it.
+    virtual void mirrorAccessible(const std::string& /*json*/) {}
+    // The next request from assistive technology ("act <id> <action>", "focus <id>"); "" none.
+    virtual std::string accessibleRequest() { return ""; }
 };
 
 DisplayDriver* sdlDriver();       // the real window on the desktop

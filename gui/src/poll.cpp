@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <bevel/draw/display.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/menu.h>
 #include <bevel/gui/timer.h>
@@ -35,7 +36,8 @@ static bool pollPass(GuiContext* context, int32_t closeEnabled, bool follow) {
         context->screenResizes = screenResizeCount();
         if (resized) context->resized = 1;
     }
-    const MouseState mouse = readMouse();
+    MouseState mouse = readMouse();
+    accessibleSteerPointer(context, &mouse);  // an assistive tool's click, while one is under way
     context->mouseX = mouse.x;
     context->mouseY = mouse.y;
     context->key = readKey();
@@ -82,6 +84,7 @@ static bool pollPass(GuiContext* context, int32_t closeEnabled, bool follow) {
             context->keyTaken = 1;
         }
     }
+    if (!context->openMenu && !context->chosenEntry) accessibleServePass(context);
     if (!context->openMenu) guiDispatch(context);
     // then the timers whose moment has come
     if (timerFireDue(context)) happened = true;
@@ -119,6 +122,8 @@ void guiPoll(GuiContext* context, int32_t waitMode, int32_t closeEnabled) {
         context->chosenByKey = 0;
     }
     context->resized = 0;
+    // the program has done all it does between polls: assistive technology follows it now
+    if (waitMode >= 0) accessibleServe(context);
     const bool sleeps = waitMode > 0 && (context->waitsForInput != 0 || context->desktopMode != 0);
     for (;;) {
         if (sleeps) waitForPass(context);

@@ -5,6 +5,7 @@
 #include <bevel/draw/frames.h>
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/widgets/widget_draw.h>
 
 namespace bevel {
@@ -92,8 +93,20 @@ int32_t repeatStep(Gadget* button) {
 
 // --- Make -----------------------------------------------------------------------------------
 
-const GadgetKind ARROW_BUTTON_KIND = {"arrow button", 0};
-const GadgetKind SMALL_ARROW_BUTTON_KIND = {"small arrow button", 0};
+// Named by its direction unless it has a caption or a name.
+static void arrowDescribe(const Gadget* arrow, AccessibleNode* node) {
+    static const char* const DIRECTIONS[] = {"Left", "Right", "Up", "Down"};
+    const int32_t direction = arrow->params[ARROW_BUTTON_DIRECTION];
+    if (node->name.empty() && direction >= ARROW_LEFT && direction <= ARROW_DOWN) {
+        node->name = DIRECTIONS[direction];
+    }
+    node->actions = ACTION_PRESS;
+}
+
+const GadgetKind ARROW_BUTTON_KIND = {"arrow button", ROLE_PUSH_BUTTON, nullptr, nullptr,
+                                      nullptr, nullptr, arrowDescribe};
+const GadgetKind SMALL_ARROW_BUTTON_KIND = {"small arrow button", ROLE_PUSH_BUTTON, nullptr,
+                                            nullptr, nullptr, nullptr, arrowDescribe};
 
 Gadget* arrowButtonCreate(GuiContext* context, int32_t x, int32_t y, int32_t direction) {
     // A notified arrow button simply redraws.

@@ -6,6 +6,7 @@
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
 #include <bevel/draw/utf8.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/widgets/choice_row.h>
 #include <bevel/widgets/widget_draw.h>
 
@@ -40,7 +41,15 @@ static GadgetSize boxNaturalSize(const Gadget* box) {
     return {choiceRowWidth(textCells(box->caption)), choiceRowHeight()};
 }
 
-const GadgetKind CHECK_BOX_KIND = {"check box", 0, nullptr, boxNaturalSize};
+static void boxDescribe(const Gadget* box, AccessibleNode* node) {
+    node->states |= ACCESSIBLE_CHECKABLE;
+    if (box->params[CHECK_BOX_VALUE] != 0) node->states |= ACCESSIBLE_CHECKED;
+    accessibleFocusableInDesktopMode(box, node);
+    node->actions = ACTION_TOGGLE;
+}
+
+const GadgetKind CHECK_BOX_KIND = {"check box", ROLE_CHECK_BOX, nullptr, boxNaturalSize,
+                                   nullptr, nullptr, boxDescribe};
 
 Gadget* checkBoxCreate(GuiContext* context, int32_t x, int32_t y, const std::string& caption,
                        int32_t value) {

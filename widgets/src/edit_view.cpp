@@ -14,7 +14,9 @@
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
 #include <bevel/draw/utf8.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/gui/dispatch.h>
+#include <bevel/gui/gadget_text.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/text/text_history.h>
 #include <bevel/text/text_search.h>
@@ -216,7 +218,29 @@ static void editViewPlaced(Gadget* view) {
     view->params[EDIT_VIEW_SHOWN] = 0;  // not shown in its new box yet
 }
 
-const GadgetKind EDIT_VIEW_KIND = {"edit view", 0, editViewPlaced, nullptr};
+// Its whole text, the cursor and the selection from the anchor to the cursor.
+static void viewDescribe(const Gadget* view, AccessibleNode* node) {
+    const std::string text = gadgetGetText(view, "\n");
+    // the byte of (line, column), from lines and columns counted from 1
+    const auto at = [view](int32_t lineNumber, int32_t column) {
+        size_t offset = 0;
+        int32_t number = 1;
+        for (const TextLine* line = gadgetFindLine(view, 1); line && number < lineNumber;
+             line = line->next, ++number) {
+            offset += gadgetGetLineText(view, line).size() + 1;
+        }
+        return offset + static_cast<size_t>(std::max(column, 1) - 1);
+    };
+    const size_t cursor = at(gadgetCurrentLineNumber(view), gadgetCursorColumn(view));
+    const int32_t* p = view->params;
+    const size_t anchor = p[EDIT_VIEW_ANCHOR_LINE] > 0
+                              ? at(p[EDIT_VIEW_ANCHOR_LINE], p[EDIT_VIEW_ANCHOR_COLUMN])
+                              : cursor;
+    accessibleSetText(node, text, cursor, anchor, cursor);
+    node->states |= ACCESSIBLE_EDITABLE | ACCESSIBLE_MULTI_LINE | ACCESSIBLE_FOCUSABLE;
+}
+
+const GadgetKind EDIT_VIEW_KIND = {"edit view", ROLE_TEXT, editViewPlaced, nullptr, nullptr, nullptr, viewDescribe};
 
 Gadget* editViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns, int32_t rows,
                        int32_t cursorStyle) {

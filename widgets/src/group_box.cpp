@@ -8,6 +8,7 @@
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
 #include <bevel/draw/utf8.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/widgets/widget_draw.h>
 
 namespace bevel {
@@ -30,7 +31,7 @@ void groupBoxPicture(const Gadget* box) {
 
 }  // namespace
 
-const GadgetKind GROUP_BOX_KIND = {"group box", 0, widgetPassThroughPlaced, nullptr};
+const GadgetKind GROUP_BOX_KIND = {"group box", ROLE_GROUP, widgetPassThroughPlaced, nullptr};
 
 Gadget* groupBoxCreate(GuiContext* context, int32_t x, int32_t y, int32_t width, int32_t height,
                        const std::string& caption) {

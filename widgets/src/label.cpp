@@ -9,6 +9,7 @@
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
 #include <bevel/draw/utf8.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/widgets/text_box.h>
 #include <bevel/widgets/widget_draw.h>
 
@@ -53,7 +54,7 @@ static GadgetSize labelNaturalSize(const Gadget* label) {
             theme.fontHeight + margins};
 }
 
-const GadgetKind LABEL_KIND = {"label", 0, widgetPassThroughPlaced, labelNaturalSize};
+const GadgetKind LABEL_KIND = {"label", ROLE_LABEL, widgetPassThroughPlaced, labelNaturalSize};
 
 Gadget* labelCreate(GuiContext* context, int32_t x, int32_t y, int32_t width,
                     const std::string& text, int32_t align, int32_t framed) {

@@ -10,6 +10,7 @@
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
 #include <bevel/draw/utf8.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/gadget_text.h>
 #include <bevel/text/text_buffer.h>
@@ -117,7 +118,37 @@ static void listPlaced(Gadget* list) {
     list->params[LIST_VIEW_SHOWN] = 0;  // not shown in its new box yet
 }
 
-const GadgetKind LIST_VIEW_KIND = {"list view", 0, listPlaced, nullptr};
+// Each entry a list item; those in the rows shown have their row's box and can be chosen.
+static void listDescribe(const Gadget* list, AccessibleNode* node) {
+    const int32_t* p = list->params;
+    const int32_t rows = std::max(p[LIST_VIEW_ROWS], 1);
+    const int32_t rowHeight = std::max((list->height - 2 * TEXT_BOX_INSET) / rows, 0);
+    const bool shown = (node->states & ACCESSIBLE_VISIBLE) != 0;
+    const int32_t count = gadgetLineCount(list);
+    int32_t number = 1;
+    for (const TextLine* line = gadgetFindLine(list, 1); line && number <= count;
+         line = line->next, ++number) {
+        AccessibleNode item;
+        item.role = ROLE_LIST_ITEM;
+        item.name = accessibleUtf8(gadgetGetLineText(list, line));
+        item.source = list;
+        item.item = number;
+        item.states = (node->states & ACCESSIBLE_ENABLED) | ACCESSIBLE_SELECTABLE;
+        if (number == p[LIST_VIEW_SELECTED_LINE]) item.states |= ACCESSIBLE_SELECTED;
+        const int64_t row = int64_t{number} - p[LIST_VIEW_TOP_LINE];
+        if (shown && row >= 0 && row < p[LIST_VIEW_ROWS]) {
+            item.states |= ACCESSIBLE_VISIBLE;
+            item.actions = ACTION_ACTIVATE;
+            item.x = list->x + TEXT_BOX_INSET;
+            item.y = saturate(list->y + TEXT_BOX_INSET + row * rowHeight);
+            item.width = std::max(list->width - 2 * TEXT_BOX_INSET, 0);
+            item.height = rowHeight;
+        }
+        node->children.push_back(std::move(item));
+    }
+}
+
+const GadgetKind LIST_VIEW_KIND = {"list view", ROLE_LIST, listPlaced, nullptr, nullptr, nullptr, listDescribe};
 
 Gadget* listViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns, int32_t rows) {
     const TextBoxSize box = textBoxSize(x, y, columns, rows);

@@ -9,6 +9,7 @@
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
 #include <bevel/draw/utf8.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/gui/poll.h>
 #include <bevel/widgets/push_button.h>
 
@@ -161,6 +162,7 @@ MessageBox* messageBoxOpen(GuiContext* context, const std::string& title, const 
     own->mouseY = mouse.y;
     own->leftButton = mouse.x >= 0 && (mouse.buttons & MOUSE_LEFT) ? BUTTON_HELD : BUTTON_UP;
     own->desktopMode = context->desktopMode;  // the display's switches stay as the program set them
+    accessibleAddDialog(own, title, text, x, y, width, height);
     return box;
 }
 
@@ -175,6 +177,7 @@ int32_t messageBoxPoll(MessageBox* box, int32_t waitMode) {
 
 void messageBoxClose(MessageBox* box) {
     if (!box) return;
+    accessibleRemoveDialog(box->context);
     if (box->shown == 1) {
         imagePut(box->x, box->y, box->under, PUT_COPY);
         // a left button still down presses nothing beneath: it counts as held, by no gadget

@@ -8,6 +8,7 @@
 #include <bevel/draw/frames.h>
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/widgets/text_box.h>
 #include <bevel/widgets/widget_draw.h>
 
@@ -48,7 +49,15 @@ void setValue(Gadget* bar, int32_t value) {
 
 // --- Make -----------------------------------------------------------------------------------
 
-const GadgetKind PROGRESS_BAR_KIND = {"progress bar", 0, widgetPassThroughPlaced, nullptr};
+static void barDescribe(const Gadget* bar, AccessibleNode* node) {
+    node->hasValue = 1;
+    node->value = bar->params[PROGRESS_BAR_VALUE];
+    node->maximum = bar->params[PROGRESS_BAR_MAXIMUM];
+    node->states |= ACCESSIBLE_HORIZONTAL;
+}
+
+const GadgetKind PROGRESS_BAR_KIND = {"progress bar", ROLE_PROGRESS_BAR, widgetPassThroughPlaced,
+                                      nullptr, nullptr, nullptr, barDescribe};
 
 Gadget* progressBarCreate(GuiContext* context, int32_t x, int32_t y, int32_t width, int32_t maximum,
                           int32_t value, int32_t showPercent) {

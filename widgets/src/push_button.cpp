@@ -9,6 +9,7 @@
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
 #include <bevel/draw/utf8.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/widgets/widget_draw.h>
 
 namespace bevel {
@@ -52,7 +53,14 @@ static GadgetSize buttonNaturalSize(const Gadget* button) {
             theme.fontHeight + EXTRA_HEIGHT};
 }
 
-const GadgetKind PUSH_BUTTON_KIND = {"push button", 0, nullptr, buttonNaturalSize};
+static void buttonDescribe(const Gadget* button, AccessibleNode* node) {
+    if (button->params[PUSH_BUTTON_DEFAULT] == 1) node->states |= ACCESSIBLE_DEFAULT;
+    accessibleFocusableInDesktopMode(button, node);
+    node->actions = ACTION_PRESS;
+}
+
+const GadgetKind PUSH_BUTTON_KIND = {"push button", ROLE_PUSH_BUTTON, nullptr, buttonNaturalSize,
+                                     nullptr, nullptr, buttonDescribe};
 
 Gadget* pushButtonCreate(GuiContext* context, int32_t x, int32_t y, int32_t width,
                          const std::string& caption) {

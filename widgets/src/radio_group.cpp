@@ -10,10 +10,12 @@
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
 #include <bevel/draw/utf8.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/gui/gadget_text.h>
 #include <bevel/text/text_buffer.h>
 #include <bevel/widgets/choice_row.h>
 #include <bevel/widgets/widget_draw.h>
+#include "saturate.h"
 
 namespace bevel {
 
@@ -93,7 +95,30 @@ int32_t handleKey(Gadget* group) {
 
 // --- Make -----------------------------------------------------------------------------------
 
-const GadgetKind RADIO_GROUP_KIND = {"radio group", 0};
+// Each option a radio button in its row.
+static void groupDescribe(const Gadget* group, AccessibleNode* node) {
+    accessibleFocusableInDesktopMode(group, node);
+    const int32_t* p = group->params;
+    for (int32_t option = 1; option <= p[RADIO_GROUP_OPTIONS]; ++option) {
+        AccessibleNode button;
+        button.role = ROLE_RADIO_BUTTON;
+        button.name = accessibleUtf8(gadgetGetLine(group, option));
+        button.source = group;
+        button.item = option;
+        button.states =
+            (node->states & (ACCESSIBLE_ENABLED | ACCESSIBLE_VISIBLE)) | ACCESSIBLE_CHECKABLE;
+        if (p[RADIO_GROUP_CHOSEN] == option) button.states |= ACCESSIBLE_CHECKED;
+        button.actions = ACTION_TOGGLE;
+        button.x = group->x;
+        button.y = saturate(group->y + int64_t{option - 1} * p[RADIO_GROUP_ROW_HEIGHT]);
+        button.width = group->width;
+        button.height = p[RADIO_GROUP_ROW_HEIGHT];
+        node->children.push_back(std::move(button));
+    }
+}
+
+const GadgetKind RADIO_GROUP_KIND = {"radio group", ROLE_RADIO_GROUP, nullptr, nullptr,
+                                     nullptr, nullptr, groupDescribe};
 
 Gadget* radioGroupCreate(GuiContext* context, int32_t x, int32_t y,
                          const std::vector<std::string>& captions, int32_t chosen) {

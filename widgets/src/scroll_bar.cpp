@@ -6,6 +6,7 @@
 #include <iterator>
 #include <limits>
 
+#include <bevel/gui/accessible.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/poll.h>
 #include <bevel/widgets/arrow_button.h>
@@ -39,7 +40,21 @@ void placeParts(Gadget* bar) {
 
 // --- Make -----------------------------------------------------------------------------------
 
-const GadgetKind SCROLL_BAR_KIND = {"scroll bar", 0, placeParts, nullptr};
+// Its track's value and range.
+static void barDescribe(const Gadget* bar, AccessibleNode* node) {
+    if (const Gadget* track = bar->children[SCROLL_BAR_TRACK]) {
+        const AccessibleNode part = accessibleDescribeGadget(track);
+        node->hasValue = part.hasValue;
+        node->value = part.value;
+        node->minimum = part.minimum;
+        node->maximum = part.maximum;
+    }
+    node->states |=
+        bar->params[SCROLL_BAR_VERTICAL] != 0 ? ACCESSIBLE_VERTICAL : ACCESSIBLE_HORIZONTAL;
+}
+
+const GadgetKind SCROLL_BAR_KIND = {"scroll bar", ROLE_SCROLL_BAR, placeParts, nullptr,
+                                    nullptr, nullptr, barDescribe};
 
 Gadget* scrollBarCreate(GuiContext* context, int32_t x, int32_t y, int32_t length, int32_t minimum,
                         int32_t maximum, int32_t value, int32_t pageSize, int32_t vertical) {

@@ -7,6 +7,7 @@
 #include <bevel/draw/display.h>
 #include <bevel/draw/frames.h>
 #include <bevel/draw/theme.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/widgets/widget_draw.h>
 #include "saturate.h"
 
@@ -117,7 +118,17 @@ static void trackPlaced(Gadget* track) {
     placeThumbFromValue(track);
 }
 
-const GadgetKind SCROLL_TRACK_KIND = {"scroll track", 0, trackPlaced, nullptr};
+static void trackDescribe(const Gadget* track, AccessibleNode* node) {
+    const int32_t* p = track->params;
+    node->hasValue = 1;
+    node->value = p[SCROLL_TRACK_VALUE];
+    node->minimum = p[SCROLL_TRACK_MINIMUM];
+    node->maximum = saturate(int64_t{p[SCROLL_TRACK_MINIMUM]} + std::max(p[SCROLL_TRACK_RANGE], 0));
+    node->states |= p[SCROLL_TRACK_VERTICAL] != 0 ? ACCESSIBLE_VERTICAL : ACCESSIBLE_HORIZONTAL;
+}
+
+const GadgetKind SCROLL_TRACK_KIND = {"scroll track", ROLE_SCROLL_BAR, trackPlaced, nullptr,
+                                      nullptr, nullptr, trackDescribe};
 
 Gadget* scrollTrackCreate(GuiContext* context, int32_t x, int32_t y, int32_t length,
                           int32_t minimum, int32_t maximum, int32_t value, int32_t pageSize,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include <bevel/gui/accessible.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/gadget_text.h>
 #include <bevel/gui/poll.h>
@@ -69,8 +70,21 @@ static GadgetSize scrolledListNaturalSize(const Gadget* list) {
     return {list->naturalWidth, list->naturalHeight + 1};
 }
 
-const GadgetKind SCROLLED_LIST_KIND = {"scrolled list", 0, scrolledListPlaced,
-                                       scrolledListNaturalSize};
+// The entries of its view, as the list they are to the user.
+static void scrolledDescribe(const Gadget* list, AccessibleNode* node) {
+    if (const Gadget* view = list->children[SCROLLED_LIST_VIEW]) {
+        AccessibleNode part = accessibleDescribeGadget(view);
+        for (AccessibleNode& item : part.children) {
+            item.source = list;
+            if (!(node->states & ACCESSIBLE_ENABLED)) item.states &= ~ACCESSIBLE_ENABLED;
+            node->children.push_back(std::move(item));
+        }
+    }
+    accessibleFocusableInDesktopMode(list, node);
+}
+
+const GadgetKind SCROLLED_LIST_KIND = {"scrolled list", ROLE_LIST, scrolledListPlaced,
+                                       scrolledListNaturalSize, nullptr, nullptr, scrolledDescribe};
 
 Gadget* scrolledListCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns,
                            int32_t rows) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include <bevel/draw/frames.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/widgets/widget_draw.h>
 
 namespace bevel {
@@ -35,7 +36,13 @@ void separatorPicture(const Gadget* separator) {
 
 }  // namespace
 
-const GadgetKind SEPARATOR_KIND = {"separator", 0, widgetPassThroughPlaced, nullptr};
+static void separatorDescribe(const Gadget* separator, AccessibleNode* node) {
+    node->states |= separator->params[SEPARATOR_STYLE] == SEPARATOR_DOWN ? ACCESSIBLE_VERTICAL
+                                                                         : ACCESSIBLE_HORIZONTAL;
+}
+
+const GadgetKind SEPARATOR_KIND = {"separator", ROLE_SEPARATOR, widgetPassThroughPlaced, nullptr,
+                                   nullptr, nullptr, separatorDescribe};
 
 Gadget* separatorCreate(GuiContext* context, int32_t x, int32_t y, int32_t length, int32_t style) {
     length = std::max(length, 0);

@@ -8,6 +8,7 @@
 #include <bevel/draw/display.h>
 #include <bevel/draw/frames.h>
 #include <bevel/draw/theme.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/widgets/scroll_track.h>
 #include <bevel/widgets/widget_draw.h>
 #include "saturate.h"
@@ -141,7 +142,18 @@ int32_t handleKey(Gadget* slider) {
 
 // --- Make -----------------------------------------------------------------------------------
 
-const GadgetKind SLIDER_KIND = {"slider", 0, placeThumbFromValue, nullptr};
+static void sliderDescribe(const Gadget* slider, AccessibleNode* node) {
+    const int32_t* p = slider->params;
+    node->hasValue = 1;
+    node->value = p[SLIDER_VALUE];
+    node->minimum = p[SLIDER_MINIMUM];
+    node->maximum = p[SLIDER_MAXIMUM];
+    node->states |= p[SLIDER_VERTICAL] != 0 ? ACCESSIBLE_VERTICAL : ACCESSIBLE_HORIZONTAL;
+    accessibleFocusableInDesktopMode(slider, node);
+}
+
+const GadgetKind SLIDER_KIND = {"slider", ROLE_SLIDER, placeThumbFromValue, nullptr,
+                                nullptr, nullptr, sliderDescribe};
 
 Gadget* sliderCreate(GuiContext* context, int32_t x, int32_t y, int32_t length, int32_t minimum,
                      int32_t maximum, int32_t value, int32_t step, int32_t vertical) {

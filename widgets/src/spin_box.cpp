@@ -8,6 +8,7 @@
 
 #include <bevel/draw/display.h>
 #include <bevel/draw/theme.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/gui/gadget_text.h>
 #include <bevel/gui/poll.h>
 #include <bevel/widgets/arrow_button.h>
@@ -122,7 +123,16 @@ static void spinPlaced(Gadget* spin) {
                 spin->y + spin->height - arrowHeight, arrowWidth, arrowHeight);
 }
 
-const GadgetKind SPIN_BOX_KIND = {"spin box", 0, spinPlaced, nullptr};
+static void spinDescribe(const Gadget* spin, AccessibleNode* node) {
+    const int32_t* p = spin->params;
+    node->hasValue = 1;
+    node->value = p[SPIN_BOX_VALUE];
+    node->minimum = p[SPIN_BOX_MINIMUM];
+    node->maximum = p[SPIN_BOX_MAXIMUM];
+    accessibleFocusableInDesktopMode(spin, node);
+}
+
+const GadgetKind SPIN_BOX_KIND = {"spin box", ROLE_SPIN_BUTTON, spinPlaced, nullptr, nullptr, nullptr, spinDescribe};
 
 Gadget* spinBoxCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns, int32_t minimum,
                       int32_t maximum, int32_t value) {

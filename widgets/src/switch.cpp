@@ -11,6 +11,7 @@
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
 #include <bevel/draw/utf8.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/widgets/widget_draw.h>
 
 namespace bevel {
@@ -102,7 +103,15 @@ void drag(Gadget* toggle) {
 
 // --- Make -----------------------------------------------------------------------------------
 
-const GadgetKind SWITCH_KIND = {"switch", 0, nullptr, switchNaturalSize};
+static void switchDescribe(const Gadget* toggle, AccessibleNode* node) {
+    node->states |= ACCESSIBLE_CHECKABLE;
+    if (toggle->params[SWITCH_VALUE] != 0) node->states |= ACCESSIBLE_CHECKED;
+    accessibleFocusableInDesktopMode(toggle, node);
+    node->actions = ACTION_TOGGLE;
+}
+
+const GadgetKind SWITCH_KIND = {"switch", ROLE_TOGGLE_BUTTON, nullptr, switchNaturalSize,
+                                nullptr, nullptr, switchDescribe};
 
 Gadget* switchCreate(GuiContext* context, int32_t x, int32_t y, const std::string& caption,
                      int32_t value) {

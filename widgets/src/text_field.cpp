@@ -5,6 +5,7 @@
 
 #include <bevel/draw/display.h>
 #include <bevel/draw/theme.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/gui/gadget_text.h>
 #include <bevel/gui/poll.h>
 #include <bevel/text/text_buffer.h>
@@ -190,7 +191,20 @@ static int32_t fieldTab(Gadget* field) {
     return tab && field->params[TEXT_FIELD_TAB_REPORTS] != 0 ? 2 : 0;
 }
 
-const GadgetKind TEXT_FIELD_KIND = {"text field", 0, fieldPlaced, nullptr, nullptr, fieldTab};
+// Its view's one line, cursor and selection.
+static void fieldDescribe(const Gadget* field, AccessibleNode* node) {
+    if (const Gadget* view = field->children[TEXT_FIELD_VIEW]) {
+        const AccessibleNode part = accessibleDescribeGadget(view);
+        node->hasText = part.hasText;
+        node->text = part.text;
+        node->cursor = part.cursor;
+        node->selectionStart = part.selectionStart;
+        node->selectionEnd = part.selectionEnd;
+    }
+    node->states |= ACCESSIBLE_EDITABLE | ACCESSIBLE_FOCUSABLE;
+}
+
+const GadgetKind TEXT_FIELD_KIND = {"text field", ROLE_TEXT, fieldPlaced, nullptr, nullptr, fieldTab, fieldDescribe};
 
 Gadget* textFieldCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns,
                         const std::string& text, int32_t filter, int32_t cursorAtEnd,

@@ -18,6 +18,7 @@
 #include <bevel/text/text_search.h>
 #include <bevel/text/text_view.h>
 
+#include <bevel/gui/accessible.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/gadget.h>
 #include <bevel/gui/gadget_text.h>

@@ -8,7 +8,7 @@
 //
 //   Screen      screenOpen, screenClose, screenError, screenLock, screenUnlock,
 //               screenSetColours, screenClear, screenInfo, screenTextGrid, screenSetTitle,
-//               screenClip, screenUnclip, screenMove
+//               screenTitle, screenClip, screenUnclip, screenMove
 //   Resizing    screenOpenResizable, screenWidth, screenHeight, screenFollowWindow,
 //               screenResizeCount, screenSetFullScreen, screenFullScreen
 //   Drawing     drawLine, strokeRect, fillRect, setPixel, getPixel, drawText, drawText1252
@@ -18,6 +18,7 @@
 //               readWheel, keySetControlCodes, keyGetControlCodes, mouseSetEveryChange,
 //               mouseGetEveryChange
 //   Composition Composition, readComposition, compositionPlace
+//   Assistive   screenMirrorAccessible, screenAccessibleRequest
 //   Clipboard   clipboardGetText, clipboardSetText, clipboardGetProblem
 //   Time        sleepMs, timerSeconds, NO_DEADLINE, waitForInput, screenWake,
 //               screenWakeFromSignals, screenTakeWake
@@ -138,6 +139,7 @@ int32_t screenTextGrid();  // text rows in bits 16-31, columns in bits 0-15
 // (draw/utf8.h; the system gets it as UTF-8): at once, and for every later screenOpen. Until it is
 // set the window is called after the program.
 void screenSetTitle(const std::string& text);
+std::string screenTitle();  // the title last set, in UTF-8; "" until set
 // Until the matching screenUnclip, drawing (the drawing operations, imagePut, screenClear,
 // screenMove) writes only inside the rectangle (x, y, width, height) of the screen and of the
 // clip before, if any; nothing while it is empty. Reading (getPixel, imageCapture) still sees
@@ -258,6 +260,15 @@ Composition readComposition();
 // Where the program shows the composition (its first cell, width x height pixels), so that
 // the input method puts its own window beside it.
 void compositionPlace(int32_t x, int32_t y, int32_t width, int32_t height);
+
+// --- Assistive technology (gui/accessible.h drives these; a program never needs them) ------
+
+// Hands the window's accessible tree (JSON) to the display, whose driver mirrors it where its
+// platform shows one (the browser's page); others ignore it.
+void screenMirrorAccessible(const std::string& json);
+// The next request the platform's assistive technology made ("act <id> <action>",
+// "focus <id>"), or "" when none is waiting.
+std::string screenAccessibleRequest();
 
 // --- Clipboard (the system's; text in Windows-1252 here, UTF-8 towards the system) ---------
 

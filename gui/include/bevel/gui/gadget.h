@@ -62,9 +62,10 @@ struct TextBuffer;
 struct TextHistory;  // text/text_history.h
 struct Gadget;
 struct GuiContext;
-struct Menu;       // gui/menu.h
-struct MenuEntry;  // gui/menu.h
-struct Timer;      // gui/timer.h
+struct Menu;            // gui/menu.h
+struct MenuEntry;       // gui/menu.h
+struct Timer;           // gui/timer.h
+struct AccessibleNode;  // gui/accessible.h
 
 // --- Constants ------------------------------------------------------------------------------
 
@@ -132,7 +133,7 @@ struct GadgetSize {
 // Bounds.
 struct GadgetKind {
     const char* name = "gadget";  // what messages call it: "slider", "text field"
-    int32_t role = 0;             // what it is to assistive technology; 0: not said
+    int32_t role = 0;  // what it is to assistive technology (AccessibleRole); 0: not said
     // After gadgetPlace gave the gadget its new box and background: recomputes what depends on
     // its size (a composite places its parts with gadgetPlace); draws nothing.
     void (*boundsChanged)(Gadget* gadget) = nullptr;
@@ -146,6 +147,9 @@ struct GadgetKind {
     // parts that take the focus themselves (gui/dispatch.h): 1 when it moved the focus among
     // them, 2 when that also changed what it reports; 0 lets the context move the focus on.
     int32_t (*focusTab)(Gadget* gadget) = nullptr;
+    // Adds what only the kind knows to the node the core filled (gui/accessible.h): states,
+    // value, text, actions, children; null: the role, name, box and the common states only.
+    void (*describe)(const Gadget* gadget, AccessibleNode* node) = nullptr;
 };
 extern const GadgetKind GADGET_KIND;  // the kind of a gadget made without a kind of its own
 
@@ -178,6 +182,8 @@ struct Gadget {
     void* kindData = nullptr;                // the kind's own record, owned: its freeData frees it
     Gadget* contextMenu = nullptr;           // gets EVENT_CONTEXT for this one (gui/dispatch.h)
     Gadget* tooltip = nullptr;               // gets EVENT_POINTER for this one (gui/dispatch.h)
+    std::string accessibleName;              // UTF-8, said instead of the caption when set
+                                             // (gadgetSetAccessibleName, gui/accessible.h)
 };
 
 // The gadgets of a window, or of a composite's parts, with the input of the current poll and

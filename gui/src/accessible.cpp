@@ -1,0 +1,660 @@
+// The accessible description: nodes from the records, the window's tree, the session that
+// compares each poll's tree with the last, and actions done as the user's pointer would.
+#include <bevel/gui/accessible.h>
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <map>
+#include <utility>
+
+#include <bevel/draw/glyphs.h>
+#include <bevel/draw/utf8.h>
+#include <bevel/gui/dispatch.h>
+#include <bevel/gui/menu.h>
+
+namespace bevel {
+
+// --- Names ------------------------------------------------------------------------------------
+
+namespace {
+
+constexpr const char* ROLE_NAMES[ROLE_COUNT] = {
+    "none",        "window",      "dialog",     "push button",   "toggle button", "check box",
+    "radio button", "radio group", "list",      "list item",     "text",          "slider",
+    "progress bar", "spin button", "scroll bar", "menu bar",     "menu",          "menu item",
+    "label",       "group",       "separator",  "tab list",      "tab",           "table",
+    "row",         "cell",        "column header", "tree",       "tree item",     "combo box",
+    "tooltip",     "image",       "tool bar",
+};
+
+constexpr const char* STATE_NAMES[] = {
+    "enabled",    "visible",  "focusable",  "focused",  "checkable", "checked",
+    "selectable", "selected", "editable",   "multi-line", "horizontal", "vertical",
+    "default",    "modal",    "expanded",   "pressed",
+};
+
+constexpr size_t KEPT_CHANGES = 1024;  // changes kept for accessibleTakeChanges
+
+}  // namespace
+
+const char* accessibleRoleName(int32_t role) {
+    return role >= 0 && role < ROLE_COUNT ? ROLE_NAMES[role] : "unknown";
+}
+
+std::string accessibleStateNames(uint32_t states) {
+    std::string names;
+    for (size_t bit = 0; bit < std::size(STATE_NAMES); ++bit) {
+        if (states & (1u << bit)) names += std::string(STATE_NAMES[bit]) + " ";
+    }
+    return names;
+}
+
+const char* accessibleActionName(uint32_t action) {
+    switch (action) {
+        case ACTION_PRESS: return "press";
+        case ACTION_TOGGLE: return "toggle";
+        case ACTION_ACTIVATE: return "activate";
+        default: return "";
+    }
+}
+
+// --- Describe ---------------------------------------------------------------------------------
+
+namespace {
+
+// A text of the program's as UTF-8.
+std::string asUtf8(const std::string& text) { return textGetUtf8() != 0 ? text : textToUtf8(text); }
+
+// Characters in a UTF-8 text: its bytes that begin one.
+int32_t characters(const std::string& utf8) {
+    int32_t count = 0;
+    for (const unsigned char byte : utf8) count += (byte & 0xC0) != 0x80 ? 1 : 0;
+    return count;
+}
+
+AccessibleNode common(const Gadget* gadget) {
+    AccessibleNode node;
+    const GadgetKind* kind = gadget->kind ? gadget->kind : &GADGET_KIND;
+    node.role = kind->role;
+    if (node.role == ROLE_NONE) return node;
+    node.name = gadget->accessibleName.empty() ? asUtf8(gadget->caption) : gadget->accessibleName;
+    node.source = gadget;
+    node.x = gadget->x;
+    node.y = gadget->y;
+    node.width = gadget->width;
+    node.height = gadget->height;
+    if (gadget->state != STATE_HIDDEN) node.states |= ACCESSIBLE_VISIBLE;
+    if (gadget->state == STATE_ACTIVE) node.states |= ACCESSIBLE_ENABLED;
+    if (gadget->context && gadget->context->focusGadget == gadget) {
+        node.states |= ACCESSIBLE_FOCUSED;
+    }
+    if (kind->describe) kind->describe(gadget, &node);
+    // what a disabled or hidden gadget offers it does not do
+    if (!(node.states & ACCESSIBLE_ENABLED)) {
+        node.actions = 0;
+        for (AccessibleNode& child : node.children) child.actions = 0;
+    }
+    return node;
+}
+
+bool inside(const AccessibleNode& inner, const AccessibleNode& outer) {
+    return inner.x >= outer.x && inner.y >= outer.y &&
+           int64_t{inner.x} + inner.width <= int64_t{outer.x} + outer.width &&
+           int64_t{inner.y} + inner.height <= int64_t{outer.y} + outer.height;
+}
+
+// The gadgets of a context as nodes, each group box holding those that follow it inside it.
+void addGadgets(const GuiContext* context, std::vector<AccessibleNode>* into) {
+    std::vector<AccessibleNode> open;  // the group boxes that may still take gadgets, innermost last
+    const auto closeOne = [&] {
+        AccessibleNode group = std::move(open.back());
+        open.pop_back();
+        (open.empty() ? *into : open.back().children).push_back(std::move(group));
+    };
+    for (const Gadget* gadget = context->firstGadget; gadget; gadget = gadget->next) {
+        AccessibleNode node = common(gadget);
+        if (node.role == ROLE_NONE) continue;
+        while (!open.empty() && !inside(node, open.back())) closeOne();
+        if (node.role == ROLE_GROUP && node.children.empty()) {
+            open.push_back(std::move(node));
+            continue;
+        }
+        (open.empty() ? *into : open.back().children).push_back(std::move(node));
+    }
+    while (!open.empty()) closeOne();
+}
+
+// The menu bar's node, with its menus and their entries; role ROLE_NONE without menus.
+AccessibleNode describeMenus(const GuiContext* root) {
+    AccessibleNode bar;
+    if (!root->firstMenu) return bar;
+    bar.role = ROLE_MENU_BAR;
+    bar.source = &root->firstMenu;
+    bar.states = ACCESSIBLE_ENABLED | ACCESSIBLE_VISIBLE | ACCESSIBLE_HORIZONTAL;
+    bar.width = screenWidth();
+    for (const Menu* menu = root->firstMenu; menu; menu = menu->next) {
+        AccessibleNode title;
+        title.role = ROLE_MENU;
+        title.name = asUtf8(menu->caption);
+        title.source = menu;
+        title.x = menu->x;
+        title.width = menu->width;
+        title.height = menu->height;
+        bar.height = std::max(bar.height, menu->height);
+        title.states = ACCESSIBLE_VISIBLE | (menu->enabled == 1 ? ACCESSIBLE_ENABLED : 0u);
+        const bool open = root->openMenu == menu;
+        if (open) title.states |= ACCESSIBLE_EXPANDED;
+        for (const MenuEntry* entry = menu->firstEntry; entry; entry = entry->next) {
+            AccessibleNode item;
+            item.role = ROLE_MENU_ITEM;
+            item.name = asUtf8(entry->caption);
+            item.source = entry;
+            if (open) {
+                item.x = entry->x;
+                item.y = entry->y;
+                item.width = entry->width;
+                item.height = entry->height;
+                item.states |= ACCESSIBLE_VISIBLE;
+                if (root->highlightedEntry == entry) item.states |= ACCESSIBLE_SELECTED;
+            }
+            if (entry->enabled == 1 && menu->enabled == 1) {
+                item.states |= ACCESSIBLE_ENABLED;
+                item.actions = ACTION_ACTIVATE;
+            }
+            title.children.push_back(std::move(item));
+        }
+        bar.children.push_back(std::move(title));
+    }
+    return bar;
+}
+
+void clearFocus(AccessibleNode* node) {
+    node->states &= ~ACCESSIBLE_FOCUSED;
+    for (AccessibleNode& child : node->children) clearFocus(&child);
+}
+
+}  // namespace
+
+AccessibleNode accessibleDescribeGadget(const Gadget* gadget) { return common(gadget); }
+
+void gadgetSetAccessibleName(Gadget* gadget, const std::string& utf8) {
+    gadget->accessibleName = utf8;
+}
+
+const AccessibleNode* accessibleFind(const AccessibleNode& tree, int32_t role,
+                                     const std::string& name) {
+    if (tree.role == role && tree.name == name) return &tree;
+    for (const AccessibleNode& child : tree.children) {
+        if (const AccessibleNode* found = accessibleFind(child, role, name)) return found;
+    }
+    return nullptr;
+}
+
+// --- Session ----------------------------------------------------------------------------------
+
+namespace {
+
+// A message box over the window (accessibleAddDialog).
+struct Dialog {
+    GuiContext* context;
+    std::string title, text;
+    int32_t x, y, width, height;
+};
+
+// An action under way: the pointer goes down at (x, y) in one pass, up in the next, then
+// back to the user's.
+enum Stroke : int32_t { STROKE_NONE = 0, STROKE_DOWN = 1, STROKE_UP = 2 };
+
+struct Session {
+    GuiContext* root = nullptr;
+    AccessibleNode tree;
+    std::vector<Dialog> dialogs;
+    std::function<void(const AccessibleChange&)> listener;
+    std::deque<AccessibleChange> kept;
+    std::string mirrored;  // the JSON last handed to the display
+    int32_t stroke = STROKE_NONE;
+    bool strokeRead = false;  // a pass read the stroke's pointer since it last moved on
+    int32_t strokeX = 0, strokeY = 0;
+    const MenuEntry* choose = nullptr;  // an entry to be chosen by the next pass of root
+};
+
+Session* session = nullptr;  // the window's, while on
+const AccessibleNode EMPTY_NODE;
+
+AccessibleNode describeDialog(const Dialog& dialog) {
+    AccessibleNode node;
+    node.role = ROLE_DIALOG;
+    node.name = asUtf8(dialog.title);
+    node.source = dialog.context;
+    node.states = ACCESSIBLE_ENABLED | ACCESSIBLE_VISIBLE | ACCESSIBLE_MODAL;
+    node.x = dialog.x;
+    node.y = dialog.y;
+    node.width = dialog.width;
+    node.height = dialog.height;
+    AccessibleNode text;
+    text.role = ROLE_LABEL;
+    text.name = asUtf8(dialog.text);
+    text.source = dialog.context;
+    text.item = 1;
+    text.states = ACCESSIBLE_ENABLED | ACCESSIBLE_VISIBLE;
+    text.x = dialog.x;
+    text.y = dialog.y;
+    text.width = dialog.width;
+    text.height = dialog.height;
+    node.children.push_back(std::move(text));
+    addGadgets(dialog.context, &node.children);
+    return node;
+}
+
+using Key = std::pair<const void*, int32_t>;
+
+// Every node of the tree, depth first, and by its source and item.
+void flatten(const AccessibleNode& node, std::vector<const AccessibleNode*>* order,
+             std::map<Key, const AccessibleNode*>* byKey) {
+    order->push_back(&node);
+    byKey->emplace(Key{node.source, node.item}, &node);
+    for (const AccessibleNode& child : node.children) flatten(child, order, byKey);
+}
+
+AccessibleNode bare(const AccessibleNode& node) {
+    AccessibleNode copy = node;
+    copy.children.clear();
+    return copy;
+}
+
+void report(AccessibleChange change) {
+    if (session->listener) session->listener(change);
+    session->kept.push_back(std::move(change));
+    if (session->kept.size() > KEPT_CHANGES) session->kept.pop_front();
+}
+
+void reportNode(int32_t kind, const AccessibleNode& node) {
+    AccessibleChange change;
+    change.kind = kind;
+    change.node = bare(node);
+    report(std::move(change));
+}
+
+// The changes of a text: one deletion and one insertion around the common start and end.
+void reportText(const AccessibleNode& before, const AccessibleNode& now) {
+    if (before.text == now.text) return;
+    const std::string& a = before.text;
+    const std::string& b = now.text;
+    size_t start = 0;
+    while (start < a.size() && start < b.size() && a[start] == b[start]) ++start;
+    while (start > 0 && (static_cast<unsigned char>(a[start]) & 0xC0) == 0x80) --start;
+    size_t endA = a.size(), endB = b.size();
+    while (endA > start && endB > start && a[endA - 1] == b[endB - 1]) --endA, --endB;
+    while (endA < a.size() && (static_cast<unsigned char>(a[endA]) & 0xC0) == 0x80) ++endA, ++endB;
+    const int32_t offset = characters(a.substr(0, start));
+    if (endA > start) {
+        AccessibleChange change;
+        change.kind = CHANGE_TEXT_DELETED;
+        change.node = bare(now);
+        change.offset = offset;
+        change.text = a.substr(start, endA - start);
+        report(std::move(change));
+    }
+    if (endB > start) {
+        AccessibleChange change;
+        change.kind = CHANGE_TEXT_INSERTED;
+        change.node = bare(now);
+        change.offset = offset;
+        change.text = b.substr(start, endB - start);
+        report(std::move(change));
+    }
+}
+
+const AccessibleNode* focused(const AccessibleNode& node) {
+    if (node.states & ACCESSIBLE_FOCUSED) return &node;
+    for (const AccessibleNode& child : node.children) {
+        if (const AccessibleNode* found = focused(child)) return found;
+    }
+    return nullptr;
+}
+
+// The changes from the last tree to the new one, in the order a listener wants them: what
+// opened and closed, then each node's children, name, states, value and text, the focus last.
+void compare(const AccessibleNode& before, const AccessibleNode& now) {
+    std::vector<const AccessibleNode*> oldOrder, freshOrder;
+    std::map<Key, const AccessibleNode*> old, fresh;
+    flatten(before, &oldOrder, &old);
+    flatten(now, &freshOrder, &fresh);
+    for (const AccessibleNode* node : oldOrder) {
+        if (node->role == ROLE_DIALOG && !fresh.count({node->source, node->item})) {
+            reportNode(CHANGE_DIALOG_CLOSED, *node);
+        }
+    }
+    for (const AccessibleNode* node : freshOrder) {
+        if (node->role == ROLE_DIALOG && !old.count({node->source, node->item})) {
+            reportNode(CHANGE_DIALOG_OPENED, *node);
+        }
+    }
+    for (const AccessibleNode* node : freshOrder) {
+        const auto was = old.find({node->source, node->item});
+        if (was == old.end()) continue;
+        const AccessibleNode& a = *was->second;
+        const AccessibleNode& b = *node;
+        bool sameChildren = a.children.size() == b.children.size();
+        for (size_t i = 0; sameChildren && i < a.children.size(); ++i) {
+            sameChildren = a.children[i].source == b.children[i].source &&
+                           a.children[i].item == b.children[i].item;
+        }
+        if (!sameChildren) reportNode(CHANGE_CHILDREN, b);
+        if (a.name != b.name) reportNode(CHANGE_NAME, b);
+        const uint32_t differ = (a.states ^ b.states) & ~ACCESSIBLE_FOCUSED;
+        if (differ != 0) {
+            AccessibleChange change;
+            change.kind = CHANGE_STATE;
+            change.node = bare(b);
+            change.stateBits = differ;
+            report(std::move(change));
+        }
+        if (b.hasValue && (a.value != b.value || !a.hasValue)) {
+            AccessibleChange change;
+            change.kind = CHANGE_VALUE;
+            change.node = bare(b);
+            change.oldValue = a.value;
+            report(std::move(change));
+        }
+        if (b.hasText) reportText(a, b);
+        if (b.hasText && (a.cursor != b.cursor || a.selectionStart != b.selectionStart ||
+                          a.selectionEnd != b.selectionEnd)) {
+            AccessibleChange change;
+            change.kind = CHANGE_CURSOR;
+            change.node = bare(b);
+            change.offset = b.cursor;
+            report(std::move(change));
+        }
+    }
+    const AccessibleNode* from = focused(before);
+    const AccessibleNode* to = focused(now);
+    if (to && (!from || from->source != to->source || from->item != to->item)) {
+        reportNode(CHANGE_FOCUS, *to);
+    }
+}
+
+// --- JSON -------------------------------------------------------------------------------------
+
+void appendString(std::string* out, const std::string& text) {
+    *out += '"';
+    for (const unsigned char c : text) {
+        if (c == '"' || c == '\\') {
+            *out += '\\';
+            *out += static_cast<char>(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            *out += escaped;
+        } else {
+            *out += static_cast<char>(c);
+        }
+    }
+    *out += '"';
+}
+
+std::string idOf(const void* source, int32_t item) {
+    char id[48];
+    std::snprintf(id, sizeof id, "n%" PRIxPTR "-%d", reinterpret_cast<uintptr_t>(source), item);
+    return id;
+}
+
+void appendJson(std::string* out, const AccessibleNode& node) {
+    *out += "{\"role\":";
+    appendString(out, accessibleRoleName(node.role));
+    *out += ",\"name\":";
+    appendString(out, node.name);
+    *out += ",\"id\":";
+    appendString(out, idOf(node.source, node.item));
+    *out += ",\"states\":[";
+    bool first = true;
+    for (size_t bit = 0; bit < std::size(STATE_NAMES); ++bit) {
+        if (!(node.states & (1u << bit))) continue;
+        if (!first) *out += ',';
+        first = false;
+        appendString(out, STATE_NAMES[bit]);
+    }
+    *out += "],\"actions\":[";
+    first = true;
+    for (uint32_t action = ACTION_PRESS; action <= ACTION_ACTIVATE; action <<= 1) {
+        if (!(node.actions & action)) continue;
+        if (!first) *out += ',';
+        first = false;
+        appendString(out, accessibleActionName(action));
+    }
+    *out += "],\"box\":[" + std::to_string(node.x) + "," + std::to_string(node.y) + "," +
+            std::to_string(node.width) + "," + std::to_string(node.height) + "]";
+    if (node.hasValue) {
+        *out += ",\"value\":" + std::to_string(node.value) + ",\"min\":" +
+                std::to_string(node.minimum) + ",\"max\":" + std::to_string(node.maximum);
+    }
+    if (node.hasText) {
+        *out += ",\"text\":";
+        appendString(out, node.text);
+        *out += ",\"cursor\":" + std::to_string(node.cursor) + ",\"selection\":[" +
+                std::to_string(node.selectionStart) + "," + std::to_string(node.selectionEnd) +
+                "]";
+    }
+    if (!node.children.empty()) {
+        *out += ",\"children\":[";
+        for (size_t i = 0; i < node.children.size(); ++i) {
+            if (i > 0) *out += ',';
+            appendJson(out, node.children[i]);
+        }
+        *out += ']';
+    }
+    *out += '}';
+}
+
+// The node of the last tree named by source and item, or null.
+const AccessibleNode* findSource(const AccessibleNode& node, const void* source, int32_t item) {
+    if (node.source == source && node.item == item) return &node;
+    for (const AccessibleNode& child : node.children) {
+        if (const AccessibleNode* found = findSource(child, source, item)) return found;
+    }
+    return nullptr;
+}
+
+// The node a mirror's id names in the last tree, or null; ids are only compared, never
+// turned back into pointers.
+const AccessibleNode* findId(const AccessibleNode& node, const std::string& id) {
+    if (idOf(node.source, node.item) == id) return &node;
+    for (const AccessibleNode& child : node.children) {
+        if (const AccessibleNode* found = findId(child, id)) return found;
+    }
+    return nullptr;
+}
+
+bool isMenuEntry(const AccessibleNode& node) { return node.role == ROLE_MENU_ITEM; }
+
+// A request from the display's platform: "act <id> <action>" or "focus <id>".
+void takeRequest(const std::string& request) {
+    char verb[16] = {}, id[48] = {}, action[16] = {};
+    if (std::sscanf(request.c_str(), "%15s %47s %15s", verb, id, action) < 2) return;
+    const AccessibleNode* node = findId(session->tree, id);
+    if (!node) return;
+    if (std::string(verb) == "focus") {
+        accessibleFocus(node->source);
+        return;
+    }
+    for (uint32_t bit = ACTION_PRESS; bit <= ACTION_ACTIVATE; bit <<= 1) {
+        if (std::string(action) == accessibleActionName(bit)) {
+            accessibleAct(node->source, node->item, bit);
+        }
+    }
+}
+
+}  // namespace
+
+std::string accessibleNodeJson(const AccessibleNode& node) {
+    std::string out;
+    appendJson(&out, node);
+    return out;
+}
+
+AccessibleNode accessibleDescribe(const GuiContext* root) {
+    AccessibleNode window;
+    window.role = ROLE_WINDOW;
+    window.name = screenTitle();
+    window.source = root;
+    window.states = ACCESSIBLE_ENABLED | ACCESSIBLE_VISIBLE;
+    window.width = screenWidth();
+    window.height = screenHeight();
+    AccessibleNode bar = describeMenus(root);
+    if (bar.role != ROLE_NONE) window.children.push_back(std::move(bar));
+    addGadgets(root, &window.children);
+    if (session && session->root == root && !session->dialogs.empty()) {
+        // the window behind a message box gets no keys: the focus is the box's
+        clearFocus(&window);
+        for (const Dialog& dialog : session->dialogs) {
+            window.children.push_back(describeDialog(dialog));
+        }
+    }
+    return window;
+}
+
+void accessibleStart(GuiContext* root) {
+    if (!session) session = new Session;
+    session->root = root;
+    session->tree = accessibleDescribe(root);
+    session->mirrored = accessibleNodeJson(session->tree);
+    screenMirrorAccessible(session->mirrored);
+}
+
+void accessibleStop() {
+    if (!session) return;
+    screenMirrorAccessible("");
+    delete session;
+    session = nullptr;
+}
+
+bool accessibleIsOn() { return session != nullptr; }
+
+const AccessibleNode& accessibleTree() { return session ? session->tree : EMPTY_NODE; }
+
+void accessibleSetListener(std::function<void(const AccessibleChange&)> listener) {
+    if (session) session->listener = std::move(listener);
+}
+
+std::vector<AccessibleChange> accessibleTakeChanges() {
+    std::vector<AccessibleChange> changes;
+    if (!session) return changes;
+    changes.assign(std::make_move_iterator(session->kept.begin()),
+                   std::make_move_iterator(session->kept.end()));
+    session->kept.clear();
+    return changes;
+}
+
+// --- Acting -----------------------------------------------------------------------------------
+
+bool accessibleAct(const void* source, int32_t item, uint32_t action) {
+    if (!session || session->stroke != STROKE_NONE || session->choose) return false;
+    const AccessibleNode* node = findSource(session->tree, source, item);
+    if (!node || !(node->actions & action) || (action & (action - 1)) != 0) return false;
+    if (isMenuEntry(*node)) {
+        session->choose = static_cast<const MenuEntry*>(node->source);
+        return true;
+    }
+    if (node->width <= 0 || node->height <= 0) return false;
+    session->stroke = STROKE_DOWN;
+    session->strokeRead = false;
+    session->strokeX = node->x + node->width / 2;
+    session->strokeY = node->y + node->height / 2;
+    return true;
+}
+
+bool accessibleFocus(const void* source) {
+    if (!session) return false;
+    const AccessibleNode* node = findSource(session->tree, source, 0);
+    if (!node || node->role == ROLE_WINDOW || node->role == ROLE_DIALOG) return false;
+    if (!(node->states & ACCESSIBLE_FOCUSABLE)) return false;
+    Gadget* gadget = const_cast<Gadget*>(static_cast<const Gadget*>(node->source));
+    return guiFocus(gadget->context, gadget);
+}
+
+// --- Kinds ------------------------------------------------------------------------------------
+
+std::string accessibleUtf8(const std::string& text) { return asUtf8(text); }
+
+void accessibleSetText(AccessibleNode* node, const std::string& text, size_t cursor,
+                       size_t selectionStart, size_t selectionEnd) {
+    const auto offset = [&text](size_t at) {
+        return characters(asUtf8(text.substr(0, std::min(at, text.size()))));
+    };
+    node->hasText = 1;
+    node->text = asUtf8(text);
+    node->cursor = offset(cursor);
+    node->selectionStart = offset(std::min(selectionStart, selectionEnd));
+    node->selectionEnd = offset(std::max(selectionStart, selectionEnd));
+}
+
+void accessibleFocusableInDesktopMode(const Gadget* gadget, AccessibleNode* node) {
+    if (gadget->context && gadget->context->desktopMode != 0) node->states |= ACCESSIBLE_FOCUSABLE;
+}
+
+void accessibleAddDialog(GuiContext* dialog, const std::string& title, const std::string& text,
+                         int32_t x, int32_t y, int32_t width, int32_t height) {
+    if (!session) return;
+    session->dialogs.push_back({dialog, title, text, x, y, width, height});
+}
+
+void accessibleRemoveDialog(GuiContext* dialog) {
+    if (!session) return;
+    std::erase_if(session->dialogs, [dialog](const Dialog& d) { return d.context == dialog; });
+    // described at once: the next poll is the window's, whose tree must not name the box
+    if (session->root) accessibleServe(session->root);
+}
+
+void accessibleSteerPointer(const GuiContext* context, MouseState* mouse) {
+    (void)context;
+    if (!session || session->stroke == STROKE_NONE) return;
+    mouse->x = session->strokeX;
+    mouse->y = session->strokeY;
+    mouse->buttons = session->stroke == STROKE_DOWN ? MOUSE_LEFT : 0;
+    session->strokeRead = true;
+}
+
+bool accessibleServePass(GuiContext* context) {
+    if (!session || context != session->root || !session->choose) return false;
+    // chosen as its shortcut would choose it, so the program reads it the same way
+    const MenuEntry* entry = session->choose;
+    session->choose = nullptr;
+    if (context->openMenu) return false;
+    context->chosenEntry = const_cast<MenuEntry*>(entry);
+    context->chosenValue1 = entry->value1;
+    context->chosenValue2 = entry->value2;
+    context->chosenByKey = 1;
+    return true;
+}
+
+void accessibleServe(GuiContext* context) {
+    if (!session) return;
+    const bool ours =
+        context == session->root ||
+        std::any_of(session->dialogs.begin(), session->dialogs.end(),
+                    [context](const Dialog& d) { return d.context == context; });
+    if (!ours) return;
+    // the stroke moves on once a pass has read it
+    if (session->stroke != STROKE_NONE && session->strokeRead) {
+        session->stroke = session->stroke == STROKE_DOWN ? STROKE_UP : STROKE_NONE;
+        session->strokeRead = false;
+    }
+    for (std::string request = screenAccessibleRequest(); !request.empty();
+         request = screenAccessibleRequest()) {
+        takeRequest(request);
+    }
+    if (!session->root) return;
+    AccessibleNode tree = accessibleDescribe(session->root);
+    compare(session->tree, tree);
+    session->tree = std::move(tree);
+    std::string json = accessibleNodeJson(session->tree);
+    if (json != session->mirrored) {
+        session->mirrored = std::move(json);
+        screenMirrorAccessible(session->mirrored);
+    }
+}
+
+}  // namespace bevel
