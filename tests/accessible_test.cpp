@@ -3,8 +3,8 @@
 // the same handlers as a click, and a session that changes nothing the user sees.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -261,7 +261,9 @@ TEST_F(GalleryAccessibleTest, ChangesFollowTheKeyboard) {
         accessibleSetListener([&said](const AccessibleChange& change) {
             const AccessibleNode& node = change.node;
             switch (change.kind) {
-                case CHANGE_FOCUS: said.push_back("focus " + node.name); break;
+                case CHANGE_FOCUS:
+                    said.push_back("focus " + node.name);
+                    break;
                 case CHANGE_VALUE:
                     said.push_back(node.name + " " + std::to_string(change.oldValue) + " to " +
                                    std::to_string(node.value));
@@ -272,15 +274,16 @@ TEST_F(GalleryAccessibleTest, ChangesFollowTheKeyboard) {
                     break;
                 case CHANGE_TEXT_INSERTED:
                 case CHANGE_TEXT_DELETED:
-                    said.push_back(node.name +
-                                   (change.kind == CHANGE_TEXT_INSERTED ? " inserted \""
-                                                                        : " deleted \"") +
-                                   change.text + "\" at " + std::to_string(change.offset));
+                    said.push_back(
+                        node.name +
+                        (change.kind == CHANGE_TEXT_INSERTED ? " inserted \"" : " deleted \"") +
+                        change.text + "\" at " + std::to_string(change.offset));
                     break;
                 case CHANGE_CURSOR:
                     said.push_back(node.name + " cursor " + std::to_string(change.offset));
                     break;
-                default: break;
+                default:
+                    break;
             }
         });
     });
@@ -339,7 +342,8 @@ TEST_F(KindAccessibleTest, EveryKindDescribesItself) {
         Gadget* gadget;
         const char* expected;  // line() of its node, with desktop mode on
     } cases[] = {
-        {pushButtonCreate(root, 0, 0, 0, "OK"), "push button \"OK\" enabled visible focusable +press"},
+        {pushButtonCreate(root, 0, 0, 0, "OK"),
+         "push button \"OK\" enabled visible focusable +press"},
         {arrowButtonCreate(root, 0, 0, ARROW_UP), "push button \"Up\" enabled visible +press"},
         {smallArrowButtonCreate(root, 0, 0, ARROW_LEFT),
          "push button \"Left\" enabled visible +press"},
@@ -418,7 +422,8 @@ TEST_F(KindAccessibleTest, EntriesAndOptionsAreChildren) {
     ASSERT_EQ(node.children.size(), 3u);
     std::string rows;
     for (const AccessibleNode& item : node.children) {
-        rows += line(item) + " @" + std::to_string(item.y) + "+" + std::to_string(item.height) + "\n";
+        rows +=
+            line(item) + " @" + std::to_string(item.y) + "+" + std::to_string(item.height) + "\n";
     }
     // the selection scrolled into view: rows two and three shown, 16 pixels each inside the frame
     EXPECT_EQ(rows,
@@ -427,8 +432,10 @@ TEST_F(KindAccessibleTest, EntriesAndOptionsAreChildren) {
               "list item \"three\" enabled visible selectable selected +activate @49+16\n");
     const AccessibleNode options = accessibleDescribeGadget(group);
     ASSERT_EQ(options.children.size(), 2u);
-    EXPECT_EQ(line(options.children[0]), "radio button \"Small\" enabled visible checkable checked +toggle");
-    EXPECT_EQ(line(options.children[1]), "radio button \"Large\" enabled visible checkable +toggle");
+    EXPECT_EQ(line(options.children[0]),
+              "radio button \"Small\" enabled visible checkable checked +toggle");
+    EXPECT_EQ(line(options.children[1]),
+              "radio button \"Large\" enabled visible checkable +toggle");
     EXPECT_EQ(options.children[1].y, options.children[0].y + options.children[0].height);
 }
 
@@ -478,8 +485,8 @@ TEST_F(KindAccessibleTest, ASessionChangesNothingTheUserSees) {
         at(14, 14, 0);
         at(40, 48, MOUSE_LEFT);
         at(40, 48, 0);
-        for (const std::string& key : {std::string("x"), TAB_KEY, DOWN_KEY, DOWN_KEY, TAB_KEY,
-                                       RIGHT_KEY}) {
+        for (const std::string& key :
+             {std::string("x"), TAB_KEY, DOWN_KEY, DOWN_KEY, TAB_KEY, RIGHT_KEY}) {
             userPassKey(root, 40, 48, 0, key);
             note();
         }
@@ -505,7 +512,8 @@ TEST_F(KindAccessibleTest, TheTreeAsJson) {
     const AccessibleNode tree = accessibleDescribe(root);
     const std::string json = accessibleNodeJson(tree);
     const std::string buttonJson = accessibleNodeJson(tree.children[0]);
-    EXPECT_EQ(buttonJson.find("{\"role\":\"push button\",\"name\":\"Say \\\"hi\\\"\",\"id\":\"n"), 0u)
+    EXPECT_EQ(buttonJson.find("{\"role\":\"push button\",\"name\":\"Say \\\"hi\\\"\",\"id\":\"n"),
+              0u)
         << buttonJson;
     EXPECT_NE(buttonJson.find("\"states\":[\"enabled\",\"visible\"],\"actions\":[\"press\"],"
                               "\"box\":[5,6,"),

@@ -382,6 +382,157 @@ EM_JS(void, webPlaceInput, (int x, int y, int width, int height), {
     web.input.style.height = Math.max(height * scale, 1) + "px";
 });
 
+// The accessible tree (gui/accessible.h's JSON) as hidden elements over the canvas, each with
+// the ARIA role, name, states and value of its node, at its node's box: a screen reader reads
+// them, and its activation of one (a click on it) or its moving the focus there becomes a
+// request the program takes in its next pass. Invisible and letting the pointer through, so
+// what the user sees and clicks is the canvas alone. Elements are kept by the node's id, so
+// the focused one stays while the rest changes. "" takes the mirror away.
+EM_JS(void, webMirrorAccessible, (const char* json), {
+    var web = Module["bevelWeb"];
+    if (!web) return;
+    var text = UTF8ToString(json);
+    if (!text) {
+        if (web.mirror) web.mirror.remove();
+        web.mirror = null;
+        return;
+    }
+    var ROLES = {
+        "window" : "application", "dialog" : "dialog", "push button" : "button",
+        "toggle button" : "switch", "check box" : "checkbox", "radio button" : "radio",
+        "radio group" : "radiogroup", "list" : "listbox", "list item" : "option",
+        "text" : "textbox", "slider" : "slider", "progress bar" : "progressbar",
+        "spin button" : "spinbutton", "scroll bar" : "scrollbar", "menu bar" : "menubar",
+        "menu" : "menuitem", "menu item" : "menuitem", "label" : "", "group" : "group",
+        "separator" : "separator", "tab list" : "tablist", "tab" : "tab", "table" : "grid",
+        "row" : "row", "cell" : "gridcell", "column header" : "columnheader", "tree" : "tree",
+        "tree item" : "treeitem", "combo box" : "combobox", "tooltip" : "tooltip",
+        "image" : "img", "tool bar" : "toolbar"
+    };
+    var canvas = web.canvas;
+    if (!web.mirror) {
+        var mirror = document.createElement("div");
+        mirror.id = "screen-accessible";
+        mirror.style.cssText = "position: absolute; overflow: hidden; pointer-events: none; " +
+                               "opacity: 0; margin: 0; padding: 0";
+        document.body.appendChild(mirror);
+        web.mirror = mirror;
+        web.mirrored = {};  // the elements by node id
+        web.request = function(request) {
+            var size = lengthBytesUTF8(request) + 1;
+            var at = _malloc(size);
+            if (!at) return;
+            stringToUTF8(request, at, size);
+            _bevelWebAccessible(at);
+            _free(at);
+            if (web.wake) web.wake();
+        };
+    }
+    var box = canvas.getBoundingClientRect();
+    var scale = canvas.width > 0 ? canvas.clientWidth / canvas.width : 1;
+    var mirror = web.mirror;
+    mirror.style.left = box.left + window.scrollX + canvas.clientLeft + "px";
+    mirror.style.top = box.top + window.scrollY + canvas.clientTop + "px";
+    mirror.style.width = canvas.clientWidth + "px";
+    mirror.style.height = canvas.clientHeight + "px";
+    var seen = {};
+    var focused = null;
+    function element(node) {
+        var el = web.mirrored[node.id];
+        if (!el) {
+            el = document.createElement("div");
+            el.id = node.id;
+            el.addEventListener("click", function() {
+                var actions = el.dataset.actions ? el.dataset.actions.split(" ") : [];
+                if (actions.length) web.request("act " + el.id + " " + actions[0]);
+            });
+            el.addEventListener("focus", function() {
+                if (!web.focusing) web.request("focus " + el.id);
+            });
+            web.mirrored[node.id] = el;
+        }
+        return el;
+    }
+    function set(el, name, value) {
+        if (value === null || value === undefined) {
+            if (el.hasAttribute(name)) el.removeAttribute(name);
+        } else if (el.getAttribute(name) !== String(value)) {
+            el.setAttribute(name, String(value));
+        }
+    }
+    // node's element inside parent, whose box begins at (originX, originY) screen pixels
+    function place(node, parent, originX, originY, at) {
+        var el = element(node);
+        seen[node.id] = true;
+        var states = {};
+        node.states.forEach(function(s) { states[s] = true; });
+        var role = ROLES[node.role];
+        set(el, "role", role ? role : null);
+        var named = node.name && node.role !== "label" && node.role !== "text";
+        set(el, "aria-label", named || (node.role === "text" && node.name) ? node.name : null);
+        set(el, "aria-disabled", states.enabled ? null : "true");
+        el.hidden = !states.visible && node.role !== "menu item";
+        set(el, "aria-checked", states.checkable ? (states.checked ? "true" : "false") : null);
+        set(el, "aria-selected", states.selectable ? (states.selected ? "true" : "false") : null);
+        set(el, "aria-expanded", node.role === "menu" ? (states.expanded ? "true" : "false") : null);
+        set(el, "aria-haspopup", node.role === "menu" ? "menu" : null);
+        set(el, "aria-modal", states.modal ? "true" : null);
+        set(el, "aria-multiline", node.role === "text" ? (states["multi-line"] ? "true" : "false") : null);
+        set(el, "aria-readonly", node.role === "text" && !states.editable ? "true" : null);
+        set(el, "aria-orientation", states.vertical ? "vertical" : states.horizontal ? "horizontal" : null);
+        set(el, "aria-valuenow", node.value);
+        set(el, "aria-valuemin", node.min);
+        set(el, "aria-valuemax", node.max);
+        set(el, "tabindex", states.focusable ? "-1" : null);
+        el.dataset.actions = node.actions.join(" ");
+        var b = node.box;
+        el.style.cssText = "position: absolute; overflow: hidden; margin: 0; padding: 0; " +
+                           "left: " + (b[0] - originX) * scale + "px; top: " +
+                           (b[1] - originY) * scale + "px; width: " + b[2] * scale +
+                           "px; height: " + b[3] * scale + "px";
+        if (states.focused) focused = el;
+        if (parent.childNodes[at] !== el) parent.insertBefore(el, parent.childNodes[at] || null);
+        // a label's or a text's words are its content; the others hold their children
+        if (node.role === "label" || node.role === "text") {
+            var words = node.role === "label" ? node.name : node.text;
+            if (el.textContent !== words || el.children.length) el.textContent = words;
+            return;
+        }
+        var children = node.children || [];
+        // a menu's entries hang in a pull-down of its own
+        var holder = el;
+        if (node.role === "menu") {
+            holder = el.querySelector(":scope > [role=menu]");
+            if (!holder) {
+                holder = document.createElement("div");
+                holder.setAttribute("role", "menu");
+                el.appendChild(holder);
+            }
+            set(holder, "aria-label", node.name);
+            holder.style.cssText = "position: absolute; left: 0; top: 0";
+            originY = 0;
+            originX = b[0];
+        }
+        for (var i = 0; i < children.length; ++i) place(children[i], holder, b[0], b[1], i);
+        while (holder.childNodes.length > children.length) holder.removeChild(holder.lastChild);
+    }
+    var tree = JSON.parse(text);
+    place(tree, mirror, 0, 0, 0);
+    while (mirror.childNodes.length > 1) mirror.removeChild(mirror.lastChild);
+    Object.keys(web.mirrored).forEach(function(id) {
+        if (!seen[id]) delete web.mirrored[id];
+    });
+    // the page's focus follows the program's: on the focused gadget's element, or back on the
+    // canvas when none has it
+    web.focusing = true;
+    if (focused && document.activeElement !== focused) {
+        focused.focus({preventScroll : true});
+    } else if (!focused && mirror.contains(document.activeElement)) {
+        canvas.focus({preventScroll : true});
+    }
+    web.focusing = false;
+});
+
 // Stops forwarding events; the canvas keeps showing the last frame.
 EM_JS(void, webClose, (), {
     var web = Module["bevelWeb"];
@@ -390,6 +541,7 @@ EM_JS(void, webClose, (), {
     if (web.input) web.input.remove();
     if (web.observer) web.observer.disconnect();
     web.close.disabled = true;
+    if (web.mirror) web.mirror.remove();
     Module["bevelWeb"] = null;
 });
 // clang-format on
@@ -431,6 +583,7 @@ public:
         rgba_ = {};
         keyQueueReset(&keys_, 0);
         mouseChanges_.clear();
+        requests_.clear();
         pointer_ = sampled_ = {-1, -1, -1};
         wheel_ = 0;
     }
@@ -553,6 +706,22 @@ public:
 
     bool setFullScreen(bool on) override { return resizable_ && webFullScreen(on ? 1 : 0) != 0; }
 
+    void mirrorAccessible(const std::string& json) override {
+        if (open_) webMirrorAccessible(json.c_str());
+    }
+
+    std::string accessibleRequest() override {
+        if (requests_.empty()) return "";
+        std::string request = std::move(requests_.front());
+        requests_.pop_front();
+        return request;
+    }
+
+    // A screen reader's request through the page's mirror.
+    void accessibleAsked(const char* request) {
+        if (open_ && requests_.size() < MOUSE_CHANGE_LIMIT) requests_.push_back(request);
+    }
+
     // The canvas's frame took a new size, in logical pixels.
     void frameResized(int32_t width, int32_t height) {
         if (!resizable_) return;
@@ -642,7 +811,7 @@ private:
     }
 
     bool unread() const {
-        return !keys_.keys.empty() || !mouseChanges_.empty() || wheel_ != 0 ||
+        return !keys_.keys.empty() || !mouseChanges_.empty() || wheel_ != 0 || !requests_.empty() ||
                (sampleQueued_ && !sampleRead_) ||
                (sampled_.x != pointer_.x || sampled_.y != pointer_.y) || resizePending_;
     }
@@ -672,6 +841,7 @@ private:
     bool sampleRead_ = false;              // mouse() reported sampled_
     bool everyChange_ = false;             // no change is dropped (setEveryChange)
     char keyText_[KEY_TEXT_SIZE] = {};
+    std::deque<std::string> requests_;  // from the accessible mirror, not yet taken
 };
 
 WebDriver web;
@@ -703,5 +873,8 @@ EMSCRIPTEN_KEEPALIVE void bevelWebCommit(const char* utf8, int) { bevel::web.com
 EMSCRIPTEN_KEEPALIVE void bevelWebClose() { bevel::web.closeButton(); }
 EMSCRIPTEN_KEEPALIVE void bevelWebResize(int width, int height) {
     bevel::web.frameResized(width, height);
+}
+EMSCRIPTEN_KEEPALIVE void bevelWebAccessible(const char* request) {
+    bevel::web.accessibleAsked(request);
 }
 }

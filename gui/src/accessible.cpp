@@ -22,18 +22,18 @@ namespace bevel {
 namespace {
 
 constexpr const char* ROLE_NAMES[ROLE_COUNT] = {
-    "none",        "window",      "dialog",     "push button",   "toggle button", "check box",
-    "radio button", "radio group", "list",      "list item",     "text",          "slider",
-    "progress bar", "spin button", "scroll bar", "menu bar",     "menu",          "menu item",
-    "label",       "group",       "separator",  "tab list",      "tab",           "table",
-    "row",         "cell",        "column header", "tree",       "tree item",     "combo box",
-    "tooltip",     "image",       "tool bar",
+    "none",         "window",      "dialog",        "push button", "toggle button", "check box",
+    "radio button", "radio group", "list",          "list item",   "text",          "slider",
+    "progress bar", "spin button", "scroll bar",    "menu bar",    "menu",          "menu item",
+    "label",        "group",       "separator",     "tab list",    "tab",           "table",
+    "row",          "cell",        "column header", "tree",        "tree item",     "combo box",
+    "tooltip",      "image",       "tool bar",
 };
 
 constexpr const char* STATE_NAMES[] = {
-    "enabled",    "visible",  "focusable",  "focused",  "checkable", "checked",
-    "selectable", "selected", "editable",   "multi-line", "horizontal", "vertical",
-    "default",    "modal",    "expanded",   "pressed",
+    "enabled",    "visible",  "focusable", "focused",    "checkable",  "checked",
+    "selectable", "selected", "editable",  "multi-line", "horizontal", "vertical",
+    "default",    "modal",    "expanded",  "pressed",
 };
 
 constexpr size_t KEPT_CHANGES = 1024;  // changes kept for accessibleTakeChanges
@@ -54,10 +54,14 @@ std::string accessibleStateNames(uint32_t states) {
 
 const char* accessibleActionName(uint32_t action) {
     switch (action) {
-        case ACTION_PRESS: return "press";
-        case ACTION_TOGGLE: return "toggle";
-        case ACTION_ACTIVATE: return "activate";
-        default: return "";
+        case ACTION_PRESS:
+            return "press";
+        case ACTION_TOGGLE:
+            return "toggle";
+        case ACTION_ACTIVATE:
+            return "activate";
+        default:
+            return "";
     }
 }
 
@@ -108,7 +112,8 @@ bool inside(const AccessibleNode& inner, const AccessibleNode& outer) {
 
 // The gadgets of a context as nodes, each group box holding those that follow it inside it.
 void addGadgets(const GuiContext* context, std::vector<AccessibleNode>* into) {
-    std::vector<AccessibleNode> open;  // the group boxes that may still take gadgets, innermost last
+    std::vector<AccessibleNode>
+        open;  // the group boxes that may still take gadgets, innermost last
     const auto closeOne = [&] {
         AccessibleNode group = std::move(open.back());
         open.pop_back();
@@ -428,15 +433,15 @@ void appendJson(std::string* out, const AccessibleNode& node) {
     *out += "],\"box\":[" + std::to_string(node.x) + "," + std::to_string(node.y) + "," +
             std::to_string(node.width) + "," + std::to_string(node.height) + "]";
     if (node.hasValue) {
-        *out += ",\"value\":" + std::to_string(node.value) + ",\"min\":" +
-                std::to_string(node.minimum) + ",\"max\":" + std::to_string(node.maximum);
+        *out += ",\"value\":" + std::to_string(node.value) +
+                ",\"min\":" + std::to_string(node.minimum) +
+                ",\"max\":" + std::to_string(node.maximum);
     }
     if (node.hasText) {
         *out += ",\"text\":";
         appendString(out, node.text);
         *out += ",\"cursor\":" + std::to_string(node.cursor) + ",\"selection\":[" +
-                std::to_string(node.selectionStart) + "," + std::to_string(node.selectionEnd) +
-                "]";
+                std::to_string(node.selectionStart) + "," + std::to_string(node.selectionEnd) + "]";
     }
     if (!node.children.empty()) {
         *out += ",\"children\":[";
@@ -608,6 +613,13 @@ void accessibleRemoveDialog(GuiContext* dialog) {
     if (session->root) accessibleServe(session->root);
 }
 
+// Whether the context is the window's or a message box's over it.
+static bool serves(const GuiContext* context) {
+    return context == session->root ||
+           std::any_of(session->dialogs.begin(), session->dialogs.end(),
+                       [context](const Dialog& d) { return d.context == context; });
+}
+
 void accessibleSteerPointer(const GuiContext* context, MouseState* mouse) {
     (void)context;
     if (!session || session->stroke == STROKE_NONE) return;
@@ -617,9 +629,17 @@ void accessibleSteerPointer(const GuiContext* context, MouseState* mouse) {
     session->strokeRead = true;
 }
 
+bool accessibleActing() { return session && (session->stroke != STROKE_NONE || session->choose); }
+
 bool accessibleServePass(GuiContext* context) {
-    if (!session || context != session->root || !session->choose) return false;
-    // chosen as its shortcut would choose it, so the program reads it the same way
+    if (!session || !serves(context)) return false;
+    for (std::string request = screenAccessibleRequest(); !request.empty();
+         request = screenAccessibleRequest()) {
+        takeRequest(request);
+    }
+    if (context != session->root || !session->choose || context->chosenEntry) return false;
+    // chosen as its shortcut would choose it, so the program reads it the same way; an open
+    // pull-down takes the keys, and so the choice
     const MenuEntry* entry = session->choose;
     session->choose = nullptr;
     if (context->openMenu) return false;
@@ -631,22 +651,12 @@ bool accessibleServePass(GuiContext* context) {
 }
 
 void accessibleServe(GuiContext* context) {
-    if (!session) return;
-    const bool ours =
-        context == session->root ||
-        std::any_of(session->dialogs.begin(), session->dialogs.end(),
-                    [context](const Dialog& d) { return d.context == context; });
-    if (!ours) return;
+    if (!session || !serves(context)) return;
     // the stroke moves on once a pass has read it
     if (session->stroke != STROKE_NONE && session->strokeRead) {
         session->stroke = session->stroke == STROKE_DOWN ? STROKE_UP : STROKE_NONE;
         session->strokeRead = false;
     }
-    for (std::string request = screenAccessibleRequest(); !request.empty();
-         request = screenAccessibleRequest()) {
-        takeRequest(request);
-    }
-    if (!session->root) return;
     AccessibleNode tree = accessibleDescribe(session->root);
     compare(session->tree, tree);
     session->tree = std::move(tree);

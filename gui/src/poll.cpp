@@ -84,7 +84,7 @@ static bool pollPass(GuiContext* context, int32_t closeEnabled, bool follow) {
             context->keyTaken = 1;
         }
     }
-    if (!context->openMenu && !context->chosenEntry) accessibleServePass(context);
+    accessibleServePass(context);  // a screen reader's requests
     if (!context->openMenu) guiDispatch(context);
     // then the timers whose moment has come
     if (timerFireDue(context)) happened = true;
@@ -103,7 +103,9 @@ static bool buttonsRest(const GuiContext* context) {
 static void waitForPass(const GuiContext* context) {
     double deadline = context->wakeAt > 0 ? context->wakeAt : NO_DEADLINE;
     deadline = std::min(deadline, timerNextMoment(context) - 0.5e-6);
-    if (!buttonsRest(context)) deadline = std::min(deadline, timerSeconds() + 0.001);
+    if (!buttonsRest(context) || accessibleActing()) {
+        deadline = std::min(deadline, timerSeconds() + 0.001);
+    }
     waitForInput(deadline);
 }
 

@@ -30,6 +30,7 @@
 
 #include <bevel/draw/display.h>
 #include <bevel/draw/headless.h>
+#include <bevel/gui/accessible.h>
 #include "driver.h"
 #include "png_file.h"
 #include "web_keys.h"
@@ -86,9 +87,9 @@ std::string newFileName(const fs::path& folder, const std::string& name) {
 
 struct Step {
     std::string verb;        // type, press, hold, release, move, down, up, click, wheel, paste,
-                             // close, picture, resize, compose, commit
+                             // close, picture, resize, compose, commit, activate
     std::string text;        // type, paste, compose, commit: the characters; press: the key;
-                             // picture: a name
+                             // picture, activate: a name
     uint32_t modifiers = 0;  // press, hold, release: WebModifier bits
     int32_t x = 0, y = 0;    // move, down, up, click, wheel; resize: the width and the height;
                              // compose: x, the cursor in characters
@@ -154,7 +155,8 @@ bool readScenarios(const std::string& path, std::vector<Scenario>* scenarios, st
         Step step;
         step.verb = verb;
         std::istringstream args(rest);
-        if (verb == "type" || verb == "picture" || verb == "paste" || verb == "commit") {
+        if (verb == "type" || verb == "picture" || verb == "paste" || verb == "commit" ||
+            verb == "activate") {
             step.text = rest;
         } else if (verb == "compose") {
             if (!(args >> step.x)) {
@@ -184,7 +186,7 @@ bool readScenarios(const std::string& path, std::vector<Scenario>* scenarios, st
         } else if (verb == "scale" || verb == "output" || verb == "file" || verb == "exit" ||
                    verb == "clipboard" || verb == "title" || verb == "shows" || verb == "hides" ||
                    verb == "focused" || verb == "scrolled" || verb == "width" ||
-                   verb == "elsewhere") {
+                   verb == "elsewhere" || verb == "accessible" || verb == "focused-node") {
             continue;  // only the browser's side needs these
         } else if (verb != "close") {
             *error = where + "no step " + verb;
@@ -351,6 +353,26 @@ private:
 
 // --- One scenario ---------------------------------------------------------------------------
 
+// The last node of the tree with this name that offers an action (a dialog's over the
+// window's), or null.
+const AccessibleNode* lastActed(const AccessibleNode& node, const std::string& name) {
+    for (auto child = node.children.rbegin(); child != node.children.rend(); ++child) {
+        if (const AccessibleNode* found = lastActed(*child, name)) return found;
+    }
+    return node.name == name && node.actions != 0 ? &node : nullptr;
+}
+
+// What the page's mirror does when a screen reader activates the element: its first action.
+void activate(const std::string& name) {
+    const AccessibleNode* node = lastActed(accessibleTree(), name);
+    if (!node) {
+        std::fprintf(stderr, "browser_reference: no node %s to activate\n", name.c_str());
+        return;
+    }
+    const uint32_t first = node->actions & (~node->actions + 1);
+    accessibleAct(node->source, node->item, first);
+}
+
 // Scripts the scenario's actions on the headless display; returns the picture steps' moments.
 std::vector<std::pair<double, std::string>> script(const Scenario& scenario) {
     std::vector<std::pair<double, std::string>> pictures;
@@ -407,6 +429,9 @@ std::vector<std::pair<double, std::string>> script(const Scenario& scenario) {
             headlessAtCompose(at += STEP_SECONDS, step.text, step.x);
         } else if (step.verb == "commit") {
             headlessAtCommit(at += STEP_SECONDS, step.text);
+        } else if (step.verb == "activate") {  // a screen reader acts on the node so named
+            const std::string name = step.text;
+            headlessAt(at += STEP_SECONDS, [name] { activate(name); });
         }
     }
     return pictures;

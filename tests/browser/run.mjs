@@ -71,8 +71,9 @@ function readScenarios(path) {
         else if (verb === "title") s.title = rest;
         else if (verb === "file") s.files.push({ name: words[0], bytes: unescapeBytes(rest.slice(words[0].length + 1)) });
         else if (verb === "given") s.given.push({ name: words[0], bytes: unescapeBytes(rest.slice(words[0].length + 1)) });
-        else if (["type", "picture", "paste", "clipboard", "commit"].includes(verb)) s.steps.push({ verb, text: rest });
+        else if (["type", "picture", "paste", "clipboard", "commit", "activate", "focused-node"].includes(verb)) s.steps.push({ verb, text: rest });
         else if (verb === "compose") s.steps.push({ verb, cursor: Number(words[0]), text: rest.slice(words[0].length + 1) });
+        else if (verb === "accessible") s.steps.push({ verb, role: words[0], text: rest.slice(words[0].length + 1) });
         else if (verb === "press") s.steps.push({ verb, key: words[0], modifiers: words.slice(1) });
         else if (verb === "hold" || verb === "release") s.steps.push({ verb, modifier: words[0] });
         else if (["move", "down", "up", "click", "resize"].includes(verb)) s.steps.push({ verb, x: Number(words[0]), y: Number(words[1]) });
@@ -262,6 +263,34 @@ async function play(browser, scenario, site, reference, work) {
                 await page.evaluate("window.scrollTo(0, 0)");
                 await page.waitFor(async () => (await page.evaluate("window.scrollY")) === 0, PICTURE_SECONDS, "the page back at its top");
                 canvas = await canvasNow();
+            } else if (step.verb === "accessible") {
+                // what a screen reader finds: the page's accessibility tree has the node
+                const want = `${step.role} "${step.text}"`;
+                let found = [];
+                try {
+                    await page.waitFor(async () => {
+                        const { nodes } = await page.send("Accessibility.getFullAXTree");
+                        found = nodes.filter((n) => !n.ignored).map((n) => `${n.role?.value} "${n.name?.value ?? ""}"`);
+                        return found.includes(want);
+                    }, PICTURE_SECONDS, `the accessibility tree to hold ${want}`);
+                } catch {
+                    failures.push(`the accessibility tree has no ${want}, only ${JSON.stringify(found)}`);
+                }
+            } else if (step.verb === "activate" || step.verb === "focused-node") {
+                // a screen reader's activation of the mirror's element so named (the last,
+                // a dialog's over the window's), or the page's focus on it
+                const find = `[...document.querySelectorAll("#screen-accessible [aria-label]")].filter((e) => e.getAttribute("aria-label") === ${JSON.stringify(step.text)}).pop()`;
+                try {
+                    if (step.verb === "activate") {
+                        await page.waitFor(() => page.evaluate(`!!${find}`), PICTURE_SECONDS, `the element ${step.text}`);
+                        await act(() => page.evaluate(`${find}.click()`));
+                    } else {
+                        await page.waitFor(() => page.evaluate(`document.activeElement === ${find}`), PICTURE_SECONDS,
+                                           `the page's focus on ${step.text}`);
+                    }
+                } catch (error) {
+                    failures.push(error.message);
+                }
             } else if (step.verb === "picture" && shrunk) {
                 // smoothed: nothing to compare pixel for pixel
             } else if (step.verb === "picture") {

@@ -21,13 +21,13 @@
 // Describing costs nothing until asked for, and nothing of a program changes by it. A program
 // that wants assistive technology to follow it switches the session on (accessibleStart):
 // from then on every poll of the window, and of a message box over it, starts by describing the
-// window again (the program has done by then all that the last poll brought) and comparing it with the last description, which gives the changes (focus
-// moved, a value, a text, a state, a name, the children, a dialog opened or closed), handed to
-// whoever listens (the browser's mirror of the page, a desktop bridge, a test). An action asked
-// for (accessibleAct) is done by the next polls as the user would do it: "press", "toggle" and
-// "activate" as a click of the left button at the middle of the node's box, a menu entry as
-// its shortcut would choose it, the focus as Tab would move it; so the program sees exactly
-// what a click or a key gives it, and runs the same handlers.
+// window again (the program has done by then all that the last poll brought) and comparing it with
+// the last description, which gives the changes (focus moved, a value, a text, a state, a name, the
+// children, a dialog opened or closed), handed to whoever listens (the browser's mirror of the
+// page, a desktop bridge, a test). An action asked for (accessibleAct) is done by the next polls as
+// the user would do it: "press", "toggle" and "activate" as a click of the left button at the
+// middle of the node's box, a menu entry as its shortcut would choose it, the focus as Tab would
+// move it; so the program sees exactly what a click or a key gives it, and runs the same handlers.
 //
 // One session for the program's one window; everything runs on the program's thread, inside
 // its polls.
@@ -41,8 +41,10 @@
 //   Session     accessibleStart, accessibleStop, accessibleIsOn, accessibleTree,
 //               accessibleSetListener, accessibleTakeChanges
 //   Acting      accessibleAct, accessibleFocus
-//   Kinds       accessibleUtf8, accessibleSetText, accessibleFocusableInDesktopMode, accessibleAddDialog, accessibleRemoveDialog (the message box's), the poll's
-//               accessibleSteerPointer, accessibleServePass and accessibleServe
+//   Kinds       accessibleUtf8, accessibleSetText, accessibleFocusableInDesktopMode,
+//   accessibleAddDialog, accessibleRemoveDialog (the message box's), the poll's
+//               accessibleSteerPointer, accessibleServePass, accessibleActing and
+//               accessibleServe
 #pragma once
 
 #include <cstdint>
@@ -59,9 +61,9 @@ namespace bevel {
 
 // What a node is to assistive technology; a kind's GadgetKind role holds one.
 enum AccessibleRole : int32_t {
-    ROLE_NONE = 0,        // not said: left out of the description
-    ROLE_WINDOW = 1,      // the program's window, the root of the tree
-    ROLE_DIALOG = 2,      // a message box
+    ROLE_NONE = 0,    // not said: left out of the description
+    ROLE_WINDOW = 1,  // the program's window, the root of the tree
+    ROLE_DIALOG = 2,  // a message box
     ROLE_PUSH_BUTTON = 3,
     ROLE_TOGGLE_BUTTON = 4,  // an on/off switch
     ROLE_CHECK_BOX = 5,
@@ -136,20 +138,20 @@ const char* accessibleActionName(uint32_t action);  // "press", "toggle", "activ
 
 // One node of the description: a plain copy, valid until anything changes.
 struct AccessibleNode {
-    int32_t role = ROLE_NONE;  // AccessibleRole
-    std::string name;          // UTF-8: the caption, a program's name, an entry's text
-    uint32_t states = 0;       // AccessibleState bits
-    uint32_t actions = 0;      // AccessibleAction bits it offers now
-    int32_t hasValue = 0;      // 1: value, minimum and maximum hold a number
-    int32_t value = 0;         // minimum .. maximum
-    int32_t minimum = 0;       // the least value
-    int32_t maximum = 0;       // the greatest value
+    int32_t role = ROLE_NONE;    // AccessibleRole
+    std::string name;            // UTF-8: the caption, a program's name, an entry's text
+    uint32_t states = 0;         // AccessibleState bits
+    uint32_t actions = 0;        // AccessibleAction bits it offers now
+    int32_t hasValue = 0;        // 1: value, minimum and maximum hold a number
+    int32_t value = 0;           // minimum .. maximum
+    int32_t minimum = 0;         // the least value
+    int32_t maximum = 0;         // the greatest value
     int32_t hasText = 0;         // 1: text, cursor and the selection hold the editable text
     std::string text;            // UTF-8; lines joined by "\n"
     int32_t cursor = 0;          // the cursor's offset in characters
     int32_t selectionStart = 0;  // the selection, characters start .. end - 1; start == end: none
     int32_t selectionEnd = 0;    // as selectionStart says
-    int32_t x = 0, y = 0;           // its box, screen pixels; 0 x 0 when it is not on the screen
+    int32_t x = 0, y = 0;        // its box, screen pixels; 0 x 0 when it is not on the screen
     int32_t width = 0, height = 0;  // (an entry scrolled out of view)
     // what it stands for: the gadget, menu, entry or dialog context, and an entry's number
     // from 1 within a gadget (0: the gadget itself); the pair names it across descriptions
@@ -160,15 +162,15 @@ struct AccessibleNode {
 
 // What changed between two descriptions of the window.
 enum AccessibleChangeKind : int32_t {
-    CHANGE_FOCUS = 1,          // node has the focus now
-    CHANGE_VALUE = 2,          // node's value, before in oldValue
-    CHANGE_TEXT_INSERTED = 3,  // text went in at offset
-    CHANGE_TEXT_DELETED = 4,   // text came out at offset
-    CHANGE_CURSOR = 5,         // the cursor moved to offset (or the selection changed)
-    CHANGE_STATE = 6,          // states changed: stateBits are those that differ
-    CHANGE_NAME = 7,           // node's name
-    CHANGE_CHILDREN = 8,       // node's children came or went
-    CHANGE_DIALOG_OPENED = 9,  // node is a dialog that opened
+    CHANGE_FOCUS = 1,           // node has the focus now
+    CHANGE_VALUE = 2,           // node's value, before in oldValue
+    CHANGE_TEXT_INSERTED = 3,   // text went in at offset
+    CHANGE_TEXT_DELETED = 4,    // text came out at offset
+    CHANGE_CURSOR = 5,          // the cursor moved to offset (or the selection changed)
+    CHANGE_STATE = 6,           // states changed: stateBits are those that differ
+    CHANGE_NAME = 7,            // node's name
+    CHANGE_CHILDREN = 8,        // node's children came or went
+    CHANGE_DIALOG_OPENED = 9,   // node is a dialog that opened
     CHANGE_DIALOG_CLOSED = 10,  // a dialog closed: node is what it was
 };
 
@@ -205,8 +207,8 @@ std::string accessibleNodeJson(const AccessibleNode& node);
 // Switches the session on for the window of root (again: for that window instead) and
 // describes it; the display's mirror (the browser's page) receives the tree from now on.
 void accessibleStart(GuiContext* root);
-void accessibleStop();   // the session off; nothing is described or mirrored any more
-bool accessibleIsOn();   // whether a session is on
+void accessibleStop();  // the session off; nothing is described or mirrored any more
+bool accessibleIsOn();  // whether a session is on
 // The last description taken by a poll (or accessibleStart); an empty node without a session.
 const AccessibleNode& accessibleTree();
 // Called with every change as the polls find them, in order; an empty function: none.
@@ -245,12 +247,15 @@ void accessibleAddDialog(GuiContext* dialog, const std::string& title, const std
 void accessibleRemoveDialog(GuiContext* dialog);
 // For the poll only: while an action is under way the pointer it reads is the action's.
 void accessibleSteerPointer(const GuiContext* context, MouseState* mouse);
-// For the poll only, after the menus of each pass of the window: a menu entry asked for is
-// chosen now, as by its shortcut (chosenEntry, chosenByKey); whether one was.
+// For the poll only, after the menus of each pass of the window or a message box: takes the
+// platform's requests (screenAccessibleRequest); a menu entry asked for is chosen now, as by
+// its shortcut (chosenEntry, chosenByKey); whether one was.
 bool accessibleServePass(GuiContext* context);
+// For the poll only: whether an action is under way, so a waiting poll must not sleep.
+bool accessibleActing();
 // For the poll only: at the start of a program's or a message box's poll, when the program has
 // done what the last poll brought, describes the window again, hands out the changes and
-// mirrors the tree; takes the platform's requests and moves an action under way on.
+// mirrors the tree; moves an action under way on.
 void accessibleServe(GuiContext* context);
 
 }  // namespace bevel
