@@ -33,7 +33,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <string>
 #include <vector>
+
+#include <dlfcn.h>
 
 #include "clipboard_x11.h"
 #include "driver.h"
@@ -139,6 +142,63 @@ void expand(const Colour* from, int32_t stride, int32_t w, int32_t h, int32_t sc
             std::memcpy(to + (static_cast<size_t>(y) * scale + k) * pitch, out, rowBytes);
         }
     }
+}
+
+// The AT-SPI bridge (atspi_bridge.h), loaded when a program first mirrors its accessible tree:
+// a program that never does links and loads no accessibility library. Where it is: the path
+// in BEVEL_ATSPI_MODULE, else the build's own module, else by name from the library path.
+class AtspiModule {
+public:
+    // Loads and starts the bridge once; whether it is on the bus.
+    bool start(void (*wake)(), const char* program) {
+        if (tried_) return started_;
+        tried_ = true;
+        const char* chosen = std::getenv("BEVEL_ATSPI_MODULE");
+        void* handle = chosen && *chosen ? dlopen(chosen, RTLD_NOW | RTLD_LOCAL) : nullptr;
+#ifdef BEVEL_ATSPI_MODULE_PATH
+        if (!handle) handle = dlopen(BEVEL_ATSPI_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+#endif
+        if (!handle) handle = dlopen("libbevel-atspi.so", RTLD_NOW | RTLD_LOCAL);
+        if (!handle) return false;
+        start_ =
+            reinterpret_cast<int (*)(void (*)(), const char*)>(dlsym(handle, "bevelAtspiStart"));
+        mirror_ = reinterpret_cast<void (*)(const char*)>(dlsym(handle, "bevelAtspiMirror"));
+        origin_ = reinterpret_cast<void (*)(int, int)>(dlsym(handle, "bevelAtspiSetOrigin"));
+        take_ = reinterpret_cast<int (*)(char*, int)>(dlsym(handle, "bevelAtspiTakeRequest"));
+        stop_ = reinterpret_cast<void (*)()>(dlsym(handle, "bevelAtspiStop"));
+        started_ = start_ && mirror_ && origin_ && take_ && stop_ && start_(wake, program) != 0;
+        return started_;
+    }
+    void mirror(const std::string& json, int32_t x, int32_t y) {
+        if (!started_) return;
+        origin_(x, y);
+        mirror_(json.c_str());
+    }
+    std::string take() {
+        char request[128];
+        return started_ && take_(request, sizeof request) ? request : "";
+    }
+    void stop() {
+        if (started_) stop_();
+        started_ = false;
+        tried_ = false;  // a new session may start it again
+    }
+
+private:
+    bool tried_ = false, started_ = false;
+    int (*start_)(void (*)(), const char*) = nullptr;
+    void (*mirror_)(const char*) = nullptr;
+    void (*origin_)(int, int) = nullptr;
+    int (*take_)(char*, int) = nullptr;
+    void (*stop_)() = nullptr;
+};
+
+// From the bridge's thread: a request waits, so the program's wait ends (SDL_PushEvent may be
+// called from any thread).
+void wakeForAccessible() {
+    SDL_Event event = {};
+    event.type = SDL_USEREVENT;
+    SDL_PushEvent(&event);
 }
 
 class SdlDriver final : public DisplayDriver {
@@ -381,6 +441,21 @@ public:
         if (!window_ || !resizable_) return false;
         return SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
     }
+
+    // The desktop's screen readers get the tree through the AT-SPI bridge, started with the
+    // first tree and stopped with the session.
+    void mirrorAccessible(const std::string& json) override {
+        if (json.empty()) {
+            atspi_.stop();
+            return;
+        }
+        if (!window_ || !atspi_.start(wakeForAccessible, program_invocation_short_name)) return;
+        int x = 0, y = 0;
+        SDL_GetWindowPosition(window_, &x, &y);
+        atspi_.mirror(json, x, y);
+    }
+
+    std::string accessibleRequest() override { return atspi_.take(); }
 
 private:
     // Starts SDL's video and opens the window with the given framebuffer acceleration hint.
@@ -716,6 +791,7 @@ private:
     bool skipKeys_ = false;        // SDL's key events of the current X event are not delivered
     bool exposed_ = false;         // the window system lost the window's picture
     bool repaintPending_ = false;  // the window surface must be fetched anew
+    AtspiModule atspi_;            // the desktop's screen readers, once a session started
 };
 
 SdlDriver sdl;

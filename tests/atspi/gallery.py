@@ -1,0 +1,189 @@
+# The gallery to the desktop's screen readers: an AT-SPI client (pyatspi) reads the running
+# gallery's tree from the accessibility bus and checks every gadget's role, name and states
+# against a table, presses OK through its action and reads the program's line, and moves the
+# focus with Tab (the real key, through the X server) and receives the focus events.
+#
+#   python3 tests/atspi/gallery.py GALLERY      (under tests/atspi/run: a private X server and
+#                                               session bus with the accessibility bus)
+import subprocess
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+GALLERY = sys.argv[1]
+SECONDS = 20  # for the program to show itself on the bus, and each answer
+
+# (role, name, states it must have, states it must not have), in the tree's order, depth first
+EXPECTED = [
+    ("frame", "Bevel gallery", {"enabled", "showing"}, set()),
+    ("menu bar", "", {"enabled", "horizontal"}, set()),
+    ("menu", "File", {"enabled", "expandable"}, {"expanded"}),
+    ("menu item", "About", {"enabled"}, set()),
+    ("menu item", "Quit", {"enabled"}, set()),
+    ("menu", "View", {"enabled"}, set()),
+    ("menu item", "Disable the buttons", {"enabled"}, set()),
+    ("menu item", "Enable the buttons", {"enabled"}, set()),
+    ("panel", "Buttons", {"enabled", "showing"}, set()),
+    ("push button", "OK", {"enabled", "focusable", "is default"}, {"focused"}),
+    ("push button", "Cancel", {"enabled", "focusable"}, {"is default"}),
+    ("push button", "Ask...", {"enabled", "focusable"}, set()),
+    ("push button", "Left", {"enabled"}, {"focusable"}),
+    ("push button", "Right", {"enabled"}, set()),
+    ("push button", "Up", {"enabled"}, set()),
+    ("push button", "Down", {"enabled"}, set()),
+    ("label", "hold to repeat", {"showing"}, set()),
+    ("panel", "Choices", {"enabled"}, set()),
+    ("check box", "Sound", {"checkable", "checked", "focusable"}, set()),
+    ("check box", "Music", {"checkable", "focusable"}, {"checked"}),
+    ("separator", "", {"vertical"}, set()),
+    ("grouping", "Size", {"focusable"}, set()),
+    ("radio button", "Small", {"checkable"}, {"checked"}),
+    ("radio button", "Medium", {"checkable", "checked"}, set()),
+    ("radio button", "Large", {"checkable"}, {"checked"}),
+    ("panel", "Values", {"enabled"}, set()),
+    ("label", "Volume", set(), set()),
+    ("slider", "Volume", {"focusable", "horizontal"}, set()),
+    ("progress bar", "Level", {"horizontal"}, set()),
+    ("label", "Count", set(), set()),
+    ("spin button", "Count", {"focusable"}, set()),
+    ("panel", "Lists", set(), set()),
+    ("list", "Fruits", {"focusable"}, set()),
+]
+FRUITS = ["Apple", "Banana", "Cherry", "Damson", "Elderberry", "Fig", "Grape", "Hazelnut", "Kiwi",
+          "Lemon", "Mango", "Nectarine", "Orange", "Pear", "Quince", "Raspberry", "Strawberry",
+          "Tangerine"]
+EXPECTED += [("list item", fruit, {"selectable"}, {"selected"}) for fruit in FRUITS]
+EXPECTED += [("list", "Colours", set(), {"focusable"})]
+EXPECTED += [("list item", colour, {"selectable", "showing"}, set())
+             for colour in ["Red", "Green", "Blue", "Cyan", "Magenta", "Yellow"]]
+EXPECTED += [
+    ("label", "Zoom", set(), set()),
+    ("scroll bar", "Zoom", {"horizontal"}, set()),
+    ("label", "Hue", set(), set()),
+    ("scroll bar", "Hue", {"horizontal"}, set()),
+    ("panel", "Text", set(), set()),
+    ("label", "Name", set(), set()),
+    ("entry", "Name", {"editable", "focusable", "single line"}, {"multi line"}),
+    ("text", "Notes", {"editable", "focusable", "multi line"}, set()),
+    ("separator", "", {"horizontal"}, set()),
+    ("label", "Try every gadget: what it reports shows here.", set(), set()),
+    ("label", "Tab and Shift+Tab move the focus; Enter clicks OK; File > Quit asks first.",
+     set(), set()),
+]
+
+failures = []
+
+
+def check(ok, message):
+    if not ok:
+        failures.append(message)
+
+
+def states(node):
+    return {pyatspi.stateToString(s) for s in node.getState().getStates()}
+
+
+def walk(node):
+    yield node
+    for i in range(node.childCount):
+        child = node.getChildAtIndex(i)
+        if child is not None:
+            yield from walk(child)
+
+
+def wait_for(test, what):
+    end = time.monotonic() + SECONDS
+    while time.monotonic() < end:
+        # the events of the bus come in through GLib's main loop
+        while GLib.MainContext.default().iteration(False):
+            pass
+        value = test()
+        if value:
+            return value
+        time.sleep(0.02)
+    raise SystemExit(f"timed out waiting for {what}; so far: {failures}")
+
+
+def application():
+    desktop = pyatspi.Registry.getDesktop(0)
+    for app in desktop:
+        if app is not None and app.name == "gallery":
+            return app
+    return None
+
+
+focus_events = []
+
+
+def on_focus(event):
+    if event.detail1 == 1:
+        focus_events.append(event.source.name)
+
+
+pyatspi.Registry.registerEventListener(on_focus, "object:state-changed:focused")
+
+program = subprocess.Popen([GALLERY], stdout=subprocess.PIPE, text=True)
+try:
+    app = wait_for(application, "the gallery on the accessibility bus")
+    frame = wait_for(lambda: app.childCount == 1 and app.getChildAtIndex(0), "its window")
+
+    # the tree: every node's role, name and states, in order
+    nodes = wait_for(lambda: (lambda n: len(n) == len(EXPECTED) and n)(list(walk(frame))),
+                     f"{len(EXPECTED)} nodes")
+    for node, (role, name, must, mustNot) in zip(nodes, EXPECTED):
+        got = states(node)
+        where = f"{role} {name!r}"
+        check(node.getRoleName() == role, f"{where}: its role is {node.getRoleName()!r}")
+        check(node.name == name, f"{where}: it is called {node.name!r}")
+        check(must <= got, f"{where}: states {sorted(got)} lack {sorted(must - got)}")
+        check(not (mustNot & got), f"{where}: states {sorted(got)} have {sorted(mustNot & got)}")
+
+    # values and text through their interfaces
+    volume = next(n for n in nodes if n.getRoleName() == "slider")
+    value = volume.queryValue()
+    check((value.currentValue, value.minimumValue, value.maximumValue) == (40, 0, 100),
+          f"the volume reads {value.currentValue} of {value.minimumValue}..{value.maximumValue}")
+    name = next(n for n in nodes if n.getRoleName() == "entry")
+    text = name.queryText()
+    check(text.getText(0, -1) == "Bevel" and text.caretOffset == 5,
+          f"the name field reads {text.getText(0, -1)!r} with the caret at {text.caretOffset}")
+
+    # OK pressed through its action: the program writes what a click writes
+    ok = next(n for n in nodes if n.name == "OK")
+    action = ok.queryAction()
+    check([action.getName(i) for i in range(action.nActions)] == ["press"],
+          f"OK's actions are {[action.getName(i) for i in range(action.nActions)]}")
+    action.doAction(0)
+    line = program.stdout.readline().strip()
+    check(line == 'push button "OK": clicked', f"after OK's press the gallery wrote {line!r}")
+
+    # the press gave OK the focus, as a click does; then Tab through the X server moves it on,
+    # and the bus says so
+    wait_for(lambda: "OK" in focus_events, "OK's focus event")
+    focus_events.clear()
+    for _ in range(3):
+        subprocess.run(["xdotool", "key", "--clearmodifiers", "Tab"], check=True)
+        time.sleep(0.1)
+    wait_for(lambda: len(focus_events) >= 3, "three focus events")
+    check(focus_events[:3] == ["Cancel", "Ask...", "Sound"],
+          f"the focus events name {focus_events}")
+    sound = next(n for n in walk(frame) if n.name == "Sound" and n.getRoleName() == "check box")
+    check("focused" in states(sound), f"Sound's states {sorted(states(sound))} after the Tabs")
+
+    # File > Quit by its shortcut, answered Yes with Enter: the program ends as ever
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+q"], check=True)
+    wait_for(lambda: any(n.getRoleName() == "dialog" for n in walk(frame)), "the Quit dialog")
+    subprocess.run(["xdotool", "key", "--clearmodifiers", "Return"], check=True)
+finally:
+    try:
+        program.wait(timeout=SECONDS)
+    except subprocess.TimeoutExpired:
+        program.kill()
+        failures.append("the gallery did not end after File > Quit")
+
+for failure in failures:
+    print(f"FAIL {failure}")
+print(f"{0 if failures else 1} passed, {1 if failures else 0} failed")
+sys.exit(1 if failures else 0)
