@@ -64,6 +64,7 @@ foreach(source ${BEVEL_TEST_SOURCES})
   set_tests_properties(windows.${name} PROPERTIES LABELS windows)
 endforeach()
 target_link_libraries(unifont_test PRIVATE bevel_unifont)  # the one test with Unifont's glyphs
+target_link_libraries(accessible_test PRIVATE gallery_app)  # walks the gallery's tree
 target_link_libraries(notepad_recovery_test PRIVATE notepad_app)  # notepad's own loop
 # A program's own kind among the toolkit's: the palette's swatch.
 target_sources(gadget_kind_test PRIVATE ${PROJECT_SOURCE_DIR}/examples/palette/swatch.cpp)
