@@ -178,7 +178,8 @@ try:
     subprocess.run(["xdotool", "key", "--clearmodifiers", "Return"], check=True)
 finally:
     try:
-        program.wait(timeout=SECONDS)
+        status = program.wait(timeout=SECONDS)
+        check(status == 0, f"the gallery ended with status {status}")
     except subprocess.TimeoutExpired:
         program.kill()
         failures.append("the gallery did not end after File > Quit")
