@@ -72,25 +72,21 @@ protected:
     void SetUp() override { headlessUse(); }
     void TearDown() override { accessibleStop(); }
 
-    std::string run() {
-        std::FILE* out = std::tmpfile();
-        EXPECT_NE(out, nullptr);
-        try {
-            status = galleryRun(out);
-        } catch (const HeadlessStall& stall) {
-            ADD_FAILURE() << stall.what();
-        }
-        std::string text;
-        std::rewind(out);
-        for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
-        std::fclose(out);
-        return text;
+    // Runs the gallery to its end; its status and what it wrote.
+    static ProgramRun run() {
+        return runCapturing([] {
+            try {
+                return galleryRun(stdout);
+            } catch (const HeadlessStall& stall) {
+                ADD_FAILURE() << stall.what();
+                return -1;
+            }
+        });
     }
     // At the user's next moment: runs what.
     void then(std::function<void()> what) { headlessAt(user.next(), std::move(what)); }
 
     ScriptedUser user;
-    int status = -1;
 };
 
 }  // namespace
@@ -101,8 +97,7 @@ TEST_F(GalleryAccessibleTest, TheTreeHoldsEveryGadgetWithItsRoleNameAndStates) {
     AccessibleNode tree;
     then([&] { tree = accessibleTree(); });
     user.close();
-    run();
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(run().status, 0);
     EXPECT_EQ(outline(tree),
               "window \"Bevel gallery\" enabled visible\n"
               "  menu bar \"\" enabled visible horizontal\n"
@@ -230,7 +225,8 @@ TEST_F(GalleryAccessibleTest, ActionsRunTheHandlersOfAClick) {
             }
         });
     }
-    EXPECT_EQ(run(),
+    const ProgramRun ran = run();
+    EXPECT_EQ(ran.out,
               "push button \"OK\": clicked\n"
               "check box \"Music\": on\n"
               "radio buttons \"Size\": Small\n"
@@ -243,7 +239,7 @@ TEST_F(GalleryAccessibleTest, ActionsRunTheHandlersOfAClick) {
               "message box \"About\": OK\n"
               "menu \"File\": Quit\n"
               "message box \"Quit\": Yes\n");
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ran.status, 0);
     // the boxes opened and closed, in order
     std::vector<std::string> dialogs;
     for (const AccessibleChange& change : changes) {
@@ -301,8 +297,7 @@ TEST_F(GalleryAccessibleTest, ChangesFollowTheKeyboard) {
     user.key(BACKSPACE_KEY);
     user.key(HOME_KEY);
     user.close();
-    run();
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(run().status, 0);
     EXPECT_EQ(said, (std::vector<std::string>{
                         "focus OK",
                         "focus Cancel",

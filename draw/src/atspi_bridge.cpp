@@ -208,9 +208,11 @@ std::vector<AtkStateType> atkStates(const Node& node) {
     std::vector<AtkStateType> states;
     for (const std::string& s : node.states) {
         const auto found = STATES.find(s);
-        if (found != STATES.end()) states.insert(states.end(), found->second.begin(), found->second.end());
+        if (found != STATES.end())
+            states.insert(states.end(), found->second.begin(), found->second.end());
     }
-    if (node.role == "text" && !has(node.states, "multi-line")) states.push_back(ATK_STATE_SINGLE_LINE);
+    if (node.role == "text" && !has(node.states, "multi-line"))
+        states.push_back(ATK_STATE_SINGLE_LINE);
     if (node.role == "menu") states.push_back(ATK_STATE_EXPANDABLE);
     return states;
 }
@@ -346,8 +348,9 @@ void textInit(gpointer iface, gpointer) {
 // the text's.
 GType objectType(const char* name, GInterfaceInitFunc extra, GType extraType) {
     if (const GType known = g_type_from_name(name)) return known;  // a bridge started again
-    const GTypeInfo info = {sizeof(BevelAccessibleClass), nullptr, nullptr, objectClassInit,
-                            nullptr, nullptr, sizeof(BevelAccessible), 0, nullptr, nullptr};
+    const GTypeInfo info = {
+        sizeof(BevelAccessibleClass), nullptr, nullptr, objectClassInit, nullptr, nullptr,
+        sizeof(BevelAccessible),      0,       nullptr, nullptr};
     const GType type = g_type_register_static(ATK_TYPE_OBJECT, name, &info, GTypeFlags(0));
     const GInterfaceInfo component = {componentInit, nullptr, nullptr};
     const GInterfaceInfo action = {actionInit, nullptr, nullptr};
@@ -442,8 +445,9 @@ const gchar* toolkitVersion() { return "1"; }
 AtkObject* objectFor(const Node& node) {
     AtkObject*& object = bridge->objects[node.id];
     if (!object) {
-        const GType type = node.hasText ? bridge->texted : node.hasValue ? bridge->valued
-                                                                          : bridge->plain;
+        const GType type = node.hasText    ? bridge->texted
+                           : node.hasValue ? bridge->valued
+                                           : bridge->plain;
         object = ATK_OBJECT(g_object_new(type, nullptr));
         of(object)->children = &bridge->children[object];
         atk_object_initialize(object, nullptr);
@@ -489,10 +493,12 @@ void apply(Node& node, AtkObject* parent, const std::map<std::string, const Node
     if (!before) return;
     const std::vector<AtkStateType> a = atkStates(*before), b = atkStates(node);
     for (AtkStateType s : b) {
-        if (std::find(a.begin(), a.end(), s) == a.end()) atk_object_notify_state_change(object, s, TRUE);
+        if (std::find(a.begin(), a.end(), s) == a.end())
+            atk_object_notify_state_change(object, s, TRUE);
     }
     for (AtkStateType s : a) {
-        if (std::find(b.begin(), b.end(), s) == b.end()) atk_object_notify_state_change(object, s, FALSE);
+        if (std::find(b.begin(), b.end(), s) == b.end())
+            atk_object_notify_state_change(object, s, FALSE);
     }
     if (node.hasValue && before->value != node.value) {
         g_object_notify(G_OBJECT(object), "accessible-value");
@@ -511,9 +517,10 @@ void apply(Node& node, AtkObject* parent, const std::map<std::string, const Node
         const glong oldCount = g_utf8_strlen(before->text.c_str(), -1);
         const glong newCount = g_utf8_strlen(node.text.c_str(), -1);
         glong same = 0;  // characters alike at both ends' tails
-        while (same < oldCount - start && same < newCount - start &&
-               g_utf8_get_char(g_utf8_offset_to_pointer(before->text.c_str(), oldCount - 1 - same)) ==
-                   g_utf8_get_char(g_utf8_offset_to_pointer(node.text.c_str(), newCount - 1 - same))) {
+        while (
+            same < oldCount - start && same < newCount - start &&
+            g_utf8_get_char(g_utf8_offset_to_pointer(before->text.c_str(), oldCount - 1 - same)) ==
+                g_utf8_get_char(g_utf8_offset_to_pointer(node.text.c_str(), newCount - 1 - same))) {
             ++same;
         }
         if (oldCount - start - same > 0) {
@@ -544,8 +551,9 @@ gboolean mirror(gpointer data) {
     std::map<std::string, bool> seen;
     bridge->tree = std::move(tree);
     apply(*bridge->tree, bridge->application, old, &seen);
-    if (!last) g_signal_emit_by_name(bridge->application, "children-changed::add", 0u,
-                                     bridge->objects[bridge->tree->id]);
+    if (!last)
+        g_signal_emit_by_name(bridge->application, "children-changed::add", 0u,
+                              bridge->objects[bridge->tree->id]);
     // the objects of nodes that went: no longer anyone's child, then let go
     for (auto it = bridge->objects.begin(); it != bridge->objects.end();) {
         if (seen.count(it->first)) {

@@ -7,8 +7,8 @@ extern "C" {
 // Puts the application on the accessibility bus; wake is called, from the bridge's thread,
 // when a request arrives. 0 when there is no bus (or NO_AT_BRIDGE=1): the bridge is not started.
 int bevelAtspiStart(void (*wake)(), const char* program);
-void bevelAtspiMirror(const char* json);   // the window's tree now (accessibleNodeJson)
-void bevelAtspiSetOrigin(int x, int y);    // the window's top left on the screen
+void bevelAtspiMirror(const char* json);  // the window's tree now (accessibleNodeJson)
+void bevelAtspiSetOrigin(int x, int y);   // the window's top left on the screen
 // Copies the oldest request ("act <id> <action>", "focus <id>") into out; 0 when none.
 int bevelAtspiTakeRequest(char* out, int size);
 void bevelAtspiStop();  // off the bus, the bridge's thread ended

@@ -181,6 +181,16 @@ void clearFocus(AccessibleNode* node) {
     for (AccessibleNode& child : node->children) clearFocus(&child);
 }
 
+// The first node, depth first, for which found says yes; null when none does.
+template <typename Test>
+const AccessibleNode* findNode(const AccessibleNode& node, const Test& found) {
+    if (found(node)) return &node;
+    for (const AccessibleNode& child : node.children) {
+        if (const AccessibleNode* inner = findNode(child, found)) return inner;
+    }
+    return nullptr;
+}
+
 }  // namespace
 
 AccessibleNode accessibleDescribeGadget(const Gadget* gadget) { return common(gadget); }
@@ -191,11 +201,8 @@ void gadgetSetAccessibleName(Gadget* gadget, const std::string& utf8) {
 
 const AccessibleNode* accessibleFind(const AccessibleNode& tree, int32_t role,
                                      const std::string& name) {
-    if (tree.role == role && tree.name == name) return &tree;
-    for (const AccessibleNode& child : tree.children) {
-        if (const AccessibleNode* found = accessibleFind(child, role, name)) return found;
-    }
-    return nullptr;
+    return findNode(tree,
+                    [&](const AccessibleNode& n) { return n.role == role && n.name == name; });
 }
 
 // --- Session ----------------------------------------------------------------------------------
@@ -295,30 +302,22 @@ void reportText(const AccessibleNode& before, const AccessibleNode& now) {
     while (endA > start && endB > start && a[endA - 1] == b[endB - 1]) --endA, --endB;
     while (endA < a.size() && (static_cast<unsigned char>(a[endA]) & 0xC0) == 0x80) ++endA, ++endB;
     const int32_t offset = characters(a.substr(0, start));
-    if (endA > start) {
+    const auto part = [&](int32_t kind, const std::string& text, size_t end) {
+        if (end <= start) return;
         AccessibleChange change;
-        change.kind = CHANGE_TEXT_DELETED;
+        change.kind = kind;
         change.node = bare(now);
         change.offset = offset;
-        change.text = a.substr(start, endA - start);
+        change.text = text.substr(start, end - start);
         report(std::move(change));
-    }
-    if (endB > start) {
-        AccessibleChange change;
-        change.kind = CHANGE_TEXT_INSERTED;
-        change.node = bare(now);
-        change.offset = offset;
-        change.text = b.substr(start, endB - start);
-        report(std::move(change));
-    }
+    };
+    part(CHANGE_TEXT_DELETED, a, endA);
+    part(CHANGE_TEXT_INSERTED, b, endB);
 }
 
-const AccessibleNode* focused(const AccessibleNode& node) {
-    if (node.states & ACCESSIBLE_FOCUSED) return &node;
-    for (const AccessibleNode& child : node.children) {
-        if (const AccessibleNode* found = focused(child)) return found;
-    }
-    return nullptr;
+const AccessibleNode* focused(const AccessibleNode& tree) {
+    return findNode(tree,
+                    [](const AccessibleNode& n) { return (n.states & ACCESSIBLE_FOCUSED) != 0; });
 }
 
 // The changes from the last tree to the new one, in the order a listener wants them: what
@@ -455,22 +454,15 @@ void appendJson(std::string* out, const AccessibleNode& node) {
 }
 
 // The node of the last tree named by source and item, or null.
-const AccessibleNode* findSource(const AccessibleNode& node, const void* source, int32_t item) {
-    if (node.source == source && node.item == item) return &node;
-    for (const AccessibleNode& child : node.children) {
-        if (const AccessibleNode* found = findSource(child, source, item)) return found;
-    }
-    return nullptr;
+const AccessibleNode* findSource(const AccessibleNode& tree, const void* source, int32_t item) {
+    return findNode(tree,
+                    [&](const AccessibleNode& n) { return n.source == source && n.item == item; });
 }
 
 // The node a mirror's id names in the last tree, or null; ids are only compared, never
 // turned back into pointers.
-const AccessibleNode* findId(const AccessibleNode& node, const std::string& id) {
-    if (idOf(node.source, node.item) == id) return &node;
-    for (const AccessibleNode& child : node.children) {
-        if (const AccessibleNode* found = findId(child, id)) return found;
-    }
-    return nullptr;
+const AccessibleNode* findId(const AccessibleNode& tree, const std::string& id) {
+    return findNode(tree, [&](const AccessibleNode& n) { return idOf(n.source, n.item) == id; });
 }
 
 bool isMenuEntry(const AccessibleNode& node) { return node.role == ROLE_MENU_ITEM; }
