@@ -625,16 +625,18 @@ bool accessibleActing() { return session && (session->stroke != STROKE_NONE || s
 
 bool accessibleServePass(GuiContext* context) {
     if (!session || !serves(context)) return false;
+    bool asked = false;  // a request is something that happened: the poll ends, the tree follows
     for (std::string request = screenAccessibleRequest(); !request.empty();
          request = screenAccessibleRequest()) {
         takeRequest(request);
+        asked = true;
     }
-    if (context != session->root || !session->choose || context->chosenEntry) return false;
+    if (context != session->root || !session->choose || context->chosenEntry) return asked;
     // chosen as its shortcut would choose it, so the program reads it the same way; an open
     // pull-down takes the keys, and so the choice
     const MenuEntry* entry = session->choose;
     session->choose = nullptr;
-    if (context->openMenu) return false;
+    if (context->openMenu) return asked;
     context->chosenEntry = const_cast<MenuEntry*>(entry);
     context->chosenValue1 = entry->value1;
     context->chosenValue2 = entry->value2;

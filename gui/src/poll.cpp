@@ -84,7 +84,7 @@ static bool pollPass(GuiContext* context, int32_t closeEnabled, bool follow) {
             context->keyTaken = 1;
         }
     }
-    accessibleServePass(context);  // a screen reader's requests
+    if (accessibleServePass(context)) happened = true;  // a screen reader's requests
     if (!context->openMenu) guiDispatch(context);
     // then the timers whose moment has come
     if (timerFireDue(context)) happened = true;

@@ -172,6 +172,18 @@ try:
     sound = next(n for n in walk(frame) if n.name == "Sound" and n.getRoleName() == "check box")
     check("focused" in states(sound), f"Sound's states {sorted(states(sound))} after the Tabs")
 
+    # a screen reader moves the focus itself, and activates an entry of a list
+    music = next(n for n in walk(frame) if n.name == "Music")
+    check(music.queryComponent().grabFocus(), "Music did not take the focus")
+    wait_for(lambda: "focused" in states(music), "Music's focus")
+    check(focus_events[-1] == "Music", f"the last focus event names {focus_events[-1]}")
+    banana = next(n for n in walk(frame) if n.name == "Banana")
+    banana.queryAction().doAction(0)
+    line = program.stdout.readline().strip()
+    check(line == 'scrolled list "Fruits": 2 Banana', f"after Banana's activation: {line!r}")
+    x, y, width, height = banana.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+    check(height == 16 and width > 0, f"Banana's box is {width} x {height}")
+
     # File > Quit by its shortcut, answered Yes with Enter: the program ends as ever
     subprocess.run(["xdotool", "key", "--clearmodifiers", "ctrl+q"], check=True)
     wait_for(lambda: any(n.getRoleName() == "dialog" for n in walk(frame)), "the Quit dialog")

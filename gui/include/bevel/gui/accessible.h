@@ -249,7 +249,7 @@ void accessibleRemoveDialog(GuiContext* dialog);
 void accessibleSteerPointer(const GuiContext* context, MouseState* mouse);
 // For the poll only, after the menus of each pass of the window or a message box: takes the
 // platform's requests (screenAccessibleRequest); a menu entry asked for is chosen now, as by
-// its shortcut (chosenEntry, chosenByKey); whether one was.
+// its shortcut (chosenEntry, chosenByKey); whether it took a request or chose an entry.
 bool accessibleServePass(GuiContext* context);
 // For the poll only: whether an action is under way, so a waiting poll must not sleep.
 bool accessibleActing();
