@@ -207,7 +207,9 @@ std::string accessibleNodeJson(const AccessibleNode& node);
 // Switches the session on for the window of root (again: for that window instead) and
 // describes it; the display's mirror (the browser's page) receives the tree from now on.
 void accessibleStart(GuiContext* root);
-void accessibleStop();  // the session off; nothing is described or mirrored any more
+// The session off; nothing is described or mirrored any more. Before the root's context is
+// freed (guiContextFree), since the session keeps its address.
+void accessibleStop();
 bool accessibleIsOn();  // whether a session is on
 // The last description taken by a poll (or accessibleStart); an empty node without a session.
 const AccessibleNode& accessibleTree();
