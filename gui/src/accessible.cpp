@@ -578,11 +578,14 @@ std::string accessibleUtf8(const std::string& text) { return asUtf8(text); }
 
 void accessibleSetText(AccessibleNode* node, const std::string& text, size_t cursor,
                        size_t selectionStart, size_t selectionEnd) {
-    const auto offset = [&text](size_t at) {
-        return characters(asUtf8(text.substr(0, std::min(at, text.size()))));
+    // a Windows-1252 byte is one character; UTF-8's are counted
+    const bool utf8 = textGetUtf8() != 0;
+    const auto offset = [&text, utf8](size_t at) {
+        at = std::min(at, text.size());
+        return utf8 ? characters(text.substr(0, at)) : static_cast<int32_t>(at);
     };
     node->hasText = 1;
-    node->text = asUtf8(text);
+    node->text = utf8 ? text : textToUtf8(text);
     node->cursor = offset(cursor);
     node->selectionStart = offset(std::min(selectionStart, selectionEnd));
     node->selectionEnd = offset(std::max(selectionStart, selectionEnd));

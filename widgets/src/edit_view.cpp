@@ -227,7 +227,7 @@ static void viewDescribe(const Gadget* view, AccessibleNode* node) {
         int32_t number = 1;
         for (const TextLine* line = gadgetFindLine(view, 1); line && number < lineNumber;
              line = line->next, ++number) {
-            offset += gadgetGetLineText(view, line).size() + 1;
+            offset += line->text.size() + 1;
         }
         return offset + static_cast<size_t>(std::max(column, 1) - 1);
     };
