@@ -58,7 +58,8 @@ void Describe(benchmark::State& state) {
 
 void DescribeJson(benchmark::State& state) {
     View v(state.range(0));
-    for (auto _ : state) benchmark::DoNotOptimize(accessibleNodeJson(accessibleDescribeGadget(v.view)));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(accessibleNodeJson(accessibleDescribeGadget(v.view)));
     state.SetBytesProcessed(state.iterations() * state.range(0) * 60);
 }
 

@@ -84,6 +84,7 @@ struct Screen {
     Colour background = 0xFF000000;
     int32_t lockDepth = 0;
     std::vector<PixelRect> damage;  // at most DAMAGE_LIMIT, none inside another
+    int64_t writes = 0;  // drawing operations that wrote to the screen, ever (screenDrawCount)
     PixelRect painted = NO_PIXELS;
     Colour uniformColour = 0;  // every pixel outside `painted` has this colour
     // While `logging`, the screen is uniformColour with the operations of `log` drawn on it.
@@ -184,6 +185,7 @@ void addDamage(PixelRect r) {
 }
 
 void touch(const PixelRect& r) {
+    ++screen.writes;
     addDamage(r);
     screen.painted = unite(screen.painted, r);
 }
@@ -489,6 +491,8 @@ void screenSetTitle(const std::string& text) {
 }
 
 std::string screenTitle() { return title; }
+
+int64_t screenDrawCount() { return screen.writes; }
 
 void screenMirrorAccessible(const std::string& json) {
     if (screen.driver) screen.driver->mirrorAccessible(json);

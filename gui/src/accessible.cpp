@@ -67,6 +67,8 @@ const char* accessibleActionName(uint32_t action) {
 
 // --- Describe ---------------------------------------------------------------------------------
 
+static void markStale();  // the session's description must be taken again (Session below)
+
 namespace {
 
 // A text of the program's as UTF-8.
@@ -197,6 +199,7 @@ AccessibleNode accessibleDescribeGadget(const Gadget* gadget) { return common(ga
 
 void gadgetSetAccessibleName(Gadget* gadget, const std::string& utf8) {
     gadget->accessibleName = utf8;
+    markStale();
 }
 
 const AccessibleNode* accessibleFind(const AccessibleNode& tree, int32_t role,
@@ -231,6 +234,10 @@ struct Session {
     bool strokeRead = false;  // a pass read the stroke's pointer since it last moved on
     int32_t strokeX = 0, strokeY = 0;
     const MenuEntry* choose = nullptr;  // an entry to be chosen by the next pass of root
+    // what the last description saw: the screen's draw count, and whether something that
+    // draws nothing (a name, a request, a dialog's coming or going) changed since
+    int64_t drawn = -1;
+    bool stale = true;
 };
 
 Session* session = nullptr;  // the window's, while on
@@ -513,10 +520,16 @@ AccessibleNode accessibleDescribe(const GuiContext* root) {
     return window;
 }
 
+static void markStale() {
+    if (session) session->stale = true;
+}
+
 void accessibleStart(GuiContext* root) {
     if (!session) session = new Session;
     session->root = root;
     session->tree = accessibleDescribe(root);
+    session->drawn = screenDrawCount();
+    session->stale = false;
     session->mirrored = accessibleNodeJson(session->tree);
     screenMirrorAccessible(session->mirrored);
 }
@@ -599,11 +612,13 @@ void accessibleAddDialog(GuiContext* dialog, const std::string& title, const std
                          int32_t x, int32_t y, int32_t width, int32_t height) {
     if (!session) return;
     session->dialogs.push_back({dialog, title, text, x, y, width, height});
+    session->stale = true;
 }
 
 void accessibleRemoveDialog(GuiContext* dialog) {
     if (!session) return;
     std::erase_if(session->dialogs, [dialog](const Dialog& d) { return d.context == dialog; });
+    session->stale = true;
     // described at once: the next poll is the window's, whose tree must not name the box
     if (session->root) accessibleServe(session->root);
 }
@@ -633,6 +648,7 @@ bool accessibleServePass(GuiContext* context) {
          request = screenAccessibleRequest()) {
         takeRequest(request);
         asked = true;
+        session->stale = true;
     }
     if (context != session->root || !session->choose || context->chosenEntry) return asked;
     // chosen as its shortcut would choose it, so the program reads it the same way; an open
@@ -654,6 +670,11 @@ void accessibleServe(GuiContext* context) {
         session->stroke = session->stroke == STROKE_DOWN ? STROKE_UP : STROKE_NONE;
         session->strokeRead = false;
     }
+    // whatever changes what a gadget is, shows, holds or has draws it: an unchanged screen is an
+    // unchanged window, and describing it again would only find the same
+    if (!session->stale && session->drawn == screenDrawCount()) return;
+    session->stale = false;
+    session->drawn = screenDrawCount();
     AccessibleNode tree = accessibleDescribe(session->root);
     compare(session->tree, tree);
     session->tree = std::move(tree);

@@ -18,7 +18,7 @@
 //               readWheel, keySetControlCodes, keyGetControlCodes, mouseSetEveryChange,
 //               mouseGetEveryChange
 //   Composition Composition, readComposition, compositionPlace
-//   Assistive   screenMirrorAccessible, screenAccessibleRequest
+//   Assistive   screenDrawCount, screenMirrorAccessible, screenAccessibleRequest
 //   Clipboard   clipboardGetText, clipboardSetText, clipboardGetProblem
 //   Time        sleepMs, timerSeconds, NO_DEADLINE, waitForInput, screenWake,
 //               screenWakeFromSignals, screenTakeWake
@@ -263,6 +263,9 @@ void compositionPlace(int32_t x, int32_t y, int32_t width, int32_t height);
 
 // --- Assistive technology (gui/accessible.h drives these; a program never needs them) ------
 
+// How many drawing operations have written to the screen so far, across every screenOpen: the
+// same count twice means nothing was drawn in between.
+int64_t screenDrawCount();
 // Hands the window's accessible tree (JSON) to the display, whose driver mirrors it where its
 // platform shows one (the browser's page); others ignore it.
 void screenMirrorAccessible(const std::string& json);

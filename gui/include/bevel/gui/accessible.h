@@ -21,13 +21,16 @@
 // Describing costs nothing until asked for, and nothing of a program changes by it. A program
 // that wants assistive technology to follow it switches the session on (accessibleStart):
 // from then on every poll of the window, and of a message box over it, starts by describing the
-// window again (the program has done by then all that the last poll brought) and comparing it with
-// the last description, which gives the changes (focus moved, a value, a text, a state, a name, the
-// children, a dialog opened or closed), handed to whoever listens (the browser's mirror of the
-// page, a desktop bridge, a test). An action asked for (accessibleAct) is done by the next polls as
-// the user would do it: "press", "toggle" and "activate" as a click of the left button at the
-// middle of the node's box, a menu entry as its shortcut would choose it, the focus as Tab would
-// move it; so the program sees exactly what a click or a key gives it, and runs the same handlers.
+// window again (the program has done by then all that the last poll brought) when anything was
+// drawn since the last description, or a name, a request or a message box came (whatever
+// changes what a gadget shows draws it; an unchanged screen is not described again) and comparing
+// it with the last description, which gives the changes (focus moved, a value, a text, a state, a
+// name, the children, a dialog opened or closed), handed to whoever listens (the browser's mirror
+// of the page, a desktop bridge, a test). An action asked for (accessibleAct) is done by the next
+// polls as the user would do it: "press", "toggle" and "activate" as a click of the left button at
+// the middle of the node's box, a menu entry as its shortcut would choose it, the focus as Tab
+// would move it; so the program sees exactly what a click or a key gives it, and runs the same
+// handlers.
 //
 // One session for the program's one window; everything runs on the program's thread, inside
 // its polls.
