@@ -151,8 +151,10 @@ EM_JS(int, webOpen, (int width, int height, int scale, char* keyText, int keyTex
     function elsewhere(event) {  // typing meant for another part of the page (a field, a link),
         var target = event.target;  // or for the input method composing in its box
         if (web.input && target === web.input) return event.isComposing || event.keyCode === 229;
+        // the accessible mirror's elements stand for the program's gadgets: their keys are its
         return event.isComposing || (target && target !== canvas && target !== document.body &&
-                                     target !== document.documentElement);
+                                     target !== document.documentElement &&
+                                     !(web.mirror && web.mirror.contains(target)));
     }
     function modifiers(event) {
         return (event.shiftKey ? 1 : 0) | (event.ctrlKey ? 2 : 0) | (event.altKey ? 4 : 0) |

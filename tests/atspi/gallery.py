@@ -175,8 +175,9 @@ try:
     # a screen reader moves the focus itself, and activates an entry of a list
     music = next(n for n in walk(frame) if n.name == "Music")
     check(music.queryComponent().grabFocus(), "Music did not take the focus")
-    wait_for(lambda: "focused" in states(music), "Music's focus")
-    check(focus_events[-1] == "Music", f"the last focus event names {focus_events[-1]}")
+    # its state and its event come by two ways of the bus: waited for both
+    wait_for(lambda: "focused" in states(music) and focus_events[-1:] == ["Music"],
+             f"Music's focus and its event (the events so far: {focus_events})")
     banana = next(n for n in walk(frame) if n.name == "Banana")
     banana.queryAction().doAction(0)
     line = program.stdout.readline().strip()
