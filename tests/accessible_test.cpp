@@ -167,6 +167,11 @@ TEST_F(GalleryAccessibleTest, TheTreeHoldsEveryGadgetWithItsRoleNameAndStates) {
               "    text \"Notes\" enabled visible focusable editable multi-line text \"Notes: an "
               "edit view.\nA press puts the cursor under the pointer;\nwith the focus, the keys "
               "edit the text.\" at 0\n"
+              "    label \"Hello: Cze\u015b\u0107, \u041f\u0440\u0438\u0432\u0435\u0442, "
+              "\u0393\u03b5\u03b9\u03ac, \u4f60\u597d, \uc548\ub155\" enabled visible\n"
+              "    text \"Cities\" enabled visible focusable editable text \"\u0141\u00f3d\u017a "
+              "\u041c\u043e\u0441\u043a\u0432\u0430 \u0391\u03b8\u03ae\u03bd\u03b1 "
+              "\u6771\u4eac \uc11c\uc6b8\" at 13\n"
               "  separator \"\" enabled visible horizontal\n"
               "  label \"Try every gadget: what it reports shows here.\" enabled visible\n"
               "  label \"Tab and Shift+Tab move the focus; Enter clicks OK; File > Quit asks "
@@ -328,6 +333,12 @@ const GadgetKind PLAIN_KIND = {"plain", 0};  // a program's kind that says no ro
 
 class KindAccessibleTest : public WidgetTest {};
 
+// Neither the node nor anything it holds offers an action.
+void expectNoActions(const AccessibleNode& node) {
+    EXPECT_EQ(node.actions, 0u) << line(node);
+    for (const AccessibleNode& child : node.children) expectNoActions(child);
+}
+
 }  // namespace
 
 // Every kind's node, in and out of desktop mode, disabled and hidden; what a kind without a
@@ -367,6 +378,16 @@ TEST_F(KindAccessibleTest, EveryKindDescribesItself) {
         {groupBoxCreate(root, 0, 0, 100, 50, "Group"), "group \"Group\" enabled visible"},
         {separatorCreate(root, 0, 0, 50, SEPARATOR_ACROSS),
          "separator \"\" enabled visible horizontal"},
+
+        {tableViewCreate(root, 0, 0, 200, 100, nullptr, nullptr),
+         "table \"\" enabled visible focusable"},
+        {treeViewCreate(root, 0, 0, 100, 100, nullptr, nullptr, nullptr),
+         "tree \"\" enabled visible focusable"},
+        {tabViewCreate(root, 0, 0, 200, 100), "tab list \"\" enabled visible focusable"},
+        {dropDownCreate(root, 0, 0, 8, 4, {}, 0, 0, FILTER_ANY),
+         "combo box \"\" enabled visible focusable expandable +press"},
+        {dropDownCreate(root, 0, 0, 8, 4, {}, 0, 1, FILTER_ANY),
+         "combo box \"\" enabled visible focusable editable expandable text \"\" at 0"},
     };
     guiSetDesktopMode(root, 1);
     for (const Case& c : cases) {
@@ -378,8 +399,7 @@ TEST_F(KindAccessibleTest, EveryKindDescribesItself) {
         gadgetDisable(c.gadget);
         const AccessibleNode disabled = accessibleDescribeGadget(c.gadget);
         EXPECT_EQ(disabled.states & (ACCESSIBLE_ENABLED | ACCESSIBLE_VISIBLE), ACCESSIBLE_VISIBLE);
-        EXPECT_EQ(disabled.actions, 0u);
-        for (const AccessibleNode& child : disabled.children) EXPECT_EQ(child.actions, 0u);
+        expectNoActions(disabled);
         gadgetHide(c.gadget);
         EXPECT_EQ(accessibleDescribeGadget(c.gadget).states & ACCESSIBLE_VISIBLE, 0u);
     }
@@ -518,4 +538,136 @@ TEST_F(KindAccessibleTest, TheTreeAsJson) {
               std::string::npos);
     EXPECT_EQ(json.find("{\"role\":\"window\""), 0u);
     EXPECT_NE(json.find(",\"children\":[" + buttonJson + ","), std::string::npos);
+}
+
+// --- The data views -------------------------------------------------------------------------
+
+namespace {
+
+const char* cellText(void*, int32_t row, int32_t column) {
+    static std::string text;
+    text = (column == 0 ? "file" : "size") + std::to_string(row);
+    return text.c_str();
+}
+
+// Fruits (1) with Apple (11) and Pear (12), and Nuts (2), which has none.
+void treeChildren(void*, TreeNodeId node, std::vector<TreeChild>& children) {
+    if (node == TREE_VIEW_TOP) children = {{1, 1}, {2, 0}};
+    if (node == 1) children = {{11, 0}, {12, 0}};
+}
+
+const char* treeCaption(void*, TreeNodeId node) {
+    switch (node) {
+        case 1:
+            return "Fruits";
+        case 2:
+            return "Nuts";
+        case 11:
+            return "Apple";
+        default:
+            return "Pear";
+    }
+}
+
+}  // namespace
+
+// A table, a tree and a tab view tell what they show: the header and the rows in view with
+// their cells, the open rows with their marks, the tabs and the chosen page's gadgets; and a
+// screen reader's actions on them do what the user's clicks do.
+TEST_F(KindAccessibleTest, TheDataViewsDescribeWhatTheyShow) {
+    Gadget* table = tableViewCreate(root, 10, 10, 200, 100, cellText, nullptr);
+    Gadget* tree = treeViewCreate(root, 10, 150, 120, 100, treeChildren, treeCaption, nullptr);
+    Gadget* tabs = tabViewCreate(root, 300, 10, 300, 200);
+    ASSERT_TRUE(table && tree && tabs);
+    ASSERT_TRUE(tableViewAddColumn(table, "Name", 100, TABLE_ALIGN_LEFT));
+    ASSERT_TRUE(tableViewAddColumn(table, "Size", 120, TABLE_ALIGN_RIGHT));  // past the edge
+    tableViewSetRowCount(table, 1000000);
+    tableViewSelect(table, 500001);
+    tableViewSetTopRow(table, 500001);
+    ASSERT_TRUE(treeViewOpen(tree, 0));
+    GuiContext* one = tabViewAddPage(tabs, "One");
+    GuiContext* two = tabViewAddPage(tabs, "Two");
+    ASSERT_TRUE(one && two);
+    const TabPageBox page = tabViewPageBox(tabs);
+    Gadget* inside = pushButtonCreate(one, page.x + 10, page.y + 10, 0, "Inside");
+    Gadget* behind = pushButtonCreate(two, page.x + 10, page.y + 10, 0, "Behind");
+    ASSERT_TRUE(inside && behind);
+    gadgetActivate(inside);
+    gadgetActivate(behind);
+    guiSetDesktopMode(root, 1);
+    gadgetActivateRange(root->firstGadget, root->lastGadget);
+    tabViewChoose(tabs, 0);
+
+    EXPECT_EQ(outline(accessibleDescribeGadget(table)),
+              "table \"\" enabled visible focusable\n"
+              "  row \"\" enabled visible\n"
+              "    column header \"Name\" enabled visible +press\n"
+              "    column header \"Size\" enabled visible +press\n"
+              "  row \"\" enabled visible selectable selected +activate\n"
+              "    cell \"file500001\" enabled visible\n"
+              "    cell \"size500001\" enabled visible\n"
+              "  row \"\" enabled visible selectable +activate\n"
+              "    cell \"file500002\" enabled visible\n"
+              "    cell \"size500002\" enabled visible\n"
+              "  row \"\" enabled visible selectable +activate\n"
+              "    cell \"file500003\" enabled visible\n"
+              "    cell \"size500003\" enabled visible\n");
+    EXPECT_EQ(outline(accessibleDescribeGadget(tree)),
+              "tree \"\" enabled visible focusable\n"
+              "  tree item \"Fruits\" enabled visible selectable expanded expandable +activate\n"
+              "  tree item \"Apple\" enabled visible selectable +activate\n"
+              "  tree item \"Pear\" enabled visible selectable +activate\n"
+              "  tree item \"Nuts\" enabled visible selectable +activate\n");
+    EXPECT_EQ(outline(accessibleDescribeGadget(tabs)),
+              "tab list \"\" enabled visible focusable\n"
+              "  tab \"One\" enabled visible selectable selected +activate\n"
+              "  tab \"Two\" enabled visible selectable +activate\n"
+              "  tab panel \"One\" enabled visible\n"
+              "    push button \"Inside\" enabled visible focusable +press\n");
+    const AccessibleNode described = accessibleDescribe(root);
+    expectBoxesNest(described);
+    // each part's box is where it is drawn: the row under its middle is the row
+    const AccessibleNode& firstRow = described.children[0].children[1];
+    EXPECT_EQ(tableViewRowAt(table, firstRow.y + firstRow.height / 2), 500001);
+    const AccessibleNode& size = described.children[0].children[0].children[1];
+    EXPECT_EQ(size.x + size.width, 10 + 200 - 16);  // cut at the data area's right edge
+    const AccessibleNode& nuts = described.children[1].children[3];
+    EXPECT_EQ(treeViewRowAt(tree, nuts.y + nuts.height / 2), 3);
+    const AccessibleNode& tabTwo = described.children[2].children[1];
+    EXPECT_EQ(tabViewTabAt(tabs, tabTwo.x + tabTwo.width / 2, tabTwo.y + tabTwo.height / 2), 1);
+
+    // the focus is on one node: the chosen tab while the view holds it on its tabs, the page's
+    // gadget while that has it
+    ASSERT_TRUE(guiFocus(root, tabs));
+    AccessibleNode node = accessibleDescribeGadget(tabs);
+    EXPECT_EQ(node.states & ACCESSIBLE_FOCUSED, 0u);
+    EXPECT_NE(node.children[0].states & ACCESSIBLE_FOCUSED, 0u);
+    userPassKey(root, 0, 0, 0, TAB_KEY);  // on to the page's button
+    node = accessibleDescribeGadget(tabs);
+    EXPECT_EQ(node.children[0].states & ACCESSIBLE_FOCUSED, 0u);
+    EXPECT_NE(node.children[2].children[0].states & ACCESSIBLE_FOCUSED, 0u) << outline(node);
+    guiFocus(root, table);
+    node = accessibleDescribeGadget(tabs);
+    EXPECT_EQ(node.children[2].children[0].states & ACCESSIBLE_FOCUSED, 0u) << outline(node);
+
+    // a screen reader's actions, done by the next polls as the clicks they stand for
+    accessibleStart(root);
+    const auto act = [&](const AccessibleNode& target, uint32_t action) {
+        SCOPED_TRACE(line(target));
+        EXPECT_TRUE(accessibleAct(target.source, target.item, action));
+        for (int i = 0; i < 4; ++i) guiPoll(root, 0, 0);
+    };
+    act(tabTwo, ACTION_ACTIVATE);
+    EXPECT_EQ(tabViewGetChosen(tabs), 1);
+    EXPECT_EQ(outline(accessibleTree().children[2].children[2]),
+              "tab panel \"Two\" enabled visible\n"
+              "  push button \"Behind\" enabled visible focusable +press\n");
+    act(size, ACTION_PRESS);
+    EXPECT_EQ(tableViewGetSortColumn(table), 1);
+    act(described.children[0].children[2], ACTION_ACTIVATE);
+    EXPECT_EQ(tableViewGetSelection(table), 500002);
+    act(nuts, ACTION_ACTIVATE);
+    EXPECT_EQ(treeViewGetSelection(tree), 3);
+    accessibleStop();
+    guiSetDesktopMode(root, 0);
 }

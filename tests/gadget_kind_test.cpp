@@ -16,7 +16,7 @@ using namespace bevel;
 namespace {
 
 // A program's own kind, named as the toolkit's are.
-const GadgetKind DIAL_KIND = {"dial", 0};
+const GadgetKind DIAL_KIND = {"dial", ROLE_SLIDER};
 
 Gadget* dialCreate(GuiContext* context) {
     Gadget* dial = gadgetNew(context, &DIAL_KIND, 0, 0, 10, 10);
@@ -30,46 +30,60 @@ TEST_F(WidgetTest, EveryGadgetKnowsItsKind) {
     struct Case {
         const GadgetKind* kind;
         const char* name;
+        int32_t role;  // what it is to a screen reader (gui/accessible.h): every kind says
         Gadget* gadget;
     } cases[] = {
-        {&ARROW_BUTTON_KIND, "arrow button", arrowButtonCreate(root, 0, 0, ARROW_UP)},
-        {&SMALL_ARROW_BUTTON_KIND, "small arrow button",
+        {&ARROW_BUTTON_KIND, "arrow button", ROLE_PUSH_BUTTON,
+         arrowButtonCreate(root, 0, 0, ARROW_UP)},
+        {&SMALL_ARROW_BUTTON_KIND, "small arrow button", ROLE_PUSH_BUTTON,
          smallArrowButtonCreate(root, 0, 0, ARROW_UP)},
-        {&SCROLL_TRACK_KIND, "scroll track", scrollTrackCreate(root, 0, 0, 100, 1, 10, 1, 2, 1)},
-        {&SCROLL_BAR_KIND, "scroll bar", scrollBarCreate(root, 0, 0, 100, 1, 10, 1, 2, 1)},
-        {&LIST_VIEW_KIND, "list view", listViewCreate(root, 0, 0, 10, 4)},
-        {&SCROLLED_LIST_KIND, "scrolled list", scrolledListCreate(root, 0, 0, 10, 4)},
-        {&EDIT_VIEW_KIND, "edit view", editViewCreate(root, 0, 0, 10, 4, CURSOR_BAR)},
-        {&TEXT_FIELD_KIND, "text field", textFieldCreate(root, 0, 0, 8, "abc", FILTER_ANY, 1, 0)},
-        {&PUSH_BUTTON_KIND, "push button", pushButtonCreate(root, 0, 0, 0, "OK")},
-        {&CHECK_BOX_KIND, "check box", checkBoxCreate(root, 0, 0, "Sound", 0)},
-        {&RADIO_GROUP_KIND, "radio group", radioGroupCreate(root, 0, 0, {"a", "b"}, 1)},
-        {&LABEL_KIND, "label", labelCreate(root, 0, 0, 0, "Name", LABEL_LEFT, 0)},
-        {&GROUP_BOX_KIND, "group box", groupBoxCreate(root, 0, 0, 100, 50, "Group")},
-        {&SEPARATOR_KIND, "separator", separatorCreate(root, 0, 0, 50, SEPARATOR_ACROSS)},
-        {&SLIDER_KIND, "slider", sliderCreate(root, 10, 10, 100, 0, 10, 5, 1, 0)},
-        {&PROGRESS_BAR_KIND, "progress bar", progressBarCreate(root, 0, 0, 100, 10, 5, 1)},
-        {&SPIN_BOX_KIND, "spin box", spinBoxCreate(root, 0, 0, 4, 0, 10, 5)},
-        {&SWITCH_KIND, "switch", switchCreate(root, 0, 0, "Wi-Fi", 0)},
-        {&TABLE_VIEW_KIND, "table view", tableViewCreate(root, 0, 0, 200, 100, nullptr, nullptr)},
-        {&TREE_VIEW_KIND, "tree view",
+        {&SCROLL_TRACK_KIND, "scroll track", ROLE_SCROLL_BAR,
+         scrollTrackCreate(root, 0, 0, 100, 1, 10, 1, 2, 1)},
+        {&SCROLL_BAR_KIND, "scroll bar", ROLE_SCROLL_BAR,
+         scrollBarCreate(root, 0, 0, 100, 1, 10, 1, 2, 1)},
+        {&LIST_VIEW_KIND, "list view", ROLE_LIST, listViewCreate(root, 0, 0, 10, 4)},
+        {&SCROLLED_LIST_KIND, "scrolled list", ROLE_LIST, scrolledListCreate(root, 0, 0, 10, 4)},
+        {&EDIT_VIEW_KIND, "edit view", ROLE_TEXT, editViewCreate(root, 0, 0, 10, 4, CURSOR_BAR)},
+        {&TEXT_FIELD_KIND, "text field", ROLE_TEXT,
+         textFieldCreate(root, 0, 0, 8, "abc", FILTER_ANY, 1, 0)},
+        {&PUSH_BUTTON_KIND, "push button", ROLE_PUSH_BUTTON, pushButtonCreate(root, 0, 0, 0, "OK")},
+        {&CHECK_BOX_KIND, "check box", ROLE_CHECK_BOX, checkBoxCreate(root, 0, 0, "Sound", 0)},
+        {&RADIO_GROUP_KIND, "radio group", ROLE_RADIO_GROUP,
+         radioGroupCreate(root, 0, 0, {"a", "b"}, 1)},
+        {&LABEL_KIND, "label", ROLE_LABEL, labelCreate(root, 0, 0, 0, "Name", LABEL_LEFT, 0)},
+        {&GROUP_BOX_KIND, "group box", ROLE_GROUP, groupBoxCreate(root, 0, 0, 100, 50, "Group")},
+        {&SEPARATOR_KIND, "separator", ROLE_SEPARATOR,
+         separatorCreate(root, 0, 0, 50, SEPARATOR_ACROSS)},
+        {&SLIDER_KIND, "slider", ROLE_SLIDER, sliderCreate(root, 10, 10, 100, 0, 10, 5, 1, 0)},
+        {&PROGRESS_BAR_KIND, "progress bar", ROLE_PROGRESS_BAR,
+         progressBarCreate(root, 0, 0, 100, 10, 5, 1)},
+        {&SPIN_BOX_KIND, "spin box", ROLE_SPIN_BUTTON, spinBoxCreate(root, 0, 0, 4, 0, 10, 5)},
+        {&SWITCH_KIND, "switch", ROLE_TOGGLE_BUTTON, switchCreate(root, 0, 0, "Wi-Fi", 0)},
+        {&TABLE_VIEW_KIND, "table view", ROLE_TABLE,
+         tableViewCreate(root, 0, 0, 200, 100, nullptr, nullptr)},
+        {&TREE_VIEW_KIND, "tree view", ROLE_TREE,
          treeViewCreate(root, 0, 0, 100, 100, nullptr, nullptr, nullptr)},
-        {&TAB_VIEW_KIND, "tab view", tabViewCreate(root, 0, 0, 200, 100)},
-        {&DROP_DOWN_KIND, "drop-down list",
+        {&TAB_VIEW_KIND, "tab view", ROLE_TAB_LIST, tabViewCreate(root, 0, 0, 200, 100)},
+        {&DROP_DOWN_KIND, "drop-down list", ROLE_COMBO_BOX,
          dropDownCreate(root, 0, 0, 8, 4, {"a", "b"}, 0, 0, FILTER_ANY)},
-        {&CONTEXT_MENU_KIND, "context menu", contextMenuCreate(root, nullptr)},
-        {&TOOLTIP_KIND, "tooltip", tooltipCreate(root, nullptr, "Tip", 0.5)},
-        {&IMAGE_VIEW_KIND, "image view", imageViewCreate(root, 0, 0, 50, 40, nullptr, 0)},
-        {&ICON_BUTTON_KIND, "icon button", iconButtonCreate(root, 0, 0, nullptr, 0, "")},
-        {&TOOL_BAR_KIND, "tool bar", toolBarCreate(root, 0, 0, 100)},
-        {&SWATCH_KIND, "swatch", swatchCreate(root, 0, 0, 20, 0xFF0000)},
-        {&DIAL_KIND, "dial", dialCreate(root)},
+        {&CONTEXT_MENU_KIND, "context menu", ROLE_MENU, contextMenuCreate(root, nullptr)},
+        {&TOOLTIP_KIND, "tooltip", ROLE_TOOLTIP, tooltipCreate(root, nullptr, "Tip", 0.5)},
+        {&IMAGE_VIEW_KIND, "image view", ROLE_IMAGE,
+         imageViewCreate(root, 0, 0, 50, 40, nullptr, 0)},
+        {&ICON_BUTTON_KIND, "icon button", ROLE_PUSH_BUTTON,
+         iconButtonCreate(root, 0, 0, nullptr, 0, "")},
+        {&TOOL_BAR_KIND, "tool bar", ROLE_TOOL_BAR, toolBarCreate(root, 0, 0, 100)},
+        {&SWATCH_KIND, "swatch", ROLE_PUSH_BUTTON, swatchCreate(root, 0, 0, 20, 0xFF0000)},
+        {&DIAL_KIND, "dial", ROLE_SLIDER, dialCreate(root)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         ASSERT_NE(c.gadget, nullptr);
         EXPECT_TRUE(gadgetIsKind(c.gadget, c.kind));
         EXPECT_STREQ(c.gadget->kind->name, c.name);
+        EXPECT_NE(c.role, ROLE_NONE) << "a kind without a role is hidden from screen readers";
+        EXPECT_EQ(c.gadget->kind->role, c.role) << accessibleRoleName(c.gadget->kind->role);
+        EXPECT_EQ(accessibleDescribeGadget(c.gadget).role, c.role);
         EXPECT_FALSE(gadgetIsKind(c.gadget, &GADGET_KIND));
         for (const Case& other : cases) {
             if (other.kind != c.kind) {

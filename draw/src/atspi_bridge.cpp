@@ -180,6 +180,7 @@ AtkRole atkRole(const Node& node) {
         {"tooltip", ATK_ROLE_TOOL_TIP},
         {"image", ATK_ROLE_IMAGE},
         {"tool bar", ATK_ROLE_TOOL_BAR},
+        {"tab panel", ATK_ROLE_PANEL},
     };
     if (node.role == "text") return has(node.states, "multi-line") ? ATK_ROLE_TEXT : ATK_ROLE_ENTRY;
     const auto found = ROLES.find(node.role);
@@ -204,6 +205,7 @@ std::vector<AtkStateType> atkStates(const Node& node) {
         {"modal", {ATK_STATE_MODAL}},
         {"expanded", {ATK_STATE_EXPANDED}},
         {"pressed", {ATK_STATE_PRESSED}},
+        {"expandable", {ATK_STATE_EXPANDABLE}},
     };
     std::vector<AtkStateType> states;
     for (const std::string& s : node.states) {

@@ -409,7 +409,7 @@ EM_JS(void, webMirrorAccessible, (const char* json), {
         "separator" : "separator", "tab list" : "tablist", "tab" : "tab", "table" : "grid",
         "row" : "row", "cell" : "gridcell", "column header" : "columnheader", "tree" : "tree",
         "tree item" : "treeitem", "combo box" : "combobox", "tooltip" : "tooltip",
-        "image" : "img", "tool bar" : "toolbar"
+        "image" : "img", "tool bar" : "toolbar", "tab panel" : "tabpanel"
     };
     var canvas = web.canvas;
     if (!web.mirror) {
@@ -476,7 +476,7 @@ EM_JS(void, webMirrorAccessible, (const char* json), {
         el.hidden = !states.visible && node.role !== "menu item";
         set(el, "aria-checked", states.checkable ? (states.checked ? "true" : "false") : null);
         set(el, "aria-selected", states.selectable ? (states.selected ? "true" : "false") : null);
-        set(el, "aria-expanded", node.role === "menu" ? (states.expanded ? "true" : "false") : null);
+        set(el, "aria-expanded", node.role === "menu" || states.expandable ? (states.expanded ? "true" : "false") : null);
         set(el, "aria-haspopup", node.role === "menu" ? "menu" : null);
         set(el, "aria-modal", states.modal ? "true" : null);
         set(el, "aria-multiline", node.role === "text" ? (states["multi-line"] ? "true" : "false") : null);

@@ -2,6 +2,7 @@
 #include "swatch.h"
 
 #include <bevel/draw/frames.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/widgets/widget_draw.h>
 
 using namespace bevel;
@@ -13,7 +14,8 @@ static void swatchPicture(const Gadget* swatch) {
                   swatchGetColour(swatch));
 }
 
-const GadgetKind SWATCH_KIND = {"swatch", 0};
+// A screen reader calls it a push button, as it is clicked like one.
+const GadgetKind SWATCH_KIND = {"swatch", ROLE_PUSH_BUTTON};
 
 Gadget* swatchCreate(GuiContext* context, int32_t x, int32_t y, int32_t size, Colour colour) {
     Gadget* swatch = gadgetNew(context, &SWATCH_KIND, x, y, size, size);

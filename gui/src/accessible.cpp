@@ -27,13 +27,13 @@ constexpr const char* ROLE_NAMES[ROLE_COUNT] = {
     "progress bar", "spin button", "scroll bar",    "menu bar",    "menu",          "menu item",
     "label",        "group",       "separator",     "tab list",    "tab",           "table",
     "row",          "cell",        "column header", "tree",        "tree item",     "combo box",
-    "tooltip",      "image",       "tool bar",
+    "tooltip",      "image",       "tool bar",      "tab panel",
 };
 
 constexpr const char* STATE_NAMES[] = {
     "enabled",    "visible",  "focusable", "focused",    "checkable",  "checked",
     "selectable", "selected", "editable",  "multi-line", "horizontal", "vertical",
-    "default",    "modal",    "expanded",  "pressed",
+    "default",    "modal",    "expanded",  "pressed",    "expandable",
 };
 
 constexpr size_t KEPT_CHANGES = 1024;  // changes kept for accessibleTakeChanges
@@ -81,6 +81,11 @@ int32_t characters(const std::string& utf8) {
     return count;
 }
 
+void takeActions(AccessibleNode* node) {
+    node->actions = 0;
+    for (AccessibleNode& child : node->children) takeActions(&child);
+}
+
 AccessibleNode common(const Gadget* gadget) {
     AccessibleNode node;
     const GadgetKind* kind = gadget->kind ? gadget->kind : &GADGET_KIND;
@@ -98,11 +103,8 @@ AccessibleNode common(const Gadget* gadget) {
         node.states |= ACCESSIBLE_FOCUSED;
     }
     if (kind->describe) kind->describe(gadget, &node);
-    // what a disabled or hidden gadget offers it does not do
-    if (!(node.states & ACCESSIBLE_ENABLED)) {
-        node.actions = 0;
-        for (AccessibleNode& child : node.children) child.actions = 0;
-    }
+    // what a disabled or hidden gadget offers it does not do, nor do its entries and cells
+    if (!(node.states & ACCESSIBLE_ENABLED)) takeActions(&node);
     return node;
 }
 
@@ -602,6 +604,10 @@ void accessibleSetText(AccessibleNode* node, const std::string& text, size_t cur
     node->cursor = offset(cursor);
     node->selectionStart = offset(std::min(selectionStart, selectionEnd));
     node->selectionEnd = offset(std::max(selectionStart, selectionEnd));
+}
+
+void accessibleAddGadgets(const GuiContext* context, AccessibleNode* node) {
+    addGadgets(context, &node->children);
 }
 
 void accessibleFocusableInDesktopMode(const Gadget* gadget, AccessibleNode* node) {

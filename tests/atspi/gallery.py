@@ -67,6 +67,9 @@ EXPECTED += [
     ("label", "Name", set(), set()),
     ("entry", "Name", {"editable", "focusable", "single line"}, {"multi line"}),
     ("text", "Notes", {"editable", "focusable", "multi line"}, set()),
+    ("label", "Hello: Cze\u015b\u0107, \u041f\u0440\u0438\u0432\u0435\u0442, "
+     "\u0393\u03b5\u03b9\u03ac, \u4f60\u597d, \uc548\ub155", set(), set()),
+    ("entry", "Cities", {"editable", "focusable", "single line"}, {"multi line"}),
     ("separator", "", {"horizontal"}, set()),
     ("label", "Try every gadget: what it reports shows here.", set(), set()),
     ("label", "Tab and Shift+Tab move the focus; Enter clicks OK; File > Quit asks first.",

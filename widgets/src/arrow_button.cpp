@@ -103,10 +103,10 @@ static void arrowDescribe(const Gadget* arrow, AccessibleNode* node) {
     node->actions = ACTION_PRESS;
 }
 
-const GadgetKind ARROW_BUTTON_KIND = {"arrow button", ROLE_PUSH_BUTTON, nullptr, nullptr,
-                                      nullptr, nullptr, arrowDescribe};
-const GadgetKind SMALL_ARROW_BUTTON_KIND = {"small arrow button", ROLE_PUSH_BUTTON, nullptr,
-                                            nullptr, nullptr, nullptr, arrowDescribe};
+const GadgetKind ARROW_BUTTON_KIND = {"arrow button", ROLE_PUSH_BUTTON, nullptr,      nullptr,
+                                      nullptr,        nullptr,          arrowDescribe};
+const GadgetKind SMALL_ARROW_BUTTON_KIND = {
+    "small arrow button", ROLE_PUSH_BUTTON, nullptr, nullptr, nullptr, nullptr, arrowDescribe};
 
 Gadget* arrowButtonCreate(GuiContext* context, int32_t x, int32_t y, int32_t direction) {
     // A notified arrow button simply redraws.

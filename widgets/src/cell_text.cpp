@@ -8,6 +8,7 @@
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
 #include <bevel/draw/utf8.h>
+#include <bevel/gui/accessible.h>
 
 namespace bevel {
 
@@ -58,6 +59,20 @@ void cellTextDraw(const CellTextBox& box, int32_t y, const char* text, int32_t a
     }
     if (from == shown.size()) return;
     drawTextAsTyped(static_cast<int32_t>(fromX), y, shown.substr(from, to - from), ink);
+}
+
+std::string cellTextName(const char* text) {
+    if (!text) return "";
+    size_t length = strnlen(text, CELL_TEXT_NAME_BYTES + 1);
+    if (length > CELL_TEXT_NAME_BYTES) {
+        length = CELL_TEXT_NAME_BYTES;
+        // a UTF-8 character cut short is left out whole
+        while (textGetUtf8() != 0 && length > 0 &&
+               (static_cast<unsigned char>(text[length]) & 0xC0) == 0x80) {
+            --length;
+        }
+    }
+    return accessibleUtf8(std::string(text, length));
 }
 
 }  // namespace bevel

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include <bevel/draw/display.h>
 
@@ -27,5 +28,10 @@ enum CellTextAlign : int32_t {
 // Draws text (null: nothing) at row y as told above, in the theme's font cell, with ink; the
 // characters are Windows-1252 bytes, or UTF-8 in the UTF-8 text mode.
 void cellTextDraw(const CellTextBox& box, int32_t y, const char* text, int32_t align, Colour ink);
+// The text (null: "") as a screen reader is told it, UTF-8, read no further than its first
+// CELL_TEXT_NAME_BYTES bytes (cut at a character's start), so a megabyte in a cell costs no
+// more to describe than a line of it.
+std::string cellTextName(const char* text);
+constexpr size_t CELL_TEXT_NAME_BYTES = 4096;
 
 }  // namespace bevel

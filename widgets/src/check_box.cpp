@@ -48,8 +48,8 @@ static void boxDescribe(const Gadget* box, AccessibleNode* node) {
     node->actions = ACTION_TOGGLE;
 }
 
-const GadgetKind CHECK_BOX_KIND = {"check box", ROLE_CHECK_BOX, nullptr, boxNaturalSize,
-                                   nullptr, nullptr, boxDescribe};
+const GadgetKind CHECK_BOX_KIND = {"check box", ROLE_CHECK_BOX, nullptr,    boxNaturalSize,
+                                   nullptr,     nullptr,        boxDescribe};
 
 Gadget* checkBoxCreate(GuiContext* context, int32_t x, int32_t y, const std::string& caption,
                        int32_t value) {

@@ -13,6 +13,7 @@
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
 #include <bevel/draw/utf8.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/poll.h>
 #include <bevel/widgets/list_place.h>
@@ -387,7 +388,47 @@ static void dropPlaced(Gadget* drop) {
     if (editable(drop)) gadgetPlace(fieldOf(drop), drop->x, drop->y, box.width, oneRow);
 }
 
-const GadgetKind DROP_DOWN_KIND = {"drop-down list", 0, dropPlaced, nullptr, freeDropData};
+// Its entries as list items, the chosen one selected; while the list is open those in its rows
+// have their boxes there and can be chosen. The editable variant's text is its field's.
+static void dropDescribe(const Gadget* drop, AccessibleNode* node) {
+    const int32_t* p = drop->params;
+    node->states |= ACCESSIBLE_FOCUSABLE | ACCESSIBLE_EXPANDABLE;
+    if (isOpen(drop)) node->states |= ACCESSIBLE_EXPANDED;
+    if (editable(drop)) {
+        const AccessibleNode field = accessibleDescribeGadget(fieldOf(drop));
+        node->hasText = field.hasText;
+        node->text = field.text;
+        node->cursor = field.cursor;
+        node->selectionStart = field.selectionStart;
+        node->selectionEnd = field.selectionEnd;
+        node->states |= ACCESSIBLE_EDITABLE;
+    } else {
+        node->actions = ACTION_PRESS;  // a click opens the list, or closes it
+    }
+    const bool shown = isOpen(drop) && (node->states & ACCESSIBLE_VISIBLE);
+    for (int32_t entry = 0; entry < count(drop); ++entry) {
+        AccessibleNode item;
+        item.role = ROLE_LIST_ITEM;
+        item.name = accessibleUtf8(entryText(drop, entry));
+        item.source = drop;
+        item.item = entry + 1;
+        item.states = (node->states & ACCESSIBLE_ENABLED) | ACCESSIBLE_SELECTABLE;
+        if (entry == p[DROP_DOWN_CHOSEN]) item.states |= ACCESSIBLE_SELECTED;
+        const int64_t row = int64_t{entry} - p[DROP_DOWN_TOP];
+        if (shown && row >= 0 && row < shownRows(drop)) {
+            item.states |= ACCESSIBLE_VISIBLE;
+            item.actions = ACTION_ACTIVATE;
+            item.x = drop->x + 1;
+            item.y = saturate(int64_t{p[DROP_DOWN_LIST_Y]} + 1 + row * rowHeight());
+            item.width = std::max(drop->width - 2, 0);
+            item.height = rowHeight();
+        }
+        node->children.push_back(std::move(item));
+    }
+}
+
+const GadgetKind DROP_DOWN_KIND = {"drop-down list", ROLE_COMBO_BOX, dropPlaced,  nullptr,
+                                   freeDropData,     nullptr,        dropDescribe};
 
 Gadget* dropDownCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns, int32_t rows,
                        const std::vector<std::string>& entries, int32_t chosen, int32_t editable,

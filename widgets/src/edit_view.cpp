@@ -240,7 +240,8 @@ static void viewDescribe(const Gadget* view, AccessibleNode* node) {
     node->states |= ACCESSIBLE_EDITABLE | ACCESSIBLE_MULTI_LINE | ACCESSIBLE_FOCUSABLE;
 }
 
-const GadgetKind EDIT_VIEW_KIND = {"edit view", ROLE_TEXT, editViewPlaced, nullptr, nullptr, nullptr, viewDescribe};
+const GadgetKind EDIT_VIEW_KIND = {"edit view", ROLE_TEXT, editViewPlaced, nullptr,
+                                   nullptr,     nullptr,   viewDescribe};
 
 Gadget* editViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns, int32_t rows,
                        int32_t cursorStyle) {

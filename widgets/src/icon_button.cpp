@@ -5,6 +5,7 @@
 
 #include <bevel/draw/frames.h>
 #include <bevel/draw/theme.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/widgets/widget_draw.h>
 
 namespace bevel {
@@ -80,7 +81,7 @@ static void iconButtonPlaced(Gadget* button) {
     widgetTakeSize(button, ICON_BUTTON_SIZE, ICON_BUTTON_SIZE);
 }
 
-const GadgetKind ICON_BUTTON_KIND = {"icon button", 0, iconButtonPlaced, nullptr};
+const GadgetKind ICON_BUTTON_KIND = {"icon button", ROLE_PUSH_BUTTON, iconButtonPlaced, nullptr};
 
 Gadget* iconButtonCreate(GuiContext* context, int32_t x, int32_t y, const Image* icon,
                          int32_t toggle, const std::string& tip) {

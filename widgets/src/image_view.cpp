@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include <bevel/draw/theme.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/poll.h>
 #include <bevel/widgets/scroll_bar.h>
@@ -153,7 +154,7 @@ void showFromTopLeft(Gadget* view) {
 
 // --- Make -----------------------------------------------------------------------------------
 
-const GadgetKind IMAGE_VIEW_KIND = {"image view", 0, imageViewPlaced, nullptr};
+const GadgetKind IMAGE_VIEW_KIND = {"image view", ROLE_IMAGE, imageViewPlaced, nullptr};
 
 Gadget* imageViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t width, int32_t height,
                         const Image* picture, int32_t mode) {

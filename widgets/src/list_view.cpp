@@ -148,7 +148,8 @@ static void listDescribe(const Gadget* list, AccessibleNode* node) {
     }
 }
 
-const GadgetKind LIST_VIEW_KIND = {"list view", ROLE_LIST, listPlaced, nullptr, nullptr, nullptr, listDescribe};
+const GadgetKind LIST_VIEW_KIND = {"list view", ROLE_LIST, listPlaced,  nullptr,
+                                   nullptr,     nullptr,   listDescribe};
 
 Gadget* listViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns, int32_t rows) {
     const TextBoxSize box = textBoxSize(x, y, columns, rows);

@@ -57,7 +57,8 @@ static void barDescribe(const Gadget* bar, AccessibleNode* node) {
 }
 
 const GadgetKind PROGRESS_BAR_KIND = {"progress bar", ROLE_PROGRESS_BAR, widgetPassThroughPlaced,
-                                      nullptr, nullptr, nullptr, barDescribe};
+                                      nullptr,        nullptr,           nullptr,
+                                      barDescribe};
 
 Gadget* progressBarCreate(GuiContext* context, int32_t x, int32_t y, int32_t width, int32_t maximum,
                           int32_t value, int32_t showPercent) {

@@ -59,8 +59,8 @@ static void buttonDescribe(const Gadget* button, AccessibleNode* node) {
     node->actions = ACTION_PRESS;
 }
 
-const GadgetKind PUSH_BUTTON_KIND = {"push button", ROLE_PUSH_BUTTON, nullptr, buttonNaturalSize,
-                                     nullptr, nullptr, buttonDescribe};
+const GadgetKind PUSH_BUTTON_KIND = {
+    "push button", ROLE_PUSH_BUTTON, nullptr, buttonNaturalSize, nullptr, nullptr, buttonDescribe};
 
 Gadget* pushButtonCreate(GuiContext* context, int32_t x, int32_t y, int32_t width,
                          const std::string& caption) {

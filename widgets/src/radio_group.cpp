@@ -117,8 +117,8 @@ static void groupDescribe(const Gadget* group, AccessibleNode* node) {
     }
 }
 
-const GadgetKind RADIO_GROUP_KIND = {"radio group", ROLE_RADIO_GROUP, nullptr, nullptr,
-                                     nullptr, nullptr, groupDescribe};
+const GadgetKind RADIO_GROUP_KIND = {"radio group", ROLE_RADIO_GROUP, nullptr,      nullptr,
+                                     nullptr,       nullptr,          groupDescribe};
 
 Gadget* radioGroupCreate(GuiContext* context, int32_t x, int32_t y,
                          const std::vector<std::string>& captions, int32_t chosen) {

@@ -54,7 +54,7 @@ static void barDescribe(const Gadget* bar, AccessibleNode* node) {
 }
 
 const GadgetKind SCROLL_BAR_KIND = {"scroll bar", ROLE_SCROLL_BAR, placeParts, nullptr,
-                                    nullptr, nullptr, barDescribe};
+                                    nullptr,      nullptr,         barDescribe};
 
 Gadget* scrollBarCreate(GuiContext* context, int32_t x, int32_t y, int32_t length, int32_t minimum,
                         int32_t maximum, int32_t value, int32_t pageSize, int32_t vertical) {

@@ -127,8 +127,8 @@ static void trackDescribe(const Gadget* track, AccessibleNode* node) {
     node->states |= p[SCROLL_TRACK_VERTICAL] != 0 ? ACCESSIBLE_VERTICAL : ACCESSIBLE_HORIZONTAL;
 }
 
-const GadgetKind SCROLL_TRACK_KIND = {"scroll track", ROLE_SCROLL_BAR, trackPlaced, nullptr,
-                                      nullptr, nullptr, trackDescribe};
+const GadgetKind SCROLL_TRACK_KIND = {"scroll track", ROLE_SCROLL_BAR, trackPlaced,  nullptr,
+                                      nullptr,        nullptr,         trackDescribe};
 
 Gadget* scrollTrackCreate(GuiContext* context, int32_t x, int32_t y, int32_t length,
                           int32_t minimum, int32_t maximum, int32_t value, int32_t pageSize,

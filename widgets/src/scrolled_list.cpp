@@ -83,8 +83,9 @@ static void scrolledDescribe(const Gadget* list, AccessibleNode* node) {
     accessibleFocusableInDesktopMode(list, node);
 }
 
-const GadgetKind SCROLLED_LIST_KIND = {"scrolled list", ROLE_LIST, scrolledListPlaced,
-                                       scrolledListNaturalSize, nullptr, nullptr, scrolledDescribe};
+const GadgetKind SCROLLED_LIST_KIND = {"scrolled list",         ROLE_LIST, scrolledListPlaced,
+                                       scrolledListNaturalSize, nullptr,   nullptr,
+                                       scrolledDescribe};
 
 Gadget* scrolledListCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns,
                            int32_t rows) {

@@ -42,7 +42,7 @@ static void separatorDescribe(const Gadget* separator, AccessibleNode* node) {
 }
 
 const GadgetKind SEPARATOR_KIND = {"separator", ROLE_SEPARATOR, widgetPassThroughPlaced, nullptr,
-                                   nullptr, nullptr, separatorDescribe};
+                                   nullptr,     nullptr,        separatorDescribe};
 
 Gadget* separatorCreate(GuiContext* context, int32_t x, int32_t y, int32_t length, int32_t style) {
     length = std::max(length, 0);

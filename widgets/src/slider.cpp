@@ -153,7 +153,7 @@ static void sliderDescribe(const Gadget* slider, AccessibleNode* node) {
 }
 
 const GadgetKind SLIDER_KIND = {"slider", ROLE_SLIDER, placeThumbFromValue, nullptr,
-                                nullptr, nullptr, sliderDescribe};
+                                nullptr,  nullptr,     sliderDescribe};
 
 Gadget* sliderCreate(GuiContext* context, int32_t x, int32_t y, int32_t length, int32_t minimum,
                      int32_t maximum, int32_t value, int32_t step, int32_t vertical) {

@@ -132,7 +132,8 @@ static void spinDescribe(const Gadget* spin, AccessibleNode* node) {
     accessibleFocusableInDesktopMode(spin, node);
 }
 
-const GadgetKind SPIN_BOX_KIND = {"spin box", ROLE_SPIN_BUTTON, spinPlaced, nullptr, nullptr, nullptr, spinDescribe};
+const GadgetKind SPIN_BOX_KIND = {"spin box", ROLE_SPIN_BUTTON, spinPlaced,  nullptr,
+                                  nullptr,    nullptr,          spinDescribe};
 
 Gadget* spinBoxCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns, int32_t minimum,
                       int32_t maximum, int32_t value) {

@@ -110,8 +110,8 @@ static void switchDescribe(const Gadget* toggle, AccessibleNode* node) {
     node->actions = ACTION_TOGGLE;
 }
 
-const GadgetKind SWITCH_KIND = {"switch", ROLE_TOGGLE_BUTTON, nullptr, switchNaturalSize,
-                                nullptr, nullptr, switchDescribe};
+const GadgetKind SWITCH_KIND = {"switch", ROLE_TOGGLE_BUTTON, nullptr, switchNaturalSize, nullptr,
+                                nullptr,  switchDescribe};
 
 Gadget* switchCreate(GuiContext* context, int32_t x, int32_t y, const std::string& caption,
                      int32_t value) {

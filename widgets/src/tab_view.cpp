@@ -13,6 +13,7 @@
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
 #include <bevel/draw/utf8.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/poll.h>
 #include <bevel/widgets/widget_draw.h>
@@ -338,7 +339,66 @@ static GadgetSize tabsNaturalSize(const Gadget* tabs) {
     return {saturate(std::max<int64_t>(tabs->naturalWidth, needed)), tabs->naturalHeight};
 }
 
-const GadgetKind TAB_VIEW_KIND = {"tab view", 0, tabsPlaced, tabsNaturalSize, freeTabData, tabKey};
+// Takes the states away from the node and all it holds; the actions too unless it stays enabled.
+static void takeAway(AccessibleNode* node, uint32_t states) {
+    node->states &= ~states;
+    if (!(node->states & ACCESSIBLE_ENABLED)) node->actions = 0;
+    for (AccessibleNode& child : node->children) takeAway(&child, states);
+}
+
+// Each page a tab, then the chosen page's gadgets in a tab panel at the page box.
+static void tabsDescribe(const Gadget* tabs, AccessibleNode* node) {
+    const bool focused = (node->states & ACCESSIBLE_FOCUSED) != 0;
+    GuiContext* page = chosenPage(tabs);
+    const bool onTabs = focused && (!page || !page->focusGadget);
+    node->states = (node->states & ~ACCESSIBLE_FOCUSED) | ACCESSIBLE_FOCUSABLE;
+    const uint32_t inherited = node->states & (ACCESSIBLE_ENABLED | ACCESSIBLE_VISIBLE);
+    const int64_t right = int64_t{tabs->x} + tabs->width;
+    const std::vector<Page>& pages = dataOf(tabs)->pages;
+    for (int32_t i = 0; i < pageCount(tabs); ++i) {
+        const bool chosen = i == tabs->params[TAB_VIEW_CHOSEN];
+        AccessibleNode tab;
+        tab.role = ROLE_TAB;
+        tab.name = accessibleUtf8(pages[static_cast<size_t>(i)].caption);
+        tab.source = tabs;
+        tab.item = i + 1;
+        tab.states = (inherited & ACCESSIBLE_ENABLED) | ACCESSIBLE_SELECTABLE;
+        if (chosen) tab.states |= ACCESSIBLE_SELECTED | (onTabs ? ACCESSIBLE_FOCUSED : 0u);
+        const TabSpan span = tabSpan(tabs, i);
+        if ((inherited & ACCESSIBLE_VISIBLE) && span.x < right) {
+            // cut to the view's box, as drawn
+            tab.states |= ACCESSIBLE_VISIBLE;
+            tab.actions = ACTION_ACTIVATE;
+            tab.x = saturate(span.x);
+            tab.y = tabs->y;
+            tab.width = saturate(std::min(span.width, right - span.x));
+            tab.height = std::min(stripHeight(), tabs->height);
+        }
+        node->children.push_back(std::move(tab));
+    }
+    if (!page) return;
+    // the page's desktop mode is the view's, as the next event to the page sets it
+    page->desktopMode = tabs->context->desktopMode;
+    AccessibleNode panel;
+    panel.role = ROLE_TAB_PANEL;
+    panel.name = node->children[static_cast<size_t>(tabs->params[TAB_VIEW_CHOSEN])].name;
+    panel.source = page;
+    panel.states = inherited;
+    const TabPageBox box = tabViewPageBox(tabs);
+    panel.x = box.x;
+    panel.y = box.y;
+    panel.width = box.width;
+    panel.height = box.height;
+    accessibleAddGadgets(page, &panel);
+    // a page keeps its focus gadget while the view is without the focus; the gadgets of a
+    // disabled or hidden view take nothing
+    takeAway(&panel, (focused ? 0u : ACCESSIBLE_FOCUSED) | (ACCESSIBLE_ENABLED & ~inherited) |
+                         (ACCESSIBLE_VISIBLE & ~inherited));
+    node->children.push_back(std::move(panel));
+}
+
+const GadgetKind TAB_VIEW_KIND = {"tab view",  ROLE_TAB_LIST, tabsPlaced,  tabsNaturalSize,
+                                  freeTabData, tabKey,        tabsDescribe};
 
 Gadget* tabViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t width, int32_t height) {
     Gadget* tabs = gadgetNew(context, &TAB_VIEW_KIND, x, y, width, height);

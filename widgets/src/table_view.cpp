@@ -14,6 +14,7 @@
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
 #include <bevel/draw/utf8.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/poll.h>
 #include <bevel/widgets/scroll_bar.h>
@@ -686,7 +687,81 @@ static GadgetSize tableNaturalSize(const Gadget* table) {
     return {saturate(width), table->naturalHeight};
 }
 
-const GadgetKind TABLE_VIEW_KIND = {"table view", 0, tablePlaced, tableNaturalSize, freeTableData};
+// A node of the table at its part of the data area, cut to what is shown: columns left ..
+// right - 1 of rows y .. y + height - 1; not visible, and no box, where none of it is shown.
+static void placeInData(const Area& a, int64_t left, int64_t right, int32_t y, int32_t height,
+                        AccessibleNode* node) {
+    const int64_t from = std::max<int64_t>(left, a.ix);
+    const int64_t to = std::min<int64_t>(right, int64_t{a.ix} + a.iw);
+    if (to <= from || height <= 0) return;
+    node->states |= ACCESSIBLE_VISIBLE;
+    node->x = saturate(from);
+    node->y = y;
+    node->width = saturate(to - from);
+    node->height = height;
+}
+
+// The header row with a column header per column (a press sorts by it), then the rows in view,
+// each with a cell per column: what a million rows cost to describe is what they cost to draw.
+// The header and the cells stand for their columns' records, the rows for the table.
+static void tableDescribe(const Gadget* table, AccessibleNode* node) {
+    node->states |= ACCESSIBLE_FOCUSABLE;
+    const int32_t* p = table->params;
+    const TableData* d = dataOf(table);
+    const Area a = areaOf(table);
+    const uint32_t enabled = node->states & ACCESSIBLE_ENABLED;
+    const bool shown = (node->states & ACCESSIBLE_VISIBLE) != 0;
+    // a row's cells, each over its column
+    const auto addCells = [&](AccessibleNode* row, int32_t role, int32_t number, int32_t y,
+                              int32_t height) {
+        int64_t cx = int64_t{a.ix} - p[TABLE_VIEW_LEFT];
+        for (const Column& column : d->columns) {
+            AccessibleNode cell;
+            cell.role = role;
+            cell.source = &column;
+            cell.item = number;
+            cell.states = enabled;
+            if (role == ROLE_COLUMN_HEADER) {
+                cell.name = accessibleUtf8(column.caption);
+            } else if (d->cell) {
+                cell.name = cellTextName(d->cell(
+                    d->data, number - 1, static_cast<int32_t>(&column - d->columns.data())));
+            }
+            if (shown) placeInData(a, cx, cx + column.width, y, height, &cell);
+            if (role == ROLE_COLUMN_HEADER && (cell.states & ACCESSIBLE_VISIBLE)) {
+                cell.actions = ACTION_PRESS;
+            }
+            cx += column.width;
+            row->children.push_back(std::move(cell));
+        }
+    };
+    AccessibleNode header;
+    header.role = ROLE_ROW;
+    header.source = &d->columns;
+    header.states = enabled;
+    if (shown)
+        placeInData(a, a.ix, int64_t{a.ix} + a.iw, a.iy, std::min(headerHeight(), a.ih), &header);
+    addCells(&header, ROLE_COLUMN_HEADER, 0, header.y, header.height);
+    node->children.push_back(std::move(header));
+    for (int32_t i = 0;
+         shown && i < rowsInView(table) && isRow(table, int64_t{p[TABLE_VIEW_TOP_ROW]} + i); ++i) {
+        const int32_t number = p[TABLE_VIEW_TOP_ROW] + i;
+        AccessibleNode row;
+        row.role = ROLE_ROW;
+        row.source = table;
+        row.item = number + 1;
+        row.states = enabled | ACCESSIBLE_SELECTABLE;
+        if (selected(table, number)) row.states |= ACCESSIBLE_SELECTED;
+        row.actions = ACTION_ACTIVATE;
+        const int32_t y = a.by + i * rowHeight();
+        placeInData(a, a.ix, int64_t{a.ix} + a.iw, y, rowHeight(), &row);
+        addCells(&row, ROLE_CELL, number + 1, y, rowHeight());
+        node->children.push_back(std::move(row));
+    }
+}
+
+const GadgetKind TABLE_VIEW_KIND = {"table view",  ROLE_TABLE, tablePlaced,  tableNaturalSize,
+                                    freeTableData, nullptr,    tableDescribe};
 
 Gadget* tableViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t width, int32_t height,
                         TableCellFunction cell, void* data) {

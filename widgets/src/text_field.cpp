@@ -204,7 +204,8 @@ static void fieldDescribe(const Gadget* field, AccessibleNode* node) {
     node->states |= ACCESSIBLE_EDITABLE | ACCESSIBLE_FOCUSABLE;
 }
 
-const GadgetKind TEXT_FIELD_KIND = {"text field", ROLE_TEXT, fieldPlaced, nullptr, nullptr, fieldTab, fieldDescribe};
+const GadgetKind TEXT_FIELD_KIND = {"text field", ROLE_TEXT, fieldPlaced,  nullptr,
+                                    nullptr,      fieldTab,  fieldDescribe};
 
 Gadget* textFieldCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns,
                         const std::string& text, int32_t filter, int32_t cursorAtEnd,

@@ -6,6 +6,7 @@
 
 #include <bevel/draw/frames.h>
 #include <bevel/draw/theme.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/gui/poll.h>
 #include <bevel/widgets/icon_button.h>
 #include <bevel/widgets/widget_draw.h>
@@ -62,7 +63,7 @@ void drawAll(Gadget* bar) {
 
 // --- Make -----------------------------------------------------------------------------------
 
-const GadgetKind TOOL_BAR_KIND = {"tool bar", 0, placeButtons, naturalSize};
+const GadgetKind TOOL_BAR_KIND = {"tool bar", ROLE_TOOL_BAR, placeButtons, naturalSize};
 
 Gadget* toolBarCreate(GuiContext* context, int32_t x, int32_t y, int32_t width) {
     Gadget* bar = gadgetNew(context, &TOOL_BAR_KIND, x, y, std::max(width, 0), TOOL_BAR_HEIGHT);

@@ -10,6 +10,7 @@
 #include <bevel/draw/display.h>
 #include <bevel/draw/frames.h>
 #include <bevel/draw/theme.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/poll.h>
 #include <bevel/widgets/scroll_bar.h>
@@ -406,7 +407,38 @@ static void treePlaced(Gadget* tree) {
     tree->params[TREE_VIEW_TOP_ROW] = std::clamp(tree->params[TREE_VIEW_TOP_ROW], 0, topMost(tree));
 }
 
-const GadgetKind TREE_VIEW_KIND = {"tree view", 0, treePlaced, nullptr, freeTreeData};
+// The rows in view, each a tree item at its row: what a million open rows cost to describe is
+// what they cost to draw.
+static void treeDescribe(const Gadget* tree, AccessibleNode* node) {
+    node->states |= ACCESSIBLE_FOCUSABLE;
+    const TreeData* d = dataOf(tree);
+    const Area a = areaOf(tree);
+    const int32_t top = tree->params[TREE_VIEW_TOP_ROW];
+    const bool shown = (node->states & ACCESSIBLE_VISIBLE) != 0;
+    for (int32_t i = 0; shown && i < rowsInView(tree) && isRow(tree, int64_t{top} + i); ++i) {
+        const int32_t row = top + i;
+        const Row& r = rowOf(tree, row);
+        AccessibleNode item;
+        item.role = ROLE_TREE_ITEM;
+        item.name = cellTextName(d->caption ? d->caption(d->data, r.node) : nullptr);
+        item.source = tree;
+        item.item = row + 1;
+        item.states =
+            (node->states & ACCESSIBLE_ENABLED) | ACCESSIBLE_VISIBLE | ACCESSIBLE_SELECTABLE;
+        if (row == tree->params[TREE_VIEW_SELECTED]) item.states |= ACCESSIBLE_SELECTED;
+        if (r.hasChildren) item.states |= ACCESSIBLE_EXPANDABLE;
+        if (r.open) item.states |= ACCESSIBLE_EXPANDED;
+        item.actions = ACTION_ACTIVATE;
+        item.x = a.ix;
+        item.y = a.iy + i * rowHeight();
+        item.width = a.iw;
+        item.height = rowHeight();
+        node->children.push_back(std::move(item));
+    }
+}
+
+const GadgetKind TREE_VIEW_KIND = {"tree view",  ROLE_TREE, treePlaced,  nullptr,
+                                   freeTreeData, nullptr,   treeDescribe};
 
 Gadget* treeViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t width, int32_t height,
                        TreeChildrenFunction children, TreeCaptionFunction caption, void* data) {

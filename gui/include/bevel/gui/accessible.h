@@ -44,8 +44,9 @@
 //   Session     accessibleStart, accessibleStop, accessibleIsOn, accessibleTree,
 //               accessibleSetListener, accessibleTakeChanges
 //   Acting      accessibleAct, accessibleFocus
-//   Kinds       accessibleUtf8, accessibleSetText, accessibleFocusableInDesktopMode,
-//   accessibleAddDialog, accessibleRemoveDialog (the message box's), the poll's
+//   Kinds       accessibleUtf8, accessibleSetText, accessibleAddGadgets,
+//               accessibleFocusableInDesktopMode, accessibleAddDialog,
+//               accessibleRemoveDialog (the message box's), the poll's
 //               accessibleSteerPointer, accessibleServePass, accessibleActing and
 //               accessibleServe
 #pragma once
@@ -97,7 +98,8 @@ enum AccessibleRole : int32_t {
     ROLE_TOOLTIP = 30,
     ROLE_IMAGE = 31,
     ROLE_TOOL_BAR = 32,
-    ROLE_COUNT = 33,  // one past the last
+    ROLE_TAB_PANEL = 33,  // the page a tab shows, holding its gadgets
+    ROLE_COUNT = 34,      // one past the last
 };
 // "push button", "check box", ... the role as the tests and messages say it; "unknown" for a
 // value that is no role.
@@ -119,10 +121,11 @@ enum AccessibleState : uint32_t {
     ACCESSIBLE_MULTI_LINE = 1u << 9,  // its text has lines (an edit view; a text field has one)
     ACCESSIBLE_HORIZONTAL = 1u << 10,
     ACCESSIBLE_VERTICAL = 1u << 11,
-    ACCESSIBLE_DEFAULT = 1u << 12,   // the button Enter clicks
-    ACCESSIBLE_MODAL = 1u << 13,     // a dialog: the window behind it gets nothing meanwhile
-    ACCESSIBLE_EXPANDED = 1u << 14,  // a menu whose pull-down is open
-    ACCESSIBLE_PRESSED = 1u << 15,   // drawn pressed in
+    ACCESSIBLE_DEFAULT = 1u << 12,     // the button Enter clicks
+    ACCESSIBLE_MODAL = 1u << 13,       // a dialog: the window behind it gets nothing meanwhile
+    ACCESSIBLE_EXPANDED = 1u << 14,    // a menu whose pull-down is open
+    ACCESSIBLE_PRESSED = 1u << 15,     // drawn pressed in
+    ACCESSIBLE_EXPANDABLE = 1u << 16,  // a tree item with children to show or hide
 };
 // The set bits' names, lowest first, each followed by a space: "enabled visible focusable ".
 std::string accessibleStateNames(uint32_t states);
@@ -241,6 +244,9 @@ std::string accessibleUtf8(const std::string& text);
 // offsets into text and stored as offsets in characters.
 void accessibleSetText(AccessibleNode* node, const std::string& text, size_t cursor,
                        size_t selectionStart, size_t selectionEnd);
+// For a kind's describe: the gadgets registered in context (a tab view's page) as node's
+// children, grouped and left out as the window's are.
+void accessibleAddGadgets(const GuiContext* context, AccessibleNode* node);
 // For a kind's describe: FOCUSABLE when the gadget's context gives the focus to such kinds
 // (desktop mode, gui/dispatch.h), which is how the kinds that take it by EVENT_FOCUS say so.
 void accessibleFocusableInDesktopMode(const Gadget* gadget, AccessibleNode* node);
