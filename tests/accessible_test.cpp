@@ -540,6 +540,69 @@ TEST_F(KindAccessibleTest, TheTreeAsJson) {
     EXPECT_NE(json.find(",\"children\":[" + buttonJson + ","), std::string::npos);
 }
 
+// A screen reader's edits are typed: the focus goes to the text, the selection over what is
+// replaced, then a key a pass, so the program gets each key's report and the edit can be taken
+// back as typing can; the change is told once, when the last key is done.
+TEST_F(KindAccessibleTest, AScreenReadersEditIsTyped) {
+    Gadget* view = editViewCreate(root, 10, 10, 20, 4, CURSOR_BAR);
+    Gadget* field = textFieldCreate(root, 10, 120, 10, "abc", FILTER_ANY, 1, 0);
+    Gadget* label = labelCreate(root, 10, 160, 0, "Name", LABEL_LEFT, 0);
+    ASSERT_TRUE(view && field && label);
+    gadgetSetText(view, "one\ntwo", "\n");
+    guiSetDesktopMode(root, 1);
+    gadgetActivateRange(root->firstGadget, root->lastGadget);
+    accessibleStart(root);
+    std::vector<std::string> told;
+    accessibleSetListener([&told](const AccessibleChange& change) {
+        if (change.kind == CHANGE_TEXT_INSERTED || change.kind == CHANGE_TEXT_DELETED) {
+            told.push_back((change.kind == CHANGE_TEXT_INSERTED ? "+" : "-") + change.text + "@" +
+                           std::to_string(change.offset));
+        }
+    });
+    // each pass until the edit is done; how many of them the view reported a change in
+    const auto type = [&](const Gadget* target) {
+        int32_t reports = 0;
+        for (int i = 0; i < 50 && accessibleActing(); ++i) {
+            guiPoll(root, 0, 0);
+            if (root->changedGadget == target) ++reports;
+        }
+        guiPoll(root, 0, 0);
+        EXPECT_FALSE(accessibleActing());
+        return reports;
+    };
+    const auto text = [](const Gadget* gadget) { return accessibleDescribeGadget(gadget).text; };
+
+    ASSERT_TRUE(accessibleEdit(view, 4, 4, "new "));
+    EXPECT_FALSE(accessibleEdit(field, 0, 0, "x")) << "one edit at a time";
+    EXPECT_EQ(type(view), 4);
+    EXPECT_EQ(text(view), "one\nnew two");
+    EXPECT_EQ(accessibleDescribeGadget(view).cursor, 8);
+    userPassKey(root, 0, 0, 0, std::string(1, static_cast<char>(KEY_CTRL_Z)));
+    EXPECT_EQ(text(view), "one\ntwo") << "typed, it is undone as typing";
+    guiPoll(root, 0, 0);
+
+    ASSERT_TRUE(accessibleEdit(view, 2, 5, ""));  // across the line end
+    type(view);
+    EXPECT_EQ(text(view), "onwo");
+    ASSERT_TRUE(accessibleEdit(field, 1, 2, "X\nY"));  // a one-line field takes no Enter
+    EXPECT_EQ(root->focusGadget, field);
+    type(field);
+    EXPECT_EQ(text(field), "aXYc");
+    EXPECT_EQ(told, (std::vector<std::string>{"+new @4", "-new @4", "-e\nt@2", "-b@1", "+XY@1"}));
+
+    ASSERT_TRUE(accessibleSetCursor(view, 1));
+    EXPECT_EQ(accessibleDescribeGadget(view).cursor, 1);
+    EXPECT_EQ(root->focusGadget, view);
+    // what is no enabled text is not edited
+    EXPECT_FALSE(accessibleEdit(label, 0, 0, "x"));
+    gadgetDisable(field);
+    guiPoll(root, 0, 0);
+    EXPECT_FALSE(accessibleEdit(field, 0, 0, "x"));
+    EXPECT_EQ(text(field), "aXYc");
+    accessibleStop();
+    guiSetDesktopMode(root, 0);
+}
+
 // --- The data views -------------------------------------------------------------------------
 
 namespace {

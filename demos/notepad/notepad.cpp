@@ -17,6 +17,7 @@
 #include <bevel/draw/theme.h>
 #include <bevel/draw/unifont.h>
 #include <bevel/draw/utf8.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/gadget.h>
 #include <bevel/gui/gadget_text.h>
@@ -881,6 +882,7 @@ bool carryOut(Notepad* pad, int32_t command) {
 // Ends the program: the window closed, everything freed; the status given back.
 int end(Notepad* pad, int status) {
     stopKeepingInSteps(pad);
+    accessibleStop();
     if (pad->root)
         guiSetDesktopMode(pad->root, 0);  // the display's settings too, for what runs next
     guiContextFree(pad->root);
@@ -970,6 +972,7 @@ int notepadRun(int argc, char** argv) {
     menuBarDraw(pad.root, screenWidth());
     guiFocus(pad.root, pad.view);
     followView(&pad);
+    accessibleStart(pad.root);  // screen readers follow the window, and may edit the text
 
     // unsaved text is kept safe from here on; an earlier run's is offered first
     std::string why;

@@ -336,14 +336,48 @@ gchar* selection(AtkText* t, gint n, gint* start, gint* end) {
     *end = node->selection[1];
     return text(t, *start, *end);
 }
+gboolean setCaret(AtkText* t, gint offset) {
+    request("cursor " + of(t)->node->id + " " + std::to_string(std::max(offset, 0)));
+    return TRUE;
+}
 void textInit(gpointer iface, gpointer) {
     AtkTextIface* t = static_cast<AtkTextIface*>(iface);
+    t->set_caret_offset = setCaret;
     t->get_text = text;
     t->get_character_count = characterCount;
     t->get_caret_offset = caretOffset;
     t->get_character_at_offset = characterAt;
     t->get_n_selections = nSelections;
     t->get_selection = selection;
+}
+
+// A screen reader's edits, done by the program as typed keys (accessibleEdit): "edit <id>
+// <start> <end> <text>" replaces characters start .. end - 1 with the text.
+void edit(AtkEditableText* t, gint start, gint end, const std::string& with) {
+    const Node* node = of(t)->node;
+    const gint count = static_cast<gint>(g_utf8_strlen(node->text.c_str(), -1));
+    if (end < 0 || end > count) end = count;
+    start = CLAMP(start, 0, end);
+    request("edit " + node->id + " " + std::to_string(start) + " " + std::to_string(end) + " " +
+            with);
+}
+void setContents(AtkEditableText* t, const gchar* text) { edit(t, 0, -1, text ? text : ""); }
+void insertText(AtkEditableText* t, const gchar* text, gint length, gint* position) {
+    if (!text || !position) return;
+    // length counts bytes; a character cut short is left out
+    const gchar* end = nullptr;
+    const std::string piece(text, length < 0 ? std::strlen(text) : static_cast<size_t>(length));
+    g_utf8_validate(piece.c_str(), static_cast<gssize>(piece.size()), &end);
+    const std::string whole(piece.c_str(), static_cast<size_t>(end - piece.c_str()));
+    edit(t, *position, *position, whole);
+    *position += static_cast<gint>(g_utf8_strlen(whole.c_str(), -1));
+}
+void deleteText(AtkEditableText* t, gint start, gint end) { edit(t, start, end, ""); }
+void editableInit(gpointer iface, gpointer) {
+    AtkEditableTextIface* e = static_cast<AtkEditableTextIface*>(iface);
+    e->set_text_contents = setContents;
+    e->insert_text = insertText;
+    e->delete_text = deleteText;
 }
 
 // The object type with the component and action interfaces and, when asked, the value's or
@@ -361,6 +395,10 @@ GType objectType(const char* name, GInterfaceInitFunc extra, GType extraType) {
     if (extra) {
         const GInterfaceInfo more = {extra, nullptr, nullptr};
         g_type_add_interface_static(type, extraType, &more);
+    }
+    if (extraType == ATK_TYPE_TEXT) {  // every text of Bevel's takes typing
+        const GInterfaceInfo editable = {editableInit, nullptr, nullptr};
+        g_type_add_interface_static(type, ATK_TYPE_EDITABLE_TEXT, &editable);
     }
     return type;
 }
@@ -662,12 +700,15 @@ void bevelAtspiSetOrigin(int x, int y) {
 }
 
 int bevelAtspiTakeRequest(char* out, int size) {
-    if (!bridge || size <= 0) return 0;
+    if (!bridge) return 0;
     std::lock_guard<std::mutex> hold(bridge->lock);
     if (bridge->requests.empty()) return 0;
-    std::snprintf(out, static_cast<size_t>(size), "%s", bridge->requests.front().c_str());
+    const std::string& next = bridge->requests.front();
+    const int needed = static_cast<int>(next.size() + 1);  // a bus message is under 128 MB
+    if (!out || size < needed) return needed;              // left waiting for a larger buffer
+    std::memcpy(out, next.c_str(), static_cast<size_t>(needed));
     bridge->requests.pop_front();
-    return 1;
+    return needed;
 }
 
 void bevelAtspiStop() {

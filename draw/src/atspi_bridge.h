@@ -9,7 +9,8 @@ extern "C" {
 int bevelAtspiStart(void (*wake)(), const char* program);
 void bevelAtspiMirror(const char* json);  // the window's tree now (accessibleNodeJson)
 void bevelAtspiSetOrigin(int x, int y);   // the window's top left on the screen
-// Copies the oldest request ("act <id> <action>", "focus <id>") into out; 0 when none.
+// The oldest request (screenAccessibleRequest's) copied into out with its NUL and taken, when
+// size holds it; its size with the NUL either way (a larger out takes it then); 0 when none.
 int bevelAtspiTakeRequest(char* out, int size);
 void bevelAtspiStop();  // off the bus, the bridge's thread ended
 }

@@ -498,6 +498,8 @@ void screenMirrorAccessible(const std::string& json) {
     if (screen.driver) screen.driver->mirrorAccessible(json);
 }
 
+bool screenMirrorsAccessible() { return screen.driver && screen.driver->mirrorsAccessible(); }
+
 std::string screenAccessibleRequest() {
     return screen.driver ? screen.driver->accessibleRequest() : "";
 }

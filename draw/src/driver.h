@@ -109,7 +109,10 @@ public:
     // The window's accessible tree as JSON (accessibleNodeJson), each time it changed while a
     // session is on; a driver whose platform shows it (the page's hidden mirror) keeps it.
     virtual void mirrorAccessible(const std::string& /*json*/) {}
-    // The next request from assistive technology ("act <id> <action>", "focus <id>"); "" none.
+    // Whether the platform shows a mirror at all (the page's; the desktop's bus, which it joins
+    // now): when none does and the program does not listen, nothing is described at each poll.
+    virtual bool mirrorsAccessible() { return false; }
+    // The next request from assistive technology (screenAccessibleRequest's); "" none.
     virtual std::string accessibleRequest() { return ""; }
 };
 

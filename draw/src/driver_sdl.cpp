@@ -175,8 +175,15 @@ public:
         mirror_(json.c_str());
     }
     std::string take() {
-        char request[128];
-        return started_ && take_(request, sizeof request) ? request : "";
+        if (!started_) return "";
+        std::string request(256, '\0');
+        int size = take_(request.data(), static_cast<int>(request.size()));
+        if (size > static_cast<int>(request.size())) {  // an edit's long text
+            request.resize(static_cast<size_t>(size));
+            size = take_(request.data(), size);
+        }
+        request.resize(size > 0 ? static_cast<size_t>(size) - 1 : 0);
+        return request;
     }
     void stop() {
         if (started_) stop_();
@@ -453,6 +460,10 @@ public:
         int x = 0, y = 0;
         SDL_GetWindowPosition(window_, &x, &y);
         atspi_.mirror(json, x, y);
+    }
+
+    bool mirrorsAccessible() override {
+        return window_ && atspi_.start(wakeForAccessible, program_invocation_short_name);
     }
 
     std::string accessibleRequest() override { return atspi_.take(); }

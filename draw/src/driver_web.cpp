@@ -712,6 +712,8 @@ public:
         if (open_) webMirrorAccessible(json.c_str());
     }
 
+    bool mirrorsAccessible() override { return open_; }
+
     std::string accessibleRequest() override {
         if (requests_.empty()) return "";
         std::string request = std::move(requests_.front());

@@ -236,10 +236,14 @@ struct Session {
     bool strokeRead = false;  // a pass read the stroke's pointer since it last moved on
     int32_t strokeX = 0, strokeY = 0;
     const MenuEntry* choose = nullptr;  // an entry to be chosen by the next pass of root
+    std::deque<std::string> keys;       // an edit's keys, one for each pass of root
     // what the last description saw: the screen's draw count, and whether something that
     // draws nothing (a name, a request, a dialog's coming or going) changed since
     int64_t drawn = -1;
     bool stale = true;
+    // who follows the window: the display's platform, and a program that took changes
+    bool mirrors = false;
+    bool wanted = false;
 };
 
 Session* session = nullptr;  // the window's, while on
@@ -476,14 +480,28 @@ const AccessibleNode* findId(const AccessibleNode& tree, const std::string& id) 
 
 bool isMenuEntry(const AccessibleNode& node) { return node.role == ROLE_MENU_ITEM; }
 
-// A request from the display's platform: "act <id> <action>" or "focus <id>".
+// A request from the display's platform: "act <id> <action>", "focus <id>", "edit <id> <start>
+// <end> <text>" (the text to the end, after one space) or "cursor <id> <offset>".
 void takeRequest(const std::string& request) {
     char verb[16] = {}, id[48] = {}, action[16] = {};
     if (std::sscanf(request.c_str(), "%15s %47s %15s", verb, id, action) < 2) return;
     const AccessibleNode* node = findId(session->tree, id);
     if (!node) return;
-    if (std::string(verb) == "focus") {
+    const std::string what = verb;
+    if (what == "focus") {
         accessibleFocus(node->source);
+        return;
+    }
+    int32_t start = 0, end = 0;
+    int used = 0;
+    if (what == "cursor" && std::sscanf(request.c_str(), "%*15s %*47s %d", &start) == 1) {
+        accessibleSetCursor(node->source, start);
+        return;
+    }
+    if (what == "edit" &&
+        std::sscanf(request.c_str(), "%*15s %*47s %d %d%n", &start, &end, &used) == 2) {
+        const size_t from = std::min(request.size(), static_cast<size_t>(used) + 1);
+        accessibleEdit(node->source, start, end, request.substr(from));
         return;
     }
     for (uint32_t bit = ACTION_PRESS; bit <= ACTION_ACTIVATE; bit <<= 1) {
@@ -526,14 +544,46 @@ static void markStale() {
     if (session) session->stale = true;
 }
 
+namespace {
+
+// Whether anyone follows the window as it changes; without one it is described only when asked.
+bool following() { return session->mirrors || session->listener || session->wanted; }
+
+// The window described again when anything may have changed since (and no edit is half
+// typed): the changes reported when report says so, the tree mirrored where it is shown.
+void refresh(bool report) {
+    // whatever changes what a gadget is, shows, holds or has draws it: an unchanged screen is an
+    // unchanged window, and describing it again would only find the same
+    if (!session->stale && session->drawn == screenDrawCount()) return;
+    if (!session->keys.empty()) return;  // an edit is described when its last key is done
+    session->stale = false;
+    session->drawn = screenDrawCount();
+    AccessibleNode tree = accessibleDescribe(session->root);
+    if (report) compare(session->tree, tree);
+    session->tree = std::move(tree);
+    if (!session->mirrors) return;
+    std::string json = accessibleNodeJson(session->tree);
+    if (json != session->mirrored) {
+        session->mirrored = std::move(json);
+        screenMirrorAccessible(session->mirrored);
+    }
+}
+
+// The last tree, brought up to date for a caller that reads it.
+const AccessibleNode& current() {
+    refresh(following());
+    return session->tree;
+}
+
+}  // namespace
+
 void accessibleStart(GuiContext* root) {
     if (!session) session = new Session;
     session->root = root;
-    session->tree = accessibleDescribe(root);
-    session->drawn = screenDrawCount();
-    session->stale = false;
-    session->mirrored = accessibleNodeJson(session->tree);
-    screenMirrorAccessible(session->mirrored);
+    session->stale = true;
+    session->mirrored.clear();
+    session->mirrors = screenMirrorsAccessible();
+    if (following()) refresh(false);
 }
 
 void accessibleStop() {
@@ -545,15 +595,19 @@ void accessibleStop() {
 
 bool accessibleIsOn() { return session != nullptr; }
 
-const AccessibleNode& accessibleTree() { return session ? session->tree : EMPTY_NODE; }
+const AccessibleNode& accessibleTree() { return session ? current() : EMPTY_NODE; }
 
 void accessibleSetListener(std::function<void(const AccessibleChange&)> listener) {
-    if (session) session->listener = std::move(listener);
+    if (!session) return;
+    if (!following()) refresh(false);  // the changes from now on
+    session->listener = std::move(listener);
 }
 
 std::vector<AccessibleChange> accessibleTakeChanges() {
     std::vector<AccessibleChange> changes;
     if (!session) return changes;
+    if (!following()) refresh(false);  // the changes from now on
+    session->wanted = true;
     changes.assign(std::make_move_iterator(session->kept.begin()),
                    std::make_move_iterator(session->kept.end()));
     session->kept.clear();
@@ -564,7 +618,7 @@ std::vector<AccessibleChange> accessibleTakeChanges() {
 
 bool accessibleAct(const void* source, int32_t item, uint32_t action) {
     if (!session || session->stroke != STROKE_NONE || session->choose) return false;
-    const AccessibleNode* node = findSource(session->tree, source, item);
+    const AccessibleNode* node = findSource(current(), source, item);
     if (!node || !(node->actions & action) || (action & (action - 1)) != 0) return false;
     if (isMenuEntry(*node)) {
         session->choose = static_cast<const MenuEntry*>(node->source);
@@ -580,11 +634,78 @@ bool accessibleAct(const void* source, int32_t item, uint32_t action) {
 
 bool accessibleFocus(const void* source) {
     if (!session) return false;
-    const AccessibleNode* node = findSource(session->tree, source, 0);
+    const AccessibleNode* node = findSource(current(), source, 0);
     if (!node || node->role == ROLE_WINDOW || node->role == ROLE_DIALOG) return false;
     if (!(node->states & ACCESSIBLE_FOCUSABLE)) return false;
     Gadget* gadget = const_cast<Gadget*>(static_cast<const Gadget*>(node->source));
     return guiFocus(gadget->context, gadget);
+}
+
+namespace {
+
+// The text gadget a node of the last tree stands for, when it may be edited now; else null.
+Gadget* editable(const void* source) {
+    if (!session || session->stroke != STROKE_NONE || session->choose || !session->keys.empty()) {
+        return nullptr;
+    }
+    const AccessibleNode* node = findSource(current(), source, 0);
+    const uint32_t needed = ACCESSIBLE_ENABLED | ACCESSIBLE_VISIBLE | ACCESSIBLE_EDITABLE;
+    if (!node || node->role != ROLE_TEXT || !node->hasText || (node->states & needed) != needed) {
+        return nullptr;
+    }
+    Gadget* gadget = const_cast<Gadget*>(static_cast<const Gadget*>(node->source));
+    if (!gadget->kind->selectText) return nullptr;
+    if (gadget->context->focusGadget != gadget && !guiFocus(gadget->context, gadget)) {
+        return nullptr;
+    }
+    return gadget;
+}
+
+// The keys that type a UTF-8 text: each character as the program's text mode reads it, a line
+// end as Enter in a text of lines (a one-line text has none); other control characters, and
+// characters the mode has no byte for, are left out.
+std::deque<std::string> keysFor(const std::string& utf8, bool lines) {
+    std::deque<std::string> keys;
+    const bool asUtf8 = textGetUtf8() != 0;
+    for (size_t at = 0; at < utf8.size();) {
+        size_t next = at + 1;
+        while (next < utf8.size() && (static_cast<unsigned char>(utf8[next]) & 0xC0) == 0x80) {
+            ++next;
+        }
+        const std::string character = utf8.substr(at, next - at);
+        at = next;
+        if (character == "\n") {
+            if (lines) keys.push_back(std::string(1, static_cast<char>(KEY_ENTER)));
+        } else if (character == "\t") {
+            keys.push_back(std::string(1, static_cast<char>(KEY_TAB)));
+        } else if (static_cast<unsigned char>(character[0]) >= 0x20 && character != "\x7f") {
+            const std::string key = asUtf8 ? character : textFromUtf8(character);
+            if (asUtf8 || (key.size() == 1 && key != "?") || character == "?") keys.push_back(key);
+        }
+    }
+    return keys;
+}
+
+}  // namespace
+
+bool accessibleEdit(const void* source, int32_t start, int32_t end, const std::string& utf8) {
+    Gadget* gadget = editable(source);
+    if (!gadget || start < 0 || end < start) return false;
+    const AccessibleNode* node = findSource(session->tree, source, 0);
+    std::deque<std::string> keys = keysFor(utf8, (node->states & ACCESSIBLE_MULTI_LINE) != 0);
+    if (keys.empty() && start == end) return false;  // nothing to do
+    gadget->kind->selectText(gadget, start, end);
+    if (keys.empty()) keys.push_back(keyExtendedBytes(SCAN_DELETE));
+    session->keys = std::move(keys);
+    return true;
+}
+
+bool accessibleSetCursor(const void* source, int32_t offset) {
+    Gadget* gadget = editable(source);
+    if (!gadget || offset < 0) return false;
+    gadget->kind->selectText(gadget, offset, offset);
+    session->stale = true;
+    return true;
 }
 
 // --- Kinds ------------------------------------------------------------------------------------
@@ -645,7 +766,15 @@ void accessibleSteerPointer(const GuiContext* context, MouseState* mouse) {
     session->strokeRead = true;
 }
 
-bool accessibleActing() { return session && (session->stroke != STROKE_NONE || session->choose); }
+void accessibleSteerKey(const GuiContext* context, std::string* key) {
+    if (!session || context != session->root || !key->empty() || session->keys.empty()) return;
+    *key = std::move(session->keys.front());
+    session->keys.pop_front();
+}
+
+bool accessibleActing() {
+    return session && (session->stroke != STROKE_NONE || session->choose || !session->keys.empty());
+}
 
 bool accessibleServePass(GuiContext* context) {
     if (!session || !serves(context)) return false;
@@ -676,19 +805,7 @@ void accessibleServe(GuiContext* context) {
         session->stroke = session->stroke == STROKE_DOWN ? STROKE_UP : STROKE_NONE;
         session->strokeRead = false;
     }
-    // whatever changes what a gadget is, shows, holds or has draws it: an unchanged screen is an
-    // unchanged window, and describing it again would only find the same
-    if (!session->stale && session->drawn == screenDrawCount()) return;
-    session->stale = false;
-    session->drawn = screenDrawCount();
-    AccessibleNode tree = accessibleDescribe(session->root);
-    compare(session->tree, tree);
-    session->tree = std::move(tree);
-    std::string json = accessibleNodeJson(session->tree);
-    if (json != session->mirrored) {
-        session->mirrored = std::move(json);
-        screenMirrorAccessible(session->mirrored);
-    }
+    if (following()) refresh(true);
 }
 
 }  // namespace bevel

@@ -41,6 +41,7 @@ static bool pollPass(GuiContext* context, int32_t closeEnabled, bool follow) {
     context->mouseX = mouse.x;
     context->mouseY = mouse.y;
     context->key = readKey();
+    accessibleSteerKey(context, &context->key);  // a screen reader's edit, a key a pass
     if (context->desktopMode != 0) {
         context->modifiers = readModifiers();
         context->wheel = readWheel();

@@ -240,8 +240,39 @@ static void viewDescribe(const Gadget* view, AccessibleNode* node) {
     node->states |= ACCESSIBLE_EDITABLE | ACCESSIBLE_MULTI_LINE | ACCESSIBLE_FOCUSABLE;
 }
 
+// The place of a character offset into the text viewDescribe gives, a line's end counting one;
+// past the end, the end.
+static Place placeOfOffset(const Gadget* view, int32_t offset) {
+    const bool utf8 = textGetUtf8() != 0;
+    int64_t left = std::max(offset, 0);
+    int32_t number = 1;
+    for (const TextLine* line = view->textBuffer->firstLine; line; line = line->next, ++number) {
+        const std::string& text = line->text;
+        size_t at = 0;
+        for (; at < text.size() && left > 0; --left) {
+            ++at;
+            while (utf8 && at < text.size() &&
+                   (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
+                ++at;
+            }
+        }
+        if (left == 0 || !line->next) return {number, saturate(static_cast<int64_t>(at) + 1)};
+        --left;  // the line's end
+    }
+    return {1, 1};
+}
+
+static void viewSelectText(Gadget* view, int32_t anchor, int32_t cursor) {
+    if (!view->textBuffer || !view->textBuffer->firstLine) return;
+    const Place from = placeOfOffset(view, anchor), to = placeOfOffset(view, cursor);
+    moveCursor(view, to);
+    setAnchor(view, from == to ? Place{0, 0} : from);
+    editViewScrollToCursor(view);
+    gadgetRedraw(view);
+}
+
 const GadgetKind EDIT_VIEW_KIND = {"edit view", ROLE_TEXT, editViewPlaced, nullptr,
-                                   nullptr,     nullptr,   viewDescribe};
+                                   nullptr,     nullptr,   viewDescribe,   viewSelectText};
 
 Gadget* editViewCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns, int32_t rows,
                        int32_t cursorStyle) {

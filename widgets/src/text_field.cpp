@@ -204,8 +204,14 @@ static void fieldDescribe(const Gadget* field, AccessibleNode* node) {
     node->states |= ACCESSIBLE_EDITABLE | ACCESSIBLE_FOCUSABLE;
 }
 
-const GadgetKind TEXT_FIELD_KIND = {"text field", ROLE_TEXT, fieldPlaced,  nullptr,
-                                    nullptr,      fieldTab,  fieldDescribe};
+// Its view's text is its own.
+static void fieldSelectText(Gadget* field, int32_t anchor, int32_t cursor) {
+    if (Gadget* view = field->children[TEXT_FIELD_VIEW])
+        view->kind->selectText(view, anchor, cursor);
+}
+
+const GadgetKind TEXT_FIELD_KIND = {"text field", ROLE_TEXT, fieldPlaced,   nullptr,
+                                    nullptr,      fieldTab,  fieldDescribe, fieldSelectText};
 
 Gadget* textFieldCreate(GuiContext* context, int32_t x, int32_t y, int32_t columns,
                         const std::string& text, int32_t filter, int32_t cursorAtEnd,

@@ -18,7 +18,8 @@
 //               readWheel, keySetControlCodes, keyGetControlCodes, mouseSetEveryChange,
 //               mouseGetEveryChange
 //   Composition Composition, readComposition, compositionPlace
-//   Assistive   screenDrawCount, screenMirrorAccessible, screenAccessibleRequest
+//   Assistive   screenDrawCount, screenMirrorAccessible, screenMirrorsAccessible,
+//               screenAccessibleRequest
 //   Clipboard   clipboardGetText, clipboardSetText, clipboardGetProblem
 //   Time        sleepMs, timerSeconds, NO_DEADLINE, waitForInput, screenWake,
 //               screenWakeFromSignals, screenTakeWake
@@ -269,8 +270,12 @@ int64_t screenDrawCount();
 // Hands the window's accessible tree (JSON) to the display, whose driver mirrors it where its
 // platform shows one (the browser's page); others ignore it.
 void screenMirrorAccessible(const std::string& json);
+// Whether the display's platform shows the tree at all (the browser's page; the desktop's
+// accessibility bus, joined by this call where there is one).
+bool screenMirrorsAccessible();
 // The next request the platform's assistive technology made ("act <id> <action>",
-// "focus <id>"), or "" when none is waiting.
+// "focus <id>", "edit <id> <start> <end> <text>", "cursor <id> <offset>"), or "" when none
+// is waiting.
 std::string screenAccessibleRequest();
 
 // --- Clipboard (the system's; text in Windows-1252 here, UTF-8 towards the system) ---------

@@ -20,7 +20,9 @@
 //
 // Describing costs nothing until asked for, and nothing of a program changes by it. A program
 // that wants assistive technology to follow it switches the session on (accessibleStart):
-// from then on every poll of the window, and of a message box over it, starts by describing the
+// from then on, while someone follows the window (the display's platform shows the tree: the
+// browser's page, the desktop's accessibility bus; or the program listens or takes the
+// changes), every poll of the window, and of a message box over it, starts by describing the
 // window again (the program has done by then all that the last poll brought) when anything was
 // drawn since the last description, or a name, a request or a message box came (whatever
 // changes what a gadget shows draws it; an unchanged screen is not described again) and comparing
@@ -30,7 +32,9 @@
 // polls as the user would do it: "press", "toggle" and "activate" as a click of the left button at
 // the middle of the node's box, a menu entry as its shortcut would choose it, the focus as Tab
 // would move it; so the program sees exactly what a click or a key gives it, and runs the same
-// handlers.
+// handlers. With no one following (a desktop without an accessibility bus, the headless
+// display), a poll describes nothing, and the window is described only when the tree is read or
+// acted on.
 //
 // One session for the program's one window; everything runs on the program's thread, inside
 // its polls.
@@ -43,12 +47,12 @@
 //               accessibleFind, accessibleNodeJson
 //   Session     accessibleStart, accessibleStop, accessibleIsOn, accessibleTree,
 //               accessibleSetListener, accessibleTakeChanges
-//   Acting      accessibleAct, accessibleFocus
+//   Acting      accessibleAct, accessibleFocus, accessibleEdit, accessibleSetCursor
 //   Kinds       accessibleUtf8, accessibleSetText, accessibleAddGadgets,
 //               accessibleFocusableInDesktopMode, accessibleAddDialog,
 //               accessibleRemoveDialog (the message box's), the poll's
-//               accessibleSteerPointer, accessibleServePass, accessibleActing and
-//               accessibleServe
+//               accessibleSteerPointer, accessibleSteerKey, accessibleServePass,
+//               accessibleActing and accessibleServe
 #pragma once
 
 #include <cstdint>
@@ -210,16 +214,19 @@ std::string accessibleNodeJson(const AccessibleNode& node);
 
 // --- Session ----------------------------------------------------------------------------------
 
-// Switches the session on for the window of root (again: for that window instead) and
-// describes it; the display's mirror (the browser's page) receives the tree from now on.
+// Switches the session on for the window of root (again: for that window instead); where the
+// display's platform shows the tree (the browser's page, the desktop's bus, joined now) it is
+// described and mirrored from now on.
 void accessibleStart(GuiContext* root);
 // The session off; nothing is described or mirrored any more. Before the root's context is
 // freed (guiContextFree), since the session keeps its address.
 void accessibleStop();
 bool accessibleIsOn();  // whether a session is on
-// The last description taken by a poll (or accessibleStart); an empty node without a session.
+// The window's description, taken again now when anything changed since the last; an empty
+// node without a session.
 const AccessibleNode& accessibleTree();
-// Called with every change as the polls find them, in order; an empty function: none.
+// Called with every change as the polls find them from now on, in order; an empty function:
+// none.
 void accessibleSetListener(std::function<void(const AccessibleChange&)> listener);
 // The changes found since the last call, oldest first (kept for a caller without a listener,
 // at most the last 1024).
@@ -233,6 +240,17 @@ std::vector<AccessibleChange> accessibleTakeChanges();
 bool accessibleAct(const void* source, int32_t item, uint32_t action);
 // Moves the keyboard focus to the gadget as Tab would (guiFocus); whether it has it now.
 bool accessibleFocus(const void* source);
+// Replaces characters start .. end - 1 of a text gadget's text (as its node gives it) with utf8,
+// as the user would: the focus to it (guiFocus), the selection over them (the kind's
+// selectText), then utf8 typed, a key a pass (a line end as Enter, left out of a one-line
+// text; with nothing to type, the Delete key), so the program sees the keys' edits; start ==
+// end inserts. The changes are
+// described once the last key is done. False, and nothing done, without a session, while an
+// action or another edit is under way, or for a node that is no enabled, editable text.
+bool accessibleEdit(const void* source, int32_t start, int32_t end, const std::string& utf8);
+// The cursor of a text gadget to the character offset, the selection dropped, as accessibleEdit
+// places it; whether it did.
+bool accessibleSetCursor(const void* source, int32_t offset);
 
 // --- Kinds ------------------------------------------------------------------------------------
 
@@ -258,6 +276,9 @@ void accessibleAddDialog(GuiContext* dialog, const std::string& title, const std
 void accessibleRemoveDialog(GuiContext* dialog);
 // For the poll only: while an action is under way the pointer it reads is the action's.
 void accessibleSteerPointer(const GuiContext* context, MouseState* mouse);
+// For the poll only: while an edit is under way the window's next key, when the user gave
+// none, is the edit's.
+void accessibleSteerKey(const GuiContext* context, std::string* key);
 // For the poll only, after the menus of each pass of the window or a message box: takes the
 // platform's requests (screenAccessibleRequest); a menu entry asked for is chosen now, as by
 // its shortcut (chosenEntry, chosenByKey); whether it took a request or chose an entry.

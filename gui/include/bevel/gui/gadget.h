@@ -150,6 +150,10 @@ struct GadgetKind {
     // Adds what only the kind knows to the node the core filled (gui/accessible.h): states,
     // value, text, actions, children; null: the role, name, box and the common states only.
     void (*describe)(const Gadget* gadget, AccessibleNode* node) = nullptr;
+    // For a screen reader's edit of a text kind (gui/accessible.h): the cursor to character
+    // offset cursor of the text describe gives, the selection from anchor (equal: none), as
+    // the keys would leave them; scrolled to and redrawn. Null: the text is read, not edited.
+    void (*selectText)(Gadget* gadget, int32_t anchor, int32_t cursor) = nullptr;
 };
 extern const GadgetKind GADGET_KIND;  // the kind of a gadget made without a kind of its own
 
