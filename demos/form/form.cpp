@@ -6,6 +6,7 @@
 
 #include <bevel/draw/display.h>
 #include <bevel/draw/theme.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/gadget.h>
 #include <bevel/gui/gadget_text.h>
@@ -126,6 +127,10 @@ int formRun(std::FILE* out) {
     gadgetActivateRange(f.root->firstGadget, f.root->lastGadget);
     guiSetDesktopMode(f.root, 1);  // Tab between the fields, the clipboard, undo
     guiFocus(f.root, f.fields[0]);
+    // screen readers follow the window, each field named by the label beside it
+    for (int32_t i = 0; i < FIELDS; ++i) gadgetSetAccessibleName(f.fields[i], NAMES[i]);
+    gadgetSetAccessibleName(f.notes, "Notes");
+    accessibleStart(f.root);
 
     while (!f.root->closeRequested) {
         guiPoll(f.root, 1, 1);
@@ -138,6 +143,7 @@ int formRun(std::FILE* out) {
         if (f.root->changedGadget == f.clear) clear(f);
     }
 
+    accessibleStop();
     guiSetDesktopMode(f.root, 0);
     guiContextFree(f.root);
     return 0;

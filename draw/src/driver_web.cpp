@@ -438,7 +438,7 @@ EM_JS(void, webMirrorAccessible, (const char* json), {
     mirror.style.width = canvas.clientWidth + "px";
     mirror.style.height = canvas.clientHeight + "px";
     var seen = {};
-    var focused = null;
+    var focused = null, focusedNode = null;
     function element(node) {
         var el = web.mirrored[node.id];
         if (!el) {
@@ -492,7 +492,10 @@ EM_JS(void, webMirrorAccessible, (const char* json), {
                            "left: " + (b[0] - originX) * scale + "px; top: " +
                            (b[1] - originY) * scale + "px; width: " + b[2] * scale +
                            "px; height: " + b[3] * scale + "px";
-        if (states.focused) focused = el;
+        if (states.focused) {
+            focused = el;
+            focusedNode = node;
+        }
         if (parent.childNodes[at] !== el) parent.insertBefore(el, parent.childNodes[at] || null);
         // a label's or a text's words are its content; the others hold their children
         if (node.role === "label" || node.role === "text") {
@@ -526,11 +529,20 @@ EM_JS(void, webMirrorAccessible, (const char* json), {
     });
     // the page's focus follows the program's: on the focused gadget's element, or back on the
     // canvas when none has it
+    // a text with the focus in the UTF-8 mode keeps it in the input method's box, which is named
+    // as that text, so what is typed there can still be composed
+    var typing = web.input && focusedNode && focusedNode.role === "text" &&
+                 (focusedNode.states.indexOf("editable") >= 0);
+    if (web.input) {
+        set(web.input, "role", typing ? "textbox" : null);
+        set(web.input, "aria-label", typing ? focusedNode.name : null);
+        if (typing) focused = web.input;
+    }
     web.focusing = true;
     if (focused && document.activeElement !== focused) {
         focused.focus({preventScroll : true});
     } else if (!focused && mirror.contains(document.activeElement)) {
-        canvas.focus({preventScroll : true});
+        web.focus();
     }
     web.focusing = false;
 });

@@ -285,7 +285,8 @@ async function play(browser, scenario, site, reference, work) {
                         await page.waitFor(() => page.evaluate(`!!${find}`), PICTURE_SECONDS, `the element ${step.text}`);
                         await act(() => page.evaluate(`${find}.click()`));
                     } else {
-                        await page.waitFor(() => page.evaluate(`document.activeElement === ${find}`), PICTURE_SECONDS,
+                        // the mirror's element, or the input method's box named as the text it types in
+                        await page.waitFor(() => page.evaluate(`document.activeElement === ${find} || (document.activeElement?.id === "input-method" && document.activeElement.getAttribute("aria-label") === ${JSON.stringify(step.text)})`), PICTURE_SECONDS,
                                            `the page's focus on ${step.text}`);
                     }
                 } catch (error) {
