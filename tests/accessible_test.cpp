@@ -175,7 +175,45 @@ TEST_F(GalleryAccessibleTest, TheTreeHoldsEveryGadgetWithItsRoleNameAndStates) {
               "  separator \"\" enabled visible horizontal\n"
               "  label \"Try every gadget: what it reports shows here.\" enabled visible\n"
               "  label \"Tab and Shift+Tab move the focus; Enter clicks OK; File > Quit asks "
-              "first.\" enabled visible\n");
+              "first.\" enabled visible\n"
+              // the second page, hidden until it is turned to
+              "  group \"Table\"\n"
+              "    table \"Fruit\" focusable\n"
+              "      row \"\"\n"
+              "        column header \"Name\"\n"
+              "        column header \"Colour\"\n"
+              "        column header \"Weight\"\n"
+              "  group \"Tree\"\n"
+              "    tree \"Kinds\" focusable\n"
+              "  group \"Tabs\"\n"
+              "    tab list \"Settings\" focusable\n"
+              "      tab \"General\" selectable selected\n"
+              "      tab \"Network\" selectable\n"
+              "      tab panel \"General\"\n"
+              "        check box \"Sound\" focusable checkable checked\n"
+              "  group \"Choices\"\n"
+              "    label \"Kind\"\n"
+              "    combo box \"Kind\" focusable expandable\n"
+              "      list item \"Berries\" selectable selected\n"
+              "      list item \"Citrus\" selectable\n"
+              "      list item \"Stone fruit\" selectable\n"
+              "    label \"Count\"\n"
+              "    combo box \"Count\" focusable editable expandable text \"6\" at 1\n"
+              "      list item \"1\" selectable\n"
+              "      list item \"6\" selectable selected\n"
+              "      list item \"12\" selectable\n"
+              "      list item \"24\" selectable\n"
+              "    toggle button \"Ripe only\" focusable checkable\n"
+              "  menu \"\" vertical\n"
+              "    menu item \"Copy name\"\n"
+              "    menu item \"Peel\"\n"
+              "    separator \"\"\n"
+              "    menu item \"Plant a seed\"\n"
+              "  tooltip \"Which kind of fruit\"\n"
+              "  tooltip \"Type a number or pick one\"\n"
+              "  tooltip \"Show only the ripe fruit\"\n"
+              "  label \"A right press on the table opens its menu.\"\n"
+              "  label \"Ctrl+Page Up and Ctrl+Page Down turn the pages.\"\n");
     expectBoxesNest(tree);
     // the boxes are where the gadgets are drawn: OK's and Banana's as the mouse test finds them
     const AccessibleNode* ok = accessibleFind(tree, ROLE_PUSH_BUTTON, "OK");
@@ -733,4 +771,42 @@ TEST_F(KindAccessibleTest, TheDataViewsDescribeWhatTheyShow) {
     EXPECT_EQ(treeViewGetSelection(tree), 3);
     accessibleStop();
     guiSetDesktopMode(root, 0);
+}
+
+// A context menu and a tooltip are shown only while they are on the screen; the open menu's
+// entries are chosen by a screen reader as by a click.
+TEST_F(KindAccessibleTest, PopUpsAreShownOnlyWhileOpen) {
+    Gadget* target = pushButtonCreate(root, 10, 10, 0, "Target");
+    Gadget* menu = contextMenuCreate(root, target);
+    Gadget* tip = tooltipCreate(root, target, "Says what it does", 0.5);
+    ASSERT_TRUE(target && menu && tip);
+    ASSERT_GE(contextMenuAddEntry(menu, "Cut", 1), 0);
+    ASSERT_GE(contextMenuAddSeparator(menu), 0);
+    ASSERT_GE(contextMenuAddEntry(menu, "Paste", 2), 0);
+    gadgetActivateRange(root->firstGadget, root->lastGadget);
+    EXPECT_EQ(outline(accessibleDescribeGadget(menu)),
+              "menu \"\" enabled vertical\n"
+              "  menu item \"Cut\" enabled\n"
+              "  separator \"\"\n"
+              "  menu item \"Paste\" enabled\n");
+    EXPECT_EQ(line(accessibleDescribeGadget(tip)), "tooltip \"Says what it does\" enabled");
+    ASSERT_TRUE(contextMenuOpen(menu, 100, 100));
+    const AccessibleNode open = accessibleDescribeGadget(menu);
+    EXPECT_EQ(outline(open),
+              "menu \"\" enabled visible vertical\n"
+              "  menu item \"Cut\" enabled visible +activate\n"
+              "  separator \"\" visible\n"
+              "  menu item \"Paste\" enabled visible +activate\n");
+    expectBoxesNest(open);
+    accessibleStart(root);
+    EXPECT_TRUE(accessibleAct(menu, open.children[2].item, ACTION_ACTIVATE));
+    bool reported = false;
+    for (int i = 0; i < 4; ++i) {
+        guiPoll(root, 0, 0);
+        reported = reported || root->changedGadget == menu;
+    }
+    EXPECT_TRUE(reported);
+    EXPECT_EQ(contextMenuGetValue(menu), 2);
+    EXPECT_FALSE(contextMenuIsOpen(menu));
+    accessibleStop();
 }

@@ -478,7 +478,10 @@ const AccessibleNode* findId(const AccessibleNode& tree, const std::string& id) 
     return findNode(tree, [&](const AccessibleNode& n) { return idOf(n.source, n.item) == id; });
 }
 
-bool isMenuEntry(const AccessibleNode& node) { return node.role == ROLE_MENU_ITEM; }
+// An entry of the menu bar's (a context menu's entries are its gadget's items, clicked).
+bool isMenuEntry(const AccessibleNode& node) {
+    return node.role == ROLE_MENU_ITEM && node.item == 0;
+}
 
 // A request from the display's platform: "act <id> <action>", "focus <id>", "edit <id> <start>
 // <end> <text>" (the text to the end, after one space) or "cursor <id> <offset>".

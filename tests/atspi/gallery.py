@@ -75,6 +75,46 @@ EXPECTED += [
     ("label", "Tab and Shift+Tab move the focus; Enter clicks OK; File > Quit asks first.",
      set(), set()),
 ]
+# the second page, hidden until it is turned to
+HIDDEN = {"showing", "enabled"}
+EXPECTED += [
+    ("panel", "Table", set(), HIDDEN),
+    ("table", "Fruit", {"focusable"}, HIDDEN),
+    ("table row", "", set(), HIDDEN),
+    ("column header", "Name", set(), HIDDEN),
+    ("column header", "Colour", set(), HIDDEN),
+    ("column header", "Weight", set(), HIDDEN),
+    ("panel", "Tree", set(), HIDDEN),
+    ("tree", "Kinds", {"focusable"}, HIDDEN),
+    ("panel", "Tabs", set(), HIDDEN),
+    ("page tab list", "Settings", {"focusable"}, HIDDEN),
+    ("page tab", "General", {"selectable", "selected"}, HIDDEN),
+    ("page tab", "Network", {"selectable"}, HIDDEN | {"selected"}),
+    ("panel", "General", set(), HIDDEN),
+    ("check box", "Sound", {"checkable", "checked", "focusable"}, HIDDEN),
+    ("panel", "Choices", set(), HIDDEN),
+    ("label", "Kind", set(), HIDDEN),
+    ("combo box", "Kind", {"focusable", "expandable"}, HIDDEN | {"expanded"}),
+    ("list item", "Berries", {"selectable", "selected"}, HIDDEN),
+    ("list item", "Citrus", {"selectable"}, HIDDEN),
+    ("list item", "Stone fruit", {"selectable"}, HIDDEN),
+    ("label", "Count", set(), HIDDEN),
+    ("combo box", "Count", {"focusable", "editable", "expandable"}, HIDDEN),
+]
+EXPECTED += [("list item", n, {"selectable"}, HIDDEN) for n in ["1", "6", "12", "24"]]
+EXPECTED += [
+    ("toggle button", "Ripe only", {"checkable", "focusable"}, HIDDEN | {"checked"}),
+    ("menu", "", set(), HIDDEN),
+    ("menu item", "Copy name", set(), HIDDEN),
+    ("menu item", "Peel", set(), HIDDEN),
+    ("separator", "", set(), HIDDEN),
+    ("menu item", "Plant a seed", set(), HIDDEN),
+    ("tool tip", "Which kind of fruit", set(), HIDDEN),
+    ("tool tip", "Type a number or pick one", set(), HIDDEN),
+    ("tool tip", "Show only the ripe fruit", set(), HIDDEN),
+    ("label", "A right press on the table opens its menu.", set(), HIDDEN),
+    ("label", "Ctrl+Page Up and Ctrl+Page Down turn the pages.", set(), HIDDEN),
+]
 
 failures = []
 

@@ -9,6 +9,7 @@
 #include <bevel/draw/display.h>
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/utf8.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/menu.h>
 #include <bevel/widgets/menu_bar.h>
@@ -294,7 +295,35 @@ static void menuPlaced(Gadget* menu) {
     menu->height = 0;
 }
 
-const GadgetKind CONTEXT_MENU_KIND = {"context menu", 0, menuPlaced, nullptr, freeMenuData};
+// Its entries as menu items (a separator as a separator), which while it is open have their
+// boxes and can be chosen; closed, nothing of it is shown.
+static void menuDescribe(const Gadget* menu, AccessibleNode* node) {
+    const bool open = isOpen(menu) && (node->states & ACCESSIBLE_VISIBLE);
+    if (!open) node->states &= ~ACCESSIBLE_VISIBLE;
+    node->states |= ACCESSIBLE_VERTICAL;
+    int32_t number = 0;
+    for (const MenuEntry* e = dataOf(menu)->entries->firstEntry; e; e = e->next, ++number) {
+        AccessibleNode item;
+        item.role = e->separator ? ROLE_SEPARATOR : ROLE_MENU_ITEM;
+        item.name = e->separator ? "" : accessibleUtf8(e->caption);
+        item.source = menu;
+        item.item = number + 1;
+        if (e->enabled == 1) item.states |= node->states & ACCESSIBLE_ENABLED;
+        if (open) {
+            item.states |= ACCESSIBLE_VISIBLE;
+            if (number == menu->params[CONTEXT_MENU_LIT]) item.states |= ACCESSIBLE_SELECTED;
+            if (choosable(e)) item.actions = ACTION_ACTIVATE;
+            item.x = e->x;
+            item.y = e->y;
+            item.width = e->width;
+            item.height = e->height;
+        }
+        node->children.push_back(std::move(item));
+    }
+}
+
+const GadgetKind CONTEXT_MENU_KIND = {"context menu", ROLE_MENU, menuPlaced,  nullptr,
+                                      freeMenuData,   nullptr,   menuDescribe};
 
 Gadget* contextMenuCreate(GuiContext* context, Gadget* target) {
     Gadget* menu = gadgetNew(context, &CONTEXT_MENU_KIND, 0, 0, 0, 0);

@@ -11,6 +11,7 @@
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
 #include <bevel/draw/utf8.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/timer.h>
 #include <bevel/widgets/widget_draw.h>
@@ -149,7 +150,13 @@ static void tipPlaced(Gadget* tip) {
 // A new text: a shown tip goes, to come with it at the next rest.
 static void tipChanged(Gadget* tip) { takeAway(tip); }
 
-const GadgetKind TOOLTIP_KIND = {"tooltip", 0, tipPlaced, nullptr, freeTipData};
+// Its text is its name; it is shown only while it is on the screen.
+static void tipDescribe(const Gadget* tip, AccessibleNode* node) {
+    if (!isShown(tip)) node->states &= ~ACCESSIBLE_VISIBLE;
+}
+
+const GadgetKind TOOLTIP_KIND = {"tooltip",   ROLE_TOOLTIP, tipPlaced,  nullptr,
+                                 freeTipData, nullptr,      tipDescribe};
 
 Gadget* tooltipCreate(GuiContext* context, Gadget* target, const std::string& text, double delay) {
     Gadget* tip = gadgetNew(context, &TOOLTIP_KIND, 0, 0, 0, 0);
