@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include <bevel/gui/accessible.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/widgets/check_box.h>
 #include <bevel/widgets/drop_down.h>
@@ -416,3 +417,28 @@ TEST_F(FileDialogTest, TheBlockingCallReturnsThePathOrNothing) {
 }
 
 }  // namespace
+
+// To a screen reader the open chooser is a dialog named by its title, over the window's
+// gadgets, holding the folder's table and the name field; closed, it is gone.
+TEST_F(FileDialogTest, AScreenReaderSeesADialogWhileItIsOpen) {
+    accessibleStart(root);
+    open(FILE_DIALOG_OPEN);
+    AccessibleNode tree = accessibleDescribe(root);
+    ASSERT_FALSE(tree.children.empty());
+    const AccessibleNode& shown = tree.children.back();
+    EXPECT_EQ(shown.role, ROLE_DIALOG);
+    EXPECT_EQ(shown.name, "Open");
+    bool table = false, name = false;
+    for (const AccessibleNode& child : shown.children) {
+        table = table || child.role == ROLE_TABLE;
+        name = name || child.role == ROLE_TEXT;
+        EXPECT_FALSE(child.role == ROLE_LABEL && child.name.empty()) << "no empty text";
+    }
+    EXPECT_TRUE(table) << "the folder's table";
+    EXPECT_TRUE(name) << "the name field";
+    fileDialogClose(dialog);
+    dialog = nullptr;
+    tree = accessibleDescribe(root);
+    for (const AccessibleNode& child : tree.children) EXPECT_NE(child.role, ROLE_DIALOG);
+    accessibleStop();
+}

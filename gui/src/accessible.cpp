@@ -269,7 +269,7 @@ AccessibleNode describeDialog(const Dialog& dialog) {
     text.y = dialog.y;
     text.width = dialog.width;
     text.height = dialog.height;
-    node.children.push_back(std::move(text));
+    if (!dialog.text.empty()) node.children.push_back(std::move(text));  // a chooser has none
     addGadgets(dialog.context, &node.children);
     return node;
 }

@@ -19,6 +19,7 @@
 #include <bevel/draw/glyphs.h>
 #include <bevel/draw/theme.h>
 #include <bevel/draw/utf8.h>
+#include <bevel/gui/accessible.h>
 #include <bevel/gui/dispatch.h>
 #include <bevel/gui/poll.h>
 #include <bevel/text/text_buffer.h>
@@ -628,6 +629,7 @@ FileDialog* fileDialogOpen(GuiContext* context, int32_t mode, const std::string&
     own->leftButton = mouse.x >= 0 && (mouse.buttons & MOUSE_LEFT) ? BUTTON_HELD : BUTTON_UP;
     own->desktopMode = context->desktopMode;  // the display's switches stay as the program set them
     guiFocus(own, s.name);
+    accessibleAddDialog(own, title, "", d->x, d->y, d->width, d->height);  // for screen readers
     return d;
 }
 
@@ -652,6 +654,7 @@ int32_t fileDialogPoll(FileDialog* d, int32_t waitMode) {
 
 void fileDialogClose(FileDialog* d) {
     if (!d) return;
+    if (d->context) accessibleRemoveDialog(d->context);
     if (d->context && d->under && d->state && d->state->statusLine) {
         imagePut(d->x, d->y, d->under, PUT_COPY);
         // a left button still down presses nothing beneath: it counts as held, by no gadget

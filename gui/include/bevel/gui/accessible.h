@@ -50,7 +50,7 @@
 //   Acting      accessibleAct, accessibleFocus, accessibleEdit, accessibleSetCursor
 //   Kinds       accessibleUtf8, accessibleSetText, accessibleAddGadgets,
 //               accessibleFocusableInDesktopMode, accessibleAddDialog,
-//               accessibleRemoveDialog (the message box's), the poll's
+//               accessibleRemoveDialog (the message box's and the chooser's), the poll's
 //               accessibleSteerPointer, accessibleSteerKey, accessibleServePass,
 //               accessibleActing and accessibleServe
 #pragma once
@@ -269,8 +269,9 @@ void accessibleAddGadgets(const GuiContext* context, AccessibleNode* node);
 // (desktop mode, gui/dispatch.h), which is how the kinds that take it by EVENT_FOCUS say so.
 void accessibleFocusableInDesktopMode(const Gadget* gadget, AccessibleNode* node);
 
-// A message box shows dialog's buttons over the window: described as a dialog with this title
-// and text and the box, until accessibleRemoveDialog. Without a session: nothing.
+// A message box or the file chooser shows a dialog's gadgets over the window: described as a
+// dialog with this title, its text as a label (none for an empty text) and the box, until
+// accessibleRemoveDialog. Without a session: nothing.
 void accessibleAddDialog(GuiContext* dialog, const std::string& title, const std::string& text,
                          int32_t x, int32_t y, int32_t width, int32_t height);
 void accessibleRemoveDialog(GuiContext* dialog);
